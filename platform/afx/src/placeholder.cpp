@@ -1,0 +1,1 @@
+int k63_afx_placeholder = 0;

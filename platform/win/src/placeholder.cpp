@@ -1,0 +1,1 @@
+int k63_win_placeholder = 0;
