@@ -1,0 +1,56 @@
+// wcbridge_tablegen <output.cpp>: builds the four code-page tables from the
+// system's converters and writes them as constant data. Fails the build when
+// a table does not come out at its known size, since then the converter's
+// idea of the code page is not the one the tables stand for.
+#include "code_page_decoder.h"
+#include "table_builder.h"
+#include "table_specs.h"
+#include "table_writer.h"
+
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+using namespace wcbridge::tablegen;
+
+namespace {
+
+bool HasExpectedSize(const TableSpec& spec, const BuiltTable& table)
+{
+    if (table.entries.size() == spec.expectedEntries)
+        return true;
+    std::fprintf(stderr,
+                 "wcbridge_tablegen: table %d (code page %d, converter %s) has %zu entries, expected %u\n"
+                 "  left out: %u user-defined, %u private-use, %u withheld, %u beyond U+FFFF\n",
+                 spec.number, spec.codePage, spec.converterName, table.entries.size(), spec.expectedEntries,
+                 table.dropped.userDefined, table.dropped.privateUse, table.dropped.withheld,
+                 table.dropped.beyondBmp);
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: wcbridge_tablegen <output.cpp>\n");
+        return 2;
+    }
+    try {
+        const std::vector<TableSpec>& specs = TableSpecs();
+        std::vector<BuiltTable> tables;
+        bool sizesMatch = true;
+        for (const TableSpec& spec : specs) {
+            const CodePageDecoder decoder(spec.converterName);
+            tables.push_back(BuildTable(spec, decoder));
+            sizesMatch = HasExpectedSize(spec, tables.back()) && sizesMatch;
+        }
+        if (!sizesMatch)
+            return 1;
+        WriteTablesSource(argv[1], specs, tables);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wcbridge_tablegen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

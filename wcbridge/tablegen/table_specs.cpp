@@ -1,0 +1,39 @@
+#include "table_specs.h"
+
+namespace wcbridge::tablegen {
+
+bool CodeBlock::Contains(uint16_t code) const
+{
+    const unsigned lead = code >> 8;
+    const unsigned trail = code & 0xFF;
+    return lead >= firstLead && lead <= lastLead && trail >= firstTrail && trail <= lastTrail;
+}
+
+const std::vector<TableSpec>& TableSpecs()
+{
+    static const std::vector<TableSpec> specs = {
+        {0, 932, "CP932", 7980,
+         {{0x00, 0x7F, 0x0000}, {0xA1, 0xDF, 0xFF61}},   // half-width katakana
+         {{0x81, 0x9F}, {0xE0, 0xFC}},
+         {{0xF0, 0xF9, 0x40, 0xFC}},
+         {}},
+        {1, 936, "CP936", 22047,
+         {{0x00, 0x7F, 0x0000}},
+         {{0x81, 0xFE}},
+         {{0xAA, 0xAF, 0xA1, 0xFE}, {0xF8, 0xFE, 0xA1, 0xFE}, {0xA1, 0xA7, 0x40, 0xA0}},
+         {}},
+        {2, 949, "CP949", 17302,
+         {{0x00, 0x7F, 0x0000}},
+         {{0x81, 0xFE}},
+         {{0xC9, 0xC9, 0xA1, 0xFE}, {0xFE, 0xFE, 0xA1, 0xFE}},
+         {0xA2E6, 0xA2E7}},   // euro sign, registered sign
+        {3, 950, "CP950", 13758,
+         {{0x00, 0x7F, 0x0000}},
+         {{0x81, 0xFE}},
+         {{0x81, 0xA0, 0x40, 0xFE}, {0xC6, 0xC8, 0xA1, 0xFE}, {0xFA, 0xFE, 0x40, 0xFE}},
+         {0xA3E1}},   // euro sign
+    };
+    return specs;
+}
+
+} // namespace wcbridge::tablegen
