@@ -9,3 +9,4 @@
 #include "win/codepage.h"
 #include "win/nls.h"
 #include "win/mlang.h"
+#include "win/systime.h"

@@ -1,0 +1,86 @@
+// The framework's archive form of a string: a length prefix of 1, 3 or 7
+// bytes, then the bytes. A 16-bit prefix of 0xFFFE marks UTF-16 text, which
+// this 8-bit class reads and converts but never writes.
+#include <string>
+
+#include "afx/archive.h"
+#include "afx/cstring.h"
+#include "afx/exceptions.h"
+
+namespace {
+
+constexpr UINT kUnicodeMarker = static_cast<UINT>(-1);
+
+void WriteStringLength(CArchive& ar, UINT nLength)
+{
+    if (nLength < 0xFF) {
+        ar << static_cast<BYTE>(nLength);
+    } else if (nLength < 0xFFFE) {
+        ar << static_cast<BYTE>(0xFF);
+        ar << static_cast<WORD>(nLength);
+    } else {
+        ar << static_cast<BYTE>(0xFF);
+        ar << static_cast<WORD>(0xFFFF);
+        ar << static_cast<DWORD>(nLength);
+    }
+}
+
+// The length, or kUnicodeMarker for the UTF-16 marker.
+UINT ReadStringLength(CArchive& ar)
+{
+    BYTE bLen;
+    ar >> bLen;
+    if (bLen < 0xFF)
+        return bLen;
+    WORD wLen;
+    ar >> wLen;
+    if (wLen == 0xFFFE)
+        return kUnicodeMarker;
+    if (wLen < 0xFFFF)
+        return wLen;
+    DWORD dwLen;
+    ar >> dwLen;
+    return dwLen;
+}
+
+} // namespace
+
+CArchive& operator<<(CArchive& ar, const CString& string)
+{
+    UINT nLength = static_cast<UINT>(string.GetLength());
+    WriteStringLength(ar, nLength);
+    ar.Write(static_cast<LPCSTR>(string), nLength);
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, CString& string)
+{
+    UINT nLength = ReadStringLength(ar);
+    bool bWide = nLength == kUnicodeMarker;
+    if (bWide)
+        nLength = ReadStringLength(ar);
+    // A second marker, or a length no string can have, is a damaged archive.
+    if (nLength == kUnicodeMarker || nLength > 0x3FFFFFFF)
+        AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+
+    if (nLength == 0) {
+        string.Empty();
+        return ar;
+    }
+    UINT nBytes = bWide ? nLength * 2 : nLength;
+    if (!bWide) {
+        if (ar.Read(string.GetBufferSetLength(static_cast<int>(nLength)), nBytes) != nBytes)
+            AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+        return ar;
+    }
+    // UTF-16LE units, converted through the ANSI code page.
+    std::string bytes(nBytes, '\0');
+    const char* pBytes = bytes.data();
+    if (ar.Read(bytes.data(), nBytes) != nBytes)
+        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    std::u16string text(nLength, u'\0');
+    for (UINT i = 0; i < nLength; ++i)
+        text[i] = static_cast<char16_t>(static_cast<BYTE>(pBytes[2 * i]) | (static_cast<BYTE>(pBytes[2 * i + 1]) << 8));
+    string = text.c_str(); // stops at a zero unit, as the conversion does
+    return ar;
+}

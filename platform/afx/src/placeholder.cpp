@@ -1,1 +1,0 @@
-int k63_afx_placeholder = 0;

@@ -1,1 +1,0 @@
-int k63_win_placeholder = 0;

@@ -1,0 +1,60 @@
+// The registry file shared by every program of the user: read under a
+// shared lock, changed under an exclusive one, replaced atomically.
+#pragma once
+
+#include "registry_tree.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include <sys/types.h>
+
+namespace winbase {
+
+// $K63_REGISTRY_FILE, else $XDG_CONFIG_HOME/k63/registry.reg, else
+// ~/.config/k63/registry.reg.
+std::string RegistryFilePath();
+
+class RegistryStore {
+public:
+    static RegistryStore& Instance();
+
+    // Runs reader on the current tree. Returns the reader's result, or an
+    // error when the file cannot be read.
+    LONG Read(const std::function<LONG(const RegTree&)>& reader);
+
+    // Runs change on the current tree; when it succeeds and reports a
+    // change, the file is written before the lock is released.
+    LONG Write(const std::function<LONG(RegTree&, bool& changed)>& change);
+
+private:
+    // What identifies one version of the file: a writer always changes the
+    // generation in the lock file, and any other edit changes the file itself.
+    struct Stamp {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        long long mtimeSeconds = 0;
+        long mtimeNanoseconds = 0;
+        unsigned long long generation = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    class Lock;
+
+    LONG Refresh(const std::string& path, const Lock& lock);
+    LONG Save(const std::string& path, Lock& lock);
+    static Stamp StampOf(const std::string& path, const Lock& lock);
+    void KeepDamagedCopy(const std::string& path);
+
+    std::mutex m_mutex;
+    std::string m_path; // the file the cache belongs to
+    bool m_loaded = false;
+    Stamp m_stamp;
+    bool m_damaged = false; // the file on disk holds parts the tree left out
+    RegTree m_tree;
+};
+
+} // namespace winbase

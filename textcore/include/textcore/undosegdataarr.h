@@ -1,0 +1,102 @@
+// CUndoSegDataArr: a document's segment data array, indexed by segment
+// number. It keeps the level model of the segment list with undo, so the
+// document marks, undoes, redoes and trims one level in its two lists and
+// this array together. While undo is enabled the array also keeps a logical
+// size of its own: shrinking it leaves the stored elements in place.
+#pragma once
+
+#include "afx/collections.h"
+#include "textcore/segdata.h"
+
+// Record kinds of the array's history; UNDO_DATA_LEVEL is added when the
+// record ends a level.
+enum : BYTE {
+    UNDO_DATA_MODIFIED = 0,
+    UNDO_DATA_INSERTED = 1,
+    UNDO_DATA_REMOVED = 2,
+    UNDO_DATA_LEVEL = 0x08,
+};
+
+// Bytes a record costs, whatever the element holds.
+constexpr int UNDO_DATA_ITEM_CHARGE = 56;
+
+struct CUndoDataItem {
+    BYTE m_nKind = UNDO_DATA_MODIFIED;
+    int m_nLevelCount = 0; // level marks that end on this record
+    int m_nIndex = -1;     // the element the record is about
+    CSegData m_data;       // the element's archived fields; no positions, no tokenizer
+
+    bool EndsLevel() const { return (m_nKind & UNDO_DATA_LEVEL) != 0; }
+};
+
+class CUndoSegDataArr : public CArray<CSegData, CSegData&> {
+public:
+    typedef CArray<CSegData, CSegData&> CBaseArray;
+
+    CUndoSegDataArr();
+    ~CUndoSegDataArr() override;
+
+    // The logical size while undo is enabled, else the stored size.
+    int GetSize() const;
+    int GetUpperBound() const;
+    void SetSize(int nNewSize, int nGrowBy = -1);
+    void FreeExtra() { CBaseArray::FreeExtra(); }
+    void RemoveAll();
+
+    const CSegData* GetData() const { return CBaseArray::GetData(); }
+    const CSegData* GetData() { return CBaseArray::GetData(); }
+    // Copies: a copy never takes over the element's cached tokenizer.
+    CSegData operator[](int nIndex) const { return CBaseArray::GetAt(nIndex); }
+    CSegData GetAt(int nIndex) const { return CBaseArray::GetAt(nIndex); }
+    const CSegData& operator[](int nIndex) { return CBaseArray::ElementAt(nIndex); }
+    const CSegData& ElementAt(int nIndex) { return CBaseArray::ElementAt(nIndex); }
+
+    // Writable element; records its value unless the open level already
+    // holds a record of this index.
+    CSegData& WriteElementAt(int nIndex);
+    void SetAt(int nIndex, CSegData& data);
+    void SetAtGrow(int nIndex, CSegData& data);
+    // Only a count of 1 does anything; the logical size is not changed.
+    void InsertAt(int nIndex, CSegData& data, int nCount = 1);
+    void RemoveAt(int nIndex, int nCount = 1);
+
+    void EnableUndo(int bOn);
+    int IsUndoEnabled() const { return m_bEnabled; }
+    int MarkUndoLevel();
+    void SetLastUndoLevel(int nLevels);
+    int Undo(int& nIndex, int& bStructural);
+    int Redo(int& nIndex, int& bStructural);
+    int CanUndo() const;
+    int CanRedo() const;
+    void ClearUndoBuffer();
+    int GetMemUsage() const { return m_nMemory; }
+    int CanRemoveLevel() const { return m_nLevels + m_nHeadLevels >= 2; }
+    void RemoveLevel();
+
+protected:
+    void DeleteUndone();
+    POSITION AddUItem(CUndoDataItem& item);
+    void RemoveUItem(POSITION pos);
+
+    // Whole-array changes would bypass the history: they do nothing here.
+    int Add(CSegData& data);
+    int Append(const CBaseArray& src);
+    void Copy(const CBaseArray& src);
+    void InsertAt(int nStartIndex, CUndoSegDataArr* pNewArray);
+
+    int m_bEnabled;
+    int m_nLogicalSize;
+    POSITION m_posCurrent; // the last done record
+    int m_nPending;        // empty levels still done on the last done record
+    CList<CUndoDataItem, CUndoDataItem&> m_undoList;
+    int m_nMemory;
+    int m_nLevels;         // done levels that end on a record
+    int m_nHeadLevels;     // done levels before the first record
+
+private:
+    CUndoDataItem* NewestRecord();
+    void AddRecord(BYTE nKind, int nIndex, const CSegData& value);
+    void ReplayUndo(CUndoDataItem& rec, int& bStructural);
+    void ReplayRedo(CUndoDataItem& rec, int& bStructural);
+    void ExchangeModified(CUndoDataItem& rec, int& bStructural);
+};

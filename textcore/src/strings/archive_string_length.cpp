@@ -1,0 +1,62 @@
+#include "archive_string_length.h"
+
+#include "afx/exceptions.h"
+
+#include <climits>
+
+namespace textcore {
+
+void WriteStringLength(CArchive& ar, DWORD length)
+{
+    if (length < 0xFF) {
+        ar << static_cast<BYTE>(length);
+        return;
+    }
+    ar << static_cast<BYTE>(0xFF);
+    if (length < 0xFFFE) {
+        ar << static_cast<WORD>(length);
+        return;
+    }
+    ar << static_cast<WORD>(0xFFFF);
+    ar << length;
+}
+
+StringLengthPrefix ReadStringLength(CArchive& ar)
+{
+    StringLengthPrefix prefix;
+    BYTE b;
+    ar >> b;
+    if (b < 0xFF) {
+        prefix.length = b;
+        return prefix;
+    }
+    WORD w;
+    ar >> w;
+    if (w == 0xFFFE) {
+        prefix.unicodeMarker = true;
+        return prefix;
+    }
+    if (w < 0xFFFF) {
+        prefix.length = w;
+        return prefix;
+    }
+    DWORD d;
+    ar >> d;
+    prefix.length = d;
+    return prefix;
+}
+
+void ReadExactly(CArchive& ar, void* buffer, size_t nBytes)
+{
+    BYTE* p = static_cast<BYTE*>(buffer);
+    while (nBytes > 0) {
+        const UINT nChunk = nBytes > UINT_MAX ? UINT_MAX : static_cast<UINT>(nBytes);
+        const UINT nRead = ar.Read(p, nChunk);
+        if (nRead != nChunk)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        p += nRead;
+        nBytes -= nRead;
+    }
+}
+
+} // namespace textcore
