@@ -6,6 +6,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev zlib1g-dev
+  libsqlite3-dev sqlite3
+  qt6-base-dev qt6-qpa-plugins
 )
 
 missing=()
