@@ -1,15 +1,91 @@
-// CSegTok: the word-token stream of a segment, cached in the segment's data
-// record (CSegData::m_pTok), which owns and deletes it.
-// Only the part that a record needs to own a stream is here so far; the
-// stream's constructors and cutting come with the tokenizer itself.
+// CSegTok: the word-token stream of a text, read by the fuzzy comparison.
+// Its source is one segment of a segment list, every string of a string list
+// or every item of a segment item list. A stream reads its whole source when
+// it is constructed; copies share the token texts, so a segment is cut into
+// tokens once however often it is compared. The document caches one stream
+// per segment in the segment's data record (CSegData::m_pTok), which owns it.
 #pragma once
 
+#include "afx/collections.h"
+#include "afx/cstring.h"
+#include "textcore/segment.h"
 #include "textcore/segtok_fwd.h"
+#include "textcore/ustring.h"
+#include "win/types.h"
+
+class CSegItemList;
+
+// Every token of a source, shared by a stream and all its copies; the last
+// stream to let go deletes it.
+struct CSegTokList {
+    CSegTokList() : m_tokens(10), m_nRefs(1) {}
+    CList<CUString, CUString&> m_tokens;
+    long m_nRefs;
+};
 
 class CSegTok {
 public:
-    CSegTok() = default;
-    CSegTok(const CSegTok&) = delete;
+    // The one segment whose first item is at start (the list's head when
+    // start is NULL).
+    CSegTok(CList<CSegment, CSegment&>* list, const WCHAR* delimiters, const WCHAR* altDelimiters,
+            long codePage, CString language, POSITION start);
+    // Every string of the list, each a text run of its own.
+    CSegTok(CList<CUString, CUString&>* strings, const WCHAR* delimiters, const WCHAR* altDelimiters,
+            long codePage, CString language);
+    // Every item of the list, each a text run of its own.
+    CSegTok(CSegItemList* items, const WCHAR* delimiters, const WCHAR* altDelimiters, long codePage,
+            CString language);
+    // Shares other's tokens; position and counts are the copy's own from now on.
+    CSegTok(CSegTok& other);
     CSegTok& operator=(const CSegTok&) = delete;
-    ~CSegTok() = default;
+    ~CSegTok();
+
+    void Next();
+    // Joins the next token onto the current one.
+    void AddNext();
+    // Takes back the last join.
+    void UndoAddNext();
+    int IsEOF();
+    // The current tokens are equal unit for unit.
+    int operator==(CSegTok& other);
+    // Reads the rest of the source into a shared token list.
+    void CacheStrings();
+
+    long m_nBatchIndex;     // index of the current token in the working list
+    CUString m_strToken;    // the current token; empty at the end
+    long m_nTokens;         // tokens of the source, less the joins kept
+    long m_nPunctuation;    // cutting statistic read by CheckTranslation
+    long m_nDigits;         // cutting statistic read by CheckTranslation
+    CUString m_strDelimiters;
+    CUString m_strAltDelimiters;
+    WORD* m_pTypes;         // CT_CTYPE3 words of the run being cut, or NULL
+    CSegTokList* m_pShared; // NULL until the whole source has been read
+    CList<CSegment, CSegment&>* m_pSegments;
+    CList<CUString, CUString&>* m_pStrings;
+    CSegItemList* m_pItems;
+    CList<CUString, CUString&> m_batch; // tokens of the batch being read
+    POSITION m_posSource;   // next item or string to read; NULL when exhausted
+    // The current token's node (in m_batch while there is no shared list);
+    // NULL at the end, BEFORE_START_POSITION before the first token.
+    POSITION m_posToken;
+    BOOL m_bListMode;
+    long m_nSegNum;
+    BOOL m_bCJK;
+    DWORD m_lcid;
+    CString m_strLanguage;
+    long m_nCodePage;
+    const WCHAR* m_pRunStart; // origin of the character-type index
+
+protected:
+    void GetStrings();
+    void ZGetStrings();
+
+private:
+    // Sets, language and code page; no source yet.
+    CSegTok(const WCHAR* delimiters, const WCHAR* altDelimiters, long codePage, const CString& language);
+    // The token list that m_posToken walks.
+    CList<CUString, CUString&>& TokenList();
+    void ReadBatch();
+    // Requests the character types of one run; FALSE when there are none.
+    BOOL LoadTypes(const WCHAR* run);
 };

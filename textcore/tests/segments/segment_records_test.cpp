@@ -4,6 +4,7 @@
 
 #include "textcore/segdata.h"
 #include "textcore/segment.h"
+#include "textcore/delimsets.h"
 #include "textcore/segtok.h"
 #include "textcore/segutf8.h"
 
@@ -14,6 +15,13 @@
 #include <string>
 
 namespace {
+
+// A stream over no text: all that a record needs to own one.
+CSegTok* NewEmptyTok()
+{
+    static CList<CUString, CUString&> noStrings;
+    return new CSegTok(&noStrings, g_szSeps, g_szPunct, 0, CString());
+}
 
 CSegment MakeSegment(LONG para, DWORD flags, LONG tag, LONG segNum, const char16_t* text)
 {
@@ -106,7 +114,7 @@ TEST(SegDataTest, ArchiveFormIsTwentyBytesWithTheScoreBitForBit)
     // Loading fills the archived fields and leaves the caches alone.
     CSegData loaded;
     loaded.m_posSource = FakePosition(0x1000);
-    loaded.m_pTok = new CSegTok;
+    loaded.m_pTok = NewEmptyTok();
     CSegTok* cached = loaded.m_pTok;
     LoadFromBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.m_dwWords, 12u);
@@ -123,7 +131,7 @@ TEST(SegDataTest, CopyNeverSharesTheCachedTokenizer)
     auto original = std::make_unique<CSegData>(MakeData(1, 2, SD_MATCHED, 75.0));
     original->m_posSource = FakePosition(0x10);
     original->m_posTrans = FakePosition(0x20);
-    original->m_pTok = new CSegTok;
+    original->m_pTok = NewEmptyTok();
     CSegTok* tok = original->m_pTok;
 
     auto copy = std::make_unique<CSegData>(*original);
@@ -142,12 +150,12 @@ TEST(SegDataTest, AssignmentCopiesOnlyTheArchivedFields)
 {
     CSegData source = MakeData(4, 5, SD_EDITED, 50.0);
     source.m_posSource = FakePosition(0x10);
-    source.m_pTok = new CSegTok;
+    source.m_pTok = NewEmptyTok();
 
     CSegData target;
     target.m_posSource = FakePosition(0x30);
     target.m_posTrans = FakePosition(0x40);
-    target.m_pTok = new CSegTok;
+    target.m_pTok = NewEmptyTok();
     CSegTok* targetTok = target.m_pTok;
 
     target = source;
@@ -164,7 +172,7 @@ TEST(SegDataTest, MovingCarriesTheCachesAlong)
 {
     CSegData source = MakeData(4, 5, SD_EDITED, 50.0);
     source.m_posSource = FakePosition(0x10);
-    source.m_pTok = new CSegTok;
+    source.m_pTok = NewEmptyTok();
     CSegTok* tok = source.m_pTok;
 
     CSegData moved(std::move(source));
@@ -174,7 +182,7 @@ TEST(SegDataTest, MovingCarriesTheCachesAlong)
     EXPECT_EQ(source.m_posSource, nullptr);
 
     CSegData target;
-    target.m_pTok = new CSegTok; // replaced, and freed by the move
+    target.m_pTok = NewEmptyTok(); // replaced, and freed by the move
     target = std::move(moved);
     EXPECT_EQ(target.m_pTok, tok);
     EXPECT_EQ(target.m_dScore, 50.0);

@@ -4,6 +4,7 @@
 #include "archive_bytes.h"
 #include "undo_inspect.h"
 
+#include "textcore/delimsets.h"
 #include "textcore/segtok.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,13 @@
 #include <string>
 
 namespace {
+
+// A stream over no text: all that a record needs to own one.
+CSegTok* NewEmptyTok()
+{
+    static CList<CUString, CUString&> noStrings;
+    return new CSegTok(&noStrings, g_szSeps, g_szPunct, 0, CString());
+}
 
 CSegData Data(LONG flags, double score = 0.0)
 {
@@ -292,7 +300,7 @@ TEST(UndoDataArrArchiveTest, CountFormsAndLoadingKeepsTheCaches)
         // Loading grows the array; elements already there keep their caches.
         CInspectableDataArr loaded;
         loaded.SetSize(2);
-        CSegTok* tok = new CSegTok;
+        CSegTok* tok = NewEmptyTok();
         loaded.WriteElementAt(1).m_pTok = tok;
         loaded.WriteElementAt(1).m_posSource = reinterpret_cast<POSITION>(0x40);
         LoadFromBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
@@ -310,7 +318,7 @@ TEST_F(UndoDataArrTest, CachedTokenizersMoveWithTheirElements)
 {
     CSegTok* toks[5];
     for (int i = 0; i < 5; ++i) {
-        toks[i] = new CSegTok;
+        toks[i] = NewEmptyTok();
         arr.WriteElementAt(i).m_pTok = toks[i];
     }
     CSegData inserted = Data(SD_MATCHED, 70.0);

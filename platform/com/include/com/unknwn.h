@@ -7,8 +7,10 @@
 
 // One calling convention on this platform.
 #define STDMETHODCALLTYPE
-#define STDAPI extern HRESULT
-#define STDAPI_(type) extern type
+// Exported entry points keep undecorated names, so dlsym finds them.
+#define EXTERN_C extern "C"
+#define STDAPI EXTERN_C HRESULT
+#define STDAPI_(type) EXTERN_C type
 #define STDMETHOD(method) virtual HRESULT STDMETHODCALLTYPE method
 #define STDMETHOD_(type, method) virtual type STDMETHODCALLTYPE method
 #define STDMETHODIMP HRESULT STDMETHODCALLTYPE

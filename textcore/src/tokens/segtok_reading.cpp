@@ -1,0 +1,107 @@
+// CSegTok's batch readers: a segment of a segment list read as one continuous
+// run of its visible text items, or a string or item list read one text run
+// at a time.
+#include "charset.h"
+#include "token_cutter.h"
+
+#include "textcore/segitemlist.h"
+#include "textcore/segtok.h"
+#include "textcore/wordcount.h"
+
+namespace {
+
+// Units before the first zero unit, at most max.
+int UnitsBeforeZero(const WCHAR* text, int max)
+{
+    int n = 0;
+    while (n < max && text[n] != 0)
+        ++n;
+    return n;
+}
+
+bool IsVisibleText(const CSegment& seg)
+{
+    return (seg.m_dwFlags & (SEG_TEXT | SEG_HIDDEN)) == SEG_TEXT;
+}
+
+} // namespace
+
+// Character types are the run's own, one word per UTF-16 unit, so the index
+// of a unit never runs past them.
+BOOL CSegTok::LoadTypes(const WCHAR* run)
+{
+    if (!GetCharacterTypeInfo(run, &m_pTypes, m_strLanguage, m_nCodePage) || m_pTypes == NULL)
+        return FALSE;
+    m_pRunStart = run;
+    return TRUE;
+}
+
+void CSegTok::GetStrings()
+{
+    if (m_pShared != NULL)
+        return;
+    m_batch.RemoveAll();
+    m_nBatchIndex = 0;
+    const CharSet delimiters(m_strDelimiters);
+    const CharSet altDelimiters(m_strAltDelimiters);
+    TokenCutter cutter(delimiters, altDelimiters, m_batch, m_nPunctuation, m_nDigits);
+
+    while (m_posSource != NULL) {
+        const CSegment& seg = m_pSegments->GetAt(m_posSource);
+        if (seg.m_nSegNum != m_nSegNum) {
+            m_posSource = NULL;
+            break;
+        }
+        if (IsVisibleText(seg)) {
+            const WCHAR* text = seg.m_strText;
+            const int length = UnitsBeforeZero(text, seg.m_strText.GetLength());
+            // A word never runs on into an item that starts with a delimiter
+            // or is empty: the batch ends there and the next one starts with
+            // that item.
+            if (cutter.InToken() && (length == 0 || delimiters.Contains(text[0])))
+                break;
+            WORD* types = m_bCJK && LoadTypes(text) ? m_pTypes : NULL;
+            cutter.Cut(text, length, text, types);
+            cutter.EndRun();
+        }
+        m_pSegments->GetNext(m_posSource);
+    }
+    cutter.Close();
+    m_nTokens += cutter.Produced();
+}
+
+void CSegTok::ZGetStrings()
+{
+    if (m_pShared != NULL)
+        return;
+    m_batch.RemoveAll();
+    m_nBatchIndex = 0;
+    const CharSet delimiters(m_strDelimiters);
+    const CharSet altDelimiters(m_strAltDelimiters);
+    TokenCutter cutter(delimiters, altDelimiters, m_batch, m_nPunctuation, m_nDigits);
+
+    while (m_posSource != NULL && m_batch.IsEmpty()) {
+        const WCHAR* text;
+        int length;
+        if (m_pStrings != NULL) {
+            const CUString& str = m_pStrings->GetNext(m_posSource);
+            text = str;
+            length = UnitsBeforeZero(text, str.GetLength());
+        } else {
+            const CSegItem& item = m_pItems->GetNext(m_posSource);
+            text = item.pText;
+            length = text != NULL ? UnitsBeforeZero(text, item.nLength) : 0;
+        }
+        WORD* types = NULL;
+        CUString run; // an item's text need not end with a zero unit
+        if (m_bCJK && m_lcid != 0 && length > 0) {
+            run = CUString(text, length);
+            text = run;
+            if (LoadTypes(text))
+                types = m_pTypes;
+        }
+        cutter.Cut(text, length, text, types);
+        cutter.Close();
+    }
+    m_nTokens += cutter.Produced();
+}

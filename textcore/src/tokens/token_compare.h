@@ -1,0 +1,32 @@
+// The word-level steps of the fuzzy score: comparing two token texts,
+// comparing the current tokens of two streams (joining tokens where one is
+// the start of the other), and finding the nearest pair of equal tokens after
+// a mismatch.
+#pragma once
+
+#include "win/types.h"
+
+class CSegTok;
+
+// Flags of a token comparison.
+constexpr UINT TOK_MISMATCH = 0x01;
+constexpr UINT TOK_PUNCT = 0x02;  // punctuation had to be skipped
+constexpr UINT TOK_CASE = 0x04;   // letters matched only after lower-casing
+constexpr UINT TOK_ENDED = 0x08;  // both texts were used up together after a difference
+constexpr UINT TOK_JOINED = 0x10; // a token was joined with its successor
+
+// Flags of a resynchronisation (with TOK_PUNCT and TOK_CASE of the pair).
+constexpr UINT RESYNC_FOUND = 0x100;
+constexpr UINT RESYNC_FIRST_MORE = 0x200;  // the first stream skipped more tokens
+constexpr UINT RESYNC_SECOND_MORE = 0x400; // the second stream skipped more tokens
+constexpr UINT RESYNC_NONE = 0x800;
+
+// No mismatch when one text is the start of the other, punctuation and case
+// aside; the caller decides by the lengths what that means.
+UINT MatchTokenPrefix(const WCHAR* a, int la, const WCHAR* b, int lb);
+// No mismatch when the texts are equal, punctuation and case aside.
+UINT MatchWholeTokens(const WCHAR* a, int la, const WCHAR* b, int lb);
+
+UINT CompareTokens(CSegTok& first, CSegTok& second);
+// Moves both streams to the nearest pair of matching tokens, when there is one.
+UINT ResyncTokens(CSegTok& first, CSegTok& second);
