@@ -7,6 +7,7 @@
 
 #include "afx/collections.h"
 #include "textcore/segdata.h"
+#include "textcore/undohistory.h"
 
 // Record kinds of the array's history; UNDO_DATA_LEVEL is added when the
 // record ends a level.
@@ -27,6 +28,8 @@ struct CUndoDataItem {
     CSegData m_data;       // the element's archived fields; no positions, no tokenizer
 
     bool EndsLevel() const { return (m_nKind & UNDO_DATA_LEVEL) != 0; }
+    void MarkLevelEnd() { m_nKind |= UNDO_DATA_LEVEL; }
+    int Charge() const { return UNDO_DATA_ITEM_CHARGE; }
 };
 
 class CUndoSegDataArr : public CArray<CSegData, CSegData&> {
@@ -70,7 +73,7 @@ public:
     int CanRedo() const;
     void ClearUndoBuffer();
     int GetMemUsage() const { return m_nMemory; }
-    int CanRemoveLevel() const { return m_nLevels + m_nHeadLevels >= 2; }
+    int CanRemoveLevel() const { return History().CanRemoveLevel(); }
     void RemoveLevel();
 
 protected:
@@ -84,17 +87,19 @@ protected:
     void Copy(const CBaseArray& src);
     void InsertAt(int nStartIndex, CUndoSegDataArr* pNewArray);
 
-    int m_bEnabled;
-    int m_nLogicalSize;
-    POSITION m_posCurrent; // the last done record
-    int m_nPending;        // empty levels still done on the last done record
+    int m_bEnabled = 0;
+    int m_nLogicalSize = 0;
+    POSITION m_posCurrent = NULL; // the last done record
+    int m_nPending = 0;           // empty levels still done on the last done record
     CList<CUndoDataItem, CUndoDataItem&> m_undoList;
-    int m_nMemory;
-    int m_nLevels;         // done levels that end on a record
-    int m_nHeadLevels;     // done levels before the first record
+    int m_nMemory = 0;
+    int m_nLevels = 0;            // done levels that end on a record
+    int m_nHeadLevels = 0;        // done levels before the first record
 
 private:
-    CUndoDataItem* NewestRecord();
+    // The level model over the history members; the const one only answers.
+    CUndoHistory<CUndoDataItem> History();
+    const CUndoHistory<CUndoDataItem> History() const;
     void AddRecord(BYTE nKind, int nIndex, const CSegData& value);
     void ReplayUndo(CUndoDataItem& rec, int& bStructural);
     void ReplayRedo(CUndoDataItem& rec, int& bStructural);

@@ -6,6 +6,7 @@
 
 #include "afx/collections.h"
 #include "textcore/segment.h"
+#include "textcore/undohistory.h"
 
 // Record kinds of the list's history.
 enum : BYTE {
@@ -45,6 +46,7 @@ struct CUndoItem {
     CSegment m_seg;        // a copy of an item; text edits keep characters in its text
 
     bool EndsLevel() const { return (m_nMarks & UNDO_MARK_LEVEL) != 0; }
+    void MarkLevelEnd() { m_nMarks |= UNDO_MARK_LEVEL; }
     int Charge() const { return UNDO_ITEM_CHARGE + 2 * m_seg.m_strText.GetLength(); }
 };
 
@@ -107,7 +109,7 @@ public:
     int CanRedo() const;
     void ClearUndoBuffer();
     int GetMemUsage() const { return m_nMemory; }
-    int CanRemoveLevel() const { return m_nLevels + m_nHeadLevels >= 2; }
+    int CanRemoveLevel() const { return History().CanRemoveLevel(); }
     void RemoveLevel();
 
 protected:
@@ -121,27 +123,37 @@ protected:
     int DoMoveSegments(int& nFirst, int& nLast, int& nDest, int bRepoint);
     void DoRenumberSegments(POSITION pos, int nNumber);
 
-    int m_bEnabled;
-    POSITION m_posCurrent; // the last done record
-    int m_nPending;        // empty levels still done on the last done record
+    int m_bEnabled = 0;
+    POSITION m_posCurrent = NULL; // the last done record
+    int m_nPending = 0;           // empty levels still done on the last done record
     CList<CUndoItem, CUndoItem&> m_undoList;
-    int m_nMemory;
-    int m_nLevels;         // done levels that end on a record
-    int m_nHeadLevels;     // done levels before the first record
+    int m_nMemory = 0;
+    int m_nLevels = 0;            // done levels that end on a record
+    int m_nHeadLevels = 0;        // done levels before the first record
 
 private:
     // The plain list underneath, for changes that make no record.
     CBaseList& Items() const { return const_cast<CUndoSegList&>(*this); }
 
+    // What Undo and Redo report: the last record replayed.
     struct ReplayResult {
         int nSegNum = 0;
         POSITION pos = NULL;
         int nOffset = 0;
         int bTextEdit = 0;
+
+        void CopyOut(int& nSegNumOut, POSITION& posOut, int& nOffsetOut, int& bTextEditOut) const
+        {
+            nSegNumOut = nSegNum;
+            posOut = pos;
+            nOffsetOut = nOffset;
+            bTextEditOut = bTextEdit;
+        }
     };
 
-    // The newest record, or NULL.
-    CUndoItem* NewestRecord();
+    // The level model over the history members; the const one only answers.
+    CUndoHistory<CUndoItem> History();
+    const CUndoHistory<CUndoItem> History() const;
     // A recording member's start: drop the undone records when enabled.
     bool BeginRecording();
     void MergeOrAddTextEdit(BYTE nKind, POSITION pos, int nOffset, WCHAR ch);

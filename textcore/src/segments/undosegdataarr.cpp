@@ -3,14 +3,7 @@
 #include "textcore/undosegdataarr.h"
 
 CUndoSegDataArr::CUndoSegDataArr()
-    : m_bEnabled(0)
-    , m_nLogicalSize(0)
-    , m_posCurrent(NULL)
-    , m_nPending(0)
-    , m_undoList(10)
-    , m_nMemory(0)
-    , m_nLevels(0)
-    , m_nHeadLevels(0)
+    : m_undoList(10)
 {
 }
 
@@ -56,15 +49,10 @@ CSegData& CUndoSegDataArr::WriteElementAt(int nIndex)
     if (!m_bEnabled)
         return element;
     DeleteUndone();
-    // One record per element and level: look back to the end of the last level.
-    for (POSITION pos = m_undoList.GetTailPosition(); pos != NULL;) {
-        const CUndoDataItem& rec = m_undoList.GetPrev(pos);
-        if (rec.EndsLevel())
-            break;
-        if (rec.m_nIndex == nIndex)
-            return element;
-    }
-    AddRecord(UNDO_DATA_MODIFIED, nIndex, element);
+    // One record per element and level.
+    bool bRecorded = History().OpenLevelHas([nIndex](const CUndoDataItem& rec) { return rec.m_nIndex == nIndex; });
+    if (!bRecorded)
+        AddRecord(UNDO_DATA_MODIFIED, nIndex, element);
     return element;
 }
 

@@ -1,26 +1,15 @@
-// CUndoSegList: item access, structural changes and the bookkeeping of the
-// history (records, levels, memory). Recording means: drop the undone
-// records, make the change, append the record.
+// CUndoSegList: item access, structural changes, and the history members
+// handed to the level model it shares with the data array. Recording means:
+// drop the undone records, make the change, append the record.
 #include "textcore/undoseglist.h"
 
 CUndoSegList::CUndoSegList()
     : CBaseList(10)
-    , m_bEnabled(0)
-    , m_posCurrent(NULL)
-    , m_nPending(0)
     , m_undoList(10)
-    , m_nMemory(0)
-    , m_nLevels(0)
-    , m_nHeadLevels(0)
 {
 }
 
 CUndoSegList::~CUndoSegList() = default;
-
-CUndoItem* CUndoSegList::NewestRecord()
-{
-    return m_undoList.IsEmpty() ? NULL : &m_undoList.GetTail();
-}
 
 bool CUndoSegList::BeginRecording()
 {
@@ -35,18 +24,10 @@ bool CUndoSegList::BeginRecording()
 CSegment& CUndoSegList::WriteGetAt(POSITION pos)
 {
     if (BeginRecording()) {
-        // One copy per item and level: look back to the end of the last level.
-        bool bCopied = false;
-        POSITION recPos = m_undoList.GetTailPosition();
-        while (recPos != NULL) {
-            const CUndoItem& rec = m_undoList.GetPrev(recPos);
-            if (rec.EndsLevel())
-                break;
-            if (rec.m_nKind == UNDO_COPY && !(rec.m_nMarks & UNDO_MARK_FIRST) && rec.m_posFirst == pos) {
-                bCopied = true;
-                break;
-            }
-        }
+        // One copy per item and level.
+        bool bCopied = History().OpenLevelHas([pos](const CUndoItem& rec) {
+            return rec.m_nKind == UNDO_COPY && !(rec.m_nMarks & UNDO_MARK_FIRST) && rec.m_posFirst == pos;
+        });
         if (!bCopied) {
             CUndoItem rec;
             rec.m_nKind = UNDO_COPY;
@@ -187,102 +168,57 @@ void CUndoSegList::RemoveAll()
 
 // --- history bookkeeping ---------------------------------------------------
 
+CUndoHistory<CUndoItem> CUndoSegList::History()
+{
+    return CUndoHistory<CUndoItem>(m_undoList, m_posCurrent, m_nPending, m_nMemory, m_nLevels, m_nHeadLevels);
+}
+
+const CUndoHistory<CUndoItem> CUndoSegList::History() const
+{
+    return const_cast<CUndoSegList&>(*this).History();
+}
+
 void CUndoSegList::DeleteUndone()
 {
-    if (m_posCurrent == NULL) {
-        m_undoList.RemoveAll();
-        m_nPending = 0;
-        m_nMemory = 0;
-        return;
-    }
-    POSITION after = m_posCurrent;
-    m_undoList.GetNext(after);
-    while (after != NULL) {
-        POSITION recPos = after;
-        m_undoList.GetNext(after);
-        RemoveUItem(recPos);
-    }
+    History().DropUndone();
 }
 
 POSITION CUndoSegList::AddUItem(CUndoItem& item)
 {
-    m_posCurrent = m_undoList.AddTail(item);
-    m_nMemory += item.Charge();
-    return m_posCurrent;
+    return History().Append(item);
 }
 
 void CUndoSegList::RemoveUItem(POSITION pos)
 {
-    m_nMemory -= m_undoList.GetAt(pos).Charge();
-    m_undoList.RemoveAt(pos);
+    History().Remove(pos);
 }
 
 int CUndoSegList::MarkUndoLevel()
 {
-    DeleteUndone();
-    CUndoItem* pNewest = NewestRecord();
-    if (pNewest == NULL) {
-        ++m_nHeadLevels;
-        return 1;
-    }
-    pNewest->m_nMarks |= UNDO_MARK_LEVEL;
-    ++pNewest->m_nLevelCount;
-    m_nPending = pNewest->m_nLevelCount - 1;
-    ++m_nLevels;
-    return pNewest->m_nLevelCount;
+    return History().MarkLevel();
 }
 
 void CUndoSegList::SetLastUndoLevel(int nLevels)
 {
-    CUndoItem* pNewest = NewestRecord();
-    if (pNewest == NULL)
-        return;
-    m_nPending += nLevels - pNewest->m_nLevelCount;
-    pNewest->m_nLevelCount = nLevels;
+    History().SetLastLevel(nLevels);
 }
 
 int CUndoSegList::CanUndo() const
 {
-    return !m_undoList.IsEmpty() && m_posCurrent != NULL;
+    return History().CanUndo();
 }
 
 int CUndoSegList::CanRedo() const
 {
-    if (m_undoList.IsEmpty())
-        return FALSE;
-    if (m_posCurrent == NULL)
-        return TRUE;
-    return m_posCurrent != m_undoList.GetTailPosition();
+    return History().CanRedo();
 }
 
 void CUndoSegList::ClearUndoBuffer()
 {
-    m_undoList.RemoveAll();
-    m_posCurrent = NULL;
-    m_nPending = 0;
-    m_nMemory = 0;
-    m_nLevels = 0;
-    m_nHeadLevels = 0;
+    History().Clear();
 }
 
 void CUndoSegList::RemoveLevel()
 {
-    if (m_nHeadLevels >= 1) {
-        --m_nHeadLevels;
-        return;
-    }
-    while (!m_undoList.IsEmpty()) {
-        POSITION oldest = m_undoList.GetHeadPosition();
-        const CUndoItem& rec = m_undoList.GetHead();
-        bool bEndsLevel = rec.EndsLevel();
-        if (bEndsLevel) {
-            m_nLevels -= rec.m_nLevelCount;
-            m_nHeadLevels = rec.m_nLevelCount - 1;
-        }
-        if (oldest == m_posCurrent)
-            m_posCurrent = NULL;
-        RemoveUItem(oldest);
-        if (bEndsLevel)
-            break;
-    }
+    History().RemoveOldestLevel();
 }

@@ -1,7 +1,6 @@
-// CUndoSegList Undo and Redo: one level at a time, newest record first when
-// undoing and oldest first when redoing. An empty level (one of several
-// stacked on a record, or one before the first record) is undone or redone
-// without replaying anything.
+// CUndoSegList Undo and Redo: the shared level model walks one level, and
+// each of its records replays here. A record whose item is gone replays
+// nothing.
 #include "textcore/undoseglist.h"
 
 bool CUndoSegList::IsSkipped(const CUndoItem& rec, bool bUndo) const
@@ -17,81 +16,23 @@ bool CUndoSegList::IsSkipped(const CUndoItem& rec, bool bUndo) const
 
 int CUndoSegList::Undo(int& nSegNum, POSITION& pos, int& nOffset, int& bTextEdit)
 {
-    if (m_nLevels != 0)
-        --m_nLevels;
-    else if (m_nHeadLevels != 0)
-        --m_nHeadLevels;
-    nSegNum = 0;
-    pos = NULL;
-    nOffset = 0;
-    bTextEdit = 0;
-    int result = 0;
-    if (m_nPending > 0 || m_posCurrent == NULL) {
-        --m_nPending;
-        return 0;
-    }
-
-    bool bFirstTaken = true;
-    while (m_posCurrent != NULL) {
-        POSITION recPos = m_posCurrent;
-        CUndoItem& rec = m_undoList.GetAt(recPos);
-        if (rec.EndsLevel() && !bFirstTaken) {
-            m_nPending = rec.m_nLevelCount - 1;
-            return result;
-        }
-        bFirstTaken = false;
-        m_undoList.GetPrev(m_posCurrent);
-        ReplayResult out;
-        if (ReplayUndo(recPos, out))
-            result = 1;
-        nSegNum = out.nSegNum;
-        pos = out.pos;
-        nOffset = out.nOffset;
-        bTextEdit = out.bTextEdit;
-    }
+    ReplayResult last;
+    int result = History().UndoLevel([&](POSITION recPos, CUndoItem&) {
+        last = ReplayResult();
+        return ReplayUndo(recPos, last);
+    });
+    last.CopyOut(nSegNum, pos, nOffset, bTextEdit);
     return result;
 }
 
 int CUndoSegList::Redo(int& nSegNum, POSITION& pos, int& nOffset, int& bTextEdit)
 {
-    if (m_posCurrent == NULL)
-        ++m_nHeadLevels;
-    else
-        ++m_nLevels;
-    nSegNum = 0;
-    pos = NULL;
-    nOffset = 0;
-    bTextEdit = 0;
-    int result = 0;
-    if (m_posCurrent == NULL && m_nPending < 0) {
-        ++m_nPending;
-        return 0;
-    }
-    if (m_posCurrent != NULL && m_nPending < m_undoList.GetAt(m_posCurrent).m_nLevelCount - 1) {
-        ++m_nPending;
-        return 0;
-    }
-
-    POSITION next = m_posCurrent;
-    if (next != NULL)
-        m_undoList.GetNext(next);
-    else
-        next = m_undoList.GetHeadPosition();
-    while (next != NULL) {
-        POSITION recPos = next;
-        m_undoList.GetNext(next);
-        m_posCurrent = recPos;
-        m_nPending = 0;
-        ReplayResult out;
-        if (ReplayRedo(recPos, out))
-            result = 1;
-        nSegNum = out.nSegNum;
-        pos = out.pos;
-        nOffset = out.nOffset;
-        bTextEdit = out.bTextEdit;
-        if (m_undoList.GetAt(recPos).EndsLevel())
-            break;
-    }
+    ReplayResult last;
+    int result = History().RedoLevel([&](POSITION recPos, CUndoItem&) {
+        last = ReplayResult();
+        return ReplayRedo(recPos, last);
+    });
+    last.CopyOut(nSegNum, pos, nOffset, bTextEdit);
     return result;
 }
 

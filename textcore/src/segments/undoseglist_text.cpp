@@ -38,7 +38,7 @@ void CUndoSegList::MergeOrAddTextEdit(BYTE nKind, POSITION pos, int nOffset, WCH
 {
     if (!BeginRecording())
         return;
-    CUndoItem* pNewest = NewestRecord();
+    CUndoItem* pNewest = History().Newest();
     if (pNewest != NULL) {
         int nLength = pNewest->m_seg.m_strText.GetLength();
         CUString& run = pNewest->m_seg.m_strText;
@@ -139,12 +139,11 @@ void CUndoSegList::DeleteBlock(POSITION pos, int nOffset, int nCount, int bCaret
 
     // Deleting exactly the block just inserted, in the same open level,
     // cancels both.
-    CUndoItem* pNewest = NewestRecord();
+    CUndoItem* pNewest = History().Newest();
     if (pNewest != NULL && pNewest->m_nKind == UNDO_INSBLOCK && !pNewest->EndsLevel()
         && !(pNewest->m_nMarks & UNDO_MARK_FIRST) && pNewest->m_posFirst == pos
         && pNewest->m_nNumber == nOffset && pNewest->m_seg.m_strText.GetLength() == nCount) {
-        RemoveUItem(m_undoList.GetTailPosition());
-        m_posCurrent = m_undoList.IsEmpty() ? NULL : m_undoList.GetTailPosition();
+        History().CancelNewest();
         return;
     }
 

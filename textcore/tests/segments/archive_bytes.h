@@ -9,6 +9,22 @@
 
 using Bytes = std::vector<BYTE>;
 
+// The two forms of an archived element count: 16 bits below 0xFFFF items,
+// else 0xFFFF and 32 bits. prefix is what the count stores as.
+struct CountForm {
+    int count;
+    Bytes prefix;
+};
+
+inline const std::vector<CountForm>& CountForms()
+{
+    static const std::vector<CountForm> forms{
+        {0xFFFE, {0xFE, 0xFF}},
+        {0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+    };
+    return forms;
+}
+
 template <typename Store>
 Bytes StoredBytes(Store store)
 {

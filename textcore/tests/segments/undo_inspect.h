@@ -29,6 +29,7 @@ public:
 class CInspectableDataArr : public CUndoSegDataArr {
 public:
     int RecordCount() const { return m_undoList.GetCount(); }
+    bool HasDoneRecord() const { return m_posCurrent != NULL; }
     int StoredSize() const { return CBaseArray::GetSize(); }
 };
 

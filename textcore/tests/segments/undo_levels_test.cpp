@@ -83,6 +83,43 @@ TEST(UndoLevelsTest, ANewChangeDropsWhatWasUndone)
     EXPECT_EQ(list.GetMemUsage(), 46 + 46);
 }
 
+TEST(UndoLevelsTest, ClearUndoBufferStartsAFreshHistory)
+{
+    CInspectableSegList list;
+    auto pos = BuildList(list, {{1, SEG_TEXT, u"a"}});
+    CInspectableDataArr arr;
+    arr.SetSize(2);
+    list.EnableUndo(TRUE);
+    arr.EnableUndo(TRUE);
+    list.MarkUndoLevel(); // a head level
+    arr.MarkUndoLevel();
+    for (int i = 0; i < 2; ++i) {
+        list.TypeChar(pos[0], 0, u'x');
+        arr.WriteElementAt(i).m_nFlags = SD_EDITED;
+        list.MarkUndoLevel();
+        arr.MarkUndoLevel();
+    }
+    UserUndo(list);
+    int index, structural;
+    arr.Undo(index, structural);
+
+    list.ClearUndoBuffer();
+    arr.ClearUndoBuffer();
+    EXPECT_FALSE(list.CanUndo() || list.CanRedo() || list.CanRemoveLevel());
+    EXPECT_FALSE(arr.CanUndo() || arr.CanRedo() || arr.CanRemoveLevel());
+    EXPECT_EQ(list.GetMemUsage() + arr.GetMemUsage(), 0);
+    EXPECT_TRUE(list.Records().empty());
+    EXPECT_EQ(arr.RecordCount(), 0);
+
+    // What is done now undoes by itself, and nothing older comes back.
+    list.DelChar(pos[0], 0);
+    list.MarkUndoLevel();
+    EXPECT_FALSE(list.CanRemoveLevel());
+    EXPECT_EQ(UserUndo(list).result, 1);
+    EXPECT_EQ(UserUndo(list).result, 0);
+    EXPECT_EQ(TextOf(list.GetAt(pos[0])), u"xa");
+}
+
 // A document's source list, translation list and data array, driven the way
 // the document drives them.
 class DocumentUndoTest : public ::testing::Test {
@@ -205,6 +242,58 @@ TEST_F(DocumentUndoTest, OldestLevelsAreDroppedOverTheUndoSize)
     EXPECT_FALSE(UserUndoAll());
     EXPECT_EQ(TextOf(trans.GetAt(trn[1])), u"xxxxxxxx");
     EXPECT_EQ(data.ElementAt(2).m_dwWords, 8u);
+}
+
+// An action that changes only some containers leaves a level before the
+// first record in the others; undo and redo must pass it in step with the
+// containers that replay something at that level.
+TEST_F(DocumentUndoTest, LevelsBeforeTheFirstRecordStayInStep)
+{
+    std::vector<std::string> states{State()};
+    trans.InsertBlock(trn[0], 0, CUString(u"uno"));
+    EndAction();
+    states.push_back(State());
+    data.WriteElementAt(1).m_nFlags = SD_ACCEPTED;
+    EndAction();
+    states.push_back(State());
+
+    EXPECT_TRUE(UserUndoAll());
+    EXPECT_EQ(State(), states[1]);
+    EXPECT_TRUE(UserUndoAll());
+    EXPECT_EQ(State(), states[0]);
+    EXPECT_FALSE(data.CanUndo());
+    EXPECT_TRUE(data.CanRedo());
+
+    RedoAll(); // the data array only passes its level before the first record
+    EXPECT_EQ(State(), states[1]);
+    RedoAll();
+    EXPECT_EQ(State(), states[2]);
+    EXPECT_FALSE(source.CanRedo() || trans.CanRedo() || data.CanRedo());
+}
+
+// The trimming goes on while any container can drop a level, so it can take
+// a container's only record while that record is the last one done.
+TEST_F(DocumentUndoTest, TrimmingCanDropTheLastDoneRecord)
+{
+    maxUndoMem = 120;
+    data.WriteElementAt(1).m_nFlags = SD_EDITED; // 56 bytes
+    EndAction();
+    for (char16_t ch : {u'x', u'y'}) { // 46 bytes each
+        trans.InsertBlock(trn[0], 0, CUString(ch, 1));
+        EndAction();
+    }
+    EXPECT_EQ(data.RecordCount(), 0);
+    ASSERT_FALSE(data.HasDoneRecord()); // else the history would walk a freed record
+    EXPECT_EQ(MemUsage(), 92);
+
+    // The array records afresh; undo puts back that change only.
+    data.WriteElementAt(2).m_nFlags = SD_LOCKED;
+    EndAction();
+    EXPECT_EQ(data.RecordCount(), 1);
+    EXPECT_EQ(data.GetMemUsage(), 56);
+    EXPECT_TRUE(UserUndoAll());
+    EXPECT_EQ(data.ElementAt(2).m_nFlags, 0);
+    EXPECT_EQ(data.ElementAt(1).m_nFlags, SD_EDITED);
 }
 
 } // namespace

@@ -281,14 +281,7 @@ TEST_F(UndoDataArrTest, ArchivesTheStoredElements)
 
 TEST(UndoDataArrArchiveTest, CountFormsAndLoadingKeepsTheCaches)
 {
-    struct Case {
-        int count;
-        Bytes prefix;
-    } cases[] = {
-        {0xFFFE, {0xFE, 0xFF}},
-        {0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
-    };
-    for (const Case& c : cases) {
+    for (const CountForm& c : CountForms()) {
         CUndoSegDataArr arr;
         arr.SetSize(c.count);
         arr.WriteElementAt(c.count - 1).m_dScore = 42.0;

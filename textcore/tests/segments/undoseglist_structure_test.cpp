@@ -236,17 +236,9 @@ TEST(UndoListArchiveTest, ListArchivesAsCountThenItems)
     EXPECT_EQ(StoredBytes([&](CArchive& ar) { list.Serialize(ar); }), expected);
 }
 
-// The count is 16 bits below 0xFFFF items, else 0xFFFF and 32 bits.
 TEST(UndoListArchiveTest, CountFormsAndLoadingMakesNoRecords)
 {
-    struct Case {
-        int count;
-        Bytes prefix;
-    } cases[] = {
-        {0xFFFE, {0xFE, 0xFF}},
-        {0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
-    };
-    for (const Case& c : cases) {
+    for (const CountForm& c : CountForms()) {
         CUndoSegList list;
         CSegment seg;
         seg.m_dwFlags = SEG_TEXT;
