@@ -1,0 +1,16 @@
+// Settings of the database engine as a whole, beyond what DAO offers: how
+// long a locked database is waited for, and the write failures that tests
+// inject to show that a unit of work is whole or absent afterwards.
+#pragma once
+
+// Milliseconds a statement waits for another user's lock before it fails
+// with the engine's "locked" error (3260). 2000 unless set.
+void DaoSetLockTimeout(int nMilliseconds);
+int DaoGetLockTimeout();
+
+// From the nth write to a database file or its journal on (counted from this
+// call), every write, sync and truncation fails as on a dead disk, until
+// DaoSetWriteFault(0). Connections opened before the call are affected too.
+void DaoSetWriteFault(int nthWrite);
+// Writes since the last DaoSetWriteFault call (also while failing).
+int DaoGetWriteCount();

@@ -1,0 +1,438 @@
+// Open database files, their statements and their units of work.
+#include "connection.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "dao/engine.h"
+#include "dao/exception.h"
+#include "fault_vfs.h"
+#include "jet_functions.h"
+#include "jet_tokens.h"
+#include "schema.h"
+#include "sqlite_error.h"
+
+namespace {
+
+int g_lockTimeout = 2000;
+
+// Waits in short steps while another user holds the lock, up to the lock
+// timeout as it is set at the time (not when the file was opened).
+int WaitForLock(void*, int attempt)
+{
+    constexpr int kStep = 10;
+    if (static_cast<long long>(attempt) * kStep >= g_lockTimeout)
+        return 0;
+    sqlite3_sleep(kStep);
+    return 1;
+}
+
+} // namespace
+
+void DaoSetLockTimeout(int nMilliseconds)
+{
+    g_lockTimeout = nMilliseconds < 0 ? 0 : nMilliseconds;
+}
+
+int DaoGetLockTimeout()
+{
+    return g_lockTimeout;
+}
+
+namespace dao_detail {
+
+namespace {
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::string ParentOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string UpperName(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+} // namespace
+
+// ---- Statement ---------------------------------------------------------------
+
+Statement::Statement(Connection* connection, sqlite3_stmt* stmt, bool cached, std::string sql)
+    : m_connection(connection), m_stmt(stmt), m_cached(cached), m_sql(std::move(sql))
+{
+}
+
+Statement::Statement(Statement&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        Finish();
+        m_connection = other.m_connection;
+        m_stmt = other.m_stmt;
+        m_cached = other.m_cached;
+        m_sql = std::move(other.m_sql);
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    Finish();
+}
+
+void Statement::Finish()
+{
+    if (m_stmt == nullptr)
+        return;
+    if (m_cached) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_connection->ReturnStatement(m_stmt);
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
+    m_stmt = nullptr;
+}
+
+void Statement::Bind(int index, const DaoValue& value)
+{
+    BindValue(m_stmt, index, value);
+}
+
+void Statement::BindInt(int index, long long value)
+{
+    sqlite3_bind_int64(m_stmt, index, value);
+}
+
+bool Statement::Step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE) {
+        m_connection->m_lastChanges = sqlite3_changes(m_connection->m_db);
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    ThrowSqliteError(m_connection->m_db, rc, m_sql);
+}
+
+void Statement::Reset()
+{
+    sqlite3_reset(m_stmt);
+}
+
+int Statement::ColumnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+DaoValue Statement::Column(int column) const
+{
+    return ReadColumn(m_stmt, column);
+}
+
+std::string Statement::ColumnName(int column) const
+{
+    const char* name = sqlite3_column_name(m_stmt, column);
+    return name != nullptr ? name : "";
+}
+
+// ---- Connection --------------------------------------------------------------
+
+std::unique_ptr<Connection> Connection::Open(const std::string& path, const OpenOptions& options)
+{
+    if (path.empty())
+        DaoThrowError(daoErrInvalidPath, path.c_str());
+    const bool exists = Exists(path);
+    if (options.create && exists)
+        DaoThrowError(daoErrDatabaseExists);
+    if (!exists && !IsDirectory(ParentOf(path)))
+        DaoThrowError(daoErrInvalidPath, path.c_str());
+    if (!exists && !options.create)
+        DaoThrowError(daoErrFileNotFound, path.c_str());
+
+    std::unique_ptr<Connection> connection(new Connection);
+    connection->m_path = path;
+    if (exists && !ShareLock::Acquire(path, options.exclusive, &connection->m_share))
+        DaoThrowError(daoErrFileInUse, path.c_str());
+
+    // A name that looks like a URI would be read as one.
+    const std::string sqlitePath = path.compare(0, 5, "file:") == 0 ? "./" + path : path;
+    int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (options.create)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(sqlitePath.c_str(), &db, flags, FaultVfsName());
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        if ((rc & 0xFF) == SQLITE_NOMEM)
+            AfxThrowMemoryException();
+        DaoThrowError(exists ? daoErrNoPermission : daoErrInvalidPath, path.c_str());
+    }
+    connection->m_db = db;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_handler(db, WaitForLock, nullptr);
+    RegisterJetFunctions(db);
+
+    if (options.create) {
+        // The share is taken once the file exists, before anything is in it.
+        if (!ShareLock::Acquire(path, options.exclusive, &connection->m_share))
+            DaoThrowError(daoErrFileInUse, path.c_str());
+        connection->EnsureCatalogue();
+    } else {
+        // Reading the header tells a database from any other file.
+        sqlite3_stmt* probe = nullptr;
+        int probeRc = sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &probe, nullptr);
+        if (probeRc == SQLITE_OK)
+            probeRc = sqlite3_step(probe);
+        sqlite3_finalize(probe);
+        if (probeRc != SQLITE_ROW) {
+            if ((probeRc & 0xFF) == SQLITE_NOTADB)
+                DaoThrowError(daoErrUnrecognizedFormat, path.c_str());
+            ThrowSqliteError(db, probeRc);
+        }
+    }
+    connection->m_readOnly = sqlite3_db_readonly(db, "main") == 1;
+    return connection;
+}
+
+Connection::~Connection()
+{
+    for (auto& [sql, stmt] : m_cache)
+        sqlite3_finalize(stmt);
+    m_cache.clear();
+    if (m_db != nullptr) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+    }
+    m_share.Release();
+}
+
+Statement Connection::Prepare(const std::string& sql, bool cache)
+{
+    Statement statement;
+    std::string message;
+    const int rc = TryPrepare(sql, cache, &statement, &message);
+    if (rc != SQLITE_OK)
+        ThrowSqliteError(m_db, rc, sql);
+    return statement;
+}
+
+int Connection::TryPrepare(const std::string& sql, bool cache, Statement* pStatement, std::string* pMessage)
+{
+    if (cache) {
+        auto found = m_cache.find(sql);
+        if (found != m_cache.end() && !m_cacheInUse[found->second]) {
+            m_cacheInUse[found->second] = true;
+            *pStatement = Statement(this, found->second, true, sql);
+            return SQLITE_OK;
+        }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()),
+                                      cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        *pMessage = sqlite3_errmsg(m_db);
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+    if (stmt == nullptr) // nothing but blanks
+        DaoThrowError(daoErrSyntax, sql.c_str());
+    if (cache && m_cache.find(sql) == m_cache.end()) {
+        m_cache[sql] = stmt;
+        m_cacheInUse[stmt] = true;
+        *pStatement = Statement(this, stmt, true, sql);
+    } else {
+        *pStatement = Statement(this, stmt, false, sql);
+    }
+    return SQLITE_OK;
+}
+
+const JetStatement* Connection::FindTranslation(const std::string& key) const
+{
+    auto found = m_translations.find(key);
+    return found != m_translations.end() ? &found->second : nullptr;
+}
+
+void Connection::KeepTranslation(const std::string& key, const JetStatement& statement)
+{
+    // Statements with their values written in come and go: a bounded store.
+    constexpr size_t kMaxTranslations = 512;
+    if (m_translations.size() >= kMaxTranslations)
+        m_translations.clear();
+    m_translations[key] = statement;
+}
+
+void Connection::ReturnStatement(sqlite3_stmt* stmt)
+{
+    m_cacheInUse[stmt] = false;
+}
+
+void Connection::Exec(const std::string& sql)
+{
+    Statement statement = Prepare(sql, false);
+    while (statement.Step()) {
+    }
+}
+
+long Connection::RecordsAffected() const
+{
+    return m_lastChanges;
+}
+
+void Connection::BeginTrans()
+{
+    Exec("SAVEPOINT dao_trans");
+    ++m_userDepth;
+}
+
+void Connection::CommitTrans()
+{
+    if (m_userDepth == 0)
+        DaoThrowError(daoErrInvalidOperation);
+    try {
+        Exec("RELEASE dao_trans");
+    } catch (...) {
+        // A commit that cannot finish (another user reads) leaves nothing
+        // half done: the transaction is given up as a whole.
+        if (m_userDepth == 1 && !sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_userDepth = 0;
+        throw;
+    }
+    --m_userDepth;
+}
+
+void Connection::Rollback()
+{
+    if (m_userDepth == 0)
+        DaoThrowError(daoErrInvalidOperation);
+    --m_userDepth;
+    if (sqlite3_get_autocommit(m_db)) {
+        m_userDepth = 0; // SQLite ended it already (a failed commit or a full disk)
+        return;
+    }
+    sqlite3_exec(m_db, "ROLLBACK TO dao_trans", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "RELEASE dao_trans", nullptr, nullptr, nullptr);
+    SchemaChanged();
+}
+
+long long Connection::SchemaVersion()
+{
+    Statement statement = Prepare("PRAGMA schema_version");
+    return statement.Step() ? statement.Column(0).AsInteger() : 0;
+}
+
+const TableSchema* Connection::FindTable(const std::string& name)
+{
+    const long long version = SchemaVersion();
+    if (version != m_schemaVersion) {
+        m_tables.clear();
+        m_translations.clear();
+        m_catalogue = -1;
+        m_schemaVersion = version;
+    }
+    const std::string key = UpperName(name);
+    auto found = m_tables.find(key);
+    if (found != m_tables.end())
+        return found->second.get();
+    auto schema = std::make_shared<TableSchema>();
+    if (!LoadTable(*this, name, schema.get()))
+        return nullptr;
+    m_tables[key] = schema;
+    return schema.get();
+}
+
+void Connection::SchemaChanged()
+{
+    m_tables.clear();
+    m_translations.clear();
+    m_catalogue = -1;
+    m_schemaVersion = -1;
+}
+
+bool Connection::HasCatalogue()
+{
+    if (m_catalogue < 0) {
+        Statement statement =
+            Prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'MSysFields'");
+        m_catalogue = statement.Step() && statement.Column(0).AsInteger() > 0 ? 1 : 0;
+    }
+    return m_catalogue == 1;
+}
+
+void Connection::EnsureCatalogue()
+{
+    if (HasCatalogue())
+        return;
+    WriteScope scope(*this);
+    Exec(kFieldCatalogue);
+    Exec(kIndexCatalogue);
+    scope.Commit();
+    SchemaChanged();
+}
+
+// ---- WriteScope --------------------------------------------------------------
+
+WriteScope::WriteScope(Connection& connection, bool immediate) : m_connection(connection)
+{
+    if (sqlite3_get_autocommit(connection.m_db)) {
+        connection.Exec("BEGIN IMMEDIATE");
+    } else {
+        connection.Exec("SAVEPOINT dao_write");
+        m_savepoint = true;
+    }
+    if (immediate)
+        connection.SchemaVersion();
+}
+
+WriteScope::~WriteScope()
+{
+    if (m_done)
+        return;
+    sqlite3* db = m_connection.m_db;
+    if (m_savepoint) {
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_exec(db, "ROLLBACK TO dao_write", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "RELEASE dao_write", nullptr, nullptr, nullptr);
+        }
+    } else if (!sqlite3_get_autocommit(db)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    m_connection.SchemaChanged();
+}
+
+void WriteScope::Commit()
+{
+    m_connection.Exec(m_savepoint ? "RELEASE dao_write" : "COMMIT");
+    m_done = true;
+}
+
+} // namespace dao_detail

@@ -1,0 +1,152 @@
+// Sharing of database files between opens, in this process and in others.
+#include "share_lock.h"
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dao_detail {
+
+namespace {
+
+// Far past any page and past SQLite's lock bytes at 1 GiB. Every open holds
+// a read lock on the first byte, an exclusive open on the second one too;
+// read locks need no write access, so read-only files take part.
+constexpr off_t kOpenByte = 0x4000000000000100LL;
+constexpr off_t kExclusiveByte = kOpenByte + 1;
+
+struct OpenFile {
+    int fd = -1;
+    int shared = 0;
+    int exclusive = 0;
+};
+
+using FileKey = std::pair<unsigned long long, unsigned long long>;
+
+std::mutex& RegistryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<FileKey, OpenFile>& Registry()
+{
+    static std::map<FileKey, OpenFile> registry;
+    return registry;
+}
+
+struct flock ByteLock(off_t byte, short type)
+{
+    struct flock lock{};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    return lock;
+}
+
+// 1: held, 0: the file system keeps no such locks.
+int HoldByte(int fd, off_t byte)
+{
+    struct flock lock = ByteLock(byte, F_RDLCK);
+    return fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 1 : 0;
+}
+
+// Whether another open holds the byte (this descriptor's own lock never counts).
+bool HeldByOther(int fd, off_t byte)
+{
+    struct flock lock = ByteLock(byte, F_WRLCK);
+    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+// Takes the locks first and looks for others after, so two opens that race
+// may both fail but never both succeed.
+bool LockOpen(int fd, bool exclusive)
+{
+    if (HoldByte(fd, kOpenByte) == 0 || (exclusive && HoldByte(fd, kExclusiveByte) == 0))
+        return true; // nothing to keep apart on this file system
+    if (HeldByOther(fd, kExclusiveByte))
+        return false;
+    return !(exclusive && HeldByOther(fd, kOpenByte));
+}
+
+} // namespace
+
+ShareLock::ShareLock(ShareLock&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+ShareLock& ShareLock::operator=(ShareLock&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_held = std::exchange(other.m_held, false);
+        m_exclusive = other.m_exclusive;
+        m_device = other.m_device;
+        m_inode = other.m_inode;
+    }
+    return *this;
+}
+
+bool ShareLock::Acquire(const std::string& path, bool exclusive, ShareLock* pLock)
+{
+    pLock->Release();
+    struct stat info{};
+    if (stat(path.c_str(), &info) != 0)
+        return true; // nothing to share yet; opening the file reports why
+    const FileKey key{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+
+    std::lock_guard<std::mutex> guard(RegistryMutex());
+    auto& registry = Registry();
+    auto found = registry.find(key);
+    if (found != registry.end()) {
+        OpenFile& file = found->second;
+        if (file.exclusive > 0 || (exclusive && file.shared > 0))
+            return false;
+        ++file.shared;
+    } else {
+        OpenFile file;
+        file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file.fd >= 0 && !LockOpen(file.fd, exclusive)) {
+            close(file.fd);
+            return false;
+        }
+        (exclusive ? file.exclusive : file.shared) = 1;
+        registry.emplace(key, file);
+    }
+    pLock->m_held = true;
+    pLock->m_exclusive = exclusive;
+    pLock->m_device = key.first;
+    pLock->m_inode = key.second;
+    return true;
+}
+
+void ShareLock::Release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    std::lock_guard<std::mutex> guard(RegistryMutex());
+    auto& registry = Registry();
+    auto found = registry.find(FileKey{m_device, m_inode});
+    if (found == registry.end())
+        return;
+    OpenFile& file = found->second;
+    --(m_exclusive ? file.exclusive : file.shared);
+    if (file.shared + file.exclusive == 0) {
+        // Closing the descriptor gives the lock byte back. No connection of
+        // this layer has the file open any more, so closing cannot drop
+        // SQLite's own locks on it.
+        if (file.fd >= 0)
+            close(file.fd);
+        registry.erase(found);
+    }
+}
+
+} // namespace dao_detail

@@ -1,0 +1,35 @@
+// Who has a database file open. Every open shares the file; an exclusive
+// open (and a compaction) has it alone, as Jet keeps users apart. Opens in
+// other processes meet through a lock byte of the file far past its data and
+// past SQLite's own lock bytes; opens in this process meet in a table of the
+// process, since they share one descriptor of the file.
+#pragma once
+
+#include <string>
+
+namespace dao_detail {
+
+class ShareLock {
+public:
+    ShareLock() = default;
+    ~ShareLock() { Release(); }
+    ShareLock(ShareLock&& other) noexcept;
+    ShareLock& operator=(ShareLock&& other) noexcept;
+    ShareLock(const ShareLock&) = delete;
+    ShareLock& operator=(const ShareLock&) = delete;
+
+    // FALSE when another open stands in the way (the file is open
+    // exclusively, or exclusive access is asked while others have it open).
+    // A file system without record locks keeps only opens of this process
+    // apart.
+    static bool Acquire(const std::string& path, bool exclusive, ShareLock* pLock);
+    void Release();
+
+private:
+    bool m_held = false;
+    bool m_exclusive = false;
+    unsigned long long m_device = 0;
+    unsigned long long m_inode = 0;
+};
+
+} // namespace dao_detail
