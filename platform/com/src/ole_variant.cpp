@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "afx/coll_typed.h"
 #include "afx/exceptions.h"
+#include "com/safearray.h"
 #include "wide_text.h"
 
 namespace {
@@ -56,8 +58,7 @@ COleVariant::COleVariant(const CString& strSrc)
 COleVariant::COleVariant(BYTE nSrc)
 {
     VariantInit(this);
-    vt = VT_UI1;
-    bVal = nSrc;
+    *this = nSrc;
 }
 
 COleVariant::COleVariant(short nSrc, VARTYPE vtSrc)
@@ -89,22 +90,25 @@ COleVariant::COleVariant(long lSrc, VARTYPE vtSrc) : COleVariant(static_cast<int
 COleVariant::COleVariant(float fltSrc)
 {
     VariantInit(this);
-    vt = VT_R4;
-    fltVal = fltSrc;
+    *this = fltSrc;
 }
 
 COleVariant::COleVariant(double dblSrc)
 {
     VariantInit(this);
-    vt = VT_R8;
-    dblVal = dblSrc;
+    *this = dblSrc;
 }
 
 COleVariant::COleVariant(const COleDateTime& dateSrc)
 {
     VariantInit(this);
-    vt = VT_DATE;
-    date = dateSrc.m_dt;
+    *this = dateSrc;
+}
+
+COleVariant::COleVariant(const CByteArray& arrSrc)
+{
+    VariantInit(this);
+    SetBytes(arrSrc.GetData(), arrSrc.GetSize());
 }
 
 COleVariant::~COleVariant()
@@ -142,6 +146,14 @@ const COleVariant& COleVariant::operator=(const CString& strSrc)
     return *this;
 }
 
+const COleVariant& COleVariant::operator=(BYTE nSrc)
+{
+    Clear();
+    vt = VT_UI1;
+    bVal = nSrc;
+    return *this;
+}
+
 const COleVariant& COleVariant::operator=(short nSrc)
 {
     Clear();
@@ -163,6 +175,14 @@ const COleVariant& COleVariant::operator=(long lSrc)
     return *this = static_cast<int>(lSrc);
 }
 
+const COleVariant& COleVariant::operator=(float fltSrc)
+{
+    Clear();
+    vt = VT_R4;
+    fltVal = fltSrc;
+    return *this;
+}
+
 const COleVariant& COleVariant::operator=(double dblSrc)
 {
     Clear();
@@ -179,51 +199,10 @@ const COleVariant& COleVariant::operator=(const COleDateTime& dateSrc)
     return *this;
 }
 
-BOOL COleVariant::operator==(const VARIANT& varSrc) const
+const COleVariant& COleVariant::operator=(const CByteArray& arrSrc)
 {
-    if (vt != varSrc.vt)
-        return FALSE;
-    switch (vt) {
-    case VT_EMPTY:
-    case VT_NULL:
-        return TRUE;
-    case VT_BOOL:
-        return boolVal == varSrc.boolVal;
-    case VT_UI1:
-    case VT_I1:
-        return bVal == varSrc.bVal;
-    case VT_I2:
-    case VT_UI2:
-        return iVal == varSrc.iVal;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-        return lVal == varSrc.lVal;
-    case VT_I8:
-    case VT_UI8:
-    case VT_CY:
-        return llVal == varSrc.llVal;
-    case VT_R4:
-        return fltVal == varSrc.fltVal;
-    case VT_R8:
-    case VT_DATE:
-        return dblVal == varSrc.dblVal;
-    case VT_BSTR: {
-        const UINT length = SysStringByteLen(bstrVal);
-        return length == SysStringByteLen(varSrc.bstrVal)
-               && (length == 0 || std::memcmp(bstrVal, varSrc.bstrVal, length) == 0);
-    }
-    default:
-        // Objects, arrays and references compare by identity.
-        return byref == varSrc.byref;
-    }
-}
-
-BOOL COleVariant::operator==(LPCVARIANT pSrc) const
-{
-    return *this == *pSrc;
+    SetBytes(arrSrc.GetData(), arrSrc.GetSize());
+    return *this;
 }
 
 void COleVariant::Clear()
@@ -269,4 +248,16 @@ void COleVariant::SetString(LPCSTR lpszSrc, VARTYPE vtSrc)
         AfxThrowMemoryException();
     vt = VT_BSTR;
     bstrVal = text;
+}
+
+void COleVariant::SetBytes(const BYTE* pData, int nBytes)
+{
+    Clear();
+    SAFEARRAY* bytes = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(nBytes));
+    if (bytes == NULL)
+        AfxThrowMemoryException();
+    if (nBytes > 0)
+        std::memcpy(bytes->pvData, pData, static_cast<size_t>(nBytes));
+    vt = VT_ARRAY | VT_UI1;
+    parray = bytes;
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <initializer_list>
+#include <type_traits>
 
+#include "afx/coll_typed.h"
 #include "com_test_support.h"
 
 namespace {
@@ -68,6 +71,7 @@ TEST(OleVariant, HoldsTextAsTheFrameworkDoes)
 
     COleVariant bytes("abc", VT_BSTRT);
     EXPECT_EQ(SysStringByteLen(bytes.bstrVal), 3u) << "VT_BSTRT keeps the 8-bit bytes";
+    EXPECT_STREQ(V_BSTRT(&bytes), "abc");
 
     COleVariant number(12L);
     EXPECT_EQ(number.vt, VT_I4);
@@ -82,6 +86,84 @@ TEST(OleVariant, HoldsTextAsTheFrameworkDoes)
         EXPECT_EQ(e->m_sc, DISP_E_TYPEMISMATCH);
         e->Delete();
     }
+}
+
+COleVariant ByteArray(std::initializer_list<BYTE> bytes)
+{
+    CByteArray array;
+    for (BYTE b : bytes)
+        array.Add(b);
+    return COleVariant(array);
+}
+
+// A vector of values of one element type, first index lbound.
+template <typename Element>
+COleVariant Vector(VARTYPE type, LONG lbound, std::initializer_list<Element> elements)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(type, lbound, static_cast<ULONG>(elements.size()));
+    LONG index = lbound;
+    for (const Element& element : elements) {
+        if constexpr (std::is_same_v<Element, const char16_t*>) {
+            BSTR text = SysAllocString(element);
+            SafeArrayPutElement(array, &index, text);
+            SysFreeString(text);
+        } else {
+            SafeArrayPutElement(array, &index, const_cast<COleVariant*>(&element));
+        }
+        ++index;
+    }
+    VARIANT var;
+    var.vt = VT_ARRAY | type;
+    var.parray = array;
+    COleVariant result;
+    result.Attach(var);
+    return result;
+}
+
+COleVariant Texts(LONG lbound, std::initializer_list<const char16_t*> texts)
+{
+    return Vector(VT_BSTR, lbound, texts);
+}
+
+COleVariant Variants(std::initializer_list<COleVariant> values)
+{
+    return Vector(VT_VARIANT, 0, values);
+}
+
+TEST(OleVariant, EqualityLooksIntoStringsAndArrays)
+{
+    struct Pair {
+        const char* what;
+        COleVariant left;
+        COleVariant right;
+        bool equal;
+    };
+    const Pair pairs[] = {
+        {"same bytes", COleVariant("abc", VT_BSTRT), COleVariant("abc", VT_BSTRT), true},
+        {"case", COleVariant("abc"), COleVariant("ABC"), false},
+        {"wide against 8-bit", COleVariant("abc"), COleVariant("abc", VT_BSTRT), false},
+        {"type", COleVariant(1L), COleVariant(static_cast<short>(1)), false},
+        {"byte arrays", ByteArray({1, 0, 2}), ByteArray({1, 0, 2}), true},
+        {"byte arrays differ", ByteArray({1, 0, 2}), ByteArray({1, 0, 3}), false},
+        {"byte arrays of other lengths", ByteArray({1, 0}), ByteArray({1, 0, 0}), false},
+        {"text arrays", Texts(0, {u"a", u"b"}), Texts(0, {u"a", u"b"}), true},
+        {"text arrays differ", Texts(0, {u"a", u"b"}), Texts(0, {u"a", u"c"}), false},
+        {"other bounds", Texts(0, {u"a", u"b"}), Texts(1, {u"a", u"b"}), false},
+        {"variant arrays", Variants({COleVariant("x"), COleVariant(2L)}),
+         Variants({COleVariant("x"), COleVariant(2L)}), true},
+        {"variant arrays differ", Variants({COleVariant("x"), COleVariant(2L)}),
+         Variants({COleVariant("y"), COleVariant(2L)}), false},
+    };
+    for (const Pair& pair : pairs) {
+        EXPECT_EQ(pair.left == pair.right, pair.equal) << pair.what;
+        EXPECT_EQ(pair.left != pair.right, !pair.equal) << pair.what;
+    }
+
+    const COleVariant bytes = ByteArray({7, 8});
+    ASSERT_EQ(bytes.vt, VT_ARRAY | VT_UI1);
+    ASSERT_EQ(SafeArrayGetDim(bytes.parray), 1u);
+    EXPECT_EQ(bytes.parray->rgsabound[0].cElements, 2u);
+    EXPECT_EQ(static_cast<const BYTE*>(bytes.parray->pvData)[1], 8);
 }
 
 } // namespace

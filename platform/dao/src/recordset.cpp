@@ -375,20 +375,16 @@ BOOL CDaoRecordset::Find(LONG lFindType, LPCSTR lpszFilter)
 COleVariant CDaoRecordset::GetBookmark()
 {
     CheckOpen();
-    const std::string bookmark = m_pState->cursor->Bookmark();
-    COleVariant var;
-    var.SetByteArray(bookmark.data(), static_cast<ULONG>(bookmark.size()));
-    return var;
+    return dao_detail::BinaryVariant(m_pState->cursor->Bookmark());
 }
 
 void CDaoRecordset::SetBookmark(COleVariant varBookmark)
 {
     CheckOpen();
-    const BYTE* data = NULL;
-    ULONG size = 0;
-    if (!AfxVariantBytes(varBookmark, &data, &size))
+    std::string bookmark;
+    if (!dao_detail::BinaryOf(varBookmark, &bookmark))
         DaoThrowError(daoErrNotABookmark);
-    m_pState->cursor->GoToBookmark(std::string(reinterpret_cast<const char*>(data), size));
+    m_pState->cursor->GoToBookmark(bookmark);
     AfterMove();
 }
 
@@ -397,9 +393,7 @@ COleVariant CDaoRecordset::GetLastModifiedBookmark()
     CheckOpen();
     if (m_pState->lastModified.empty())
         DaoThrowError(daoErrNoCurrentRecord);
-    COleVariant var;
-    var.SetByteArray(m_pState->lastModified.data(), static_cast<ULONG>(m_pState->lastModified.size()));
-    return var;
+    return dao_detail::BinaryVariant(m_pState->lastModified);
 }
 
 LONG CDaoRecordset::GetAbsolutePosition()

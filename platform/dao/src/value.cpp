@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sqlite3.h>
 
+#include "afx/coll_typed.h"
 #include "dao/constants.h"
 #include "dao/exception.h"
 
@@ -210,6 +211,23 @@ double NumberFromText(const std::string& text)
 
 } // namespace
 
+COleVariant BinaryVariant(const std::string& bytes)
+{
+    CByteArray array;
+    array.SetSize(static_cast<int>(bytes.size()));
+    if (!bytes.empty())
+        std::memcpy(array.GetData(), bytes.data(), bytes.size());
+    return COleVariant(array);
+}
+
+bool BinaryOf(const VARIANT& var, std::string* pBytes)
+{
+    if (var.vt != (VT_ARRAY | VT_UI1) || var.parray == NULL || var.parray->cDims != 1)
+        return false;
+    pBytes->assign(static_cast<const char*>(var.parray->pvData), var.parray->rgsabound[0].cElements);
+    return true;
+}
+
 COleVariant ToVariant(const DaoValue& value, short daoType)
 {
     COleVariant var;
@@ -247,8 +265,7 @@ COleVariant ToVariant(const DaoValue& value, short daoType)
         return TextVariant(value.AsText());
     case dbBinary:
     case dbLongBinary:
-        var.SetByteArray(value.s.data(), static_cast<ULONG>(value.s.size()));
-        return var;
+        return BinaryVariant(value.s);
     default:
         break;
     }
@@ -265,8 +282,7 @@ COleVariant ToVariant(const DaoValue& value, short daoType)
     case DaoValue::Kind::Text:
         return TextVariant(value.s);
     default:
-        var.SetByteArray(value.s.data(), static_cast<ULONG>(value.s.size()));
-        return var;
+        return BinaryVariant(value.s);
     }
 }
 
@@ -302,13 +318,11 @@ DaoValue FromVariant(const VARIANT& var, short daoType)
         raw = DaoValue::Text(std::string(reinterpret_cast<const char*>(var.bstrVal), SysStringByteLen(var.bstrVal)));
         break;
     default: {
-        const BYTE* data = NULL;
-        ULONG n = 0;
-        if (AfxVariantBytes(var, &data, &n)) {
-            raw = DaoValue::Blob(std::string(reinterpret_cast<const char*>(data), n));
-            break;
-        }
-        DaoThrowError(daoErrConversion);
+        std::string bytes;
+        if (!BinaryOf(var, &bytes))
+            DaoThrowError(daoErrConversion);
+        raw = DaoValue::Blob(std::move(bytes));
+        break;
     }
     }
     return CoerceToField(raw, daoType);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dao/variant.h"
+#include "com/ole_variant.h"
 
 struct sqlite3_stmt;
 
@@ -47,6 +47,12 @@ DaoValue FromVariant(const VARIANT& var, short daoType);
 // The value as the field's DAO type keeps it (text in a number field is read
 // as a number, any number in a Boolean field becomes 0 or 1).
 DaoValue CoerceToField(const DaoValue& value, short daoType);
+
+// Bookmarks and binary field values travel as the framework's byte array
+// variant (VT_ARRAY | VT_UI1).
+COleVariant BinaryVariant(const std::string& bytes);
+// The bytes of such a variant; false for a variant of any other type.
+bool BinaryOf(const VARIANT& var, std::string* pBytes);
 
 // Numbers as SQL literals and as text, whatever the process locale says.
 std::string FormatDouble(double value);

@@ -42,7 +42,7 @@ TEST_F(QueryTest, ParameterQueriesBindTextNeverPasteIt)
     query.Create(NULL, "PARAMETERS p1 TEXT; INSERT INTO GDMain (ConceptID, LCID, LangIndex, IndexString) "
                        "Values(20, 1033, 1, p1)");
     ASSERT_EQ(query.GetParameterCount(), 1);
-    query.SetParamValue("P1", COleVariant("it's \"quoted\"; DROP TABLE GDMain"));
+    query.SetParamValue("P1", COleVariant("it's \"quoted\"; DROP TABLE GDMain", VT_BSTRT));
     query.Execute(dbFailOnError);
     EXPECT_EQ(query.GetRecordsAffected(), 1);
     EXPECT_EQ(RawQuery(m_path, "SELECT IndexString FROM GDMain WHERE ConceptID = 20"),
@@ -51,7 +51,7 @@ TEST_F(QueryTest, ParameterQueriesBindTextNeverPasteIt)
 
     CDaoQueryDef missing(&m_db);
     missing.Create(NULL, "PARAMETERS p1 TEXT, p2 TEXT; UPDATE GDMain SET IndexString = p1 WHERE IndexString = p2");
-    missing.SetParamValue(0, COleVariant("x"));
+    missing.SetParamValue(0, COleVariant("x", VT_BSTRT));
     EXPECT_EQ(ErrorOf([&] { missing.Execute(); }), daoErrTooFewParameters);
 }
 
@@ -74,7 +74,7 @@ TEST_F(QueryTest, UndeclaredNameIsAParameterAndLikeKeepsJetWildcards)
         {"100%", {}},
     };
     for (const PatternCase& c : cases) {
-        query.SetParamValue(0, COleVariant(c.pattern));
+        query.SetParamValue(0, COleVariant(c.pattern, VT_BSTRT));
         CDaoRecordset rs(&m_db);
         rs.Open(&query, dbOpenDynaset);
         EXPECT_EQ(ConceptsOf(rs), c.concepts) << c.pattern;

@@ -140,18 +140,18 @@ TEST_F(RecordsetTest, SeekOnNamedIndexes)
         {"PrimaryKey", "<", {COleVariant(3L)}, 2},
         {"PrimaryKey", ">", {COleVariant(5L)}, 0},
         {"PrimaryKey", "<", {COleVariant(1L)}, 0},
-        {"PrimaryKey", "=", {COleVariant("4")}, 4}, // the key takes the field's type
-        {"NameIndex", "=", {COleVariant("BOB")}, 2},
-        {"NameIndex", ">=", {COleVariant("c")}, 3},
-        {"NameIndex", "<", {COleVariant("c")}, 2},
-        {"NameIndex", ">", {COleVariant("emil")}, 0},
+        {"PrimaryKey", "=", {COleVariant("4", VT_BSTRT)}, 4}, // the key takes the field's type
+        {"NameIndex", "=", {COleVariant("BOB", VT_BSTRT)}, 2},
+        {"NameIndex", ">=", {COleVariant("c", VT_BSTRT)}, 3},
+        {"NameIndex", "<", {COleVariant("c", VT_BSTRT)}, 2},
+        {"NameIndex", ">", {COleVariant("emil", VT_BSTRT)}, 0},
         // Score descending, then Name: 9.0 Emil, 7.5 bob, 7.5 Carl, 5.0 Anna, 2.0 dora.
         {"ScoreName", "=", {COleVariant(7.5)}, 2},
         {"ScoreName", ">=", {COleVariant(8.0)}, 2},
         {"ScoreName", "<=", {COleVariant(7.5)}, 3},
         {"ScoreName", "<", {COleVariant(7.5)}, 5},
-        {"ScoreName", ">", {COleVariant(7.5), COleVariant("bob")}, 3},
-        {"ScoreName", "=", {COleVariant(7.5), COleVariant("CARL")}, 3},
+        {"ScoreName", ">", {COleVariant(7.5), COleVariant("bob", VT_BSTRT)}, 3},
+        {"ScoreName", "=", {COleVariant(7.5), COleVariant("CARL", VT_BSTRT)}, 3},
         {"ScoreName", ">", {COleVariant(2.0)}, 0},
     };
     CPeopleSet rs(&m_db);
@@ -338,7 +338,7 @@ TEST_F(RecordsetTest, FieldValuesByNameWithoutBinding)
     EXPECT_EQ(ErrorOf([&] { rs.GetFieldValue("Nothing"); }), daoErrItemNotFound);
     rs.Edit();
     EXPECT_EQ(ErrorOf([&] {
-                  rs.SetFieldValue("ID", COleVariant("seven"));
+                  rs.SetFieldValue("ID", COleVariant("seven", VT_BSTRT));
               }),
               daoErrConversion);
 }

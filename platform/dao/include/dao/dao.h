@@ -9,5 +9,4 @@
 #include "dao/quote.h"
 #include "dao/recordset.h"
 #include "dao/tabledef.h"
-#include "dao/variant.h"
 #include "dao/workspace.h"

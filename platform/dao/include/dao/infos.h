@@ -4,7 +4,7 @@
 
 #include "afx/cstring.h"
 #include "afx/datetime.h"
-#include "dao/variant.h"
+#include "com/ole_variant.h"
 #include "win/types.h"
 
 struct CDaoFieldInfo {

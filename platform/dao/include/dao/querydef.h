@@ -5,9 +5,9 @@
 
 #include "afx/cstring.h"
 #include "afx/object.h"
+#include "com/ole_variant.h"
 #include "dao/constants.h"
 #include "dao/infos.h"
-#include "dao/variant.h"
 #include "win/types.h"
 
 class CDaoDatabase;

@@ -16,9 +16,9 @@
 #include "afx/cstring.h"
 #include "afx/datetime.h"
 #include "afx/object.h"
+#include "com/ole_variant.h"
 #include "dao/constants.h"
 #include "dao/infos.h"
-#include "dao/variant.h"
 #include "win/types.h"
 
 class CDaoDatabase;
@@ -148,7 +148,9 @@ public:
     // to its first row.
     virtual void Requery();
 
-    // Text comes as 8-bit bytes (V_BSTRT), as the ANSI build gets it.
+    // Text comes as 8-bit bytes (V_BSTRT), as the ANSI build gets it, and
+    // goes in the same way: COleVariant(text, VT_BSTRT). So do keys of Seek
+    // and parameter values.
     virtual void GetFieldValue(LPCSTR lpszName, COleVariant& varValue);
     virtual void GetFieldValue(int nIndex, COleVariant& varValue);
     virtual COleVariant GetFieldValue(LPCSTR lpszName);
