@@ -1,0 +1,150 @@
+// CTMDaoEngine: the creatable class K63TMObj. It answers IK63TMObj (by
+// vtable and by dispatch identifier) and carries the engine, with the
+// database operations done through the framework's DAO classes.
+#pragma once
+
+#include "afx/coll_typed.h"
+#include "com/automation_object.h"
+#include "tmserver/ik63tmobj.h"
+#include "tmserver/tmengine.h"
+
+class CTMDaoEngine : public CAutomationObject<CTMDaoEngine, IK63TMObj, &IID_IK63TMObj>, public CTMEngine {
+public:
+    CTMDaoEngine();
+
+    // ---- IK63TMObj, in DISPID order ------------------------------------------
+    STDMETHODIMP Open(BSTR* bstrFilename, LONG* retval) override;
+    STDMETHODIMP Create(BSTR* bstrFilename, LONG* retval) override;
+    STDMETHODIMP Close() override;
+    STDMETHODIMP Update(BSTR* bstrSrc, BSTR* bstrSrcLang, BSTR* bstrTrn, BSTR* bstrTrnLang, BSTR* bstrSource,
+                        BSTR* bstrProject, LONG nFlags, LONG nTID, LONG* retval) override;
+    STDMETHODIMP SetUsed(LONG nTID, BSTR* bstrLang, LONG* retval) override;
+    STDMETHODIMP Delete(LONG nTID, BSTR* bstrLang, LONG* retval) override;
+    STDMETHODIMP IsOpen(LONG* retval) override;
+    STDMETHODIMP IsEmpty(LONG* retval) override;
+    STDMETHODIMP DoRecordsExist(BSTR* bstrLang, LONG* retval) override;
+    STDMETHODIMP IsReadOnly(LONG* retval) override;
+    STDMETHODIMP IsLanguageIndexed(BSTR* bstrLang, LONG* retval) override;
+    STDMETHODIMP GetFirstLanguage(BSTR* bstrLang, BSTR* bstrDescription, LONG* bIndexed, int* retval) override;
+    STDMETHODIMP GetNextLanguage(BSTR* bstrLang, BSTR* bstrDescription, LONG* bIndexed, int* retval) override;
+    STDMETHODIMP CreateIndex(BSTR* bstrLang, LONG nFlags, LONG* nRetVal) override;
+    STDMETHODIMP DeleteIndex(BSTR* bstrLang, LONG* nRetVal) override;
+    STDMETHODIMP GetFirstFRUSegment(BSTR* bstrSrchLang, LONG nMinFrequency, LONG* pnTID, LONG* pnCodePage,
+                                    BSTR* bstrString, int* retval) override;
+    STDMETHODIMP GetNextFRUSegment(LONG* pnTID, BSTR* bstrLang, LONG* pnCodePage, BSTR* bstrString,
+                                   int* retval) override;
+    STDMETHODIMP GetSourcesInOrderOfFOU(BSTR* bstrSrcIDs, BSTR* bstrTotals, BSTR* bstrTWCs, int* retval) override;
+    STDMETHODIMP GetFirstIndexMatch(BSTR* bstrSrc, BSTR* bstrSrcLang, BSTR* bstrTranLang, double dAcceptanceScore,
+                                    LONG* pnTID, LONG* pnWordCount, BSTR* pretval) override;
+    STDMETHODIMP GetNextIndexMatch(LONG* pnTID, LONG* pnWordCount, BSTR* pretval) override;
+    STDMETHODIMP GetIndexMatchTranslation(BSTR* pretval) override;
+    STDMETHODIMP GetTranslationStringByID(LONG nTID, BSTR* bstrLang, BSTR* retval) override;
+    STDMETHODIMP SelectTranslations(BSTR* bstrSrcLang, BSTR* bstrTranLang, BSTR* bstrSText, BSTR* bstrTText,
+                                    BSTR* bstrConditions, LONG* retval) override;
+    STDMETHODIMP GetSelectedTranslation(LONG nFlags, LONG nMove, LONG* nTID, LONG* nSCodePage, BSTR* bstrSource,
+                                        LONG* nTCodePage, BSTR* bstrTranslation, LONG* nNoUsed, double* dCreated,
+                                        BSTR* bstrCreatedUserID, double* dLastUsed, double* dLastModified,
+                                        BSTR* bstrModifiedUserID, BSTR* bstrSourceName, LONG* retval) override;
+    STDMETHODIMP SelectDuplicates(BSTR* bstrSrcLang, BSTR* bstrTranLang, LONG* retval) override;
+    STDMETHODIMP GetSelectedDuplicate(LONG nSelLevel1, LONG nSelLevel2, LONG* nTID, LONG* nSCodePage,
+                                      BSTR* bstrSource, LONG* nTCodePage, BSTR* bstrTranslation, LONG* nNoUsed,
+                                      double* dCreated, BSTR* bstrCreatedUserID, double* dLastUsed,
+                                      double* dLastModified, BSTR* bstrModifiedUserID, BSTR* bstrSourceName,
+                                      LONG* retval) override;
+    STDMETHODIMP GetPassword(LONG* nPassword) override;
+    STDMETHODIMP SetPassword(LONG nPassword, LONG* retval) override;
+    STDMETHODIMP GetDefaultLanguages(BSTR* bstrDefSrc, BSTR* bstrDefTran, LONG* retval) override;
+    STDMETHODIMP SetDefaultLanguages(BSTR* bstrDefSrc, BSTR* bstrDefTran, LONG* retval) override;
+    STDMETHODIMP AddFilter(BSTR* bstrName, BSTR* bstrSource, BSTR* bstrSLang, BSTR* bstrTarget, BSTR* bstrTLang,
+                           BSTR* bstrConditions, LONG* retval) override;
+    STDMETHODIMP DeleteFilter(BSTR* bstrName, LONG* retval) override;
+    STDMETHODIMP IsExistingFilter(BSTR* bstrName, LONG* retval) override;
+    STDMETHODIMP GetFilter(LONG nFlags, BSTR* bstrName, BSTR* bstrSource, BSTR* bstrSLang, BSTR* bstrTarget,
+                           BSTR* bstrTLang, BSTR* bstrConditions, LONG* retval) override;
+    STDMETHODIMP UpdateFilter(BSTR* bstrName, BSTR* bstrSource, BSTR* bstrSLang, BSTR* bstrTarget, BSTR* bstrTLang,
+                              BSTR* bstrConditions, LONG* retval) override;
+    STDMETHODIMP PrepareExport(BSTR* bstrToTransMem, BSTR* bstrSLang, BSTR* bstrTLang, BSTR* bstrConditions,
+                               LONG* nRetVal) override;
+    STDMETHODIMP ExportCopy(LONG nInterval, LONG* nRetVal) override;
+    STDMETHODIMP Export(LONG* nTID, BSTR* bstrSLang, LONG* nSCodePage, BSTR* bstrSource, BSTR* bstrTLang,
+                        LONG* nTCodePage, BSTR* bstrTranslation, LONG* nNoUsed, double* dCreated,
+                        BSTR* bstrCreatedUserID, double* dLastUsed, double* dLastModified, BSTR* bstrModifiedUserID,
+                        BSTR* bstrSourceFile, BSTR* bstrProject, LONG* nRetVal) override;
+    STDMETHODIMP ExportSimple(LONG* nTID, BSTR* bstrSLang, LONG* nSCodePage, BSTR* bstrSource, BSTR* bstrTLang,
+                              LONG* nTCodePage, BSTR* bstrTranslation, LONG* nRetVal) override;
+    STDMETHODIMP PrepareImport(BSTR* bstrFromTransMem, BSTR* bstrSLang, BSTR* bstrTLang, int nUpdateOption,
+                               LONG* retval) override;
+    STDMETHODIMP ImportCopy(LONG nInterval, LONG* nRetVal) override;
+    STDMETHODIMP SetOptions(LONG nOptions) override;
+    STDMETHODIMP GetOptions(LONG* retval) override;
+    STDMETHODIMP GetLastError(BSTR* bstrError, LONG* nErrCode) override;
+    STDMETHODIMP ReleaseUpdateControl(BSTR* bstrLang) override;
+    STDMETHODIMP ChangeLanguage(BSTR* bstrOldLang, BSTR* bstrNewLang, LONG* nRetVal) override;
+    STDMETHODIMP CompactDatabase(BSTR* bstrOld, BSTR* bstrNew, LONG* nRetVal) override;
+
+    DECLARE_DISPATCH_TABLE()
+
+    // ---- engine slots done with DAO ------------------------------------------
+    int OpenTargetTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags) override;
+    int OpenSourceTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags) override;
+    int CreateIndexKey(LPCSTR lpszLang) override;
+    int IndexTableExists(LPCSTR lpszLang) override;
+    int UnlockIndex(LPCSTR lpszLang) override;
+    int LockIndex(LPCSTR lpszLang, BOOL bShowWait) override;
+    int CreateIndexTable(LPCSTR lpszLang) override;
+    int UpgradeDatabase() override;
+    int IsIndexLocked(LPCSTR lpszLang) override;
+    int CreateLanguageTables(BOOL bSecondDb, LPCSTR lpszLang, long nUpdateFlags) override;
+    void ExecuteSQL(LPCSTR lpszSQL, BOOL bSecondDb) override;
+    int DropIndexTable(LPCSTR lpszLang) override;
+    int OpenSecondDatabase(LPCSTR lpszFileName) override;
+    void CloseAll() override;
+
+    // ---- locks between users ----------------------------------------------------
+    int AcquireUpdateControl();
+    int DropUpdateControl();
+    // 1 when the update lock exists, 0 when it does not, -1 when the file
+    // cannot tell (another user keeps it locked).
+    int IsUpdateLocked();
+
+    // ---- versions -----------------------------------------------------------------
+    double ReadVersion(CDaoDatabase* pDatabase);
+    int ReadSubVersion();
+
+    // Objects go through Release; the destructor closes everything and
+    // gives back the locks the object holds.
+    ~CTMDaoEngine() override;
+
+private:
+    LONG OpenMemory(const CString& strFileName);
+    LONG CreateMemory(const CString& strFileName, HRESULT& hr);
+    void CreateMemoryTables();
+    void CloseMemory();
+    // Closing after a failure: the reason stays the last error.
+    void CloseKeepingError();
+    // The update lock follows the lock bit of the new option word.
+    long SettleUpdateLock(long nOld, long nNew);
+    // The locks this object took: dropped when it closes or goes.
+    void ReleaseHeldLocks();
+    BOOL OpenMainDatabase(const CString& strFileName, BOOL bReadOnly);
+
+    CStringList m_heldIndexLocks;
+};
+
+// Every method of IK63TMObj runs inside one of these. A call that arrives
+// while the object pumps the client's messages inside a long operation is
+// refused: the method leaves its failure results and the last error says
+// why. The object stays alive until the call returns.
+class CTMCallScope {
+public:
+    explicit CTMCallScope(CTMDaoEngine& engine);
+    ~CTMCallScope();
+    CTMCallScope(const CTMCallScope&) = delete;
+    CTMCallScope& operator=(const CTMCallScope&) = delete;
+
+    bool Refused() const { return m_bRefused; }
+
+private:
+    CTMDaoEngine& m_engine;
+    bool m_bRefused;
+};

@@ -1,0 +1,260 @@
+// CTMEngine: the state and shared machinery behind one memory object: the
+// open databases, versions, user name, option word, last error and how
+// errors are shown, the recordsets kept open between calls, the SQL texts
+// with their placeholders and literals, and the virtual operations through
+// which the generic code reaches the database-specific code (CTMDaoEngine).
+#pragma once
+
+#include "afx/coll_list.h"
+#include "afx/coll_typed.h"
+#include "afx/coll_map.h"
+#include "afx/cstring.h"
+#include "afx/datetime.h"
+#include "win/oleauto.h"
+#include "win/types.h"
+
+class CDaoDatabase;
+class CDaoException;
+class CDaoWorkspace;
+class CMemoryException;
+class CTMAuxSet;
+class CTMDataSet;
+class CTMExportSet;
+class CTMFilterSet;
+class CTMIndexSet;
+class CTMLangSet;
+class CTMSelectionSet;
+class CTMTransIDSet;
+class CTMWordList;
+class CTMWordTree;
+
+// A text loaded for a fuzzy candidate, kept in the engine's cache.
+struct TMCandidateText {
+    LONG nTID = 0;
+    LONG nWordCount = 0;
+    LONG nCodePage = 0;
+    CString strText; // as stored
+};
+
+// One unit's entry in the fuzzy search's score array.
+struct TMScore {
+    LONG nTID = 0;
+    LONG nWords = 0;
+    LONG nMatched = 0;
+    LONG nDifference = 0;
+};
+
+constexpr int kTMMaxWordTrees = 100;
+// Language codes travel in buffers of this size (a longer code counts as empty).
+constexpr int kTMLangCodeSize = 10;
+
+class CTMEngine {
+public:
+    CTMEngine();
+    virtual ~CTMEngine();
+    CTMEngine(const CTMEngine&) = delete;
+    CTMEngine& operator=(const CTMEngine&) = delete;
+
+    // ---- virtual operations, in slot order ---------------------------------
+    // 0: the duplicate pairs of the IndexString values in the work list.
+    virtual void LoadDuplicateSet(CStringList& workList);
+    // 1, 2: literals of Boolean words and of doubles (dates).
+    virtual CString SqlLiteral(LPCSTR lpszWord);
+    virtual CString SqlDouble(double value);
+    // 3: the texts of the next group of fuzzy candidates.
+    virtual void LoadCandidateTexts(LPCSTR lpszSourceLang);
+    // 4: the postings of the query's words from the source language's index.
+    virtual void LookupIndexWords(CTMWordList& query);
+    // 5: copies one translation pair into the destination; 1 when it changed.
+    virtual int CopyPair(CTMExportSet& row, LPCSTR lpszSourceLang, LPCSTR lpszTargetLang, BOOL bToSecondDb);
+    // 6, 7: the data and aux sets of a language; 1 when both are open.
+    virtual int OpenTargetTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags);
+    virtual int OpenSourceTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags);
+    // 8 to 17: the database-specific operations.
+    virtual int CreateIndexKey(LPCSTR lpszLang) = 0;
+    virtual int IndexTableExists(LPCSTR lpszLang) = 0;
+    virtual int UnlockIndex(LPCSTR lpszLang) = 0;
+    virtual int LockIndex(LPCSTR lpszLang, BOOL bShowWait) = 0;
+    virtual int CreateIndexTable(LPCSTR lpszLang) = 0;
+    virtual int UpgradeDatabase() = 0;
+    virtual int IsIndexLocked(LPCSTR lpszLang) = 0;
+    virtual int CreateLanguageTables(BOOL bSecondDb, LPCSTR lpszLang, long nUpdateFlags) = 0;
+    virtual void ExecuteSQL(LPCSTR lpszSQL, BOOL bSecondDb) = 0;
+    virtual int DropIndexTable(LPCSTR lpszLang) = 0;
+    // 18: fills the table of literal formats.
+    virtual void BuildFieldTypes();
+    // 19, 20: the other memory of a transfer; closing every recordset.
+    virtual int OpenSecondDatabase(LPCSTR lpszFileName) = 0;
+    virtual void CloseAll() = 0;
+
+    // ---- messages and errors ---------------------------------------------
+    // Stores the text as the last error and, unless the client switched
+    // message boxes off, shows it captioned "Zef Translation Memory".
+    // Returns the answer of a Yes/No box, else IDYES.
+    int ShowMessage(LPCSTR lpszText, UINT nIcon, int bYesNo);
+    int ShowMessage(UINT nTextID, UINT nIcon, int bYesNo);
+    void ReportDaoException(CDaoException* e);
+    void ReportMemoryException(CMemoryException* e);
+    // Empties the last error text; the code is always 0.
+    void ClearLastError();
+    const CString& GetLastErrorText() const { return m_strLastError; }
+    // A method whose work is not there yet: says so through the last error.
+    void ReportNotImplemented(LPCSTR lpszMethod);
+
+    // ---- SQL texts ----------------------------------------------------------
+    // Literals from values: a value never changes what a statement does.
+    // A text goes in double quotes with every quote inside doubled.
+    CString SqlText(LPCSTR lpszText);
+    CString SqlLong(long value);
+    CString SqlDateText(LPCSTR lpszText);
+    // A table name in brackets, for the numbered placeholders and for every
+    // "%s" that takes a table; a name holding "]" can be no table and
+    // raises the database's syntax error.
+    static CString SqlTableName(LPCSTR lpszTable);
+    // The statement of the string table with "%sN" replaced wherever it occurs.
+    static void ReplacePlaceholder(CString& sql, LPCSTR lpszPlaceholder, LPCSTR lpszText);
+    // The per-language table names ("TMData_EN_US" for "EN-US").
+    CString DataTableName(LPCSTR lpszLang);
+    CString AuxTableName(LPCSTR lpszLang);
+    CString IndexTableName(LPCSTR lpszLang);
+    static CString FormatTableName(UINT nFormatID, LPCSTR lpszLang);
+
+    // ---- texts --------------------------------------------------------------
+    // A stored 8-bit text in its code page (65001 for UTF-8) as a new BSTR.
+    static BSTR TextToBSTR(LPCSTR lpszText, UINT nCodePage);
+
+    // ---- state ----------------------------------------------------------------
+    void ClearState();
+    void Reset();
+    void Close();
+    void SizeScoreArray();
+    void ResetTextCache();
+    // Adds the postings of one InRecords text to the read-back tree; the
+    // seen-table (by translation id) makes a unit count once per word.
+    void ParseInRecords(LPCSTR lpszWord, LPCSTR lpszText, UINT nCodePage, LPCSTR lpszLang, CByteArray& seen);
+
+    // Keeps the client's windows alive inside long operations. Calls that
+    // arrive meanwhile are refused (IsPumping).
+    void PumpWaitingMessages();
+    BOOL IsPumping() const { return m_nPumpDepth > 0; }
+
+    BOOL IsDatabaseOpen() const;
+    long GetOptionWord() const { return m_nOptions; }
+    const CString& GetFileName() const { return m_strFileName; }
+    const CString& UserName() const { return m_strUserName; }
+    double GetFileVersion() const { return m_dFileVersion; }
+
+protected:
+    // Databases.
+    CDaoDatabase* m_pDatabase;       // the memory, owned
+    CDaoDatabase* m_pSecondDatabase; // the other memory of a transfer
+    CDaoWorkspace* m_pWorkspace;
+    CDaoWorkspace* m_pSecondWorkspace;
+
+    // Names.
+    CString m_strFileName;
+    CString m_strSecondFileName;
+    CString m_strUserName;
+    CString m_strLastError;
+    CString m_strDupSourceLang;
+    CString m_strDupTargetLang;
+    CString m_strSearchTargetLang;
+    CString m_strLastSourceName;
+    long m_nLastSourceID;
+    CString m_strLastProjectName;
+    long m_nLastProjectID;
+
+    // Versions.
+    double m_dVersion;
+    double m_dFileVersion;
+    int m_nSubVersion;
+    int m_nFileSubVersion;
+
+    // Flags.
+    long m_nOptions;
+    BOOL m_bReadOnly;
+    int m_nLastErrorCode;
+
+    // Recordsets kept between calls.
+    CTMDataSet* m_pTargetDataSet;
+    CTMAuxSet* m_pTargetAuxSet;
+    CTMDataSet* m_pSourceDataSet;
+    CTMAuxSet* m_pSourceAuxSet;
+    CTMLangSet* m_pLangSet;
+    CTMSelectionSet* m_pSelectionSet;
+    CTMDataSet* m_pMatchTextSet;
+    CTMDataSet* m_pFrequentSet;
+    CTMFilterSet* m_pFilterSet;
+    CTMIndexSet* m_pIndexSet;
+    CTMDataSet* m_pMarkingSet;
+    CTMDataSet* m_pIndexStringSet;
+    CTMTransIDSet* m_pTransIDSet;
+    CTMExportSet* m_pExportSet;
+
+    // Per-language caches.
+    char m_szTargetLang[kTMLangCodeSize];
+    char m_szSourceLang[kTMLangCodeSize];
+    char m_szUpdateSourceLang[kTMLangCodeSize];
+    char m_szUpdateTargetLang[kTMLangCodeSize];
+    BOOL m_bTargetForUpdate;
+    BOOL m_bTargetSecondDb;
+    BOOL m_bSourceForUpdate;
+    BOOL m_bSourceSecondDb;
+    UINT m_nUpdateSourceCodePage;
+    UINT m_nUpdateTargetCodePage;
+    BOOL m_bTargetIndexExists;
+
+    // In-memory word indexes: one per language, and the read-back tree.
+    CTMWordTree* m_pWordTrees[kTMMaxWordTrees];
+    CTMWordTree* m_pReadBackTree;
+
+    // Search state.
+    TMScore* m_pScores;
+    long m_nScoreArraySize;
+    CList<TMCandidateText*, TMCandidateText*> m_textCache;
+    CMap<LONG, LONG, POSITION, POSITION> m_textCacheMap;
+    CString m_strConditions;
+
+    // The literal formats, filled when a memory is opened or created.
+    CString m_strLongFormat;
+    CString m_strTextFormat;
+    CString m_strDateTextFormat;
+    CString m_strBoolFormat;
+
+    int m_nPumpDepth;
+
+    // Closes and frees one recordset member.
+    template <class TSet>
+    static void CloseRecordset(TSet*& pSet)
+    {
+        if (pSet == NULL)
+            return;
+        if (pSet->IsOpen())
+            pSet->Close();
+        delete pSet;
+        pSet = NULL;
+    }
+    void CloseRecordsets();
+    void FreeWordTrees();
+    void FreeTextCache();
+    void ResetLanguageCaches();
+    CDaoDatabase* DatabaseOf(BOOL bSecondDb) const { return bSecondDb ? m_pSecondDatabase : m_pDatabase; }
+
+    // Slots 6 and 7 share this rule; the DAO engine opens table-type sets
+    // with their key index current, the generic engine dynasets.
+    struct LanguageTables {
+        CTMDataSet*& pData;
+        CTMAuxSet*& pAux;
+        char* pszLang;
+        BOOL& bForUpdate;
+        BOOL& bSecondDb;
+    };
+    int OpenLanguageTables(LanguageTables tables, LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb,
+                           long nUpdateFlags, BOOL bTableType);
+    LanguageTables TargetTables();
+    LanguageTables SourceTables();
+};
+
+// The user name the engine writes into new and changed units: the login
+// name, or "UNKNOWN" when there is none or it does not fit 50 characters.
+CString TMReadUserName();

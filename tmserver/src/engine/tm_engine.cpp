@@ -1,0 +1,188 @@
+// The engine's life: construction, the resets and closing the memory.
+#include "tmserver/tmengine.h"
+
+#include <cstring>
+
+#include "afx/winthread.h"
+#include "dao/dao.h"
+#include "tmserver/tmbrowsesets.h"
+#include "tmserver/tmdatasets.h"
+#include "tmserver/tmnamesets.h"
+#include "tmserver/tmoptions.h"
+#include "tmserver/tmpump.h"
+#include "tmserver/tmresource.h"
+#include "tmserver/tmstrings.h"
+#include "tmserver/tmsystemsets.h"
+
+CTMEngine::CTMEngine()
+    : m_pDatabase(new CDaoDatabase), m_pSecondDatabase(NULL), m_pWorkspace(NULL), m_pSecondWorkspace(NULL),
+      m_strUserName(TMReadUserName()), m_nLastSourceID(0), m_nLastProjectID(0), m_dVersion(1.09),
+      m_dFileVersion(0), m_nSubVersion(0), m_nFileSubVersion(0), m_nOptions(0), m_bReadOnly(FALSE),
+      m_nLastErrorCode(0), m_pTargetDataSet(NULL), m_pTargetAuxSet(NULL), m_pSourceDataSet(NULL),
+      m_pSourceAuxSet(NULL), m_pLangSet(NULL), m_pSelectionSet(NULL), m_pMatchTextSet(NULL), m_pFrequentSet(NULL),
+      m_pFilterSet(NULL), m_pIndexSet(NULL), m_pMarkingSet(NULL), m_pIndexStringSet(NULL), m_pTransIDSet(NULL),
+      m_pExportSet(NULL), m_pReadBackTree(NULL), m_pScores(NULL), m_nScoreArraySize(0), m_nPumpDepth(0)
+{
+    ResetLanguageCaches();
+    for (CTMWordTree*& pTree : m_pWordTrees)
+        pTree = NULL;
+}
+
+CTMEngine::~CTMEngine()
+{
+    // The derived object has closed the databases; what is left is memory.
+    Reset();
+    delete m_pDatabase;
+    m_pDatabase = NULL;
+}
+
+BOOL CTMEngine::IsDatabaseOpen() const
+{
+    return m_pDatabase != NULL && m_pDatabase->IsOpen();
+}
+
+void CTMEngine::ClearLastError()
+{
+    m_strLastError.Empty();
+    m_nLastErrorCode = 0;
+}
+
+void CTMEngine::CloseRecordsets()
+{
+    CloseRecordset(m_pTargetDataSet);
+    CloseRecordset(m_pTargetAuxSet);
+    CloseRecordset(m_pSourceDataSet);
+    CloseRecordset(m_pSourceAuxSet);
+    CloseRecordset(m_pLangSet);
+    CloseRecordset(m_pSelectionSet);
+    CloseRecordset(m_pMatchTextSet);
+    CloseRecordset(m_pFrequentSet);
+    CloseRecordset(m_pFilterSet);
+    CloseRecordset(m_pIndexSet);
+    CloseRecordset(m_pMarkingSet);
+    CloseRecordset(m_pIndexStringSet);
+    CloseRecordset(m_pTransIDSet);
+    CloseRecordset(m_pExportSet);
+}
+
+void CTMEngine::ResetLanguageCaches()
+{
+    std::memset(m_szTargetLang, 0, sizeof m_szTargetLang);
+    std::memset(m_szSourceLang, 0, sizeof m_szSourceLang);
+    std::memset(m_szUpdateSourceLang, 0, sizeof m_szUpdateSourceLang);
+    std::memset(m_szUpdateTargetLang, 0, sizeof m_szUpdateTargetLang);
+    m_bTargetForUpdate = FALSE;
+    m_bTargetSecondDb = FALSE;
+    m_bSourceForUpdate = FALSE;
+    m_bSourceSecondDb = FALSE;
+    m_nUpdateSourceCodePage = 0;
+    m_nUpdateTargetCodePage = 0;
+    m_bTargetIndexExists = FALSE;
+}
+
+void CTMEngine::ClearState()
+{
+    ClearLastError();
+    m_strDupSourceLang.Empty();
+    m_strDupTargetLang.Empty();
+    m_strSearchTargetLang.Empty();
+    m_strLastSourceName.Empty();
+    m_strLastProjectName.Empty();
+    CloseRecordsets();
+}
+
+void CTMEngine::Reset()
+{
+    ClearState();
+    FreeWordTrees();
+    delete[] m_pScores;
+    m_pScores = NULL;
+    m_nScoreArraySize = 0;
+    FreeTextCache();
+    m_strLastSourceName.Empty();
+    m_nLastSourceID = 0;
+    m_strLastProjectName.Empty();
+    m_nLastProjectID = 0;
+    m_strConditions.Empty();
+    ResetLanguageCaches();
+}
+
+void CTMEngine::Close()
+{
+    Reset();
+    if (IsDatabaseOpen()) {
+        m_pDatabase->Close();
+        m_strFileName.Empty();
+    }
+}
+
+void CTMEngine::PumpWaitingMessages()
+{
+    ++m_nPumpDepth;
+    try {
+        PumpMessages(AfxGetThread());
+    } catch (...) {
+        --m_nPumpDepth;
+        throw;
+    }
+    --m_nPumpDepth;
+}
+
+void CTMEngine::SizeScoreArray()
+{
+    try {
+        CTMTransIDSet set(m_pDatabase);
+        set.m_bSnapshot = TRUE;
+        set.Open(TMLoadString(IDS_SQL_NEXT_TRANS_ID));
+        m_nScoreArraySize = set.IsEOF() ? 100 : set.m_NextTransID + 100;
+    } catch (CException* e) {
+        e->Delete();
+        m_nScoreArraySize = 1000000;
+    }
+}
+
+void CTMEngine::FreeTextCache()
+{
+    POSITION pos = m_textCache.GetHeadPosition();
+    while (pos != NULL)
+        delete m_textCache.GetNext(pos);
+    m_textCache.RemoveAll();
+    m_textCacheMap.RemoveAll();
+}
+
+void CTMEngine::ResetTextCache()
+{
+    FreeTextCache();
+    m_textCacheMap.InitHashTable(100000, TRUE);
+}
+
+void CTMEngine::BuildFieldTypes()
+{
+    m_strLongFormat = "%li";
+    m_strTextFormat = "\"%s\"";
+    m_strDateTextFormat = "%s";
+    m_strBoolFormat = "%s";
+}
+
+// ---- operations whose Parts are not in this build yet --------------------------
+
+void CTMEngine::LoadDuplicateSet(CStringList&)
+{
+    ReportNotImplemented("LoadDuplicateSet");
+}
+
+void CTMEngine::LoadCandidateTexts(LPCSTR)
+{
+    ReportNotImplemented("LoadCandidateTexts");
+}
+
+void CTMEngine::LookupIndexWords(CTMWordList&)
+{
+    ReportNotImplemented("LookupIndexWords");
+}
+
+int CTMEngine::CopyPair(CTMExportSet&, LPCSTR, LPCSTR, BOOL)
+{
+    ReportNotImplemented("CopyPair");
+    return 0;
+}

@@ -1,0 +1,82 @@
+// The data and aux sets of a language, kept open between calls (slots 6, 7).
+#include "tmserver/tmengine.h"
+
+#include <cstring>
+
+#include "dao/dao.h"
+#include "tmserver/tmdatasets.h"
+
+namespace {
+
+// Codes compare as zero-terminated texts of at most kTMLangCodeSize bytes.
+bool SameCode(const char* pszOpen, LPCSTR lpszLang)
+{
+    return std::strncmp(pszOpen, lpszLang != NULL ? lpszLang : "", kTMLangCodeSize) == 0;
+}
+
+// Updates of the analysis flag keep the text with its tags in FormatString.
+constexpr long kUpdateWithFormat = 0x10;
+
+} // namespace
+
+CTMEngine::LanguageTables CTMEngine::TargetTables()
+{
+    return {m_pTargetDataSet, m_pTargetAuxSet, m_szTargetLang, m_bTargetForUpdate, m_bTargetSecondDb};
+}
+
+CTMEngine::LanguageTables CTMEngine::SourceTables()
+{
+    return {m_pSourceDataSet, m_pSourceAuxSet, m_szSourceLang, m_bSourceForUpdate, m_bSourceSecondDb};
+}
+
+int CTMEngine::OpenLanguageTables(LanguageTables tables, LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb,
+                                  long nUpdateFlags, BOOL bTableType)
+{
+    const BOOL bWithFormat = (nUpdateFlags & kUpdateWithFormat) != 0;
+    const bool isOpen = tables.pData != NULL || tables.pAux != NULL;
+    const bool otherFormat = tables.pData != NULL && tables.pData->m_bFormatString != bWithFormat;
+    if (isOpen && (!SameCode(tables.pszLang, lpszLang) || tables.bForUpdate != bForUpdate ||
+                   tables.bSecondDb != bSecondDb || otherFormat)) {
+        CloseRecordset(tables.pData);
+        CloseRecordset(tables.pAux);
+        std::memset(tables.pszLang, 0, kTMLangCodeSize);
+    }
+    CDaoDatabase* pDatabase = DatabaseOf(bSecondDb);
+    if (tables.pData == NULL || !tables.pData->IsOpen()) {
+        CloseRecordset(tables.pData);
+        tables.pData = new CTMDataSet(pDatabase);
+        tables.pData->m_bFormatString = bWithFormat;
+        if (!bForUpdate)
+            tables.pData->m_bCheckCacheForDirtyFields = FALSE;
+        tables.pData->Open(DataTableName(lpszLang), 0, TMDATA_ALL, bTableType);
+        if (bTableType)
+            tables.pData->SetCurrentIndex("DataIndex");
+    }
+    if (tables.pAux == NULL || !tables.pAux->IsOpen()) {
+        CloseRecordset(tables.pAux);
+        tables.pAux = new CTMAuxSet(pDatabase);
+        if (!bForUpdate)
+            tables.pAux->m_bCheckCacheForDirtyFields = FALSE;
+        tables.pAux->Open(AuxTableName(lpszLang), bTableType);
+        if (bTableType)
+            tables.pAux->SetCurrentIndex("AuxIndex");
+    }
+    if (!tables.pData->IsOpen() || !tables.pAux->IsOpen())
+        return 0;
+    std::strncpy(tables.pszLang, lpszLang != NULL ? lpszLang : "", kTMLangCodeSize - 1);
+    tables.pszLang[kTMLangCodeSize - 1] = '\0';
+    tables.bForUpdate = bForUpdate;
+    tables.bSecondDb = bSecondDb;
+    return 1;
+}
+
+int CTMEngine::OpenTargetTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags)
+{
+    // The generic engine reads the tables by name as dynasets.
+    return OpenLanguageTables(TargetTables(), lpszLang, bForUpdate, bSecondDb, nUpdateFlags, FALSE);
+}
+
+int CTMEngine::OpenSourceTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags)
+{
+    return OpenLanguageTables(SourceTables(), lpszLang, bForUpdate, bSecondDb, nUpdateFlags, FALSE);
+}

@@ -1,0 +1,37 @@
+// Stored texts handed to the client, and the user name written into units.
+#include "tmserver/tmengine.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "textcore/zefconv.h"
+
+BSTR CTMEngine::TextToBSTR(LPCSTR lpszText, UINT nCodePage)
+{
+    const int length = zefMultiByteToWideChar(nCodePage, 0, lpszText, -1, NULL, 0);
+    if (length == 0)
+        return NULL;
+    std::vector<WCHAR> buffer(static_cast<size_t>(length));
+    if (zefMultiByteToWideChar(nCodePage, 0, lpszText, -1, buffer.data(), length) == 0)
+        return NULL;
+    return SysAllocString(buffer.data());
+}
+
+CString TMReadUserName()
+{
+    // The login name as the system's user-name call gives it, into a
+    // buffer of 50 characters.
+    constexpr size_t kNameBuffer = 50;
+    struct passwd entry;
+    struct passwd* pFound = NULL;
+    char buffer[4096];
+    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &pFound) != 0 || pFound == NULL ||
+        pFound->pw_name == NULL)
+        return "UNKNOWN";
+    const CString name(pFound->pw_name);
+    if (name.IsEmpty() || static_cast<size_t>(name.GetLength()) >= kNameBuffer)
+        return "UNKNOWN";
+    return name;
+}

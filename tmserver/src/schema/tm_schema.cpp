@@ -1,0 +1,145 @@
+// The tables, columns and indexes of the 1.09 layout.
+#include "tmserver/tmschema.h"
+
+#include <iterator>
+#include <vector>
+
+#include "dao/dao.h"
+
+namespace {
+
+constexpr long kUpd = dbUpdatableField;
+constexpr long kFixed = dbFixedField;
+
+const TMFieldSpec kSourceFields[] = {{"SourceID", dbLong, 0, kUpd}, {"SourceName", dbText, 255, kFixed}};
+const TMIndexSpec kSourceIndexes[] = {{"Index", "SourceID", true, true}};
+
+const TMFieldSpec kProjectFields[] = {{"ProjectID", dbLong, 0, kUpd}, {"ProjectName", dbText, 255, kFixed}};
+const TMIndexSpec kProjectIndexes[] = {{"Index", "ProjectID", true, true}};
+
+const TMFieldSpec kLanguageFields[] = {
+    {"Lang", dbText, 5, kFixed}, {"Indexed", dbBoolean, 0, kUpd}, {"Description", dbText, 255, kFixed}};
+const TMIndexSpec kLanguageIndexes[] = {{"LangIndex", "Lang", true, true}};
+
+// The lock indexes of other users live on this table (see the locks).
+const TMFieldSpec kSystemFields[] = {
+    {"Version", dbDouble, 0, 0}, {"ODBC", dbBoolean, 0, kUpd}, {"SubVersion", dbLong, 0, 0}};
+
+const TMFieldSpec kTransIDFields[] = {{"NextTransID", dbLong, 0, kUpd}};
+
+const TMFieldSpec kOptionsFields[] = {
+    {"ConceptID", dbLong, 0, kUpd}, {"DefaultSourceLang", dbText, 10, kUpd}, {"DefaultTranLang", dbText, 10, kUpd}};
+
+const TMFieldSpec kFilterFields[] = {
+    {"FilterID", dbLong, 0, dbAutoIncrField}, {"FilterName", dbText, 30, kFixed},
+    {"Source", dbText, 255, kFixed},         {"SourceLang", dbText, 10, kFixed},
+    {"SourceCP", dbLong, 0, kUpd},           {"Target", dbText, 255, kFixed},
+    {"TargetLang", dbText, 10, kFixed},      {"TargetCP", dbLong, 0, kUpd},
+    {"HasConditions", dbBoolean, 0, kUpd}};
+
+const TMFieldSpec kConditionFields[] = {
+    {"FilterID", dbLong, 0, kUpd},         {"ConditionID", dbLong, 0, kUpd},
+    {"Indent", dbLong, 0, kUpd},           {"IsAnd", dbBoolean, 0, kUpd},
+    {"IsDate", dbBoolean, 0, kUpd},        {"ConField", dbText, 50, kFixed},
+    {"ConOperation", dbText, 50, kFixed},  {"ConValue", dbText, 255, kFixed}};
+
+const TMFieldSpec kAnalysisFields[] = {
+    {"SID", dbLong, 0, kUpd}, {"TID", dbLong, 0, kUpd}, {"WordCount", dbLong, 0, kUpd}};
+const TMIndexSpec kAnalysisIndexes[] = {{"AnalysisIndex", "SID,TID", true, true}};
+
+const TMFieldSpec kDataFields[] = {
+    {"TranslationID", dbLong, 0, kUpd}, {"CodePage", dbLong, 0, kUpd},   {"NoOfWords", dbLong, 0, kUpd},
+    {"TextString", dbMemo, 0, kUpd},    {"NoUsed", dbLong, 0, kUpd},     {"Indexed", dbBoolean, 0, kUpd},
+    {"IndexString", dbText, 255, kFixed}, {"FormatString", dbMemo, 0, kUpd}};
+const TMIndexSpec kDataIndexes[] = {{"DataIndex", "TranslationID", true, true}, {"IndexString", "IndexString", false, false}};
+
+const TMFieldSpec kAuxFields[] = {
+    {"TranslationID", dbLong, 0, kUpd}, {"Created", dbDate, 0, kUpd},          {"CreatedUserID", dbText, 45, kFixed},
+    {"LastUsed", dbDate, 0, kUpd},      {"LastModified", dbDate, 0, kUpd},     {"ModifiedUserID", dbText, 45, kFixed},
+    {"ProjectID", dbLong, 0, kUpd},     {"SourceID", dbLong, 0, kUpd}};
+const TMIndexSpec kAuxIndexes[] = {{"AuxIndex", "TranslationID", true, true}};
+
+const TMFieldSpec kIndexFields[] = {
+    {"IndexWord", dbText, 255, kFixed}, {"IndexWordNum", dbLong, 0, kUpd}, {"InRecords", dbMemo, 0, kUpd}};
+const TMIndexSpec kIndexIndexes[] = {{"Index", "IndexWord,IndexWordNum", false, false}};
+
+const TMTableSpec kDataTable = {NULL, kDataFields, std::size(kDataFields) - 1, kDataIndexes, std::size(kDataIndexes)};
+const TMTableSpec kDataTableWithFormat = {NULL, kDataFields, std::size(kDataFields), kDataIndexes,
+                                          std::size(kDataIndexes)};
+
+std::vector<CString> SplitFields(const char* fields)
+{
+    std::vector<CString> names;
+    CString rest(fields);
+    for (;;) {
+        const int comma = rest.Find(',');
+        if (comma < 0) {
+            names.push_back(rest);
+            return names;
+        }
+        names.push_back(rest.Left(comma));
+        rest = rest.Mid(comma + 1);
+    }
+}
+
+void AddIndex(CDaoTableDef& tableDef, const TMIndexSpec& index)
+{
+    const std::vector<CString> names = SplitFields(index.fields);
+    std::vector<CDaoIndexFieldInfo> fields(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        fields[i].m_strName = names[i];
+    CDaoIndexInfo info;
+    info.m_strName = index.name;
+    info.m_pFieldInfos = fields.data();
+    info.m_nFields = static_cast<short>(fields.size());
+    info.m_bPrimary = index.primary;
+    info.m_bUnique = index.unique;
+    tableDef.CreateIndex(info);
+}
+
+} // namespace
+
+const TMTableSpec kTMFixedTables[] = {
+    {"TMSource", kSourceFields, std::size(kSourceFields), kSourceIndexes, std::size(kSourceIndexes)},
+    {"TMProject", kProjectFields, std::size(kProjectFields), kProjectIndexes, std::size(kProjectIndexes)},
+    {"TMLanguages", kLanguageFields, std::size(kLanguageFields), kLanguageIndexes, std::size(kLanguageIndexes)},
+    {"TMSystem", kSystemFields, std::size(kSystemFields), NULL, 0},
+    {"TMTransID", kTransIDFields, std::size(kTransIDFields), NULL, 0},
+    {"TMOptions", kOptionsFields, std::size(kOptionsFields), NULL, 0},
+    {"TMFilters", kFilterFields, std::size(kFilterFields), NULL, 0},
+    {"TMFilterCon", kConditionFields, std::size(kConditionFields), NULL, 0},
+};
+const size_t kTMFixedTableCount = std::size(kTMFixedTables);
+
+const TMTableSpec kTMAnalysisTable = {"TMAnalysis", kAnalysisFields, std::size(kAnalysisFields), kAnalysisIndexes,
+                                      std::size(kAnalysisIndexes)};
+const TMTableSpec kTMAuxTable = {NULL, kAuxFields, std::size(kAuxFields), kAuxIndexes, std::size(kAuxIndexes)};
+const TMTableSpec kTMIndexTable = {NULL, kIndexFields, std::size(kIndexFields), kIndexIndexes,
+                                   std::size(kIndexIndexes)};
+
+const TMTableSpec& TMDataTableSpec(bool withFormatString)
+{
+    return withFormatString ? kDataTableWithFormat : kDataTable;
+}
+
+void TMCreateTable(CDaoDatabase& database, const TMTableSpec& spec, LPCSTR lpszName)
+{
+    CDaoTableDef tableDef(&database);
+    tableDef.Create(lpszName != NULL ? lpszName : spec.name);
+    for (size_t i = 0; i < spec.fieldCount; ++i) {
+        const TMFieldSpec& field = spec.fields[i];
+        tableDef.CreateField(field.name, field.type, field.size, field.attributes);
+    }
+    for (size_t i = 0; i < spec.indexCount; ++i)
+        AddIndex(tableDef, spec.indexes[i]);
+    tableDef.Append();
+    tableDef.Close();
+}
+
+void TMCreateIndex(CDaoDatabase& database, LPCSTR lpszTable, const TMIndexSpec& index)
+{
+    CDaoTableDef tableDef(&database);
+    tableDef.Open(lpszTable);
+    AddIndex(tableDef, index);
+    tableDef.Close();
+}

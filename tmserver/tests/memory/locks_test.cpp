@@ -1,0 +1,171 @@
+// Locks between users of one memory file, kept in the file: the update lock
+// that SetOptions takes and drops, the index locks, and what the object
+// reports about them. Two objects stand for two users.
+#include "memory_fixture.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include "dao/engine.h"
+#include "tmserver/tmoptions.h"
+
+namespace {
+
+using namespace tmtest;
+
+class LocksTest : public MemoryTest {
+protected:
+    void SetUp() override
+    {
+        MemoryTest::SetUp();
+        m_path = CreateOpenMemory();
+        m_other = NewObject();
+        ASSERT_EQ(Open(m_other, m_path), 0);
+    }
+
+    // How long a call takes, in milliseconds.
+    template <class Call>
+    static long long Timed(Call call)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    }
+
+    std::string m_path;
+    CTMDaoEngine* m_other = NULL;
+};
+
+TEST_F(LocksTest, UpdateLockIsTakenAndDroppedThroughTheOptionWord)
+{
+    m_tm->SetOptions(TMOPT_UPDATE_LOCK);
+    EXPECT_EQ(Options(m_tm), TMOPT_UPDATE_LOCK);
+    EXPECT_EQ(m_other->IsUpdateLocked(), 1);
+
+    m_tm->SetOptions(0);
+    EXPECT_EQ(Options(m_tm), 0);
+    EXPECT_EQ(m_other->IsUpdateLocked(), 0);
+
+    // Once dropped, the other user gets it at once.
+    const long long ms = Timed([&] { m_other->SetOptions(TMOPT_UPDATE_LOCK); });
+    EXPECT_EQ(Options(m_other), TMOPT_UPDATE_LOCK);
+    EXPECT_LT(ms, 900);
+}
+
+TEST_F(LocksTest, ResetDropsTheUpdateLock)
+{
+    for (LONG reset : {LONG(TMOPT_RESET), LONG(TMOPT_RESET | TMOPT_UPDATE_LOCK)}) {
+        m_tm->SetOptions(TMOPT_UPDATE_LOCK);
+        m_tm->SetOptions(reset);
+        EXPECT_EQ(Options(m_tm), 0) << reset;
+        EXPECT_EQ(m_other->IsUpdateLocked(), 0) << reset;
+    }
+}
+
+// Fault: with no memory open the bit was stored and read back as a lock
+// that nobody holds.
+TEST(UpdateLockWithoutMemory, IsNeverReported)
+{
+    struct Case {
+        LONG set;
+        LONG stored;
+    };
+    const Case cases[] = {
+        {TMOPT_UPDATE_LOCK, 0},
+        {TMOPT_UPDATE_LOCK | TMOPT_NO_MESSAGES, TMOPT_NO_MESSAGES},
+        {TMOPT_UPDATE_LOCK | TMOPT_RESET | TMOPT_EXCLUSIVE, TMOPT_EXCLUSIVE},
+        {TMOPT_RESET | TMOPT_NO_MESSAGES, TMOPT_NO_MESSAGES},
+    };
+    for (const Case& c : cases) {
+        CTMDaoEngine* tm = new CTMDaoEngine;
+        tm->SetOptions(c.set);
+        LONG stored = -1;
+        tm->GetOptions(&stored);
+        EXPECT_EQ(stored, c.stored) << c.set;
+        tm->Release();
+    }
+}
+
+// Fault: a drop that failed cleared the bit although the lock was still in
+// the file. Now the bit goes only with the lock.
+TEST_F(LocksTest, FailedDropKeepsTheBitWhileTheLockStands)
+{
+    m_tm->SetOptions(TMOPT_UPDATE_LOCK);
+
+    // Another program keeps the file locked: the drop cannot happen.
+    sqlite3* blocker = NULL;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN EXCLUSIVE", NULL, NULL, NULL), SQLITE_OK);
+    DaoSetLockTimeout(50);
+    m_tm->SetOptions(0);
+    EXPECT_EQ(Options(m_tm), TMOPT_UPDATE_LOCK);
+    sqlite3_exec(blocker, "ROLLBACK", NULL, NULL, NULL);
+    sqlite3_close(blocker);
+    DaoSetLockTimeout(2000);
+
+    EXPECT_EQ(m_other->IsUpdateLocked(), 1);
+    m_tm->SetOptions(0);
+    EXPECT_EQ(Options(m_tm), 0);
+    EXPECT_EQ(m_other->IsUpdateLocked(), 0);
+}
+
+TEST_F(LocksTest, ForcedReleaseFreesTheLockOfAnotherUser)
+{
+    m_tm->SetOptions(TMOPT_UPDATE_LOCK);
+    ASSERT_EQ(m_tm->LockIndex("EN-US", FALSE), 1);
+
+    Bstr code("EN-US");
+    m_other->ReleaseUpdateControl(&code);
+    EXPECT_EQ(m_other->IsUpdateLocked(), 0);
+    EXPECT_EQ(m_other->IsIndexLocked("EN-US"), 0);
+
+    // The former holder finds its lock gone and no longer reports it.
+    m_tm->SetOptions(0);
+    EXPECT_EQ(Options(m_tm), 0);
+}
+
+TEST_F(LocksTest, ReleaseWithoutMemoryDoesNothing)
+{
+    CTMDaoEngine* closed = NewObject();
+    m_tm->SetOptions(TMOPT_UPDATE_LOCK);
+    Bstr code("EN-US");
+    closed->ReleaseUpdateControl(&code);
+    EXPECT_EQ(m_other->IsUpdateLocked(), 1);
+}
+
+// Fault: closing the memory or letting the object go left its locks in the
+// file, where they kept every other user out until removed by force.
+TEST_F(LocksTest, CloseAndDestructionGiveBackTheLocksTheObjectHolds)
+{
+    for (bool destroy : {false, true}) {
+        CTMDaoEngine* holder = new CTMDaoEngine;
+        ASSERT_EQ(Open(holder, m_path), 0);
+        holder->SetOptions(TMOPT_UPDATE_LOCK | TMOPT_NO_MESSAGES);
+        ASSERT_EQ(holder->LockIndex("DE", FALSE), 1);
+        ASSERT_EQ(m_other->IsUpdateLocked(), 1);
+
+        if (!destroy) {
+            holder->Close();
+            EXPECT_EQ(Options(holder), TMOPT_NO_MESSAGES) << "no memory, no lock";
+            EXPECT_EQ(m_other->IsUpdateLocked(), 0);
+        }
+        holder->Release();
+        EXPECT_EQ(m_other->IsUpdateLocked(), 0) << destroy;
+        EXPECT_EQ(m_other->IsIndexLocked("DE"), 0) << destroy;
+    }
+}
+
+TEST_F(LocksTest, IndexLocksArePerLanguage)
+{
+    ASSERT_EQ(m_tm->LockIndex("EN-US", FALSE), 1);
+    EXPECT_EQ(m_other->IsIndexLocked("EN-US"), 1);
+    EXPECT_EQ(m_other->IsIndexLocked("DE"), 0);
+    EXPECT_EQ(m_other->LockIndex("DE", FALSE), 1);
+    EXPECT_EQ(m_other->UnlockIndex("EN-US"), 1) << "removed whoever holds it";
+    EXPECT_EQ(m_tm->IsIndexLocked("EN-US"), 0);
+    EXPECT_EQ(m_tm->UnlockIndex("EN-US"), 0);
+}
+
+} // namespace
