@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-IMPLEMENT_DYNAMIC(CWinApp, CObject)
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 namespace {
 
@@ -44,6 +44,7 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
       m_pszRegistryKey(NULL)
 {
     g_pApp = this;
+    AfxSetThread(this);
 }
 
 CWinApp::~CWinApp()

@@ -2,6 +2,8 @@
 // resource handle first, then the extension libraries in joining order.
 #include "afx/resources.h"
 
+#include "afx/resdata.h"
+
 #include "module_state.h"
 
 #include <algorithm>
@@ -113,6 +115,11 @@ HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType)
         const UINT nBlock = LOWORD(reinterpret_cast<ULONG_PTR>(lpszName));
         for (HINSTANCE hModule : SearchOrder()) {
             if (AfxModuleHasStringBlock(hModule, nBlock))
+                return hModule;
+        }
+    } else if (lpszType != RT_STRING && lpszName != NULL && lpszType != NULL) {
+        for (HINSTANCE hModule : SearchOrder()) {
+            if (AfxModuleHasResource(hModule, lpszName, lpszType))
                 return hModule;
         }
     }

@@ -10,5 +10,8 @@
 #include "afx/collections.h"
 #include "afx/datetime.h"
 #include "afx/resources.h"
+#include "afx/resdata.h"
 #include "afx/msgbox.h"
+#include "afx/cmdtarget.h"
+#include "afx/winthread.h"
 #include "afx/app.h"

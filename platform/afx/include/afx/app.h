@@ -1,22 +1,24 @@
 // The application object, without its windows: names, module handles and
 // the profile (the application's settings under
 // HKEY_CURRENT_USER\Software\<registry key>\<profile name>\<section>).
-// The window half (message loop, main window, idle time) is added by the
-// window library.
+// The message loop, main window and idle time come from CWinThread, whose
+// window half the window library supplies.
 #pragma once
 
 #include "afx/cstring.h"
 #include "afx/object.h"
+#include "afx/winthread.h"
 #include "win/registry.h"
 #include "win/types.h"
 
 // String resource that names the application when the constructor was not told.
 #define AFX_IDS_APP_TITLE 0xE000
 
-class CWinApp : public CObject {
+class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
 public:
-    // The one application object of the process; AfxGetApp returns it.
+    // The one application object of the process; AfxGetApp returns it, and
+    // AfxGetThread too on the thread that made it.
     explicit CWinApp(LPCSTR lpszAppName = NULL);
     ~CWinApp() override;
 

@@ -52,8 +52,8 @@ void AfxSetResourceHandle(HINSTANCE hInstResource);
 // The first module along the chain that has the string, else NULL.
 HINSTANCE AfxFindStringResourceHandle(UINT nID);
 // For RT_STRING (name MAKEINTRESOURCE(id / 16 + 1)) the first module along
-// the chain with a string of that block; otherwise, and when none has it,
-// the resource handle.
+// the chain with a string of that block; for other types (afx/resdata.h)
+// the first module with that resource; when none has it, the resource handle.
 HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType);
 // Loads the string from the first module along the chain that has it.
 int AfxLoadString(UINT nIDS, LPSTR lpszBuf, UINT nMaxBuf = 256);
