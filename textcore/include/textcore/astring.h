@@ -10,6 +10,11 @@
 
 #include <cstdarg>
 
+namespace textcore {
+template <class S> class StringBlock;
+template <class S> class StringText;
+} // namespace textcore
+
 struct CAStringData {
     LONG nRefs;        // -1: a locked buffer (and the shared empty block)
     int nDataLength;   // bytes, without the terminator
@@ -106,6 +111,10 @@ public:
     friend CArchive& operator>>(CArchive& ar, CAString& s);
 
 protected:
+    // The storage and text algorithms this class shares with its UTF-16 twin.
+    template <class S> friend class textcore::StringBlock;
+    template <class S> friend class textcore::StringText;
+
     char* m_pchData;
 
     void Init();

@@ -11,6 +11,11 @@
 
 #include <cstdarg>
 
+namespace textcore {
+template <class S> class StringBlock;
+template <class S> class StringText;
+} // namespace textcore
+
 // The code page of every conversion between the string classes and 8-bit
 // text; 0 is the system's ANSI code page. Callers set it around their
 // conversions; it belongs to the user-interface thread.
@@ -119,6 +124,10 @@ public:
     friend CArchive& operator>>(CArchive& ar, CUString& s);
 
 protected:
+    // The storage and text algorithms this class shares with its 8-bit twin.
+    template <class S> friend class textcore::StringBlock;
+    template <class S> friend class textcore::StringText;
+
     WCHAR* m_pchData;
 
     void Init();

@@ -59,4 +59,18 @@ void ReadExactly(CArchive& ar, void* buffer, size_t nBytes)
     }
 }
 
+ArchivedStringHeader ReadStringHeader(CArchive& ar)
+{
+    StringLengthPrefix prefix = ReadStringLength(ar);
+    const bool unicode = prefix.unicodeMarker;
+    if (unicode) {
+        prefix = ReadStringLength(ar);
+        if (prefix.unicodeMarker) // a damaged archive: two markers
+            AfxThrowArchiveException(CArchiveException::generic);
+    }
+    if (prefix.length > static_cast<DWORD>(INT_MAX / 2))
+        AfxThrowMemoryException();
+    return {unicode, static_cast<int>(prefix.length)};
+}
+
 } // namespace textcore

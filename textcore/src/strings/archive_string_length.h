@@ -1,7 +1,7 @@
-// The framework's length prefix of archived strings, shared by CUString and
-// CAString: one byte below 255; 0xFF and a 16-bit length below 0xFFFE;
-// 0xFF, 0xFFFF and a 32-bit length otherwise. The 16-bit value 0xFFFE is the
-// marker of UTF-16 text.
+// The pieces of the archive forms that CUString and CAString share. The
+// framework's length prefix of archived strings: one byte below 255; 0xFF and
+// a 16-bit length below 0xFFFE; 0xFF, 0xFFFF and a 32-bit length otherwise.
+// The 16-bit value 0xFFFE is the marker of UTF-16 text.
 #pragma once
 
 #include "afx/archive.h"
@@ -19,5 +19,27 @@ StringLengthPrefix ReadStringLength(CArchive& ar);
 
 // Reads exactly nBytes or raises the end-of-file archive exception.
 void ReadExactly(CArchive& ar, void* buffer, size_t nBytes);
+
+// What stands before an archived string's text: whether it is UTF-16 (the
+// marker) and its length in units. Two markers raise the archive exception,
+// a length no string can hold the memory exception.
+struct ArchivedStringHeader {
+    bool unicode = false;
+    int length = 0;
+};
+
+ArchivedStringHeader ReadStringHeader(CArchive& ar);
+
+// SerializeElements of both string classes: each element in its own form.
+template <class S>
+void SerializeEach(CArchive& ar, S* pElements, int nCount)
+{
+    for (int i = 0; i < nCount; ++i) {
+        if (ar.IsStoring())
+            ar << pElements[i];
+        else
+            ar >> pElements[i];
+    }
+}
 
 } // namespace textcore

@@ -3,10 +3,8 @@
 // marked UTF-16 form of CUString, converted through g_mbcp.
 #include "textcore/astring.h"
 
-#include "afx/exceptions.h"
 #include "archive_string_length.h"
 
-#include <climits>
 #include <vector>
 
 CArchive& operator<<(CArchive& ar, const CAString& s)
@@ -20,21 +18,13 @@ CArchive& operator<<(CArchive& ar, const CAString& s)
 
 CArchive& operator>>(CArchive& ar, CAString& s)
 {
-    textcore::StringLengthPrefix prefix = textcore::ReadStringLength(ar);
-    const bool unicode = prefix.unicodeMarker;
-    if (unicode) {
-        prefix = textcore::ReadStringLength(ar);
-        if (prefix.unicodeMarker) // a damaged archive: two markers
-            AfxThrowArchiveException(CArchiveException::generic);
-    }
-    if (prefix.length > static_cast<DWORD>(INT_MAX / 2))
-        AfxThrowMemoryException();
-    const int nLength = static_cast<int>(prefix.length);
+    const textcore::ArchivedStringHeader header = textcore::ReadStringHeader(ar);
+    const int nLength = header.length;
     if (nLength == 0) {
         s.Empty();
         return ar;
     }
-    if (!unicode) {
+    if (!header.unicode) {
         char* buffer = s.GetBufferSetLength(nLength);
         textcore::ReadExactly(ar, buffer, static_cast<size_t>(nLength));
         return ar;
@@ -48,10 +38,5 @@ CArchive& operator>>(CArchive& ar, CAString& s)
 template <>
 void AFXAPI SerializeElements<CAString>(CArchive& ar, CAString* pElements, int nCount)
 {
-    for (int i = 0; i < nCount; ++i) {
-        if (ar.IsStoring())
-            ar << pElements[i];
-        else
-            ar >> pElements[i];
-    }
+    textcore::SerializeEach(ar, pElements, nCount);
 }

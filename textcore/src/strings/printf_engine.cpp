@@ -95,8 +95,10 @@ std::string NumberFormat(const Spec& spec, const char* lengthModifier, char conv
     std::string fmt = "%" + spec.flags;
     if (spec.width > 0)
         fmt += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        fmt += "." + std::to_string(spec.precision);
+    if (spec.precision >= 0) {
+        fmt += '.';
+        fmt += std::to_string(spec.precision);
+    }
     fmt += lengthModifier;
     fmt += conversion;
     return fmt;

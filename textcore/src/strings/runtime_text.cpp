@@ -5,59 +5,59 @@
 
 namespace textcore::rt {
 
-int WideCompareNoCase(const WCHAR* a, const WCHAR* b)
+int CompareNoCase(const WCHAR* a, const WCHAR* b)
 {
     return wcsicmp16(a, b);
 }
 
-int WideCompareNoCaseN(const WCHAR* a, const WCHAR* b, int n)
+int CompareNoCase(const char* a, const char* b)
+{
+    return stricmp8(a, b);
+}
+
+int CompareNoCaseN(const WCHAR* a, const WCHAR* b, int n)
 {
     return n <= 0 ? 0 : wcsnicmp16(a, b, static_cast<size_t>(n));
 }
 
-int WideCollate(const WCHAR* a, const WCHAR* b)
+int CompareNoCaseN(const char* a, const char* b, int n)
+{
+    return n <= 0 ? 0 : strnicmp8(a, b, static_cast<size_t>(n));
+}
+
+int Collate(const WCHAR* a, const WCHAR* b)
 {
     return wcscoll16(a, b);
 }
 
-WCHAR WideToUpper(WCHAR ch)
+int Collate(const char* a, const char* b)
+{
+    return strcoll8(a, b);
+}
+
+WCHAR ToUpper(WCHAR ch)
 {
     return towupper16(ch);
 }
 
-WCHAR WideToLower(WCHAR ch)
+char ToUpper(char ch)
+{
+    return static_cast<char>(toupper8(static_cast<unsigned char>(ch)));
+}
+
+WCHAR ToLower(WCHAR ch)
 {
     return towlower16(ch);
+}
+
+char ToLower(char ch)
+{
+    return static_cast<char>(tolower8(static_cast<unsigned char>(ch)));
 }
 
 bool IsMultiByteSpace(unsigned int value)
 {
     return ismbcspace16(value) != 0;
-}
-
-int NarrowCompareNoCase(const char* a, const char* b)
-{
-    return stricmp8(a, b);
-}
-
-int NarrowCompareNoCaseN(const char* a, const char* b, int n)
-{
-    return n <= 0 ? 0 : strnicmp8(a, b, static_cast<size_t>(n));
-}
-
-int NarrowCollate(const char* a, const char* b)
-{
-    return strcoll8(a, b);
-}
-
-char NarrowToUpper(char ch)
-{
-    return static_cast<char>(toupper8(static_cast<unsigned char>(ch)));
-}
-
-char NarrowToLower(char ch)
-{
-    return static_cast<char>(tolower8(static_cast<unsigned char>(ch)));
 }
 
 int MultiByteStep(const char* p)

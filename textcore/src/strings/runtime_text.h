@@ -9,20 +9,22 @@
 
 namespace textcore::rt {
 
-int WideCompareNoCase(const WCHAR* a, const WCHAR* b);
+// One overload for each unit type, so that the shared string algorithms
+// pick the right one.
+int CompareNoCase(const WCHAR* a, const WCHAR* b);
+int CompareNoCase(const char* a, const char* b);
 // At most n units, stopping at a zero unit.
-int WideCompareNoCaseN(const WCHAR* a, const WCHAR* b, int n);
-int WideCollate(const WCHAR* a, const WCHAR* b);
-WCHAR WideToUpper(WCHAR ch);
-WCHAR WideToLower(WCHAR ch);
+int CompareNoCaseN(const WCHAR* a, const WCHAR* b, int n);
+int CompareNoCaseN(const char* a, const char* b, int n);
+int Collate(const WCHAR* a, const WCHAR* b);
+int Collate(const char* a, const char* b);
+WCHAR ToUpper(WCHAR ch);
+char ToUpper(char ch);
+WCHAR ToLower(WCHAR ch);
+char ToLower(char ch);
+
 // The multibyte white-space test applied to a unit's value.
 bool IsMultiByteSpace(unsigned int value);
-
-int NarrowCompareNoCase(const char* a, const char* b);
-int NarrowCompareNoCaseN(const char* a, const char* b, int n);
-int NarrowCollate(const char* a, const char* b);
-char NarrowToUpper(char ch);
-char NarrowToLower(char ch);
 // Size in bytes of the character at p in the current multibyte code page; a
 // lead byte followed by the terminator counts alone.
 int MultiByteStep(const char* p);

@@ -3,11 +3,9 @@
 // framework's own 8-bit form, converted through g_mbcp.
 #include "textcore/ustring.h"
 
-#include "afx/exceptions.h"
 #include "archive_string_length.h"
 
 #include <bit>
-#include <climits>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little,
@@ -26,21 +24,13 @@ CArchive& operator<<(CArchive& ar, const CUString& s)
 
 CArchive& operator>>(CArchive& ar, CUString& s)
 {
-    textcore::StringLengthPrefix prefix = textcore::ReadStringLength(ar);
-    const bool unicode = prefix.unicodeMarker;
-    if (unicode) {
-        prefix = textcore::ReadStringLength(ar);
-        if (prefix.unicodeMarker) // a damaged archive: two markers
-            AfxThrowArchiveException(CArchiveException::generic);
-    }
-    if (prefix.length > static_cast<DWORD>(INT_MAX / 2))
-        AfxThrowMemoryException();
-    const int nLength = static_cast<int>(prefix.length);
+    const textcore::ArchivedStringHeader header = textcore::ReadStringHeader(ar);
+    const int nLength = header.length;
     if (nLength == 0) {
         s.Empty();
         return ar;
     }
-    if (unicode) {
+    if (header.unicode) {
         WCHAR* buffer = s.GetBufferSetLength(nLength);
         textcore::ReadExactly(ar, buffer, static_cast<size_t>(nLength) * sizeof(WCHAR));
         return ar;
@@ -55,10 +45,5 @@ CArchive& operator>>(CArchive& ar, CUString& s)
 template <>
 void AFXAPI SerializeElements<CUString>(CArchive& ar, CUString* pElements, int nCount)
 {
-    for (int i = 0; i < nCount; ++i) {
-        if (ar.IsStoring())
-            ar << pElements[i];
-        else
-            ar >> pElements[i];
-    }
+    textcore::SerializeEach(ar, pElements, nCount);
 }

@@ -1,24 +1,18 @@
-// CUString comparison, extraction, searches and changes of the text.
+// CUString comparison, extraction, searches and changes of the text: the
+// shared textcore::StringText on UTF-16 units, the editor's whole-word set,
+// and the members only CUString has (Insert, Delete, the hash).
 #include "textcore/ustring.h"
 
-#include "afx/exceptions.h"
 #include "runtime_text.h"
-#include "string_algorithms.h"
+#include "string_text.h"
 #include "unit_text.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
-#include <vector>
+
+using Text = textcore::StringText<CUString>;
 
 namespace {
-
-const WCHAR kEmptyText[] = {0};
-
-const WCHAR* OrEmpty(const WCHAR* psz)
-{
-    return psz ? psz : kEmptyText;
-}
 
 // The 36 units that end a word for the editor's whole-word search, in their
 // stored order.
@@ -32,247 +26,51 @@ bool IsWordSeparator(WCHAR ch)
     return ch != 0 && textcore::UnitInSet(ch, kWordSeparators);
 }
 
-bool IsTrimSpace(const WCHAR* p)
-{
-    return textcore::rt::IsMultiByteSpace(*p);
-}
-
-int OneUnit(const WCHAR*)
-{
-    return 1;
-}
-
-std::vector<WCHAR> WithSpacesForNoBreak(const WCHAR* psz)
-{
-    std::vector<WCHAR> copy(psz, psz + textcore::UnitLen(psz) + 1);
-    std::replace(copy.begin(), copy.end(), WCHAR(0xA0), WCHAR(0x20));
-    return copy;
-}
+// Function objects rather than functions, so that the shared algorithms
+// call them directly.
+const auto IsTrimSpace = [](const WCHAR* p) { return textcore::rt::IsMultiByteSpace(*p); };
+// Every unit is a character of its own.
+const auto OneUnit = [](const WCHAR*) { return 1; };
 
 } // namespace
 
-// Comparison
+int CUString::Compare(const WCHAR* psz) const { return Text::Compare(*this, psz); }
+int CUString::CompareNoCase(const WCHAR* psz) const { return Text::CompareNoCase(*this, psz); }
+int CUString::Collate(const WCHAR* psz) const { return Text::Collate(*this, psz); }
+int CUString::CompareNoCaseNoBrksp(const WCHAR* psz) const { return Text::CompareNoCaseNoBrksp(*this, psz); }
 
-int CUString::Compare(const WCHAR* psz) const
-{
-    return textcore::UnitCmp(m_pchData, OrEmpty(psz));
-}
+CUString CUString::Mid(int nFirst) const { return Text::MidFrom(*this, nFirst); }
+CUString CUString::Mid(int nFirst, int nCount) const { return Text::Mid(*this, nFirst, nCount); }
+CUString CUString::Left(int nCount) const { return Text::Left(*this, nCount); }
+CUString CUString::Right(int nCount) const { return Text::Right(*this, nCount); }
+CUString CUString::SpanIncluding(const WCHAR* pszCharSet) const { return Text::Span(*this, pszCharSet, true); }
+CUString CUString::SpanExcluding(const WCHAR* pszCharSet) const { return Text::Span(*this, pszCharSet, false); }
 
-int CUString::CompareNoCase(const WCHAR* psz) const
-{
-    return textcore::rt::WideCompareNoCase(m_pchData, OrEmpty(psz));
-}
-
-int CUString::Collate(const WCHAR* psz) const
-{
-    return textcore::rt::WideCollate(m_pchData, OrEmpty(psz));
-}
-
-int CUString::CompareNoCaseNoBrksp(const WCHAR* psz) const
-{
-    const std::vector<WCHAR> mine = WithSpacesForNoBreak(m_pchData);
-    const std::vector<WCHAR> theirs = WithSpacesForNoBreak(OrEmpty(psz));
-    return textcore::rt::WideCompareNoCase(mine.data(), theirs.data());
-}
-
-// Extraction
-
-CUString CUString::Mid(int nFirst) const
-{
-    if (nFirst < 0)
-        nFirst = 0;
-    return Mid(nFirst, GetData()->nDataLength - nFirst);
-}
-
-CUString CUString::Mid(int nFirst, int nCount) const
-{
-    const int nLength = GetData()->nDataLength;
-    if (nFirst < 0)
-        nFirst = 0;
-    if (nCount < 0)
-        nCount = 0;
-    if (nFirst > nLength)
-        nFirst = nLength;
-    if (nCount > nLength - nFirst)
-        nCount = nLength - nFirst;
-    CUString dest;
-    AllocCopy(dest, nCount, nFirst, 0);
-    return dest;
-}
-
-CUString CUString::Left(int nCount) const
-{
-    nCount = std::clamp(nCount, 0, GetData()->nDataLength);
-    CUString dest;
-    AllocCopy(dest, nCount, 0, 0);
-    return dest;
-}
-
-CUString CUString::Right(int nCount) const
-{
-    const int nLength = GetData()->nDataLength;
-    nCount = std::clamp(nCount, 0, nLength);
-    CUString dest;
-    AllocCopy(dest, nCount, nLength - nCount, 0);
-    return dest;
-}
-
-CUString CUString::SpanIncluding(const WCHAR* pszCharSet) const
-{
-    return Left(textcore::UnitSpan(m_pchData, OrEmpty(pszCharSet), true));
-}
-
-CUString CUString::SpanExcluding(const WCHAR* pszCharSet) const
-{
-    return Left(textcore::UnitSpan(m_pchData, OrEmpty(pszCharSet), false));
-}
-
-// Searches
-
-int CUString::Find(WCHAR ch) const
-{
-    const WCHAR* hit = textcore::UnitChr(static_cast<const WCHAR*>(m_pchData), ch);
-    return hit ? static_cast<int>(hit - m_pchData) : -1;
-}
-
-int CUString::Find(const WCHAR* pszSub) const
-{
-    return Find(pszSub, 0);
-}
-
-int CUString::Find(const WCHAR* pszSub, int nStart) const
-{
-    if (!pszSub)
-        return -1;
-    if (nStart < 0)
-        nStart = 0;
-    if (nStart > GetData()->nDataLength)
-        return -1;
-    const WCHAR* hit = textcore::UnitStr(static_cast<const WCHAR*>(m_pchData) + nStart, pszSub);
-    return hit ? static_cast<int>(hit - m_pchData) : -1;
-}
-
-int CUString::ReverseFind(WCHAR ch) const
-{
-    const WCHAR* hit = textcore::UnitRChr(static_cast<const WCHAR*>(m_pchData), ch);
-    return hit ? static_cast<int>(hit - m_pchData) : -1;
-}
-
-int CUString::FindOneOf(const WCHAR* pszCharSet) const
-{
-    const int n = textcore::UnitSpan(m_pchData, OrEmpty(pszCharSet), false);
-    return m_pchData[n] ? n : -1;
-}
+int CUString::Find(WCHAR ch) const { return Text::Find(*this, ch); }
+int CUString::Find(const WCHAR* pszSub) const { return Text::Find(*this, pszSub, 0); }
+int CUString::Find(const WCHAR* pszSub, int nStart) const { return Text::Find(*this, pszSub, nStart); }
+int CUString::ReverseFind(WCHAR ch) const { return Text::ReverseFind(*this, ch); }
+int CUString::FindOneOf(const WCHAR* pszCharSet) const { return Text::FindOneOf(*this, pszCharSet); }
 
 int CUString::Find(int nStart, int bDown, int bMatchCase, int bWholeWord, const WCHAR* pszPattern) const
 {
-    const WCHAR* pattern = OrEmpty(pszPattern);
-    auto equalN = [bMatchCase](const WCHAR* text, const WCHAR* pat, int k) {
-        if (bMatchCase)
-            return memcmp(text, pat, static_cast<size_t>(k) * sizeof(WCHAR)) == 0;
-        return textcore::rt::WideCompareNoCaseN(text, pat, k) == 0;
+    // A lambda of this function's own keeps the search's instance here,
+    // where the compiler can fit it to this one call.
+    auto equalN = [bMatchCase](const WCHAR* text, const WCHAR* pattern, int k) {
+        return Text::EditorUnitsEqual(text, pattern, k, bMatchCase);
     };
-    return textcore::EditorFind<WCHAR>(m_pchData, nStart, bDown != 0, bWholeWord != 0, pattern,
-                                       equalN, IsWordSeparator);
+    return textcore::EditorFind<WCHAR>(m_pchData, nStart, bDown != 0, bWholeWord != 0, Text::OrEmpty(pszPattern), equalN,
+                                    IsWordSeparator);
 }
 
-// Changes
-
-void CUString::MakeUpper()
-{
-    CopyBeforeWrite();
-    for (WCHAR* p = m_pchData; *p; ++p)
-        *p = textcore::rt::WideToUpper(*p);
-}
-
-void CUString::MakeLower()
-{
-    CopyBeforeWrite();
-    for (WCHAR* p = m_pchData; *p; ++p)
-        *p = textcore::rt::WideToLower(*p);
-}
-
-void CUString::MakeReverse()
-{
-    CopyBeforeWrite();
-    std::reverse(m_pchData, m_pchData + textcore::UnitLen(m_pchData));
-}
-
-void CUString::TrimRight()
-{
-    CopyBeforeWrite();
-    const int cut = textcore::TrailingSpaceStart(static_cast<const WCHAR*>(m_pchData), IsTrimSpace, OneUnit);
-    if (cut >= 0)
-        SetDataLength(cut);
-}
-
-void CUString::TrimLeft()
-{
-    CopyBeforeWrite();
-    const int skip = textcore::LeadingSpaceLength(static_cast<const WCHAR*>(m_pchData), IsTrimSpace, OneUnit);
-    if (skip == 0)
-        return;
-    const int nNewLength = GetData()->nDataLength - skip;
-    memmove(m_pchData, m_pchData + skip, (static_cast<size_t>(nNewLength) + 1) * sizeof(WCHAR));
-    GetData()->nDataLength = nNewLength;
-}
-
-int CUString::Replace(WCHAR chOld, WCHAR chNew)
-{
-    if (chOld == chNew)
-        return 0;
-    CopyBeforeWrite();
-    int nCount = 0;
-    const int nLength = GetData()->nDataLength;
-    for (int i = 0; i < nLength; ++i) {
-        if (m_pchData[i] == chOld) {
-            m_pchData[i] = chNew;
-            ++nCount;
-        }
-    }
-    return nCount;
-}
-
-int CUString::Replace(const WCHAR* pszOld, const WCHAR* pszNew)
-{
-    const int nOldLen = SafeStrlen(pszOld);
-    if (nOldLen == 0)
-        return 0;
-    const int nCount = textcore::CountOccurrences<WCHAR>(m_pchData, GetData()->nDataLength, pszOld, nOldLen);
-    if (nCount == 0)
-        return 0;
-
-    // Either text may live in this string's own block, which may move.
-    const CUString old(pszOld, nOldLen);
-    const int nNewLen = SafeStrlen(pszNew);
-    const CUString replacement(pszNew, nNewLen);
-
-    CopyBeforeWrite();
-    const long long nGrown = GetData()->nDataLength + static_cast<long long>(nNewLen - nOldLen) * nCount;
-    if (nGrown > INT_MAX / 2)
-        AfxThrowMemoryException();
-    if (nGrown > GetData()->nAllocLength)
-        GetBuffer(static_cast<int>(nGrown));
-    const int nResult = textcore::ReplaceInPlace<WCHAR>(m_pchData, GetData()->nDataLength, old.m_pchData,
-                                                        nOldLen, replacement.m_pchData, nNewLen);
-    SetDataLength(nResult);
-    return nCount;
-}
-
-int CUString::Remove(WCHAR ch)
-{
-    CopyBeforeWrite();
-    const int nLength = GetData()->nDataLength;
-    int kept = 0;
-    for (int i = 0; i < nLength; ++i) {
-        if (m_pchData[i] != ch)
-            m_pchData[kept++] = m_pchData[i];
-    }
-    const int nRemoved = nLength - kept;
-    if (nRemoved > 0)
-        SetDataLength(kept);
-    return nRemoved;
-}
+void CUString::MakeUpper() { Text::MakeUpper(*this); }
+void CUString::MakeLower() { Text::MakeLower(*this); }
+void CUString::MakeReverse() { Text::MakeReverse(*this); }
+void CUString::TrimRight() { Text::TrimRight(*this, IsTrimSpace, OneUnit); }
+void CUString::TrimLeft() { Text::TrimLeft(*this, IsTrimSpace, OneUnit); }
+int CUString::Replace(WCHAR chOld, WCHAR chNew) { return Text::Replace(*this, chOld, chNew, OneUnit); }
+int CUString::Replace(const WCHAR* pszOld, const WCHAR* pszNew) { return Text::Replace(*this, pszOld, pszNew); }
+int CUString::Remove(WCHAR ch) { return Text::Remove(*this, ch, OneUnit); }
 
 int CUString::Insert(int nIndex, const WCHAR* psz)
 {
