@@ -4,6 +4,7 @@
 #include "dao/workspace.h"
 #include "tmserver/ik63tmobj.h"
 #include "tmserver/tmdaoengine.h"
+#include "tmserver/tmprogressdlg.h"
 
 namespace {
 
@@ -16,6 +17,9 @@ const ServerClass kClasses[] = {
 };
 
 CServerModule g_module(kClasses);
+
+// Long operations of this library show its own progress window.
+const bool g_progressWindowInstalled = (TMInstallProgressWindow(), true);
 
 const InterfaceRegistration kInterfaces[] = {{&IID_IK63TMObj, "IK63TMObj"}};
 

@@ -1,0 +1,177 @@
+// Documents, views and frames: the document holds the data, its views
+// show it, a frame holds the views. Commands are routed from the active
+// view to its document (and the document's template), then to the frame,
+// then to the application.
+#pragma once
+
+#include "afx/collections.h"
+#include "afx/cstring.h"
+#include "afxui/afxgdi.h"
+#include "afxui/wnd.h"
+
+class CDocument;
+class CDocTemplate;
+class CView;
+class CFrameWnd;
+struct CPrintInfo;
+
+// What frames and views are made from.
+struct CCreateContext {
+    CRuntimeClass* m_pNewViewClass = NULL;
+    CDocument* m_pCurrentDoc = NULL;
+    CDocTemplate* m_pNewDocTemplate = NULL;
+    CView* m_pLastView = NULL;
+    CFrameWnd* m_pCurrentFrame = NULL;
+};
+
+// The style of the one view of a frame.
+#define AFX_WS_DEFAULT_VIEW (WS_CHILD | WS_VISIBLE | WS_BORDER)
+// Frame styles of the framework.
+#define FWS_ADDTOTITLE 0x00008000L
+#define FWS_PREFIXTITLE 0x00004000L
+#define FWS_SNAPTOBARS 0x00002000L
+
+// What makes documents with their frames and views. The application's
+// document manager and the single- and multi-document templates build on it.
+class CDocTemplate : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocTemplate)
+public:
+    CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                 CRuntimeClass* pViewClass);
+    ~CDocTemplate() override;
+
+    UINT m_nIDResource;
+    CRuntimeClass* m_pDocClass;
+    CRuntimeClass* m_pFrameClass;
+    CRuntimeClass* m_pViewClass;
+
+    virtual CDocument* CreateNewDocument();
+    // A frame (LoadFrame with the template's resource id) with a view on pDoc.
+    virtual CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther);
+    virtual void AddDocument(CDocument* pDoc);
+    virtual void RemoveDocument(CDocument* pDoc);
+    virtual void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible = TRUE);
+};
+
+class CDocument : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocument)
+public:
+    CDocument();
+    ~CDocument() override;
+
+    const CString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(LPCSTR lpszTitle);
+    const CString& GetPathName() const { return m_strPathName; }
+    virtual void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE);
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+
+    virtual BOOL IsModified();
+    virtual void SetModifiedFlag(BOOL bModified = TRUE);
+
+    void AddView(CView* pView);
+    void RemoveView(CView* pView);
+    POSITION GetFirstViewPosition() const;
+    CView* GetNextView(POSITION& rPosition) const;
+    // Every view but pSender hears of the change (OnUpdate).
+    void UpdateAllViews(CView* pSender, LPARAM lHint = 0L, CObject* pHint = NULL);
+
+    virtual void DeleteContents();
+    virtual BOOL OnNewDocument();
+    virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
+    virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
+    virtual void OnCloseDocument();
+    virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
+    virtual BOOL SaveModified();
+    virtual void OnChangedViewList();
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    BOOL m_bAutoDelete; // the document is deleted when its last view goes
+    CString m_strTitle;
+    CString m_strPathName;
+    CDocTemplate* m_pDocTemplate;
+    CPtrList m_viewList;
+    BOOL m_bModified;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
+public:
+    CView();
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    virtual BOOL IsSelected(const CObject* pDocItem) const;
+
+    virtual void OnInitialUpdate();
+    virtual void OnDraw(CDC* pDC) = 0;
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = NULL);
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+protected:
+    void PostNcDestroy() override;
+
+    CDocument* m_pDocument;
+    friend class CDocument;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    afx_msg LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    static const CRect rectDefault;
+
+    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* pParentWnd = NULL, LPCSTR lpszMenuName = NULL,
+                DWORD dwExStyle = 0, CCreateContext* pContext = NULL);
+    // The frame with the menu, accelerators and title (string nIDResource,
+    // up to its first line break) of that resource id.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = NULL, CCreateContext* pContext = NULL);
+
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    virtual CFrameWnd* GetActiveFrame();
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
+    void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    CWnd* CreateView(CCreateContext* pContext, UINT nID = 0xE900 /* AFX_IDW_PANE_FIRST */);
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    HACCEL m_hAccelTable;
+    BOOL m_bAutoMenuEnable; // menu items without a handler are disabled
+    UINT m_nIDHelp;
+
+protected:
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    void PostNcDestroy() override;
+
+    CView* m_pViewActive;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnClose();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,167 @@
+// The display's own dialogs: message boxes shown on the display answer
+// with the button chosen, the file dialog gives the path (and lets the
+// program refuse a name), the font and folder dialogs give their choice.
+#include "ui_environment.h"
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string TestFolder()
+{
+    return std::getenv("K63_TEST_DIR");
+}
+
+TEST(DisplayMessageBox, ShowsTextCaptionAndButtonsAndAnswersWithTheChoice)
+{
+    IMessageBoxSink* previous = AfxGetMessageBoxSink();
+    AfxShowMessageBoxesOnDisplay();
+    uitest::WhenDisplayDialogShows("QMessageBox", [](QWidget* widget) {
+        auto* box = static_cast<QMessageBox*>(widget);
+        EXPECT_EQ("Save the memory?", box->text().toStdString());
+        EXPECT_EQ("Window Tests", box->windowTitle().toStdString()); // the application's name
+        EXPECT_EQ(QMessageBox::Question, box->icon());
+        EXPECT_EQ(3, box->buttons().size());
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No)); // MB_DEFBUTTON2
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(IDCANCEL, AfxMessageBox("Save the memory?", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2));
+    AfxSetMessageBoxSink(previous);
+}
+
+// A save dialog that refuses names with a blank, as a program's check would.
+class NoBlanksDialog : public CFileDialog {
+public:
+    NoBlanksDialog()
+        : CFileDialog(FALSE, "mdb", "memory", OFN_HIDEREADONLY, "Memories (*.mdb)|*.mdb|All Files (*.*)|*.*||")
+    {
+    }
+    int refusals = 0;
+
+protected:
+    BOOL OnFileNameOK() override
+    {
+        if (GetFileName().Find(' ') < 0)
+            return FALSE;
+        refusals++;
+        return TRUE;
+    }
+};
+
+TEST(FileDialog, SaveAddsTheDefaultExtensionAndTheProgramMayRefuseAName)
+{
+    NoBlanksDialog dialog;
+    dialog.m_ofn.lpstrInitialDir = TestFolder().c_str();
+    const std::string folder = TestFolder();
+    uitest::WhenDisplayDialogShows("QFileDialog", [folder](QWidget* widget) {
+        auto* fileDialog = static_cast<QFileDialog*>(widget);
+        EXPECT_EQ(QFileDialog::AcceptSave, fileDialog->acceptMode());
+        EXPECT_EQ((QStringList{"Memories (*.mdb)", "All Files (*.*)"}), fileDialog->nameFilters());
+        fileDialog->selectFile(QString::fromStdString(folder + "/my memory"));
+        static_cast<QDialog*>(fileDialog)->accept(); // refused: the dialog stays
+        EXPECT_TRUE(fileDialog->isVisible());
+        fileDialog->selectFile(QString::fromStdString(folder + "/terms"));
+        static_cast<QDialog*>(fileDialog)->accept();
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(1, dialog.refusals);
+    EXPECT_STREQ((folder + "/terms.mdb").c_str(), dialog.GetPathName());
+    EXPECT_STREQ("terms.mdb", dialog.GetFileName());
+    EXPECT_STREQ("mdb", dialog.GetFileExt());
+    EXPECT_STREQ("terms", dialog.GetFileTitle());
+}
+
+TEST(FileDialog, OpenWithSeveralFilesListsThemAllAndCancelGivesIdCancel)
+{
+    const std::string folder = TestFolder();
+    for (const char* name : {"a.txt", "b.txt"})
+        std::ofstream(folder + "/" + name) << "x";
+    CFileDialog dialog(TRUE, NULL, NULL, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST);
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    uitest::WhenDisplayDialogShows("QFileDialog", [folder](QWidget* widget) {
+        auto* fileDialog = static_cast<QFileDialog*>(widget);
+        EXPECT_EQ(QFileDialog::ExistingFiles, fileDialog->fileMode());
+        fileDialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"a.txt\" \"b.txt\"");
+        static_cast<QDialog*>(fileDialog)->accept();
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    POSITION pos = dialog.GetStartPosition();
+    std::vector<std::string> paths;
+    while (pos != NULL)
+        paths.push_back((LPCSTR)dialog.GetNextPathName(pos));
+    EXPECT_EQ((std::vector<std::string>{folder + "/a.txt", folder + "/b.txt"}), paths);
+
+    CFileDialog cancelled(TRUE);
+    uitest::WhenDisplayDialogShows("QFileDialog", [](QWidget* widget) { static_cast<QFileDialog*>(widget)->reject(); });
+    EXPECT_EQ(IDCANCEL, cancelled.DoModal());
+}
+
+TEST(FontDialog, GivesTheChosenFontAsALogFont)
+{
+    LOGFONT initial{};
+    initial.lfHeight = -16;
+    std::strcpy(initial.lfFaceName, "DejaVu Sans");
+    CFontDialog dialog(&initial, CF_SCREENFONTS);
+    uitest::WhenDisplayDialogShows("QFontDialog", [](QWidget* widget) {
+        auto* fontDialog = static_cast<QFontDialog*>(widget);
+        EXPECT_EQ(12, fontDialog->currentFont().pointSize()); // 16 pixels at 96 dots per inch
+        QFont bold("DejaVu Sans", 18);
+        bold.setBold(true);
+        fontDialog->setCurrentFont(bold);
+        fontDialog->accept();
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_STREQ("DejaVu Sans", dialog.GetFaceName());
+    EXPECT_EQ(180, dialog.GetSize());
+    EXPECT_TRUE(dialog.IsBold());
+    EXPECT_EQ(-24, dialog.m_lf.lfHeight);
+}
+
+int CALLBACK SelectStartFolder(HWND hwnd, UINT uMsg, LPARAM, LPARAM lpData)
+{
+    if (uMsg == BFFM_INITIALIZED)
+        SendMessageA(hwnd, BFFM_SETSELECTION, TRUE, lpData);
+    return 0;
+}
+
+TEST(FolderBrowser, StartsInTheCallbacksFolderAndGivesTheChoice)
+{
+    const std::string folder = TestFolder();
+    QDir(QString::fromStdString(folder)).mkpath("chosen");
+    char name[MAX_PATH] = "";
+    BROWSEINFO info{};
+    info.pszDisplayName = name;
+    info.lpszTitle = "Wildcard Search Folder:";
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+    info.lpfn = &SelectStartFolder;
+    const std::string start = folder + "/chosen";
+    info.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    uitest::WhenDisplayDialogShows("QFileDialog", [start](QWidget* widget) {
+        auto* fileDialog = static_cast<QFileDialog*>(widget);
+        EXPECT_EQ(QString::fromStdString(start), fileDialog->directory().absolutePath());
+        fileDialog->selectFile(QString::fromStdString(start));
+        static_cast<QDialog*>(fileDialog)->accept();
+    });
+    LPITEMIDLIST list = SHBrowseForFolderA(&info);
+    ASSERT_NE(nullptr, list);
+    char path[MAX_PATH] = "";
+    ASSERT_TRUE(SHGetPathFromIDListA(list, path));
+    EXPECT_STREQ(start.c_str(), path);
+    EXPECT_STREQ("chosen", name);
+    std::free(list);
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+// The window tests run on the display's offscreen platform, under one
+// application object, with message boxes recorded instead of shown.
+#include "ui_environment.h"
+
+#include "afxui/qt.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+class UiEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        // Before the display exists: no windows on the user's screen, and
+        // the display's runtime files in the test's own folder.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (const char* folder = std::getenv("K63_TEST_DIR"))
+            setenv("XDG_RUNTIME_DIR", folder, 1);
+        m_app = std::make_unique<uitest::TestApp>();
+        static int argc = 1;
+        static char name[] = "afxui_tests";
+        static char* argv[] = {name, nullptr};
+        AfxInitDisplay(argc, argv);
+    }
+
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<uitest::TestApp> m_app;
+};
+
+const bool g_registered = (testing::AddGlobalTestEnvironment(new UiEnvironment), true);
+
+} // namespace
+
+namespace uitest {
+
+BEGIN_MESSAGE_MAP(TestApp, CWinApp)
+    ON_COMMAND_RANGE(0x9000, 0x90FF, OnAppCommand)
+END_MESSAGE_MAP()
+
+TestApp& App()
+{
+    return *static_cast<TestApp*>(AfxGetApp());
+}
+
+void ProcessEvents(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (timer.elapsed() < milliseconds);
+}
+
+namespace {
+
+// Polls until a top-level widget matches, then runs action once on it.
+void WhenTopLevelShows(std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> action)
+{
+    auto* poll = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, started, matches, action] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && matches(widget)) {
+                poll->stop();
+                poll->deleteLater();
+                action(widget);
+                return;
+            }
+        }
+        if (started->elapsed() > 5000) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "no window showed up";
+        }
+    });
+    poll->start(5);
+}
+
+} // namespace
+
+void WhenDisplayDialogShows(const char* className, std::function<void(QWidget*)> action)
+{
+    const std::string name = className;
+    WhenTopLevelShows([name](QWidget* widget) { return widget->inherits(name.c_str()); }, action);
+}
+
+void WhenWindowShows(const char* caption, std::function<void(HWND)> action)
+{
+    const QString wanted = QString::fromUtf8(caption);
+    WhenTopLevelShows(
+        [wanted](QWidget* widget) { return AfxHandleFromWidget(widget) != NULL && widget->windowTitle() == wanted; },
+        [action](QWidget* widget) { action(AfxHandleFromWidget(widget)); });
+}
+
+QWidget* Widget(HWND hWnd)
+{
+    return AfxWidgetFromHandle(hWnd);
+}
+
+QWidget* DialogItemWidget(HWND hDlg, int id)
+{
+    return AfxWidgetFromHandle(::GetDlgItem(hDlg, id));
+}
+
+void SaveScreenshot(HWND hWnd, const char* name)
+{
+    QWidget* widget = AfxWidgetFromHandle(hWnd);
+    if (widget == nullptr)
+        return;
+    // Beside the test program: the build tree, never the sources.
+    const std::filesystem::path folder =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "screenshots";
+    std::filesystem::create_directories(folder);
+    widget->grab().save(QString::fromStdString((folder / (std::string(name) + ".png")).string()));
+}
+
+} // namespace uitest

@@ -1,0 +1,42 @@
+// What the window tests share: the application object they run under, and
+// helpers that drive windows as a user would.
+#pragma once
+
+#include "afxui/afxwin.h"
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace uitest {
+
+// The application object of the tests: it takes the commands 0x9000 to
+// 0x90FF, the end of every command route.
+class TestApp : public CWinApp {
+public:
+    TestApp() : CWinApp("Window Tests") {}
+    std::vector<UINT> commands;
+
+protected:
+    void OnAppCommand(UINT nID) { commands.push_back(nID); }
+    DECLARE_MESSAGE_MAP()
+};
+
+TestApp& App();
+
+// Runs the display's pending events (a user's pause).
+void ProcessEvents(int milliseconds = 0);
+// Runs action as soon as a visible top-level window with this caption
+// exists (a modal dialog's loop is running then); gives up after a while.
+void WhenWindowShows(const char* caption, std::function<void(HWND)> action);
+// The same for the display's own dialogs (QMessageBox, QFileDialog ...):
+// action gets the first visible top-level widget that inherits the class.
+void WhenDisplayDialogShows(const char* className, std::function<void(QWidget*)> action);
+// The control's widget, for the display's own test input.
+QWidget* Widget(HWND hWnd);
+QWidget* DialogItemWidget(HWND hDlg, int id);
+// Saves what the window shows as a PNG under the build tree.
+void SaveScreenshot(HWND hWnd, const char* name);
+
+} // namespace uitest

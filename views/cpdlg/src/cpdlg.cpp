@@ -1,0 +1,59 @@
+// The code-page dialog: the catalogue's code pages that can be converted,
+// sorted by description, each row carrying its code page.
+#include "views/cpdlg.h"
+
+#include "textcore/cpcatalogue.h"
+#include "textcore/zefconv.h"
+
+namespace {
+
+const int kLabel = 5042;
+const int kCodePages = 5005;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CCPDlg, CDialog)
+END_MESSAGE_MAP()
+
+CCPDlg::CCPDlg(CWnd* parent, DWORD codePage)
+    : CDialog(IDD, parent), m_nSelCodePage(0), m_nCodePage(codePage)
+{
+}
+
+void CCPDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_CBString(pDX, kCodePages, m_strCodePage);
+}
+
+BOOL CCPDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    // "Code Page:" followed by the current code page in parentheses.
+    CString label;
+    GetDlgItemText(kLabel, label);
+    CString number;
+    number.Format("(%d)", m_nCodePage);
+    SetDlgItemText(kLabel, label + number);
+
+    InitCodePageTable();
+    CComboBox* pCodePages = static_cast<CComboBox*>(GetDlgItem(kCodePages));
+    for (const CodePageEntry* entry = g_CodePageTable; entry != NULL && entry->lpszDescription != NULL; entry++) {
+        if (!zefIsValidCodePage(entry->uiCodePage))
+            continue;
+        const int index = pCodePages->AddString(entry->lpszDescription);
+        pCodePages->SetItemData(index, entry->uiCodePage);
+    }
+    return TRUE;
+}
+
+void CCPDlg::OnOK()
+{
+    CDialog::OnOK();
+    m_nSelCodePage = 0;
+    CComboBox* pCodePages = static_cast<CComboBox*>(GetDlgItem(kCodePages));
+    const int index = pCodePages->GetCurSel();
+    if (index != CB_ERR)
+        m_nSelCodePage = (UINT)pCodePages->GetItemData(index);
+}

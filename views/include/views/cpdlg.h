@@ -1,0 +1,24 @@
+// CCPDlg: the modal dialog in which the user picks a code page from the
+// catalogue; m_nSelCodePage holds the choice after OK (0 when none).
+#pragma once
+
+#include "afxui/afxwin.h"
+
+class CCPDlg : public CDialog {
+public:
+    enum { IDD = 505 };
+
+    // A dialog on resource 505 showing codePage as the current code page.
+    explicit CCPDlg(CWnd* parent = NULL, DWORD codePage = 0);
+
+    UINT m_nSelCodePage; // the code page chosen; meaningful only after OK
+    UINT m_nCodePage;    // the current code page, shown in the label
+    CString m_strCodePage;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    DECLARE_MESSAGE_MAP()
+};
