@@ -1,45 +1,22 @@
 #include "element_enum.h"
 
-#include <atomic>
 #include <new>
 #include <vector>
 
+#include "com_object.h"
 #include "stat_fill.h"
 
 namespace storage_detail {
 
 namespace {
 
-class ElementEnumerator final : public IEnumSTATSTG {
+class ElementEnumerator final : public ComObject<IEnumSTATSTG, IID_IEnumSTATSTG> {
 public:
     explicit ElementEnumerator(std::vector<ElementPtr> elements, size_t position = 0)
         : m_elements(std::move(elements)), m_position(position)
     {
     }
     virtual ~ElementEnumerator() = default;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppvObject) override
-    {
-        if (!ppvObject)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumSTATSTG) {
-            *ppvObject = static_cast<IEnumSTATSTG*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     STDMETHODIMP Next(ULONG celt, STATSTG* rgelt, ULONG* pceltFetched) override
     {
@@ -100,7 +77,6 @@ public:
     }
 
 private:
-    std::atomic<ULONG> m_refs{1};
     std::vector<ElementPtr> m_elements;
     size_t m_position;
 };

@@ -1,9 +1,9 @@
 #include "storage_object.h"
 
-#include <atomic>
 #include <new>
 #include <string_view>
 
+#include "com_object.h"
 #include "element_copy.h"
 #include "element_enum.h"
 #include "mode_flags.h"
@@ -25,7 +25,7 @@ bool Contains(const Element& tree, const Element* wanted)
     return false;
 }
 
-class StorageObject final : public IStorage {
+class StorageObject final : public ComObject<IStorage, IID_IStorage> {
 public:
     // A root, or a transacted sub-storage: the object owns its scope and
     // works on the scope's tree; `opened` is the element it holds open in
@@ -54,29 +54,6 @@ public:
     bool IsRoot() const { return m_ownsScope && m_scope->IsRoot(); }
     const std::shared_ptr<Scope>& GetScope() const { return m_scope; }
     const Element& GetElement() const { return *m_element; }
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppvObject) override
-    {
-        if (!ppvObject)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IStorage) {
-            *ppvObject = static_cast<IStorage*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     STDMETHODIMP CreateStream(const OLECHAR* pwcsName, DWORD grfMode, DWORD, DWORD, IStream** ppstm) override
     {
@@ -408,7 +385,6 @@ private:
         }
     }
 
-    std::atomic<ULONG> m_refs{1};
     std::shared_ptr<Scope> m_scope;
     ElementPtr m_element; // the storage this object works on
     ElementPtr m_opened;  // the element it holds open in its parent's tree

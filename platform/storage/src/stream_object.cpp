@@ -1,11 +1,11 @@
 #include "stream_object.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "com_object.h"
 #include "mode_flags.h"
 #include "stat_fill.h"
 
@@ -16,7 +16,7 @@ namespace {
 // Version 3 files keep stream sizes in 32 bits.
 constexpr uint64_t kMaxStreamSize = 0xFFFFFFFFull;
 
-class StreamObject final : public IStream {
+class StreamObject final : public ComObject<IStream, IID_ISequentialStream, IID_IStream> {
 public:
     StreamObject(std::shared_ptr<Scope> scope, ElementPtr element, DWORD mode, uint64_t position)
         : m_scope(std::move(scope)), m_element(std::move(element)), m_mode(mode), m_position(position)
@@ -24,29 +24,6 @@ public:
         ++m_element->openCount;
     }
     virtual ~StreamObject() { --m_element->openCount; }
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppvObject) override
-    {
-        if (!ppvObject)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream) {
-            *ppvObject = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     STDMETHODIMP Read(void* pv, ULONG cb, ULONG* pcbRead) override
     {
@@ -212,7 +189,6 @@ public:
 private:
     bool IsLive() const { return !m_element->detached && m_scope->IsLive(); }
 
-    std::atomic<ULONG> m_refs{1};
     std::shared_ptr<Scope> m_scope;
     ElementPtr m_element;
     DWORD m_mode;

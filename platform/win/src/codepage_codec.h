@@ -11,13 +11,15 @@
 
 namespace wincp {
 
-// Destination of UTF-16 output. Without a buffer it only counts. A character
-// is written whole or not at all: a full buffer stops the converter.
-class WideOut {
+// Destination of a converter's output: UTF-16 units or 8-bit bytes. Without
+// a buffer it only counts. A character is written whole or not at all: a full
+// buffer stops the converter.
+template <typename Unit>
+class UnitOut {
 public:
-    WideOut(char16_t* dst, size_t capacity) : m_dst(dst), m_capacity(capacity) {}
+    UnitOut(Unit* dst, size_t capacity) : m_dst(dst), m_capacity(capacity) {}
 
-    bool Put(char16_t unit)
+    bool Put(Unit unit)
     {
         if (m_dst) {
             if (m_count >= m_capacity)
@@ -27,7 +29,7 @@ public:
         ++m_count;
         return true;
     }
-    bool Put(std::u16string_view units)
+    bool Put(std::basic_string_view<Unit> units)
     {
         if (m_dst) {
             if (m_capacity - m_count < units.size())
@@ -39,7 +41,7 @@ public:
     }
 
     bool Counting() const { return m_dst == nullptr; }
-    char16_t* Cursor() const { return m_dst + m_count; }
+    Unit* Cursor() const { return m_dst + m_count; }
     size_t Room() const { return m_capacity - m_count; }
     void Advance(size_t units) { m_count += units; }
     bool Overflow()
@@ -52,57 +54,14 @@ public:
     bool Full() const { return m_full; }
 
 private:
-    char16_t* m_dst;
+    Unit* m_dst;
     size_t m_capacity;
     size_t m_count = 0;
     bool m_full = false;
 };
 
-// Destination of 8-bit output, with the same rules as WideOut.
-class ByteOut {
-public:
-    ByteOut(char* dst, size_t capacity) : m_dst(dst), m_capacity(capacity) {}
-
-    bool Put(char byte)
-    {
-        if (m_dst) {
-            if (m_count >= m_capacity)
-                return Overflow();
-            m_dst[m_count] = byte;
-        }
-        ++m_count;
-        return true;
-    }
-    bool Put(std::string_view bytes)
-    {
-        if (m_dst) {
-            if (m_capacity - m_count < bytes.size())
-                return Overflow();
-            bytes.copy(m_dst + m_count, bytes.size());
-        }
-        m_count += bytes.size();
-        return true;
-    }
-
-    bool Counting() const { return m_dst == nullptr; }
-    char* Cursor() const { return m_dst + m_count; }
-    size_t Room() const { return m_capacity - m_count; }
-    void Advance(size_t bytes) { m_count += bytes; }
-    bool Overflow()
-    {
-        m_full = true;
-        return false;
-    }
-
-    size_t Count() const { return m_count; }
-    bool Full() const { return m_full; }
-
-private:
-    char* m_dst;
-    size_t m_capacity;
-    size_t m_count = 0;
-    bool m_full = false;
-};
+using WideOut = UnitOut<char16_t>;
+using ByteOut = UnitOut<char>;
 
 enum class Status {
     Done,    // all input converted (or, with keepIncompleteTail, all but a cut character)

@@ -10,8 +10,10 @@
 #include <unicode/uloc.h>
 #include <unicode/unum.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -28,15 +30,22 @@ Text Ascii(std::string_view text)
     return Text(text.begin(), text.end());
 }
 
+// The text ICU wrote into buffer; empty when it failed or wrote none.
+template <size_t Capacity>
+Text IcuText(const UChar (&buffer)[Capacity], int32_t length, UErrorCode status)
+{
+    if (U_FAILURE(status) || length <= 0)
+        return {};
+    return Text(buffer, std::min<size_t>(static_cast<size_t>(length), Capacity));
+}
+
 Text FromIcu(int32_t (*get)(const char*, const char*, UChar*, int32_t, UErrorCode*),
              const char* locale, const char* displayLocale)
 {
     UChar buffer[256];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = get(locale, displayLocale, buffer, 256, &status);
-    if (U_FAILURE(status) || length <= 0)
-        return {};
-    return Text(buffer, static_cast<size_t>(std::min<int32_t>(length, 256)));
+    const int32_t length = get(locale, displayLocale, buffer, std::size(buffer), &status);
+    return IcuText(buffer, length, status);
 }
 
 Text NumberSymbol(const LocaleFacts& facts, UNumberFormatSymbol symbol)
@@ -47,11 +56,9 @@ Text NumberSymbol(const LocaleFacts& facts, UNumberFormatSymbol symbol)
     if (U_FAILURE(status))
         return {};
     UChar buffer[16];
-    const int32_t length = unum_getSymbol(format, symbol, buffer, 16, &status);
+    const int32_t length = unum_getSymbol(format, symbol, buffer, std::size(buffer), &status);
     unum_close(format);
-    if (U_FAILURE(status) || length <= 0)
-        return {};
-    return Text(buffer, static_cast<size_t>(std::min<int32_t>(length, 16)));
+    return IcuText(buffer, length, status);
 }
 
 Text IcuPattern(const LocaleFacts& facts, UDateFormatStyle timeStyle, UDateFormatStyle dateStyle)
@@ -62,11 +69,9 @@ Text IcuPattern(const LocaleFacts& facts, UDateFormatStyle timeStyle, UDateForma
     if (U_FAILURE(status))
         return {};
     UChar buffer[128];
-    const int32_t length = udat_toPattern(format, false, buffer, 128, &status);
+    const int32_t length = udat_toPattern(format, false, buffer, std::size(buffer), &status);
     udat_close(format);
-    if (U_FAILURE(status) || length <= 0)
-        return {};
-    return Text(buffer, static_cast<size_t>(std::min<int32_t>(length, 128)));
+    return IcuText(buffer, length, status);
 }
 
 // ICU date and time patterns to the system's pictures: years always with four
@@ -358,42 +363,42 @@ bool Lookup(LCID locale, LCTYPE type, const LocaleFacts*& facts, std::optional<T
     return text.has_value();
 }
 
+// Both forms: checks the buffer, looks the value up and delivers a number
+// as it is, a text through toForm (the caller's characters).
+template <typename Char, typename ToForm>
+int GetLocaleInfoIn(LCID locale, LCTYPE type, Char* buffer, int size, ToForm toForm)
+{
+    if (size < 0 || (size > 0 && !buffer))
+        return Fail(ERROR_INVALID_PARAMETER);
+    const LocaleFacts* facts = nullptr;
+    std::optional<Text> text;
+    std::optional<DWORD> number;
+    if (!Lookup(locale, type, facts, text, number))
+        return 0;
+    if (number)
+        return DeliverNumber(*number, buffer, size, sizeof(DWORD) / sizeof(Char));
+    return Deliver<Char>(toForm(*text), buffer, size);
+}
+
 } // namespace
 
 int GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData, int cchData)
 {
-    if (cchData < 0 || (cchData > 0 && !lpLCData))
-        return Fail(ERROR_INVALID_PARAMETER);
-    const LocaleFacts* facts = nullptr;
-    std::optional<Text> text;
-    std::optional<DWORD> number;
-    if (!Lookup(Locale, LCType, facts, text, number))
-        return 0;
-    if (number)
-        return DeliverNumber(*number, lpLCData, cchData, sizeof(DWORD) / sizeof(WCHAR));
-    return Deliver<char16_t>(*text, lpLCData, cchData);
+    return GetLocaleInfoIn<char16_t>(Locale, LCType, lpLCData, cchData, [](const Text& text) { return text; });
 }
 
 int GetLocaleInfoA(LCID Locale, LCTYPE LCType, LPSTR lpLCData, int cchData)
 {
-    if (cchData < 0 || (cchData > 0 && !lpLCData))
-        return Fail(ERROR_INVALID_PARAMETER);
-    const LocaleFacts* facts = nullptr;
-    std::optional<Text> text;
-    std::optional<DWORD> number;
-    if (!Lookup(Locale, LCType, facts, text, number))
-        return 0;
-    if (number)
-        return DeliverNumber(*number, lpLCData, cchData, sizeof(DWORD));
-    const UINT codePage = LCType & LOCALE_USE_CP_ACP ? GetACP() : TextCodePageOf(Locale);
-    std::string bytes;
-    if (!text->empty()) {
-        const int size = WideCharToMultiByte(codePage, 0, text->data(),
-                                             static_cast<int>(text->size()), nullptr, 0, nullptr,
-                                             nullptr);
-        bytes.resize(static_cast<size_t>(size));
-        WideCharToMultiByte(codePage, 0, text->data(), static_cast<int>(text->size()),
-                            bytes.data(), size, nullptr, nullptr);
-    }
-    return Deliver<char>(bytes, lpLCData, cchData);
+    return GetLocaleInfoIn<char>(Locale, LCType, lpLCData, cchData, [&](const Text& text) {
+        const UINT codePage = LCType & LOCALE_USE_CP_ACP ? GetACP() : TextCodePageOf(Locale);
+        std::string bytes;
+        if (!text.empty()) {
+            const int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                                 nullptr, 0, nullptr, nullptr);
+            bytes.resize(static_cast<size_t>(size));
+            WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                                nullptr, nullptr);
+        }
+        return bytes;
+    });
 }

@@ -119,6 +119,76 @@ bool IsProtectedKey(const KeyHandle& handle, const std::vector<std::u16string>& 
     return true; // the home of HKEY_CLASSES_ROOT
 }
 
+// Where opening, creating and deleting a subkey start: the parent's handle
+// and the parts of the path below it.
+LONG ResolveSubkeyPath(HKEY parent, const OptionalName& subKey, KeyHandle& base,
+                       std::vector<std::u16string>& parts)
+{
+    const LONG status = ResolveKeyHandle(parent, base);
+    if (status != ERROR_SUCCESS)
+        return status;
+    return SplitKeyPath(subKey, parts);
+}
+
+// Opening and creating start alike: the result is NULL until a key opens,
+// and a predefined key asked for with no path below it is its own result.
+LONG StartOpening(HKEY parent, const OptionalName& subKey, PHKEY result, KeyHandle& base,
+                  std::vector<std::u16string>& parts)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = NULL;
+    const LONG status = ResolveSubkeyPath(parent, subKey, base, parts);
+    if (status == ERROR_SUCCESS && parts.empty() && base.predefined)
+        *result = parent;
+    return status;
+}
+
+// Runs read(key) on the handle's key under the store's read lock, once the
+// handle has the needed access and its key still exists.
+template <class Reader>
+LONG ReadKey(HKEY hKey, REGSAM needed, Reader read)
+{
+    KeyHandle handle;
+    const LONG status = Resolve(hKey, needed, handle);
+    if (status != ERROR_SUCCESS)
+        return status;
+    return RegistryStore::Instance().Read([&](const RegTree& tree) -> LONG {
+        const RegKey* key = FindHandleKey(tree, handle);
+        return key ? read(*key) : ERROR_KEY_DELETED;
+    });
+}
+
+// The same for a change: write(key, changed) under the write lock.
+template <class Writer>
+LONG WriteKey(HKEY hKey, REGSAM needed, Writer write)
+{
+    KeyHandle handle;
+    const LONG status = Resolve(hKey, needed, handle);
+    if (status != ERROR_SUCCESS)
+        return status;
+    return RegistryStore::Instance().Write([&](RegTree& tree, bool& changed) -> LONG {
+        RegKey* key = FindHandleKey(tree, handle);
+        return key ? write(*key, changed) : ERROR_KEY_DELETED;
+    });
+}
+
+// Runs use(key) on the parent itself when there is no subkey, else on the
+// subkey that open(&key) gives, closing it afterwards.
+template <class Opener, class User>
+LONG WithSubkey(HKEY parent, const OptionalName& subKey, Opener open, User use)
+{
+    if (!subKey || subKey->empty())
+        return use(parent);
+    HKEY key = NULL;
+    const LONG status = open(&key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    const LONG result = use(key);
+    CloseKeyHandle(key);
+    return result;
+}
+
 } // namespace
 
 LONG RegCheckHandle(HKEY key)
@@ -129,21 +199,11 @@ LONG RegCheckHandle(HKEY key)
 
 LONG RegOpenCore(HKEY parent, const OptionalName& subKey, REGSAM access, PHKEY result)
 {
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = NULL;
     KeyHandle base;
-    LONG status = ResolveKeyHandle(parent, base);
-    if (status != ERROR_SUCCESS)
-        return status;
     std::vector<std::u16string> parts;
-    status = SplitKeyPath(subKey, parts);
-    if (status != ERROR_SUCCESS)
+    LONG status = StartOpening(parent, subKey, result, base, parts);
+    if (status != ERROR_SUCCESS || *result)
         return status;
-    if (parts.empty() && base.predefined) {
-        *result = parent;
-        return ERROR_SUCCESS;
-    }
     KeyHandle opened{base.root, base.path, NormaliseKeyAccess(access), false};
     status = RegistryStore::Instance().Read([&](const RegTree& tree) -> LONG {
         const RegKey* key = FindHandleKey(tree, base);
@@ -164,19 +224,12 @@ LONG RegOpenCore(HKEY parent, const OptionalName& subKey, REGSAM access, PHKEY r
 
 LONG RegCreateCore(HKEY parent, const OptionalName& subKey, REGSAM access, PHKEY result, LPDWORD disposition)
 {
-    if (!result)
-        return ERROR_INVALID_PARAMETER;
-    *result = NULL;
     KeyHandle base;
-    LONG status = ResolveKeyHandle(parent, base);
-    if (status != ERROR_SUCCESS)
-        return status;
     std::vector<std::u16string> parts;
-    status = SplitKeyPath(subKey, parts);
+    LONG status = StartOpening(parent, subKey, result, base, parts);
     if (status != ERROR_SUCCESS)
         return status;
-    if (parts.empty() && base.predefined) {
-        *result = parent;
+    if (*result) {
         if (disposition)
             *disposition = REG_OPENED_EXISTING_KEY;
         return ERROR_SUCCESS;
@@ -216,11 +269,8 @@ LONG RegCreateCore(HKEY parent, const OptionalName& subKey, REGSAM access, PHKEY
 LONG RegDeleteKeyCore(HKEY parent, const OptionalName& subKey)
 {
     KeyHandle base;
-    LONG status = ResolveKeyHandle(parent, base);
-    if (status != ERROR_SUCCESS)
-        return status;
     std::vector<std::u16string> parts;
-    status = SplitKeyPath(subKey, parts);
+    LONG status = ResolveSubkeyPath(parent, subKey, base, parts);
     if (status != ERROR_SUCCESS)
         return status;
     std::vector<std::u16string> path = base.path;
@@ -247,15 +297,8 @@ LONG RegQueryValueCore(HKEY hKey, const OptionalName& name, TextForm form, LPDWO
 {
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
-    KeyHandle handle;
-    LONG status = Resolve(hKey, KEY_QUERY_VALUE, handle);
-    if (status != ERROR_SUCCESS)
-        return status;
-    return RegistryStore::Instance().Read([&](const RegTree& tree) -> LONG {
-        const RegKey* key = FindHandleKey(tree, handle);
-        if (!key)
-            return ERROR_KEY_DELETED;
-        const RegValue* value = key->FindValue(name.value_or(u""));
+    return ReadKey(hKey, KEY_QUERY_VALUE, [&](const RegKey& key) -> LONG {
+        const RegValue* value = key.FindValue(name.value_or(u""));
         if (!value)
             return ERROR_FILE_NOT_FOUND;
         const std::vector<BYTE> bytes = DataForCaller(*value, form);
@@ -281,16 +324,9 @@ LONG RegSetValueCore(HKEY hKey, const OptionalName& name, DWORD type, const BYTE
         return ERROR_NOACCESS;
     if (name && HasLineBreak(*name))
         return ERROR_INVALID_PARAMETER;
-    KeyHandle handle;
-    LONG status = Resolve(hKey, KEY_SET_VALUE, handle);
-    if (status != ERROR_SUCCESS)
-        return status;
     std::vector<BYTE> stored = DataFromCaller(type, data, size, form);
-    return RegistryStore::Instance().Write([&](RegTree& tree, bool& changed) -> LONG {
-        RegKey* key = FindHandleKey(tree, handle);
-        if (!key)
-            return ERROR_KEY_DELETED;
-        key->SetValue(name.value_or(u""), type, std::move(stored));
+    return WriteKey(hKey, KEY_SET_VALUE, [&](RegKey& key, bool& changed) -> LONG {
+        key.SetValue(name.value_or(u""), type, std::move(stored));
         changed = true;
         return ERROR_SUCCESS;
     });
@@ -298,15 +334,8 @@ LONG RegSetValueCore(HKEY hKey, const OptionalName& name, DWORD type, const BYTE
 
 LONG RegDeleteValueCore(HKEY hKey, const OptionalName& name)
 {
-    KeyHandle handle;
-    LONG status = Resolve(hKey, KEY_SET_VALUE, handle);
-    if (status != ERROR_SUCCESS)
-        return status;
-    return RegistryStore::Instance().Write([&](RegTree& tree, bool& changed) -> LONG {
-        RegKey* key = FindHandleKey(tree, handle);
-        if (!key)
-            return ERROR_KEY_DELETED;
-        if (!key->RemoveValue(name.value_or(u"")))
+    return WriteKey(hKey, KEY_SET_VALUE, [&](RegKey& key, bool& changed) -> LONG {
+        if (!key.RemoveValue(name.value_or(u"")))
             return ERROR_FILE_NOT_FOUND;
         changed = true;
         return ERROR_SUCCESS;
@@ -315,34 +344,20 @@ LONG RegDeleteValueCore(HKEY hKey, const OptionalName& name)
 
 LONG RegEnumKeyCore(HKEY hKey, DWORD index, std::u16string& name)
 {
-    KeyHandle handle;
-    LONG status = Resolve(hKey, KEY_ENUMERATE_SUB_KEYS, handle);
-    if (status != ERROR_SUCCESS)
-        return status;
-    return RegistryStore::Instance().Read([&](const RegTree& tree) -> LONG {
-        const RegKey* key = FindHandleKey(tree, handle);
-        if (!key)
-            return ERROR_KEY_DELETED;
-        if (index >= key->Subkeys().size())
+    return ReadKey(hKey, KEY_ENUMERATE_SUB_KEYS, [&](const RegKey& key) -> LONG {
+        if (index >= key.Subkeys().size())
             return ERROR_NO_MORE_ITEMS;
-        name = std::next(key->Subkeys().begin(), index)->second->Name();
+        name = std::next(key.Subkeys().begin(), index)->second->Name();
         return ERROR_SUCCESS;
     });
 }
 
 LONG RegEnumValueCore(HKEY hKey, DWORD index, TextForm form, EnumeratedValue& out)
 {
-    KeyHandle handle;
-    LONG status = Resolve(hKey, KEY_QUERY_VALUE, handle);
-    if (status != ERROR_SUCCESS)
-        return status;
-    return RegistryStore::Instance().Read([&](const RegTree& tree) -> LONG {
-        const RegKey* key = FindHandleKey(tree, handle);
-        if (!key)
-            return ERROR_KEY_DELETED;
-        if (index >= key->Values().size())
+    return ReadKey(hKey, KEY_QUERY_VALUE, [&](const RegKey& key) -> LONG {
+        if (index >= key.Values().size())
             return ERROR_NO_MORE_ITEMS;
-        const RegValue& value = key->Values()[index];
+        const RegValue& value = key.Values()[index];
         out.name = value.name;
         out.type = value.type;
         out.data = DataForCaller(value, form);
@@ -352,20 +367,13 @@ LONG RegEnumValueCore(HKEY hKey, DWORD index, TextForm form, EnumeratedValue& ou
 
 LONG RegQueryInfoCore(HKEY hKey, TextForm form, KeyInfo& info)
 {
-    KeyHandle handle;
-    LONG status = Resolve(hKey, KEY_QUERY_VALUE, handle);
-    if (status != ERROR_SUCCESS)
-        return status;
-    return RegistryStore::Instance().Read([&](const RegTree& tree) -> LONG {
-        const RegKey* key = FindHandleKey(tree, handle);
-        if (!key)
-            return ERROR_KEY_DELETED;
+    return ReadKey(hKey, KEY_QUERY_VALUE, [&](const RegKey& key) -> LONG {
         info = KeyInfo{};
-        info.subKeys = static_cast<DWORD>(key->Subkeys().size());
-        for (const auto& entry : key->Subkeys())
+        info.subKeys = static_cast<DWORD>(key.Subkeys().size());
+        for (const auto& entry : key.Subkeys())
             info.maxSubKeyLength = std::max(info.maxSubKeyLength, static_cast<DWORD>(NameLength(entry.second->Name(), form)));
-        info.values = static_cast<DWORD>(key->Values().size());
-        for (const RegValue& value : key->Values()) {
+        info.values = static_cast<DWORD>(key.Values().size());
+        for (const RegValue& value : key.Values()) {
             info.maxValueNameLength = std::max(info.maxValueNameLength, static_cast<DWORD>(NameLength(value.name, form)));
             info.maxValueLength = std::max(info.maxValueLength, static_cast<DWORD>(DataForCaller(value, form).size()));
         }
@@ -375,52 +383,40 @@ LONG RegQueryInfoCore(HKEY hKey, TextForm form, KeyInfo& info)
 
 LONG RegQueryDefaultCore(HKEY parent, const OptionalName& subKey, TextForm form, std::vector<BYTE>& text)
 {
-    HKEY key = parent;
-    const bool ownKey = subKey && !subKey->empty();
-    if (ownKey) {
-        const LONG status = RegOpenCore(parent, subKey, KEY_QUERY_VALUE, &key);
+    const auto open = [&](PHKEY key) { return RegOpenCore(parent, subKey, KEY_QUERY_VALUE, key); };
+    return WithSubkey(parent, subKey, open, [&](HKEY key) -> LONG {
+        DWORD type = 0;
+        DWORD size = 0;
+        LONG status = RegQueryValueCore(key, std::nullopt, form, &type, nullptr, &size);
+        const size_t unit = form == TextForm::Ansi ? 1 : sizeof(char16_t);
+        if (status == ERROR_FILE_NOT_FOUND) {
+            // A key without a default value reads as an empty text.
+            text.assign(unit, 0);
+            return ERROR_SUCCESS;
+        }
         if (status != ERROR_SUCCESS)
             return status;
-    }
-    DWORD type = 0;
-    DWORD size = 0;
-    LONG status = RegQueryValueCore(key, std::nullopt, form, &type, nullptr, &size);
-    const size_t unit = form == TextForm::Ansi ? 1 : sizeof(char16_t);
-    if (status == ERROR_FILE_NOT_FOUND) {
-        // A key without a default value reads as an empty text.
-        text.assign(unit, 0);
-        status = ERROR_SUCCESS;
-    } else if (status == ERROR_SUCCESS && type != REG_SZ && type != REG_EXPAND_SZ) {
-        status = ERROR_INVALID_DATA;
-    } else if (status == ERROR_SUCCESS) {
+        if (type != REG_SZ && type != REG_EXPAND_SZ)
+            return ERROR_INVALID_DATA;
         text.resize(size);
         status = RegQueryValueCore(key, std::nullopt, form, &type, text.data(), &size);
         text.resize(size);
         // Stored text without its terminator still reads as a whole string.
         if (text.size() < unit || !std::all_of(text.end() - static_cast<long>(unit), text.end(), [](BYTE b) { return b == 0; }))
             text.insert(text.end(), unit, 0);
-    }
-    if (ownKey)
-        CloseKeyHandle(key);
-    return status;
+        return status;
+    });
 }
 
 LONG RegSetDefaultCore(HKEY parent, const OptionalName& subKey, const std::u16string& text)
 {
-    HKEY key = parent;
-    const bool ownKey = subKey && !subKey->empty();
-    if (ownKey) {
-        const LONG status = RegCreateCore(parent, subKey, KEY_SET_VALUE, &key, nullptr);
-        if (status != ERROR_SUCCESS)
-            return status;
-    }
-    std::u16string terminated = text;
-    terminated.push_back(0);
-    const LONG status = RegSetValueCore(key, std::nullopt, REG_SZ, reinterpret_cast<const BYTE*>(terminated.data()),
-                                        static_cast<DWORD>(terminated.size() * sizeof(char16_t)), TextForm::Wide);
-    if (ownKey)
-        CloseKeyHandle(key);
-    return status;
+    const auto create = [&](PHKEY key) { return RegCreateCore(parent, subKey, KEY_SET_VALUE, key, nullptr); };
+    return WithSubkey(parent, subKey, create, [&](HKEY key) -> LONG {
+        std::u16string terminated = text;
+        terminated.push_back(0);
+        return RegSetValueCore(key, std::nullopt, REG_SZ, reinterpret_cast<const BYTE*>(terminated.data()),
+                               static_cast<DWORD>(terminated.size() * sizeof(char16_t)), TextForm::Wide);
+    });
 }
 
 } // namespace winbase

@@ -6,13 +6,12 @@
 #pragma once
 
 #include "afx/cstring.h"
-#include "afx/exceptions.h"
-#include "afx/file.h"
 #include "storage/objidl.h"
 #include "textcore/docstream.h"
+#include "textcore/sequentialfile.h"
 #include "win/types.h"
 
-class CDocFile : public CFile {
+class CDocFile : public CSequentialFile {
     DECLARE_DYNAMIC(CDocFile)
 public:
     // An empty or NULL entry name means "-", the stream "Contents"; a mode
@@ -27,30 +26,16 @@ public:
     // Reading and writing keep every other element of the file.
     virtual BOOL Open(LPCSTR lpszFileName, LPCSTR lpszSubStorage, UINT nOpenFlags, CFileException* pError = NULL);
 
-    DWORD GetPosition() const override;
-    CFile* Duplicate() const override;
-    LONG Seek(LONG lOff, UINT nFrom) override;
-    void SetLength(DWORD dwNewLen) override;
-    DWORD GetLength() const override;
     UINT Read(void* lpBuf, UINT nCount) override;
     void Write(const void* lpBuf, UINT nCount) override;
-    void LockRange(DWORD dwPos, DWORD dwCount) override;
-    void UnlockRange(DWORD dwPos, DWORD dwCount) override;
     // Drops the storages without committing; raises nothing.
     void Abort() override;
     void Flush() override;
     // Commits when opened for writing; a failed commit raises after both
     // storages are released.
     void Close() override;
-    UINT GetBufferPtr(UINT nCommand, UINT nCount = 0, void** ppBufStart = NULL, void** ppBufMax = NULL) override;
-
-    // The file exception of the thread's last system error (cause generic
-    // when it is 0).
-    virtual void ThrowFileException() const;
 
 protected:
-    DWORD GetLastError() const;
-
     UINT m_nOpenFlags;
     IStorage* m_pRootStorage;
     IStorage* m_pSubStorage;

@@ -1,9 +1,8 @@
 #include "textcore/docfile.h"
 
 #include "storage/stgflags.h"
-#include "win/errors.h"
 
-IMPLEMENT_DYNAMIC(CDocFile, CFile)
+IMPLEMENT_DYNAMIC(CDocFile, CSequentialFile)
 
 CDocFile::CDocFile(LPCSTR lpszEntryName, LPCSTR lpszMode)
     : m_nOpenFlags(0), m_pRootStorage(NULL), m_pSubStorage(NULL),
@@ -32,19 +31,6 @@ CDocFile::~CDocFile()
     } catch (CException* e) {
         e->Delete();
     }
-}
-
-DWORD CDocFile::GetLastError() const
-{
-    return ::GetLastError();
-}
-
-void CDocFile::ThrowFileException() const
-{
-    const DWORD dwError = GetLastError();
-    if (dwError == 0)
-        AfxThrowFileException(CFileException::generic, -1, m_strFileName);
-    CFileException::ThrowOsError(static_cast<LONG>(dwError), m_strFileName);
 }
 
 BOOL CDocFile::IsOpen() const
@@ -77,50 +63,6 @@ void CDocFile::Flush()
 {
     if (IsOpen())
         m_stream.Flush();
-}
-
-LONG CDocFile::Seek(LONG, UINT)
-{
-    return -1;
-}
-
-DWORD CDocFile::GetLength() const
-{
-    return 1;
-}
-
-UINT CDocFile::GetBufferPtr(UINT, UINT, void**, void**)
-{
-    return 0;
-}
-
-// ---- not supported -----------------------------------------------------------
-
-DWORD CDocFile::GetPosition() const
-{
-    ThrowFileException();
-    return 0;
-}
-
-CFile* CDocFile::Duplicate() const
-{
-    ThrowFileException();
-    return NULL;
-}
-
-void CDocFile::SetLength(DWORD)
-{
-    ThrowFileException();
-}
-
-void CDocFile::LockRange(DWORD, DWORD)
-{
-    ThrowFileException();
-}
-
-void CDocFile::UnlockRange(DWORD, DWORD)
-{
-    ThrowFileException();
 }
 
 // ---- closing -----------------------------------------------------------------

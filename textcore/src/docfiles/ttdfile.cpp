@@ -5,9 +5,8 @@
 
 #include "textcore/docfile.h"
 #include "textcore/zfile.h"
-#include "win/errors.h"
 
-IMPLEMENT_DYNAMIC(CTTDFile, CFile)
+IMPLEMENT_DYNAMIC(CTTDFile, CSequentialFile)
 
 CTTDFile::CTTDFile(LPCSTR lpszEntryName, LPCSTR lpszMode)
     : m_pZFile(NULL), m_pDocFile(NULL), m_lpszEntryName(lpszEntryName), m_lpszMode(lpszMode)
@@ -159,61 +158,4 @@ void CTTDFile::Abort()
 {
     if (CFile* pInner = InnerFile())
         pInner->Abort();
-}
-
-LONG CTTDFile::Seek(LONG, UINT)
-{
-    return -1;
-}
-
-DWORD CTTDFile::GetLength() const
-{
-    return 1;
-}
-
-UINT CTTDFile::GetBufferPtr(UINT, UINT, void**, void**)
-{
-    return 0;
-}
-
-// ---- not supported -----------------------------------------------------------
-
-DWORD CTTDFile::GetLastError() const
-{
-    return ::GetLastError();
-}
-
-void CTTDFile::ThrowFileException() const
-{
-    const DWORD dwError = GetLastError();
-    if (dwError == 0)
-        AfxThrowFileException(CFileException::generic, -1, m_strFileName);
-    CFileException::ThrowOsError(static_cast<LONG>(dwError), m_strFileName);
-}
-
-DWORD CTTDFile::GetPosition() const
-{
-    ThrowFileException();
-    return 0;
-}
-
-CFile* CTTDFile::Duplicate() const
-{
-    ThrowFileException();
-    return NULL;
-}
-
-void CTTDFile::SetLength(DWORD)
-{
-    ThrowFileException();
-}
-
-void CTTDFile::LockRange(DWORD, DWORD)
-{
-    ThrowFileException();
-}
-
-void CTTDFile::UnlockRange(DWORD, DWORD)
-{
-    ThrowFileException();
 }

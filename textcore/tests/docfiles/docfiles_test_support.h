@@ -3,13 +3,15 @@
 // compound files, and checks run as an unprivileged user.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "afx/file.h"
 #include "storage/storage.h"
+
+#include "../../../platform/storage/tests/child_check.h"
+#include "../../../platform/storage/tests/com_ref.h"
 
 namespace docfiles_test {
 
@@ -23,27 +25,11 @@ void StoreStrings(CFile& file, const std::vector<std::u16string>& values);
 // Loads that many CUString values back.
 std::vector<std::u16string> LoadStrings(CFile& file, size_t count);
 
-// A reference that releases on scope exit.
-template <class T>
-class Ref {
-public:
-    Ref() = default;
-    ~Ref() { Reset(); }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    T** operator&() { Reset(); return &m_p; }
-    T* operator->() const { return m_p; }
-    T* get() const { return m_p; }
-    void Reset()
-    {
-        if (m_p)
-            m_p->Release();
-        m_p = nullptr;
-    }
-
-private:
-    T* m_p = nullptr;
-};
+// Owned interface pointers and checks in a child process, as the storage
+// tests have them.
+using storage_test::ChildResult;
+using storage_test::Ref;
+using storage_test::RunInChild;
 
 std::u16string Wide(const std::string& text);
 // A compound file holding sub-storages with streams of the given bytes:
@@ -64,15 +50,5 @@ std::string StreamBytes(const std::string& path, const std::string& storage, con
 std::map<std::string, std::string> AllStreams(const std::string& path);
 // Names of the root's (or a sub-storage's) elements in enumeration order.
 std::vector<std::string> ElementNames(const std::string& path, const std::string& storage = "");
-
-// Runs check in a child process, so limits set there stay there; with
-// `unprivileged`, as the user "nobody" when running as root, so file
-// permissions hold. ran is false when that is not possible here; failure is
-// "" when check passed.
-struct ChildResult {
-    bool ran = false;
-    std::string failure;
-};
-ChildResult RunInChild(const std::function<std::string()>& check, bool unprivileged);
 
 } // namespace docfiles_test

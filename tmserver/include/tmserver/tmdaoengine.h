@@ -7,6 +7,9 @@
 #include "com/automation_object.h"
 #include "tmserver/ik63tmobj.h"
 #include "tmserver/tmengine.h"
+#include "tmserver/tmtransfer.h"
+
+class CTMWaitCursor;
 
 class CTMDaoEngine : public CAutomationObject<CTMDaoEngine, IK63TMObj, &IID_IK63TMObj>, public CTMEngine {
 public:
@@ -85,6 +88,7 @@ public:
     DECLARE_DISPATCH_TABLE()
 
     // ---- engine slots done with DAO ------------------------------------------
+    void LoadDuplicateSet(CStringList& workList) override;
     int OpenTargetTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags) override;
     int OpenSourceTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags) override;
     int CreateIndexKey(LPCSTR lpszLang) override;
@@ -99,6 +103,7 @@ public:
     int DropIndexTable(LPCSTR lpszLang) override;
     int OpenSecondDatabase(LPCSTR lpszFileName) override;
     void CloseAll() override;
+    int CopyPair(CTMExportSet& row, LPCSTR lpszSourceLang, LPCSTR lpszTargetLang, BOOL bToSecondDb) override;
 
     // ---- locks between users ----------------------------------------------------
     int AcquireUpdateControl();
@@ -106,6 +111,11 @@ public:
     // 1 when the update lock exists, 0 when it does not, -1 when the file
     // cannot tell (another user keeps it locked).
     int IsUpdateLocked();
+
+    // ---- storing units and the word index --------------------------------------
+    // Writes the tree's postings into its language's index and marks its
+    // units indexed; 0 when a cursor cannot be opened.
+    int WriteIndex(CTMWordTree& tree);
 
     // ---- versions -----------------------------------------------------------------
     double ReadVersion(CDaoDatabase* pDatabase);
@@ -128,7 +138,52 @@ private:
     void ReleaseHeldLocks();
     BOOL OpenMainDatabase(const CString& strFileName, BOOL bReadOnly);
 
+    // Storing one unit (Update after its checks).
+    struct UpdateRequest;
+    long StoreUnit(const UpdateRequest& request);
+    BOOL PrepareUpdateLanguages(const UpdateRequest& request);
+    BOOL PrepareReplaceLanguage(const UpdateRequest& request);
+    long StoreUnitRows(const UpdateRequest& request);
+    void FindSourceUnits(const UpdateRequest& request, CDWordArray& candidates, BOOL& bFound, BOOL& bSourceDue,
+                         long& nAnalysisWords);
+    LONG AddSourceUnit(const UpdateRequest& request, long nProjectID, long nSourceID);
+    LONG StoreTranslation(const UpdateRequest& request, const CDWordArray& candidates, long nProjectID,
+                          long nSourceID, BOOL& bTargetDue);
+    void AddAnalysisRow(LONG nSID, LONG nTID, long nWords);
+    long RecordPostings(CTMWordList& words, LPCSTR lpszLang, LCID lcid, LONG nTID, BOOL bWrite);
+    // Fuzzy retrieval.
+    void FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCSTR lpszTranLang, double dAcceptance);
+    BOOL TakeResult(LONG* pnTID, LONG* pnWordCount, BSTR* pretval);
+    // The stored text of a unit in a language, null when it has none or it
+    // holds nothing but tags.
+    BSTR StoredText(CTMDataSet& row, LPCSTR lpszStripLang);
+    // The word index.
+    LONG BuildIndex(LPCSTR lpszLang, long nFlags);
+    void ScanUnindexedUnits(LPCSTR lpszLang, LCID lcid, long nFlags, CTMWaitCursor& wait);
+
     CStringList m_heldIndexLocks;
+
+    // ---- transfer between memories ----------------------------------------------
+    TMTransferState m_transfer;
+    LONG PrepareTransfer(const CString& strFile, const CString& strSource, const CString& strTarget,
+                         const CString& strConditions, bool bImport);
+    LONG CopySlice(LONG nInterval, bool bImport);
+    // The next unit for the client (Export, ExportSimple); FALSE when none is left.
+    BOOL NextExportRow(int nMode);
+    CString PairQuery(UINT nQueryID, const CString& strSource, const CString& strTarget, bool bWithWhere);
+    void LoadTransferNames(CDaoDatabase* pOrigin);
+    LONG MapNameID(bool bProject, LONG nOriginID, BOOL bSecondDb);
+    void RegisterTransferPair(BOOL bSecondDb, LPCSTR lpszSource, LPCSTR lpszTarget);
+    void AddTargetRows(CTMExportSet& row, LONG nTID, LONG nProjectID, LONG nSourceID);
+
+    // ---- maintenance ----------------------------------------------------------------
+    void DeleteUnitRows(LONG nTID, LPCSTR lpszLang);
+    void RenameLanguage(LPCSTR lpszOld, LPCSTR lpszNew);
+
+    // ---- upgrade of older layouts ------------------------------------------------------
+    void UpgradeTo107();
+    void UpgradeTo108();
+    void UpgradeTo109();
 };
 
 // Every method of IK63TMObj runs inside one of these. A call that arrives

@@ -13,6 +13,9 @@
 #include "win/oleauto.h"
 #include "win/types.h"
 
+#include <deque>
+#include <vector>
+
 class CDaoDatabase;
 class CDaoException;
 class CDaoWorkspace;
@@ -27,6 +30,9 @@ class CTMSelectionSet;
 class CTMTransIDSet;
 class CTMWordList;
 class CTMWordTree;
+struct TMFilter;
+struct TMLanguageRow;
+struct TMSelectedRow;
 
 // A text loaded for a fuzzy candidate, kept in the engine's cache.
 struct TMCandidateText {
@@ -42,6 +48,13 @@ struct TMScore {
     LONG nWords = 0;
     LONG nMatched = 0;
     LONG nDifference = 0;
+};
+
+// A unit of the duplicate selection and the earlier unit whose source
+// text it repeats (the head of its group).
+struct TMDuplicatePair {
+    LONG nHeadID = 0;
+    LONG nDuplicateID = 0;
 };
 
 constexpr int kTMMaxWordTrees = 100;
@@ -138,6 +151,75 @@ public:
     void PumpWaitingMessages();
     BOOL IsPumping() const { return m_nPumpDepth > 0; }
 
+    // ---- storing units: names, ids, languages and the call's time -----------
+    long GetSourceID(BOOL bSecondDb, LPCSTR lpszName);
+    long GetProjectID(BOOL bSecondDb, LPCSTR lpszName);
+    long GetNextTransID(BOOL bSecondDb);
+    void RegisterLanguagePair(BOOL bSecondDb, LPCSTR lpszSource, LPCSTR lpszTarget, long nUpdateFlags);
+    void RegisterLanguage(BOOL bSecondDb, LPCSTR lpszLang, long nUpdateFlags);
+    void SetNow();
+    void GetNow(COleDateTime& now) const { now = m_now; }
+    void NowLiteral(CString& text);
+    int OpenIndexStringCursor(LPCSTR lpszLang, BOOL bForUpdate, long nUpdateFlags);
+    // The word index's writer and reader: the index-table cursor ("Index"
+    // current) and the marking cursor over the units ("DataIndex").
+    int OpenIndexTableCursor(LPCSTR lpszLang, BOOL bForUpdate);
+    int OpenMarkingCursor(LPCSTR lpszLang, BOOL bForUpdate);
+    // The word tree of a language; made when missing and bCreate is set
+    // (NULL when every place is taken).
+    CTMWordTree* WordTreeOf(LPCSTR lpszLang, LCID lcid, BOOL bCreate);
+
+    // ---- fuzzy retrieval: the scoring of the candidates ------------------------
+    void ScoreCandidates(CTMWordList& query, double dAcceptance);
+    void SelectCandidates(long nThreshold);
+
+    // ---- condition lists ----------------------------------------------------
+    static void ParseCondition(LPCSTR lpszRecord, int& nIndent, BOOL& bIsDate, BOOL& bIsAnd, CString& strField,
+                               CString& strOperation, CString& strValue);
+    // The WHERE body of a list in parentheses, so that an OR inside it cannot
+    // escape what the caller joins it to; empty for a list without a complete
+    // record. A list naming what a list may not is reported and gives FALSE.
+    BOOL BuildConditionWhere(LPCSTR lpszList, CString& strWhere);
+
+    // ---- browsing and the language list -----------------------------------
+    LONG SelectTranslations(LPCSTR lpszSrcLang, LPCSTR lpszTranLang, const WCHAR* pszSText, const WCHAR* pszTText,
+                            LPCSTR lpszConditions);
+    // FALSE with an empty query when nothing can be selected or the stored
+    // condition list was rejected (then reported).
+    BOOL BuildSelectionQuery(const WCHAR* pszSText, LPCSTR lpszSrcLang, const WCHAR* pszTText, LPCSTR lpszTranLang,
+                             CString& strQuery);
+    // The units whose text in the language holds the text's words as one run.
+    void FindTextMatches(const WCHAR* pszText, LPCSTR lpszLang, CDWordArray& matches);
+    LONG GetSelectedTranslation(LONG nFlags, LONG nMove, TMSelectedRow& row);
+    int GetFirstLanguage(TMLanguageRow& row);
+    int GetNextLanguage(TMLanguageRow& row);
+    LONG DoRecordsExist(LPCSTR lpszLang);
+
+    // ---- stored filters ------------------------------------------------------
+    LONG AddFilter(const TMFilter& filter);
+    LONG UpdateFilter(const TMFilter& filter);
+    LONG DeleteFilter(LPCSTR lpszName);
+    LONG IsExistingFilter(LPCSTR lpszName);
+    // Writes the languages only when a filter is returned.
+    LONG GetFilter(LONG nFlags, TMFilter& filter);
+    // Database errors pass to the caller, which rolls the filter back.
+    void StoreConditions(long nFilterID, LPCSTR lpszList);
+    CString GetConditionList(long nFilterID);
+    long NextFilterID();
+
+    // ---- duplicates --------------------------------------------------------------
+    // The number of groups of units repeating an earlier unit's source text.
+    LONG SelectDuplicates(LPCSTR lpszSourceLang, LPCSTR lpszTargetLang);
+    // Member nMember (0: the head) of group nGroup, counted from 1; 0 when none.
+    LONG FindSelectedDuplicate(LONG nGroup, LONG nMember) const;
+    // The query of one unit's row in the selection's language pair.
+    CString DuplicateRowSQL(LONG nTID);
+
+    // ---- frequently used units and the shared-unit analysis --------------------
+    int GetFirstFRUSegment(LPCSTR lpszLang, long nMinFrequency, LONG* pnTID, LONG* pnCodePage, BSTR* pbstrString);
+    int GetNextFRUSegment(LONG* pnTID, LONG* pnCodePage, BSTR* pbstrString);
+    int GetSourcesInOrderOfFOU(BSTR* pbstrSrcIDs, BSTR* pbstrTotals, BSTR* pbstrTWCs);
+
     BOOL IsDatabaseOpen() const;
     long GetOptionWord() const { return m_nOptions; }
     const CString& GetFileName() const { return m_strFileName; }
@@ -214,6 +296,9 @@ protected:
     CList<TMCandidateText*, TMCandidateText*> m_textCache;
     CMap<LONG, LONG, POSITION, POSITION> m_textCacheMap;
     CString m_strConditions;
+    // The pair of the last SelectTranslations, named by GetSelectedTranslation.
+    CString m_strBrowseSourceLang;
+    CString m_strBrowseTargetLang;
 
     // The literal formats, filled when a memory is opened or created.
     CString m_strLongFormat;
@@ -222,6 +307,40 @@ protected:
     CString m_strBoolFormat;
 
     int m_nPumpDepth;
+
+    // Storing units.
+    COleDateTime m_now;
+    LCID m_lcidUpdateSource;
+    LCID m_lcidUpdateTarget;
+    BOOL m_bSourcePostingsWanted;
+    CTMWordList* m_pSourceWords;
+    CTMWordList* m_pTargetWords;
+    CString m_strLastPairSource;
+    CString m_strLastPairTarget;
+    // What the kept cursors were opened for (language and mode): a cursor
+    // asked for anything else is reopened.
+    CString m_strIndexStringSetKey;
+    CString m_strIndexSetKey;
+    CString m_strMarkingSetKey;
+    CString m_strMatchTextSetKey;
+    void CloseUpdateCursors();
+
+    // Fuzzy retrieval: the candidates in score order and the loaded texts
+    // waiting to be returned.
+    char m_szSearchSourceLang[kTMLangCodeSize];
+    LONG m_nCurrentCandidate;
+    std::vector<LONG> m_candidates;
+    size_t m_nNextCandidate;
+    std::deque<TMCandidateText> m_results;
+    void GrowScoreArray(long nSize);
+
+    // The duplicate selection, ascending by head and then by duplicate.
+    std::vector<TMDuplicatePair> m_duplicates;
+    void AddDuplicatePair(LONG nHeadID, LONG nDuplicateID);
+    LONG CountDuplicateGroups() const;
+    // Hands out the frequently-used cursor's row and moves past it.
+    void TakeFrequentRow(LONG* pnTID, LONG* pnCodePage, BSTR* pbstrString);
+    BOOL DataTableHasFormat(LPCSTR lpszLang);
 
     // Closes and frees one recordset member.
     template <class TSet>

@@ -86,3 +86,7 @@
 #define IDS_SQL_DUPLICATE_KEYS 1041
 #define IDS_SQL_DELETE_ALL 1048
 #define IDS_SQL_COPY_OLD_TEXT 2006
+// The frequently-used list of a data table without FormatString, and the
+// analysis's work table removed before it is made again.
+#define IDS_SQL_FREQUENT_UNITS_PLAIN 1130
+#define IDS_SQL_DROP_SHARED_UNITS 1131

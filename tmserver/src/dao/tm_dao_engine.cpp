@@ -95,14 +95,6 @@ int CTMDaoEngine::ReadSubVersion()
     }
 }
 
-int CTMDaoEngine::UpgradeDatabase()
-{
-    // The upgrade of older layouts is not in this build: such a memory is
-    // not opened.
-    ReportNotImplemented("UpgradeDatabase");
-    return 0;
-}
-
 void CTMDaoEngine::CloseMemory()
 {
     ReleaseHeldLocks();

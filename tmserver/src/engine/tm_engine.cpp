@@ -13,6 +13,7 @@
 #include "tmserver/tmresource.h"
 #include "tmserver/tmstrings.h"
 #include "tmserver/tmsystemsets.h"
+#include "tmserver/tmwordlist.h"
 
 CTMEngine::CTMEngine()
     : m_pDatabase(new CDaoDatabase), m_pSecondDatabase(NULL), m_pWorkspace(NULL), m_pSecondWorkspace(NULL),
@@ -21,17 +22,22 @@ CTMEngine::CTMEngine()
       m_nLastErrorCode(0), m_pTargetDataSet(NULL), m_pTargetAuxSet(NULL), m_pSourceDataSet(NULL),
       m_pSourceAuxSet(NULL), m_pLangSet(NULL), m_pSelectionSet(NULL), m_pMatchTextSet(NULL), m_pFrequentSet(NULL),
       m_pFilterSet(NULL), m_pIndexSet(NULL), m_pMarkingSet(NULL), m_pIndexStringSet(NULL), m_pTransIDSet(NULL),
-      m_pExportSet(NULL), m_pReadBackTree(NULL), m_pScores(NULL), m_nScoreArraySize(0), m_nPumpDepth(0)
+      m_pExportSet(NULL), m_pReadBackTree(NULL), m_pScores(NULL), m_nScoreArraySize(0), m_nPumpDepth(0),
+      m_lcidUpdateSource(0), m_lcidUpdateTarget(0), m_bSourcePostingsWanted(FALSE), m_pSourceWords(NULL),
+      m_pTargetWords(NULL), m_nCurrentCandidate(0), m_nNextCandidate(0)
 {
     ResetLanguageCaches();
     for (CTMWordTree*& pTree : m_pWordTrees)
         pTree = NULL;
+    std::memset(m_szSearchSourceLang, 0, sizeof m_szSearchSourceLang);
 }
 
 CTMEngine::~CTMEngine()
 {
     // The derived object has closed the databases; what is left is memory.
     Reset();
+    delete m_pSourceWords;
+    delete m_pTargetWords;
     delete m_pDatabase;
     m_pDatabase = NULL;
 }
@@ -85,6 +91,7 @@ void CTMEngine::ClearState()
     ClearLastError();
     m_strDupSourceLang.Empty();
     m_strDupTargetLang.Empty();
+    m_duplicates.clear();
     m_strSearchTargetLang.Empty();
     m_strLastSourceName.Empty();
     m_strLastProjectName.Empty();
@@ -105,6 +112,14 @@ void CTMEngine::Reset()
     m_nLastProjectID = 0;
     m_strConditions.Empty();
     ResetLanguageCaches();
+    m_strLastPairSource.Empty();
+    m_strLastPairTarget.Empty();
+    m_lcidUpdateSource = 0;
+    m_lcidUpdateTarget = 0;
+    m_candidates.clear();
+    m_nNextCandidate = 0;
+    m_results.clear();
+    m_nCurrentCandidate = 0;
 }
 
 void CTMEngine::Close()
@@ -165,21 +180,6 @@ void CTMEngine::BuildFieldTypes()
 }
 
 // ---- operations whose Parts are not in this build yet --------------------------
-
-void CTMEngine::LoadDuplicateSet(CStringList&)
-{
-    ReportNotImplemented("LoadDuplicateSet");
-}
-
-void CTMEngine::LoadCandidateTexts(LPCSTR)
-{
-    ReportNotImplemented("LoadCandidateTexts");
-}
-
-void CTMEngine::LookupIndexWords(CTMWordList&)
-{
-    ReportNotImplemented("LookupIndexWords");
-}
 
 int CTMEngine::CopyPair(CTMExportSet&, LPCSTR, LPCSTR, BOOL)
 {

@@ -77,7 +77,7 @@ const ResourceString kTMStrings[] = {
      "%s2.CodePage AS TCodePage, %s2.TextString AS Translation, %s2.NoUsed AS NoUsed, %s3.Created AS Created, "
      "%s3.CreatedUserID AS CreatedUserID, %s3.LastUsed AS LastUsed, %s3.LastModified AS LastModified, "
      "%s3.ModifiedUserID AS ModifiedUserID, TMSource.SourceName AS SourceName FROM ((%s1 INNER JOIN %s2 ON "
-     "%s1.TranslationID = %s2.TranslationID) INNER JOIN %s3 ON %s1.TranslationID = %s3.TranslationID) INNER JOIN "
+     "%s1.TranslationID = %s2.TranslationID) INNER JOIN %s3 ON %s1.TranslationID = %s3.TranslationID) LEFT JOIN "
      "TMSource ON %s3.SourceID = TMSource.SourceID WHERE %s1.TranslationID = %li"},
     {IDS_SQL_PASSWORD, "SELECT ConceptID FROM TMOptions"},
     {IDS_SQL_TRANS_ID, "SELECT NextTransID FROM TMTransID"},
@@ -99,7 +99,7 @@ const ResourceString kTMStrings[] = {
     {IDS_SQL_CONDITION_RECORD, "%i\t%i\t%i\t%s\t%s\t%s\t}@{"},
     {IDS_SQL_FILTER_CONDITIONS,
      "SELECT FilterID, ConditionID, Indent, IsAnd, IsDate, ConField, ConOperation, ConValue FROM TMFilterCon WHERE "
-     "FilterID = %s"},
+     "FilterID = %s ORDER BY ConditionID"},
     {IDS_SQL_FILTER_BY_NAME,
      "SELECT FilterID, FilterName, Source, SourceLang, SourceCP, Target, TargetLang, TargetCP, HasConditions FROM "
      "TMFilters WHERE FilterName = %s"},
@@ -148,6 +148,10 @@ const ResourceString kTMStrings[] = {
      "The translation memory is busy with another operation. Please try again when it has finished."},
     {IDS_TM_NOT_IMPLEMENTED, "%s is not implemented yet"},
     {IDS_SQL_COPY_OLD_TEXT, "UPDATE TMString SET TextString = [String]"},
+    {IDS_SQL_FREQUENT_UNITS_PLAIN,
+     "SELECT TranslationID, CodePage, TextString AS FormatString FROM %s WHERE NoUsed >= %s ORDER BY NoUsed DESC, "
+     "TranslationID"},
+    {IDS_SQL_DROP_SHARED_UNITS, "DROP TABLE TMTemp"},
 };
 
 } // namespace

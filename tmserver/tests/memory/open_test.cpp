@@ -66,7 +66,8 @@ TEST_F(OpenTest, OlderLayoutAsksBeforeTheUpgrade)
 {
     const std::string path = CreateOpenMemory();
     m_tm->Close();
-    RawExec(path, "UPDATE TMSystem SET Version = 1.08");
+    // A 1.08 file at sub-version 3 only needs its texts re-encoded.
+    RawExec(path, "UPDATE TMSystem SET Version = 1.08, SubVersion = 3");
 
     m_boxes.QueueAnswer(IDNO);
     EXPECT_EQ(Open(m_tm, path), 1);
@@ -74,12 +75,11 @@ TEST_F(OpenTest, OlderLayoutAsksBeforeTheUpgrade)
     EXPECT_EQ(m_boxes.Boxes()[0].type, static_cast<UINT>(MB_ICONINFORMATION | MB_YESNO));
     EXPECT_EQ(IsOpen(m_tm), 0);
 
-    // Unasked without boxes; the upgrade is not in this build, so the
-    // memory stays closed and says why.
+    // Unasked without boxes: the upgrade runs and the memory opens.
     m_tm->SetOptions(TMOPT_NO_MESSAGES);
-    EXPECT_EQ(Open(m_tm, path), 1);
-    EXPECT_EQ(LastError(m_tm), "UpgradeDatabase is not implemented yet");
-    EXPECT_EQ(IsOpen(m_tm), 0);
+    EXPECT_EQ(Open(m_tm, path), 0);
+    EXPECT_EQ(IsOpen(m_tm), 1);
+    EXPECT_EQ(m_tm->GetFileVersion(), 1.09);
     EXPECT_EQ(m_boxes.Boxes().size(), 1u);
 }
 

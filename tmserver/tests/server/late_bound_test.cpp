@@ -79,7 +79,7 @@ TEST_F(LateBoundTest, CreateCloseOpenAndReadTheState)
     EXPECT_EQ(LastError(tm), "Translation memory not created : File already exists");
 }
 
-TEST_F(LateBoundTest, MethodsStillToComeSayWhy)
+TEST_F(LateBoundTest, StoringWithoutAMemoryFailsAndSaysWhy)
 {
     IDispatch* tm = CreateObject();
     ASSERT_NE(tm, nullptr);
@@ -90,7 +90,7 @@ TEST_F(LateBoundTest, MethodsStillToComeSayWhy)
     LONG value = -1;
     EXPECT_EQ(Call(tm, DISPID_TM_UPDATE, {&text, &lang, &text, &lang, &none, &none, &flags, &flags}, &value), S_OK);
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(LastError(tm), "Update is not implemented yet");
+    EXPECT_FALSE(LastError(tm).empty());
 
     const Arg match = Arg::OutText();
     const Arg id = Arg::OutLong();

@@ -28,7 +28,10 @@ typedef struct tagPAINTSTRUCT {
 
 #define LF_FACESIZE 32
 
-typedef struct tagLOGFONTA {
+// A font's description; the A and W forms differ only in the face name's
+// characters.
+template <typename FaceChar>
+struct LogFontFields {
     LONG lfHeight;
     LONG lfWidth;
     LONG lfEscapement;
@@ -42,27 +45,12 @@ typedef struct tagLOGFONTA {
     BYTE lfClipPrecision;
     BYTE lfQuality;
     BYTE lfPitchAndFamily;
-    CHAR lfFaceName[LF_FACESIZE];
-} LOGFONTA, *LPLOGFONTA;
+    FaceChar lfFaceName[LF_FACESIZE];
+};
+typedef LogFontFields<CHAR> LOGFONTA, *LPLOGFONTA;
 typedef LOGFONTA LOGFONT;
 typedef LPLOGFONTA LPLOGFONT;
-
-typedef struct tagLOGFONTW {
-    LONG lfHeight;
-    LONG lfWidth;
-    LONG lfEscapement;
-    LONG lfOrientation;
-    LONG lfWeight;
-    BYTE lfItalic;
-    BYTE lfUnderline;
-    BYTE lfStrikeOut;
-    BYTE lfCharSet;
-    BYTE lfOutPrecision;
-    BYTE lfClipPrecision;
-    BYTE lfQuality;
-    BYTE lfPitchAndFamily;
-    WCHAR lfFaceName[LF_FACESIZE];
-} LOGFONTW, *LPLOGFONTW;
+typedef LogFontFields<WCHAR> LOGFONTW, *LPLOGFONTW;
 
 typedef struct tagLOGPEN {
     UINT lopnStyle;

@@ -1,0 +1,108 @@
+// The languages a memory holds: a walk over TMLanguages in code order, and
+// whether one language is there.
+#include "tmserver/tmengine.h"
+
+#include "afx/exceptions.h"
+#include "afx/msgbox.h"
+#include "dao/dao.h"
+#include "tmserver/tmbrowse.h"
+#include "tmserver/tmnamesets.h"
+#include "tmserver/tmresource.h"
+#include "tmserver/tmstrings.h"
+
+namespace {
+
+void TakeLanguage(CTMLangSet& set, TMLanguageRow& row)
+{
+    row.strLang = set.m_Lang;
+    row.strDescription = set.m_Description;
+    row.bIndexed = set.m_Indexed ? 1 : 0;
+    set.MoveNext();
+}
+
+} // namespace
+
+int CTMEngine::GetFirstLanguage(TMLanguageRow& row)
+{
+    ClearLastError();
+    if (!IsDatabaseOpen()) {
+        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
+        return 0;
+    }
+    try {
+        CloseRecordset(m_pLangSet);
+        m_pLangSet = new CTMLangSet(m_pDatabase);
+        m_pLangSet->Open(TMLoadString(IDS_SQL_LANGUAGES));
+        if (!m_pLangSet->IsOpen()) {
+            ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
+            CloseRecordset(m_pLangSet);
+            return 0;
+        }
+        if (m_pLangSet->IsEOF()) {
+            CloseRecordset(m_pLangSet);
+            return 0;
+        }
+        m_pLangSet->MoveLast();
+        const int nLanguages = static_cast<int>(m_pLangSet->GetRecordCount());
+        m_pLangSet->MoveFirst();
+        TakeLanguage(*m_pLangSet, row);
+        return nLanguages;
+    } catch (CDaoException* e) {
+        CloseRecordset(m_pLangSet);
+        ReportDaoException(e);
+    } catch (CMemoryException* e) {
+        CloseRecordset(m_pLangSet);
+        ReportMemoryException(e);
+    }
+    return 0;
+}
+
+int CTMEngine::GetNextLanguage(TMLanguageRow& row)
+{
+    ClearLastError();
+    if (m_pLangSet == NULL)
+        return 0;
+    if (!IsDatabaseOpen()) {
+        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
+        return 0;
+    }
+    try {
+        if (!m_pLangSet->IsOpen() || m_pLangSet->IsEOF()) {
+            CloseRecordset(m_pLangSet);
+            return 0;
+        }
+        TakeLanguage(*m_pLangSet, row);
+        return 1;
+    } catch (CDaoException* e) {
+        CloseRecordset(m_pLangSet);
+        ReportDaoException(e);
+    } catch (CMemoryException* e) {
+        CloseRecordset(m_pLangSet);
+        ReportMemoryException(e);
+    }
+    return 0;
+}
+
+LONG CTMEngine::DoRecordsExist(LPCSTR lpszLang)
+{
+    ClearLastError();
+    if (lpszLang == NULL || *lpszLang == '\0')
+        return 0;
+    if (!IsDatabaseOpen()) {
+        ShowMessage(IDS_TM_NO_ACCESS, MB_ICONWARNING, 0);
+        return 0;
+    }
+    try {
+        CString sql;
+        sql.Format(TMLoadString(IDS_SQL_LANGUAGE), static_cast<LPCSTR>(SqlText(lpszLang)));
+        CTMLangSet set(m_pDatabase);
+        set.m_bSnapshot = TRUE;
+        set.Open(sql);
+        return set.IsEOF() ? 0 : 1;
+    } catch (CDaoException* e) {
+        ReportDaoException(e);
+    } catch (CMemoryException* e) {
+        ReportMemoryException(e);
+    }
+    return 0;
+}

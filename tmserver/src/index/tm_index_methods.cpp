@@ -1,0 +1,240 @@
+// CreateIndex, DeleteIndex, IsEmpty and IsLanguageIndexed: building,
+// dropping and asking after the word index of a language.
+#include "tmserver/tmdaoengine.h"
+
+#include <cstring>
+#include <memory>
+
+#include "afx/msgbox.h"
+#include "dao/dao.h"
+#include "tmserver/tmbstr.h"
+#include "tmserver/tmdatasets.h"
+#include "tmserver/tmlanguages.h"
+#include "tmserver/tmnamesets.h"
+#include "tmserver/tmpump.h"
+#include "tmserver/tmresource.h"
+#include "tmserver/tmstrings.h"
+#include "tmserver/tmwordlist.h"
+#include "tmserver/tmwordtree.h"
+
+namespace {
+
+// TMIndexFlags, the nFlags of CreateIndex.
+constexpr long kIndexDeferredOnly = 0x40;
+constexpr long kIndexRebuild = 0x100;
+constexpr UINT kUtf8 = 65001;
+constexpr int kRowsBetweenPumps = 100;
+
+WORD Capped(long nValue)
+{
+    return static_cast<WORD>(nValue < 0 ? 0 : (nValue > 0xFFFF ? 0xFFFF : nValue));
+}
+
+} // namespace
+
+STDMETHODIMP CTMDaoEngine::CreateIndex(BSTR* bstrLang, LONG nFlags, LONG* nRetVal)
+{
+    *nRetVal = 1;
+    CTMCallScope call(*this);
+    if (call.Refused())
+        return S_OK;
+    ClearLastError();
+    if (!IsDatabaseOpen()) {
+        ShowMessage(IDS_TM_UPDATE_FAILED, MB_ICONWARNING, 0);
+        return S_OK;
+    }
+    if (m_bReadOnly)
+        return S_OK;
+    *nRetVal = BuildIndex(TMLangCodeFromBSTR(bstrLang), nFlags);
+    return S_OK;
+}
+
+LONG CTMDaoEngine::BuildIndex(LPCSTR lpszLang, long nFlags)
+{
+    LONG nResult = 1;
+    BOOL bLocked = FALSE;
+    std::unique_ptr<CTMWaitCursor> pWait;
+    BOOL bInTransaction = FALSE;
+    try {
+        RegisterLanguage(FALSE, lpszLang, 0);
+        if (!IndexTableExists(lpszLang) && CreateIndexTable(lpszLang))
+            CreateIndexKey(lpszLang);
+        CTMWordTree* pTree = NULL;
+        if (nFlags & kIndexDeferredOnly) {
+            pTree = WordTreeOf(lpszLang, 0, FALSE);
+        } else {
+            const LCID lcid = TMGetLCID(lpszLang);
+            pWait = std::make_unique<CTMWaitCursor>();
+            if (lcid == 0 || !LockIndex(lpszLang, TRUE)) {
+                ResetTextCache();
+                return 1;
+            }
+            bLocked = TRUE;
+            pTree = WordTreeOf(lpszLang, lcid, TRUE);
+            if (pTree != NULL)
+                ScanUnindexedUnits(lpszLang, lcid, nFlags, *pWait);
+        }
+        if (pTree != NULL) {
+            // One write-out is one unit of work: whole or not at all.
+            m_pWorkspace->BeginTrans();
+            bInTransaction = TRUE;
+            const int nWritten = WriteIndex(*pTree);
+            bInTransaction = FALSE;
+            m_pWorkspace->CommitTrans();
+            nResult = nWritten ? 0 : 1;
+        } else {
+            nResult = (nFlags & kIndexDeferredOnly) ? 0 : 1;
+        }
+    } catch (CException* e) {
+        if (bInTransaction) {
+            try {
+                m_pWorkspace->Rollback();
+            } catch (CException* eRollback) {
+                eRollback->Delete();
+            }
+            CloseUpdateCursors();
+            FreeWordTrees();
+        }
+        if (CDaoException* eDao = dynamic_cast<CDaoException*>(e))
+            ReportDaoException(eDao);
+        else if (CMemoryException* eMemory = dynamic_cast<CMemoryException*>(e))
+            ReportMemoryException(eMemory);
+        else
+            e->Delete();
+        nResult = 1;
+    }
+    if (bLocked) {
+        pWait.reset();
+        UnlockIndex(lpszLang);
+    }
+    ResetTextCache();
+    return nResult;
+}
+
+void CTMDaoEngine::ScanUnindexedUnits(LPCSTR lpszLang, LCID lcid, long nFlags, CTMWaitCursor& wait)
+{
+    const CString strFalse = SqlLiteral("FALSE");
+    if (nFlags & kIndexRebuild) {
+        CString sql;
+        sql.Format(TMLoadString(IDS_SQL_DELETE_ALL), static_cast<LPCSTR>(SqlTableName(IndexTableName(lpszLang))));
+        ExecuteSQL(sql, FALSE);
+        sql.Format(TMLoadString(IDS_SQL_REBUILD_UNINDEXED), static_cast<LPCSTR>(SqlTableName(DataTableName(lpszLang))),
+                   static_cast<LPCSTR>(strFalse));
+        ExecuteSQL(sql, FALSE);
+    }
+    CString sql;
+    sql.Format(TMLoadString(IDS_SQL_UNINDEXED_UNITS), static_cast<LPCSTR>(SqlTableName(DataTableName(lpszLang))),
+               static_cast<LPCSTR>(strFalse));
+    CTMDataSet units(m_pDatabase);
+    units.m_bSnapshot = TRUE;
+    units.Open(sql, 6, TMDATA_INDEX_SCAN);
+    CTMWordTree& tree = *WordTreeOf(lpszLang, lcid, TRUE);
+    CTMWordList words;
+    for (long nRows = 1; !units.IsEOF(); ++nRows) {
+        BSTR text = TextToBSTR(units.m_TextString, kUtf8);
+        words.SetText(text, lcid, 0);
+        SysFreeString(text);
+        const WORD nWordCount = Capped(words.WordCount());
+        for (int i = 0; i < words.GetWordListSize(); ++i)
+            tree.AddPosting(words.GetWord(i, kUtf8), units.m_TranslationID, nWordCount,
+                            Capped(words.GetOccurrences(i)));
+        if (nRows % kRowsBetweenPumps == 0) {
+            PumpWaitingMessages();
+            wait.Restore();
+        }
+        units.MoveNext();
+    }
+}
+
+STDMETHODIMP CTMDaoEngine::DeleteIndex(BSTR* bstrLang, LONG* nRetVal)
+{
+    *nRetVal = 1;
+    CTMCallScope call(*this);
+    if (call.Refused())
+        return S_OK;
+    ClearLastError();
+    if (!IsDatabaseOpen()) {
+        ShowMessage(IDS_TM_INDEX_DELETE_FAILED, MB_ICONWARNING, 0);
+        return S_OK;
+    }
+    const CString strLang = TMAnsiFromBSTR(bstrLang);
+    CTMWaitCursor wait;
+    try {
+        if (IsIndexLocked(strLang) == 1)
+            UnlockIndex(strLang);
+        // The index cursor must let go of the table before it is dropped.
+        CloseRecordset(m_pIndexSet);
+        m_strIndexSetKey.Empty();
+        if (!DropIndexTable(strLang))
+            return S_OK;
+        CString sql;
+        sql.Format(TMLoadString(IDS_SQL_SET_UNITS_INDEXED), static_cast<LPCSTR>(SqlTableName(DataTableName(strLang))),
+                   static_cast<LPCSTR>(SqlLiteral("FALSE")));
+        ExecuteSQL(sql, FALSE);
+        sql.Format(TMLoadString(IDS_SQL_SET_LANGUAGE_INDEXED), static_cast<LPCSTR>(SqlLiteral("FALSE")),
+                   static_cast<LPCSTR>(SqlText(strLang)));
+        ExecuteSQL(sql, FALSE);
+        // Storing must look for the table again.
+        std::memset(m_szUpdateSourceLang, 0, sizeof m_szUpdateSourceLang);
+        *nRetVal = 0;
+    } catch (CDaoException* e) {
+        wait.End();
+        ReportDaoException(e);
+    } catch (CMemoryException* e) {
+        wait.End();
+        ReportMemoryException(e);
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CTMDaoEngine::IsEmpty(LONG* retval)
+{
+    *retval = 0;
+    CTMCallScope call(*this);
+    if (call.Refused() || !IsDatabaseOpen())
+        return S_OK;
+    CString sql;
+    sql.Format(TMLoadString(IDS_SQL_INDEXED_LANGUAGES), static_cast<LPCSTR>(SqlLiteral("TRUE")));
+    try {
+        CTMLangSet languages(m_pDatabase);
+        languages.Open(sql);
+        if (languages.IsEOF())
+            *retval = 1;
+    } catch (CDaoException* e) {
+        ReportDaoException(e);
+        *retval = 1;
+    } catch (CMemoryException* e) {
+        ReportMemoryException(e);
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CTMDaoEngine::IsLanguageIndexed(BSTR* bstrLang, LONG* retval)
+{
+    *retval = 0;
+    CTMCallScope call(*this);
+    if (call.Refused())
+        return S_OK;
+    ClearLastError();
+    const CString strLang = TMAnsiFromBSTR(bstrLang);
+    if (strLang.IsEmpty())
+        return S_OK;
+    if (!IsDatabaseOpen()) {
+        ShowMessage(IDS_TM_NO_ACCESS, MB_ICONWARNING, 0);
+        return S_OK;
+    }
+    CString sql;
+    sql.Format(TMLoadString(IDS_SQL_LANGUAGE_INDEXED), static_cast<LPCSTR>(SqlText(strLang)),
+               static_cast<LPCSTR>(SqlLiteral("TRUE")));
+    try {
+        CTMLangSet languages(m_pDatabase);
+        languages.Open(sql);
+        if (!languages.IsEOF())
+            *retval = 1;
+    } catch (CDaoException* e) {
+        ReportDaoException(e);
+    } catch (CMemoryException* e) {
+        ReportMemoryException(e);
+    }
+    return S_OK;
+}

@@ -1,0 +1,108 @@
+// The two database steps of a fuzzy search: the postings of the query's
+// words read from the source language's index (slot 4), and the texts of
+// the next group of candidates (slot 3).
+#include "tmserver/tmengine.h"
+
+#include <cstring>
+#include <map>
+
+#include "dao/dao.h"
+#include "tmserver/tmdatasets.h"
+#include "tmserver/tmresource.h"
+#include "tmserver/tmstrings.h"
+#include "tmserver/tmwordlist.h"
+#include "tmserver/tmwordtree.h"
+
+namespace {
+
+constexpr UINT kUtf8 = 65001;
+
+} // namespace
+
+void CTMEngine::LookupIndexWords(CTMWordList& query)
+{
+    CTMWordTree* pTree = m_pReadBackTree;
+    if (pTree == NULL)
+        return;
+    const CString strLang = pTree->Language();
+    try {
+        if (!OpenIndexTableCursor(strLang, FALSE))
+            return;
+    } catch (CDaoException* e) {
+        // No index: no postings, no message.
+        e->Delete();
+        CloseRecordset(m_pIndexSet);
+        m_strIndexSetKey.Empty();
+        return;
+    }
+    CTMIndexSet& rows = *m_pIndexSet;
+    CByteArray seen;
+    seen.SetSize(m_nScoreArraySize > 0 ? m_nScoreArraySize : 100000);
+    for (int i = 0; i < query.GetWordListSize(); ++i) {
+        const CString strWord = query.GetWord(i, kUtf8);
+        if (pTree->Find(strWord))
+            continue;
+        if (seen.GetSize() > 0)
+            std::memset(seen.GetData(), 0, static_cast<size_t>(seen.GetSize()));
+        COleVariant word(strWord, VT_BSTRT);
+        COleVariant first(1L);
+        if (!rows.Seek("=", &word, &first))
+            continue;
+        while (!rows.IsEOF() && rows.m_IndexWord == strWord) {
+            ParseInRecords(strWord, rows.m_InRecords, kUtf8, strLang, seen);
+            rows.MoveNext();
+        }
+    }
+}
+
+void CTMEngine::LoadCandidateTexts(LPCSTR lpszSourceLang)
+{
+    if (m_nNextCandidate >= m_candidates.size())
+        return;
+    const long nGroup = m_pScores[m_candidates[m_nNextCandidate]].nMatched;
+    std::vector<LONG> toLoad;
+    while (m_nNextCandidate < m_candidates.size()) {
+        const LONG nTID = m_candidates[m_nNextCandidate];
+        if (nTID > 0 && nTID < m_nScoreArraySize && m_pScores[nTID].nMatched != nGroup)
+            break;
+        ++m_nNextCandidate;
+        if (nTID <= 0 || nTID >= m_nScoreArraySize)
+            continue;
+        POSITION pos = NULL;
+        if (m_textCacheMap.Lookup(nTID, pos))
+            m_results.push_back(*m_textCache.GetAt(pos));
+        else
+            toLoad.push_back(nTID);
+    }
+    if (toLoad.empty())
+        return;
+
+    CString ids;
+    for (LONG nTID : toLoad) {
+        if (!ids.IsEmpty())
+            ids += ",";
+        ids += SqlLong(nTID);
+    }
+    CString sql;
+    sql.Format(TMLoadString(IDS_SQL_TEXTS_IN), static_cast<LPCSTR>(SqlTableName(DataTableName(lpszSourceLang))),
+               static_cast<LPCSTR>(ids));
+    CTMDataSet rows(m_pDatabase);
+    rows.m_bSnapshot = TRUE;
+    rows.Open(sql, 4, TMDATA_TEXTS);
+    std::map<LONG, TMCandidateText> loaded;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        TMCandidateText& text = loaded[rows.m_TranslationID];
+        text.nTID = rows.m_TranslationID;
+        text.nWordCount = rows.m_NoOfWords;
+        text.nCodePage = rows.m_CodePage;
+        text.strText = rows.m_TextString;
+    }
+    // In score order, which the rows of the query do not keep.
+    for (LONG nTID : toLoad) {
+        const auto found = loaded.find(nTID);
+        if (found == loaded.end())
+            continue;
+        m_results.push_back(found->second);
+        m_textCacheMap.SetAt(nTID, m_textCache.AddTail(new TMCandidateText(found->second)));
+    }
+}

@@ -1,0 +1,211 @@
+// The fuzzy-search cursor of IK63TMObj: GetFirstIndexMatch runs the search
+// and returns the first candidate, GetNextIndexMatch the others best group
+// first, GetIndexMatchTranslation the translation of the candidate last
+// returned, GetTranslationStringByID any unit's text in any language.
+#include "tmserver/tmdaoengine.h"
+
+#include <cstring>
+
+#include "afx/msgbox.h"
+#include "dao/dao.h"
+#include "tmserver/tmbstr.h"
+#include "tmserver/tmdatasets.h"
+#include "tmserver/tmlanguages.h"
+#include "tmserver/tmoptions.h"
+#include "tmserver/tmresource.h"
+#include "tmserver/tmstrings.h"
+#include "tmserver/tmwordlist.h"
+#include "tmserver/tmwordtree.h"
+
+namespace {
+
+void ZeroMatch(LONG* pnTID, LONG* pnWordCount, BSTR* pretval)
+{
+    *pnTID = 0;
+    *pnWordCount = 0;
+    *pretval = NULL;
+}
+
+} // namespace
+
+STDMETHODIMP CTMDaoEngine::GetFirstIndexMatch(BSTR* bstrSrc, BSTR* bstrSrcLang, BSTR* bstrTranLang,
+                                              double dAcceptanceScore, LONG* pnTID, LONG* pnWordCount,
+                                              BSTR* pretval)
+{
+    ZeroMatch(pnTID, pnWordCount, pretval);
+    CTMCallScope call(*this);
+    if (call.Refused())
+        return S_OK;
+    ClearLastError();
+    m_results.clear();
+    m_candidates.clear();
+    m_nNextCandidate = 0;
+    m_nCurrentCandidate = 0;
+    if (!IsDatabaseOpen()) {
+        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
+        return S_OK;
+    }
+    static const WCHAR kEmpty[1] = {0};
+    const WCHAR* pszSrc = bstrSrc != NULL && *bstrSrc != NULL ? *bstrSrc : kEmpty;
+    try {
+        FirstIndexMatch(pszSrc, TMLangCodeFromBSTR(bstrSrcLang), TMLangCodeFromBSTR(bstrTranLang),
+                        dAcceptanceScore);
+        TakeResult(pnTID, pnWordCount, pretval);
+    } catch (CDaoException* e) {
+        ReportDaoException(e);
+    } catch (CMemoryException* e) {
+        ReportMemoryException(e);
+    }
+    return S_OK;
+}
+
+void CTMDaoEngine::FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCSTR lpszTranLang,
+                                   double dAcceptance)
+{
+    if (*lpszSrcLang == '\0' || *lpszTranLang == '\0' || std::strcmp(lpszSrcLang, lpszTranLang) == 0)
+        return;
+    const LCID lcid = TMGetLCID(lpszSrcLang);
+    if (lcid == 0)
+        return;
+    std::strncpy(m_szSearchSourceLang, lpszSrcLang, kTMLangCodeSize - 1);
+    m_strSearchTargetLang = lpszTranLang;
+
+    CTMWordList query(pszSrc, lcid, 0);
+    const bool bKeep = (m_nOptions & TMOPT_KEEP_WORD_INDEX) != 0;
+    const bool bOtherLanguage = m_pReadBackTree != NULL && !m_pReadBackTree->LanguageIs(lpszSrcLang);
+    if (!bKeep || bOtherLanguage) {
+        ResetTextCache();
+        delete m_pReadBackTree;
+        m_pReadBackTree = NULL;
+    }
+    if (m_pReadBackTree == NULL)
+        m_pReadBackTree = new CTMWordTree(lcid, lpszSrcLang);
+    if (query.GetWordListSize() == 0)
+        return;
+    if (m_pScores == NULL) {
+        SizeScoreArray();
+        const long nSize = m_nScoreArraySize;
+        m_nScoreArraySize = 0;
+        GrowScoreArray(nSize);
+    }
+    LookupIndexWords(query);
+    ScoreCandidates(query, dAcceptance);
+    m_results.clear();
+    LoadCandidateTexts(lpszSrcLang);
+}
+
+BOOL CTMDaoEngine::TakeResult(LONG* pnTID, LONG* pnWordCount, BSTR* pretval)
+{
+    if (m_results.empty())
+        return FALSE;
+    const TMCandidateText& text = m_results.front();
+    *pretval = TextToBSTR(text.strText, static_cast<UINT>(text.nCodePage));
+    *pnTID = text.nTID;
+    *pnWordCount = text.nWordCount;
+    m_nCurrentCandidate = text.nTID;
+    m_results.pop_front();
+    return TRUE;
+}
+
+STDMETHODIMP CTMDaoEngine::GetNextIndexMatch(LONG* pnTID, LONG* pnWordCount, BSTR* pretval)
+{
+    ZeroMatch(pnTID, pnWordCount, pretval);
+    CTMCallScope call(*this);
+    if (call.Refused())
+        return S_OK;
+    ClearLastError();
+    try {
+        if (m_results.empty() && IsDatabaseOpen())
+            LoadCandidateTexts(m_szSearchSourceLang);
+        TakeResult(pnTID, pnWordCount, pretval);
+    } catch (CDaoException* e) {
+        ReportDaoException(e);
+    } catch (CMemoryException* e) {
+        ReportMemoryException(e);
+    }
+    return S_OK;
+}
+
+BSTR CTMDaoEngine::StoredText(CTMDataSet& row, LPCSTR lpszStripLang)
+{
+    const LCID lcid = TMGetLCID(lpszStripLang);
+    if (lcid == 0)
+        return NULL;
+    BSTR text = TextToBSTR(row.m_TextString, static_cast<UINT>(row.m_CodePage));
+    if (text == NULL)
+        return NULL;
+    CTMWordList plain(text, lcid, TMWL_STRIPONLY);
+    const WCHAR* pszPlain = plain.GetPlainText(0);
+    if (pszPlain == NULL || *pszPlain == 0) {
+        SysFreeString(text);
+        return NULL;
+    }
+    return text;
+}
+
+STDMETHODIMP CTMDaoEngine::GetIndexMatchTranslation(BSTR* pretval)
+{
+    *pretval = NULL;
+    CTMCallScope call(*this);
+    if (call.Refused())
+        return S_OK;
+    ClearLastError();
+    if (m_nCurrentCandidate == 0)
+        return S_OK;
+    if (!IsDatabaseOpen()) {
+        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
+        return S_OK;
+    }
+    const CString strTarget = m_strSearchTargetLang;
+    try {
+        const CString key = strTarget + "|match";
+        if (m_pMatchTextSet == NULL || !m_pMatchTextSet->IsOpen() || m_strMatchTextSetKey != key) {
+            CloseRecordset(m_pMatchTextSet);
+            m_strMatchTextSetKey.Empty();
+            m_pMatchTextSet = new CTMDataSet(m_pDatabase);
+            m_pMatchTextSet->m_bCheckCacheForDirtyFields = FALSE;
+            m_pMatchTextSet->Open(DataTableName(strTarget), 0, TMDATA_ALL, TRUE);
+            m_pMatchTextSet->SetCurrentIndex("DataIndex");
+            m_strMatchTextSetKey = key;
+        }
+        COleVariant id(m_nCurrentCandidate);
+        if (m_pMatchTextSet->Seek("=", &id))
+            *pretval = StoredText(*m_pMatchTextSet, strTarget == "zz-zz" ? m_szSearchSourceLang : strTarget);
+    } catch (CDaoException* e) {
+        CloseRecordset(m_pMatchTextSet);
+        m_strMatchTextSetKey.Empty();
+        ReportDaoException(e);
+    } catch (CMemoryException* e) {
+        ReportMemoryException(e);
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CTMDaoEngine::GetTranslationStringByID(LONG nTID, BSTR* bstrLang, BSTR* retval)
+{
+    *retval = NULL;
+    CTMCallScope call(*this);
+    if (call.Refused())
+        return S_OK;
+    ClearLastError();
+    if (!IsDatabaseOpen()) {
+        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
+        return S_OK;
+    }
+    const CString strLang = TMAnsiFromBSTR(bstrLang);
+    try {
+        CString sql;
+        sql.Format(TMLoadString(IDS_SQL_UNIT_TEXT), static_cast<LPCSTR>(SqlTableName(DataTableName(strLang))),
+                   static_cast<LPCSTR>(SqlLong(nTID)));
+        CTMDataSet row(m_pDatabase);
+        row.m_bSnapshot = TRUE;
+        row.Open(sql, 4, TMDATA_TEXTS);
+        if (!row.IsEOF())
+            *retval = StoredText(row, strLang);
+    } catch (CDaoException* e) {
+        ReportDaoException(e);
+    } catch (CMemoryException* e) {
+        ReportMemoryException(e);
+    }
+    return S_OK;
+}

@@ -1,0 +1,250 @@
+// The rows of one unit: the source text found or added, the translation
+// stored or replaced, the analysis row, and the postings of both texts.
+#include "tm_update_request.h"
+
+#include "dao/dao.h"
+#include "tmserver/tmdatasets.h"
+#include "tmserver/tmresource.h"
+#include "tmserver/tmstrings.h"
+#include "tmserver/tmsystemsets.h"
+#include "tmserver/tmwordlist.h"
+#include "tmserver/tmwordtree.h"
+
+namespace {
+
+constexpr UINT kUtf8 = 65001;
+// A read of id 0 is retried at once; the table never gives it normally.
+constexpr int kMaxIdAttempts = 1000;
+
+COleVariant TextKey(LPCSTR lpszText)
+{
+    return COleVariant(lpszText, VT_BSTRT);
+}
+
+WORD Capped(long nValue)
+{
+    return static_cast<WORD>(nValue < 0 ? 0 : (nValue > 0xFFFF ? 0xFFFF : nValue));
+}
+
+} // namespace
+
+long CTMDaoEngine::StoreUnitRows(const UpdateRequest& request)
+{
+    const long nFlags = request.nFlags;
+    CDWordArray candidates;
+    BOOL bFound = FALSE;
+    BOOL bSourceDue = FALSE;
+    long nAnalysisWords = 0;
+    long nProjectID = 0;
+    long nSourceID = 0;
+
+    if (nFlags & TMUPD_REPLACE) {
+        m_pTargetWords->SetText(request.pszTrn, m_lcidUpdateTarget, 0);
+        if (m_pTargetWords->WordCount() == 0 || m_pTargetWords->GetWordListSize() == 0)
+            return 0;
+        candidates.Add(static_cast<DWORD>(request.nTID));
+        bFound = TRUE;
+    } else {
+        nProjectID = GetProjectID(FALSE, request.strProject);
+        nSourceID = GetSourceID(FALSE, request.strSource);
+        m_pSourceWords->SetText(request.pszSrc, m_lcidUpdateSource, 0);
+        m_pTargetWords->SetText(request.pszTrn, m_lcidUpdateTarget, 0);
+        if (m_pSourceWords->GetWordListSize() == 0 || m_pTargetWords->GetWordListSize() == 0)
+            return 0;
+        if (!(nFlags & TMUPD_ALWAYS_NEW))
+            FindSourceUnits(request, candidates, bFound, bSourceDue, nAnalysisWords);
+        if (candidates.GetSize() == 0) {
+            const LONG nNewID = AddSourceUnit(request, nProjectID, nSourceID);
+            if (nNewID == 0)
+                return 0;
+            candidates.Add(static_cast<DWORD>(nNewID));
+            bFound = TRUE;
+            bSourceDue = TRUE;
+        }
+    }
+    if (!bFound)
+        return 0;
+
+    BOOL bTargetDue = FALSE;
+    const LONG nChosen = StoreTranslation(request, candidates, nProjectID, nSourceID, bTargetDue);
+    if ((nFlags & TMUPD_ANALYSIS) && nChosen != 0)
+        AddAnalysisRow(request.nTID, nChosen, nAnalysisWords != 0 ? nAnalysisWords : m_pSourceWords->WordCount());
+
+    const BOOL bWrite = !(nFlags & TMUPD_DEFER_INDEX);
+    long nResult = 0;
+    if (m_bSourcePostingsWanted && bSourceDue)
+        nResult = RecordPostings(*m_pSourceWords, m_szUpdateSourceLang, m_lcidUpdateSource, nChosen, bWrite);
+    if (m_bTargetIndexExists && bTargetDue) {
+        LPCSTR lpszTarget = request.strTrnLang;
+        nResult |= RecordPostings(*m_pTargetWords, lpszTarget, m_lcidUpdateTarget, nChosen, bWrite);
+    }
+    return nResult;
+}
+
+void CTMDaoEngine::FindSourceUnits(const UpdateRequest& request, CDWordArray& candidates, BOOL& bFound,
+                                   BOOL& bSourceDue, long& nAnalysisWords)
+{
+    const BOOL bAnalysis = (request.nFlags & TMUPD_ANALYSIS) != 0;
+    const CString strText = bAnalysis ? CString(m_pSourceWords->GetPlainTextA(1, kUtf8))
+                                      : CString(m_pSourceWords->GetRawTextA(kUtf8));
+    const CString strFormat = bAnalysis ? CString(m_pSourceWords->GetRawTextA(kUtf8)) : CString();
+    const char* pszKey = m_pSourceWords->GetIndexString(kUtf8);
+    if (!OpenIndexStringCursor(m_szUpdateSourceLang, TRUE, request.nFlags) || pszKey == NULL || *pszKey == '\0')
+        return;
+    const CString strKey = pszKey;
+    CTMDataSet& rows = *m_pIndexStringSet;
+    COleVariant key = TextKey(strKey);
+    if (!rows.Seek("=", &key))
+        return;
+    long nNewUseCount = -1;
+    while (!rows.IsEOF() && rows.m_IndexString == strKey) {
+        if (rows.m_TextString == strText) {
+            if (!bAnalysis) {
+                candidates.Add(static_cast<DWORD>(rows.m_TranslationID));
+                bFound = TRUE;
+            } else {
+                if (nNewUseCount < 0) {
+                    nNewUseCount = rows.m_NoUsed + 1;
+                    nAnalysisWords = rows.m_NoOfWords;
+                    candidates.Add(static_cast<DWORD>(rows.m_TranslationID));
+                }
+                if (rows.m_FormatString == strFormat)
+                    bFound = TRUE;
+                rows.Edit();
+                rows.m_NoUsed = nNewUseCount;
+                rows.Update();
+                bSourceDue = TRUE;
+            }
+        }
+        rows.MoveNext();
+    }
+}
+
+LONG CTMDaoEngine::AddSourceUnit(const UpdateRequest& request, long nProjectID, long nSourceID)
+{
+    LONG nID = 0;
+    for (int attempt = 0; attempt < kMaxIdAttempts && nID == 0; ++attempt)
+        nID = GetNextTransID(FALSE);
+    if (nID == 0)
+        return 0;
+    const BOOL bAnalysis = (request.nFlags & TMUPD_ANALYSIS) != 0;
+    CTMDataSet& data = *m_pSourceDataSet;
+    data.AddNew();
+    data.m_TranslationID = nID;
+    data.m_CodePage = kUtf8;
+    data.m_NoOfWords = m_pSourceWords->WordCount();
+    data.m_NoUsed = 0;
+    data.m_Indexed = FALSE;
+    data.m_IndexString = m_pSourceWords->GetIndexString(kUtf8);
+    if (bAnalysis) {
+        data.m_TextString = m_pSourceWords->GetPlainTextA(1, kUtf8);
+        data.m_FormatString = m_pSourceWords->GetRawTextA(kUtf8);
+    } else {
+        data.m_TextString = m_pSourceWords->GetRawTextA(kUtf8);
+    }
+    data.Update();
+
+    CTMAuxSet& aux = *m_pSourceAuxSet;
+    aux.AddNew();
+    aux.m_TranslationID = nID;
+    aux.m_CreatedUserID = m_strUserName;
+    aux.m_ModifiedUserID = m_strUserName;
+    aux.m_ProjectID = nProjectID;
+    aux.m_SourceID = nSourceID;
+    aux.m_Created = m_now;
+    aux.m_LastModified = m_now;
+    aux.m_LastUsed = m_now;
+    aux.Update();
+    return nID;
+}
+
+LONG CTMDaoEngine::StoreTranslation(const UpdateRequest& request, const CDWordArray& candidates, long nProjectID,
+                                    long nSourceID, BOOL& bTargetDue)
+{
+    const CString strText = m_pTargetWords->GetRawTextA(kUtf8);
+    const char* pszIndexString = m_pTargetWords->GetIndexString(kUtf8);
+    const CString strIndexString = pszIndexString != NULL ? pszIndexString : "";
+    CTMDataSet& data = *m_pTargetDataSet;
+    CTMAuxSet& aux = *m_pTargetAuxSet;
+
+    if (!(request.nFlags & TMUPD_ALWAYS_NEW)) {
+        for (INT_PTR i = candidates.GetSize() - 1; i >= 0; --i) {
+            const LONG nID = static_cast<LONG>(candidates[i]);
+            COleVariant key(nID);
+            if (!data.Seek("=", &key))
+                continue;
+            if ((request.nFlags & TMUPD_KEEP_TRANSLATION) || data.m_TextString == strText)
+                return nID;
+            data.Edit();
+            data.m_TextString = strText;
+            data.m_NoOfWords = m_pTargetWords->WordCount();
+            data.m_IndexString = strIndexString;
+            data.m_CodePage = kUtf8;
+            data.Update();
+            if (aux.Seek("=", &key)) {
+                aux.Edit();
+                if (nSourceID != 0)
+                    aux.m_SourceID = nSourceID;
+                if (nProjectID != 0)
+                    aux.m_ProjectID = nProjectID;
+                aux.m_LastModified = m_now;
+                aux.m_ModifiedUserID = m_strUserName;
+                aux.Update();
+            }
+            bTargetDue = TRUE;
+            return nID;
+        }
+    }
+
+    const LONG nChosen = static_cast<LONG>(candidates[0]);
+    data.AddNew();
+    data.m_TranslationID = nChosen;
+    data.m_CodePage = kUtf8;
+    data.m_NoOfWords = m_pTargetWords->WordCount();
+    data.m_TextString = strText;
+    data.m_NoUsed = 0;
+    data.m_Indexed = FALSE;
+    data.m_IndexString = strIndexString;
+    data.Update();
+    aux.AddNew();
+    aux.m_TranslationID = nChosen;
+    aux.m_CreatedUserID = m_strUserName;
+    aux.m_ModifiedUserID = m_strUserName;
+    aux.m_ProjectID = nProjectID;
+    aux.m_SourceID = nSourceID;
+    aux.m_Created = m_now;
+    aux.m_LastModified = m_now;
+    aux.m_LastUsed = m_now;
+    aux.Update();
+    bTargetDue = TRUE;
+    return nChosen;
+}
+
+void CTMDaoEngine::AddAnalysisRow(LONG nSID, LONG nTID, long nWords)
+{
+    CString sql;
+    sql.Format(TMLoadString(IDS_SQL_ANALYSIS_PAIR), static_cast<LPCSTR>(SqlLong(nSID)),
+               static_cast<LPCSTR>(SqlLong(nTID)));
+    CTMAnalysisSet rows(m_pDatabase);
+    rows.Open(sql, 3);
+    if (!rows.IsEOF())
+        return;
+    rows.AddNew();
+    rows.m_SID = nSID;
+    rows.m_TID = nTID;
+    rows.m_WordCount = nWords;
+    rows.Update();
+}
+
+long CTMDaoEngine::RecordPostings(CTMWordList& words, LPCSTR lpszLang, LCID lcid, LONG nTID, BOOL bWrite)
+{
+    CTMWordTree* pTree = WordTreeOf(lpszLang, lcid, TRUE);
+    if (pTree == NULL)
+        return 0;
+    const WORD nWordCount = Capped(words.WordCount());
+    for (int i = 0; i < words.GetWordListSize(); ++i)
+        pTree->AddPosting(words.GetWord(i, kUtf8), nTID, nWordCount, Capped(words.GetOccurrences(i)));
+    if (bWrite)
+        WriteIndex(*pTree);
+    return 1;
+}

@@ -1,0 +1,153 @@
+// Update: one translation unit into the memory. The languages are settled
+// first (tables made, cursors opened); the unit's rows, its aux rows and the
+// postings written into the index then go in as one transaction, so a
+// failure leaves the memory as it was and is never reported as success.
+#include "tm_update_request.h"
+
+#include <cstring>
+
+#include "afx/msgbox.h"
+#include "dao/dao.h"
+#include "tmserver/tmbstr.h"
+#include "tmserver/tmlanguages.h"
+#include "tmserver/tmoptions.h"
+#include "tmserver/tmresource.h"
+#include "tmserver/tmwordlist.h"
+
+namespace {
+
+const WCHAR* TextOf(const BSTR* pbstr)
+{
+    static const WCHAR kEmpty[1] = {0};
+    return pbstr != NULL && *pbstr != NULL ? *pbstr : kEmpty;
+}
+
+} // namespace
+
+STDMETHODIMP CTMDaoEngine::Update(BSTR* bstrSrc, BSTR* bstrSrcLang, BSTR* bstrTrn, BSTR* bstrTrnLang,
+                                  BSTR* bstrSource, BSTR* bstrProject, LONG nFlags, LONG nTID, LONG* retval)
+{
+    *retval = 0;
+    CTMCallScope call(*this);
+    if (call.Refused())
+        return S_OK;
+    ClearLastError();
+    if (!IsDatabaseOpen()) {
+        ShowMessage(IDS_TM_UPDATE_FAILED, MB_ICONWARNING, 0);
+        return S_OK;
+    }
+    if (m_bReadOnly)
+        return S_OK;
+    const UpdateRequest request{TextOf(bstrSrc),       TMLangCodeFromBSTR(bstrSrcLang), TextOf(bstrTrn),
+                                TMLangCodeFromBSTR(bstrTrnLang), TMAnsiFromBSTR(bstrSource),
+                                TMAnsiFromBSTR(bstrProject), nFlags, nTID};
+    *retval = StoreUnit(request);
+    return S_OK;
+}
+
+long CTMDaoEngine::StoreUnit(const UpdateRequest& request)
+{
+    SetNow();
+    if (m_pSourceWords == NULL)
+        m_pSourceWords = new CTMWordList;
+    if (m_pTargetWords == NULL)
+        m_pTargetWords = new CTMWordList;
+    try {
+        const BOOL bReady = (request.nFlags & TMUPD_REPLACE) ? PrepareReplaceLanguage(request)
+                                                             : PrepareUpdateLanguages(request);
+        if (!bReady)
+            return 0;
+    } catch (CDaoException* e) {
+        ReportDaoException(e);
+        return 0;
+    } catch (CMemoryException* e) {
+        ReportMemoryException(e);
+        return 0;
+    }
+
+    m_pWorkspace->BeginTrans();
+    try {
+        const long nResult = StoreUnitRows(request);
+        m_pWorkspace->CommitTrans();
+        return nResult;
+    } catch (CException* e) {
+        try {
+            m_pWorkspace->Rollback();
+        } catch (CException* eRollback) {
+            eRollback->Delete();
+        }
+        // What the cursors, caches and word trees hold may name rows that
+        // are gone. Postings deferred by earlier calls go with the trees;
+        // their units stay unindexed for the next CreateIndex.
+        CloseUpdateCursors();
+        FreeWordTrees();
+        m_strLastSourceName.Empty();
+        m_strLastProjectName.Empty();
+        if (CDaoException* eDao = dynamic_cast<CDaoException*>(e))
+            ReportDaoException(eDao);
+        else if (CMemoryException* eMemory = dynamic_cast<CMemoryException*>(e))
+            ReportMemoryException(eMemory);
+        else
+            e->Delete();
+    }
+    return 0;
+}
+
+BOOL CTMDaoEngine::PrepareReplaceLanguage(const UpdateRequest& request)
+{
+    LPCSTR lpszTarget = request.strTrnLang;
+    if (std::strncmp(m_szTargetLang, lpszTarget, kTMLangCodeSize) != 0 || m_pTargetDataSet == NULL) {
+        if (*lpszTarget == '\0')
+            return FALSE;
+        const LCID lcid = TMGetLCID(lpszTarget);
+        if (lcid == 0)
+            return FALSE;
+        RegisterLanguage(FALSE, lpszTarget, request.nFlags);
+        m_bSourcePostingsWanted = FALSE;
+        m_bTargetIndexExists = IndexTableExists(lpszTarget);
+        if (!OpenTargetTables(lpszTarget, TRUE, FALSE, request.nFlags))
+            return FALSE;
+        m_lcidUpdateTarget = lcid;
+        // The source side is not known now: the next plain update settles it.
+        std::memset(m_szUpdateSourceLang, 0, sizeof m_szUpdateSourceLang);
+    }
+    return TRUE;
+}
+
+BOOL CTMDaoEngine::PrepareUpdateLanguages(const UpdateRequest& request)
+{
+    LPCSTR lpszSource = request.strSrcLang;
+    LPCSTR lpszTarget = request.strTrnLang;
+    const bool sameLanguages = std::strncmp(m_szSourceLang, lpszSource, kTMLangCodeSize) == 0 &&
+                               std::strncmp(m_szTargetLang, lpszTarget, kTMLangCodeSize) == 0 &&
+                               std::strncmp(m_szUpdateSourceLang, lpszSource, kTMLangCodeSize) == 0 &&
+                               m_pSourceDataSet != NULL && m_pTargetDataSet != NULL;
+    if (sameLanguages) {
+        // Kept, or reopened when the analysis flag asks for other columns.
+        return OpenSourceTables(lpszSource, TRUE, FALSE, request.nFlags) &&
+               OpenTargetTables(lpszTarget, TRUE, FALSE, request.nFlags);
+    }
+    if (*lpszSource == '\0' || *lpszTarget == '\0' || request.strSrcLang == request.strTrnLang)
+        return FALSE;
+    const LCID lcidSource = TMGetLCID(lpszSource);
+    const LCID lcidTarget = request.strTrnLang == "zz-zz" ? lcidSource : TMGetLCID(lpszTarget);
+    if (lcidSource == 0 || lcidTarget == 0)
+        return FALSE;
+    RegisterLanguagePair(FALSE, lpszSource, lpszTarget, request.nFlags);
+    m_bSourcePostingsWanted = TRUE;
+    if (m_nOptions & TMOPT_SKIP_INDEX_CHECK) {
+        m_bTargetIndexExists = TRUE;
+    } else {
+        if (!IndexTableExists(lpszSource) && CreateIndexTable(lpszSource))
+            CreateIndexKey(lpszSource);
+        m_bTargetIndexExists = IndexTableExists(lpszTarget);
+    }
+    if (!OpenSourceTables(lpszSource, TRUE, FALSE, request.nFlags) ||
+        !OpenTargetTables(lpszTarget, TRUE, FALSE, request.nFlags))
+        return FALSE;
+    m_lcidUpdateSource = lcidSource;
+    m_lcidUpdateTarget = lcidTarget;
+    std::strncpy(m_szUpdateSourceLang, lpszSource, kTMLangCodeSize - 1);
+    std::strncpy(m_szUpdateTargetLang, lpszTarget, kTMLangCodeSize - 1);
+    return TRUE;
+}

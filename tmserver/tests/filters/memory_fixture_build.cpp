@@ -1,0 +1,2 @@
+// The memory tests' fixture, built into this test program as well.
+#include "../memory/memory_fixture.cpp"

@@ -1,0 +1,2 @@
+// The memory fixture, built into this test program.
+#include "../memory/memory_fixture.cpp"

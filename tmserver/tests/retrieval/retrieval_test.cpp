@@ -1,0 +1,213 @@
+// Fuzzy retrieval: the word-count window, the groups in which candidates
+// come back, the translation of the current candidate, and the look-ups'
+// use of the memory's indexes.
+#include "../store/store_memory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../../src/retrieval/tm_word_window.h"
+#include "tmserver/tmoptions.h"
+#include "tmserver/tmwordlist.h"
+
+namespace {
+
+using namespace tmtest;
+
+TEST(WordWindowTest, BoundsFollowTheAcceptance)
+{
+    struct Case {
+        int words;
+        double acceptance;
+        double low;
+        double high;
+    } cases[] = {
+        {10, 70, 7, 15}, {1, 50, 1, 2}, {3, 70, 2, 5}, {4, 100, 4, 4}, {0, 75, 1, 1},
+        {4, 0, 1, INFINITY}, // no division by zero shutting units out
+    };
+    for (const Case& c : cases) {
+        const TMWordWindow window = TMWordWindowOf(c.words, c.acceptance);
+        EXPECT_EQ(window.dLow, c.low) << c.words << " " << c.acceptance;
+        EXPECT_EQ(window.dHigh, c.high) << c.words << " " << c.acceptance;
+    }
+}
+
+struct Match {
+    LONG tid;
+    LONG words;
+    std::string text;
+};
+
+class RetrievalTest : public StoreTest {
+protected:
+    std::vector<Match> Search(const std::string& query, double acceptance, const char* src = "EN-US",
+                              const char* trn = "DE")
+    {
+        std::vector<Match> matches;
+        Bstr q(query.c_str()), s(src), t(trn);
+        Match m{};
+        BSTR text = NULL;
+        m_tm->GetFirstIndexMatch(&q, &s, &t, acceptance, &m.tid, &m.words, &text);
+        while (m.tid != 0) {
+            m.text = Take(text);
+            matches.push_back(m);
+            text = NULL;
+            m_tm->GetNextIndexMatch(&m.tid, &m.words, &text);
+        }
+        EXPECT_EQ(text, nullptr);
+        return matches;
+    }
+    std::vector<LONG> Ids(const std::vector<Match>& matches)
+    {
+        std::vector<LONG> ids;
+        for (const Match& m : matches)
+            ids.push_back(m.tid);
+        return ids;
+    }
+};
+
+TEST_F(RetrievalTest, GroupsComeBackBestFirstAndTiesByDifferenceThenNewestId)
+{
+    // id 1: five shared words; 2, 3: four; 4 to 12: three (4 to 6 of five
+    // words like the query, 7 to 12 of four).
+    ASSERT_EQ(Update("alpha bravo charlie delta echo", "x1"), 1);
+    ASSERT_EQ(Update("alpha bravo charlie delta", "x2"), 1);
+    ASSERT_EQ(Update("bravo charlie delta echo", "x3"), 1);
+    for (int i = 4; i <= 12; ++i) {
+        const std::string extra = i <= 6 ? " foxtrot" + std::to_string(i) + " golf" : " hotel" + std::to_string(i);
+        ASSERT_EQ(Update("alpha charlie echo" + extra, "x" + std::to_string(i)), 1);
+    }
+    const std::vector<Match> matches = Search("alpha bravo charlie delta echo", 50);
+    // Ten: the best, both fours, then the threes of five words (difference
+    // 0, newest first) and four of the threes of four words (difference 1).
+    EXPECT_EQ(Ids(matches), (std::vector<LONG>{1, 3, 2, 6, 5, 4, 12, 11, 10, 9}));
+    ASSERT_FALSE(matches.empty());
+    EXPECT_EQ(matches[0].text, "alpha bravo charlie delta echo");
+    EXPECT_EQ(matches[0].words, 5);
+}
+
+TEST_F(RetrievalTest, EveryUnitTyingWithTheBestComesBack)
+{
+    for (int i = 1; i <= 15; ++i)
+        ASSERT_EQ(Update("alpha bravo charlie unit" + std::to_string(i), "y" + std::to_string(i)), 1);
+    for (int i = 16; i <= 20; ++i)
+        ASSERT_EQ(Update("alpha bravo other" + std::to_string(i) + " thing", "y" + std::to_string(i)), 1);
+    const std::vector<Match> matches = Search("alpha bravo charlie delta", 50);
+    EXPECT_EQ(matches.size(), 15u);
+    for (const Match& m : matches)
+        EXPECT_LE(m.tid, 15);
+}
+
+TEST_F(RetrievalTest, WordCountWindowShutsOutUnitsUnlessSwitchedOff)
+{
+    const std::string tenWords = "one two three four five six seven eight nine ten";
+    ASSERT_EQ(Update("one two three four five six", "w6"), 1);                                   // 6 words
+    ASSERT_EQ(Update("one two three four five six seven", "w7"), 1);                             // 7
+    ASSERT_EQ(Update(tenWords + " aaa bbb ccc ddd eee", "w15"), 1);                               // 15
+    ASSERT_EQ(Update(tenWords + " aaa bbb ccc ddd eee fff", "w16"), 1);                           // 16
+    std::vector<LONG> ids = Ids(Search(tenWords, 70));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<LONG>{2, 3}));
+    m_tm->SetOptions(TMOPT_NO_WORD_WINDOW);
+    EXPECT_EQ(Search(tenWords, 70).size(), 4u);
+    m_tm->SetOptions(0);
+    // Acceptance 0 sets no upper bound.
+    EXPECT_EQ(Search("one two", 0).size(), 4u);
+}
+
+TEST_F(RetrievalTest, TranslationOfTheCurrentCandidate)
+{
+    BSTR text = reinterpret_cast<BSTR>(1);
+    m_tm->GetIndexMatchTranslation(&text);
+    EXPECT_EQ(text, nullptr);
+    ASSERT_EQ(Update("Insert a table", "Tabelle <1>einfügen</1>"), 1);
+    ASSERT_EQ(Update("Insert a picture", "Bild"), 1);
+    RawExec(m_path, "UPDATE TMData_DE SET TextString = '<1/>' WHERE TranslationID = 2");
+    const std::vector<Match> matches = Search("Insert a table", 50);
+    ASSERT_EQ(matches.size(), 2u);
+    // After the last candidate the current one is still the second.
+    m_tm->GetIndexMatchTranslation(&text);
+    EXPECT_EQ(Take(text), "<null>"); // only tags
+    Bstr de("DE"), zz("ZZ");
+    m_tm->GetTranslationStringByID(1, &de, &text);
+    EXPECT_EQ(Take(text), "Tabelle <1>einfügen</1>");
+    m_tm->GetTranslationStringByID(2, &de, &text);
+    EXPECT_EQ(Take(text), "<null>");
+    m_tm->GetTranslationStringByID(1, &zz, &text);
+    EXPECT_EQ(Take(text), "<null>");
+}
+
+// The best unit the search returns is the best under the same score
+// computed over every unit of the memory.
+TEST_F(RetrievalTest, BestCandidateIsTheBruteForceBest)
+{
+    const std::vector<std::string> vocabulary = {"file", "open", "save", "print", "page", "window", "close",
+                                                 "table", "text", "insert", "delete", "copy", "paste", "find"};
+    std::mt19937 random(7);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 60; ++i) {
+        std::string text;
+        const int length = 2 + static_cast<int>(random() % 7);
+        for (int w = 0; w < length; ++w)
+            text += (w ? " " : "") + vocabulary[random() % vocabulary.size()];
+        texts.push_back(text);
+        Update(text, "t" + std::to_string(i), 0x2);
+    }
+    for (int round = 0; round < 25; ++round) {
+        const std::string query = texts[random() % texts.size()] + " " + vocabulary[random() % vocabulary.size()];
+        CTMWordList q(reinterpret_cast<const WCHAR*>(std::u16string(query.begin(), query.end()).c_str()), 0x0409, 0);
+        const TMWordWindow window = TMWordWindowOf(q.WordCount(), 75);
+        long bestMatched = 0, bestDifference = 0, bestId = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            CTMWordList unit(reinterpret_cast<const WCHAR*>(std::u16string(texts[i].begin(), texts[i].end()).c_str()),
+                             0x0409, 0);
+            if (unit.WordCount() < window.dLow || unit.WordCount() > window.dHigh)
+                continue;
+            long matched = 0;
+            for (int a = 0; a < q.GetWordListSize(); ++a) {
+                const std::string word = q.GetWord(a, 65001);
+                for (int b = 0; b < unit.GetWordListSize(); ++b) {
+                    if (word == unit.GetWord(b, 65001))
+                        matched += std::min(q.GetOccurrences(a), unit.GetOccurrences(b));
+                }
+            }
+            const long difference = std::labs(unit.WordCount() - q.WordCount());
+            const long id = static_cast<long>(i) + 1;
+            if (matched > bestMatched || (matched == bestMatched && matched > 0 && difference <= bestDifference)) {
+                bestMatched = matched;
+                bestDifference = difference;
+                bestId = id;
+            }
+        }
+        const std::vector<Match> matches = Search(query, 75);
+        ASSERT_FALSE(matches.empty()) << query;
+        EXPECT_EQ(matches[0].tid, bestId) << query;
+    }
+}
+
+TEST_F(RetrievalTest, LookUpsUseTheMemorysIndexes)
+{
+    ASSERT_EQ(Update("Open the file", "Datei öffnen"), 1);
+    const char* lookups[] = {
+        "SELECT InRecords FROM TMIndex_EN_US WHERE IndexWord = 'file' AND IndexWordNum >= 1",
+        "SELECT TextString FROM TMData_EN_US WHERE TranslationID = 1",
+        "SELECT TextString FROM TMData_EN_US WHERE IndexString = 'open'",
+        "SELECT TranslationID, CodePage, NoOfWords, TextString FROM TMData_EN_US WHERE TranslationID IN (1, 2, 3)",
+        "SELECT Created FROM TMAux_DE WHERE TranslationID = 1",
+    };
+    for (const char* sql : lookups) {
+        const Rows plan = RawQuery(m_path, std::string("EXPLAIN QUERY PLAN ") + sql);
+        ASSERT_FALSE(plan.empty()) << sql;
+        std::string detail;
+        for (const auto& row : plan)
+            detail += row.back() + "; ";
+        EXPECT_NE(detail.find("USING INDEX"), std::string::npos) << sql << " -> " << detail;
+        EXPECT_EQ(detail.find("SCAN"), std::string::npos) << sql << " -> " << detail;
+    }
+}
+
+} // namespace

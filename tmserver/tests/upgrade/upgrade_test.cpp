@@ -1,0 +1,166 @@
+// The upgrade of older memories: files in the layouts of 1.06, 1.07 and 1.08
+// open as 1.09 with their units re-encoded, and a failed upgrade leaves the
+// file as it was.
+#include "../memory/memory_fixture.h"
+
+#include <vector>
+
+#include "dao/dao.h"
+#include "dao/engine.h"
+#include "tmserver/tmoptions.h"
+#include "tmserver/tmschema.h"
+
+namespace {
+
+using namespace tmtest;
+
+constexpr long kUpd = dbUpdatableField;
+
+const TMFieldSpec kNameFields[] = {{"ID", dbLong, 0, kUpd}, {"Name", dbText, 255, kUpd}};
+const TMFieldSpec kLanguageFields[] = {
+    {"Lang", dbText, 5, kUpd}, {"Indexed", dbBoolean, 0, kUpd}, {"Description", dbText, 255, kUpd}};
+const TMFieldSpec kTransIDFields[] = {{"NextTransID", dbLong, 0, kUpd}};
+const TMFieldSpec kOldSystemFields[] = {{"Version", dbDouble, 0, kUpd}};
+const TMFieldSpec kSystemFields[] = {{"Version", dbDouble, 0, kUpd}, {"ODBC", dbBoolean, 0, kUpd}};
+const TMFieldSpec kSharedTextFields[] = {
+    {"TranslationID", dbLong, 0, kUpd}, {"Lang", dbText, 10, kUpd},          {"CodePage", dbLong, 0, kUpd},
+    {"NoOfWords", dbLong, 0, kUpd},     {"String", dbMemo, 0, kUpd},         {"NoUsed", dbLong, 0, kUpd},
+    {"Indexed", dbBoolean, 0, kUpd},    {"IndexString", dbText, 255, kUpd},  {"Created", dbDate, 0, kUpd},
+    {"CreatedUserID", dbText, 45, kUpd}, {"LastModified", dbDate, 0, kUpd},  {"ModifiedUserID", dbText, 45, kUpd},
+    {"LastUsed", dbDate, 0, kUpd},      {"ProjectID", dbLong, 0, kUpd},      {"SourceID", dbLong, 0, kUpd}};
+
+// A file of the old layout: the statements run after the tables exist.
+std::string MakeOldMemory(const std::vector<TMTableSpec>& tables, const std::vector<const char*>& rows)
+{
+    const std::string path = FreshPath("old");
+    CDaoDatabase database;
+    database.Create(path.c_str());
+    const TMTableSpec source = {"TMSource", kNameFields, 2, NULL, 0};
+    const TMTableSpec project = {"TMProject", kNameFields, 2, NULL, 0};
+    const TMTableSpec languages = {"TMLanguages", kLanguageFields, 3, NULL, 0};
+    const TMTableSpec transIDs = {"TMTransID", kTransIDFields, 1, NULL, 0};
+    for (const TMTableSpec& table : {source, project, languages, transIDs})
+        TMCreateTable(database, table);
+    for (const TMTableSpec& table : tables)
+        TMCreateTable(database, table, table.name);
+    for (const char* row : rows)
+        database.Execute(row);
+    database.Close();
+    // The id columns carry their 1.09 names.
+    RawExec(path, "ALTER TABLE TMSource RENAME COLUMN ID TO SourceID; ALTER TABLE TMSource RENAME COLUMN Name TO "
+                  "SourceName; ALTER TABLE TMProject RENAME COLUMN ID TO ProjectID; ALTER TABLE TMProject RENAME "
+                  "COLUMN Name TO ProjectName");
+    return path;
+}
+
+// 1.06: one shared text table; "caf\xe9" is code page 1252.
+std::string Make106()
+{
+    return MakeOldMemory(
+        {{"TMSystem", kOldSystemFields, 1, NULL, 0}, {"TMString", kSharedTextFields, 15, NULL, 0}},
+        {"INSERT INTO TMSystem (Version) VALUES (1.06)", "INSERT INTO TMTransID (NextTransID) VALUES (3)",
+         "INSERT INTO TMLanguages (Lang, Indexed, Description) VALUES ('DE', FALSE, 'German')",
+         "INSERT INTO TMLanguages (Lang, Indexed, Description) VALUES ('EN-US', FALSE, 'English')",
+         "INSERT INTO TMString (TranslationID, Lang, CodePage, NoOfWords, String, NoUsed, Indexed, IndexString, "
+         "ProjectID, SourceID) VALUES (1, 'EN-US', 1252, 2, 'the caf\xe9', 3, FALSE, 'x', 0, 0)",
+         "INSERT INTO TMString (TranslationID, Lang, CodePage, NoOfWords, String, NoUsed, Indexed, IndexString, "
+         "ProjectID, SourceID) VALUES (1, 'DE', 1252, 2, 'das Caf\xe9', 3, FALSE, 'x', 0, 0)"});
+}
+
+std::vector<const char*> PerLanguageRows(const char* version)
+{
+    static std::string system;
+    system = std::string("INSERT INTO TMSystem (Version, ODBC) VALUES (") + version + ", FALSE)";
+    return {system.c_str(), "INSERT INTO TMTransID (NextTransID) VALUES (3)",
+            "INSERT INTO TMLanguages (Lang, Indexed, Description) VALUES ('DE', FALSE, 'German')",
+            "INSERT INTO TMLanguages (Lang, Indexed, Description) VALUES ('EN-US', FALSE, 'English')",
+            "INSERT INTO TMData_EN_US (TranslationID, CodePage, NoOfWords, TextString, NoUsed, Indexed, IndexString) "
+            "VALUES (1, 1252, 2, 'the caf\xe9', 3, FALSE, 'x')",
+            "INSERT INTO TMData_DE (TranslationID, CodePage, NoOfWords, TextString, NoUsed, Indexed, IndexString) "
+            "VALUES (1, 1252, 2, 'das Caf\xe9', 3, FALSE, 'x')",
+            "INSERT INTO TMAux_EN_US (TranslationID, ProjectID, SourceID) VALUES (1, 0, 0)",
+            "INSERT INTO TMAux_DE (TranslationID, ProjectID, SourceID) VALUES (1, 0, 0)"};
+}
+
+std::vector<TMTableSpec> PerLanguageTables()
+{
+    std::vector<TMTableSpec> tables = {{"TMSystem", kSystemFields, 2, NULL, 0}};
+    for (const char* name : {"TMData_EN_US", "TMData_DE"}) {
+        TMTableSpec data = TMDataTableSpec(false);
+        data.name = name;
+        tables.push_back(data);
+    }
+    for (const char* name : {"TMAux_EN_US", "TMAux_DE"}) {
+        TMTableSpec aux = kTMAuxTable;
+        aux.name = name;
+        tables.push_back(aux);
+    }
+    return tables;
+}
+
+std::string Make107()
+{
+    return MakeOldMemory(PerLanguageTables(), PerLanguageRows("1.07"));
+}
+
+std::string Make108()
+{
+    return MakeOldMemory(PerLanguageTables(), PerLanguageRows("1.08"));
+}
+
+struct LayoutCase {
+    const char* name;
+    std::string (*make)();
+};
+
+const LayoutCase kLayouts[] = {{"From106", Make106}, {"From107", Make107}, {"From108", Make108}};
+
+class UpgradeTest : public MemoryTest, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(UpgradeTest, OpensAsCurrentLayoutWithItsUnitsInUtf8)
+{
+    const std::string path = GetParam().make();
+    m_tm->SetOptions(TMOPT_NO_MESSAGES); // the upgrade question is answered Yes
+    ASSERT_EQ(Open(m_tm, path), 0) << LastError(m_tm);
+    EXPECT_EQ(m_tm->GetFileVersion(), 1.09);
+    m_tm->Close();
+
+    EXPECT_EQ(RawQuery(path, "SELECT Version, SubVersion FROM TMSystem"), (Rows{{"1.09", "0"}}));
+    EXPECT_EQ(RawQuery(path, "SELECT CodePage, NoOfWords, TextString, NoUsed FROM TMData_EN_US"),
+              (Rows{{"65001", "2", "the caf\xc3\xa9", "3"}}));
+    EXPECT_EQ(RawQuery(path, "SELECT TextString FROM TMData_DE"), (Rows{{"das Caf\xc3\xa9"}}));
+    EXPECT_EQ(RawQuery(path, "SELECT TranslationID FROM TMAux_DE"), (Rows{{"1"}}));
+    EXPECT_EQ(RawQuery(path, "SELECT NextTransID FROM TMTransID"), (Rows{{"3"}}));
+    EXPECT_EQ(RawQuery(path, "SELECT COUNT(*) FROM TMOptions"), (Rows{{"1"}}));
+
+    // Opens again without a question.
+    m_boxes.Clear();
+    m_tm->SetOptions(0);
+    EXPECT_EQ(Open(m_tm, path), 0);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, UpgradeTest, testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpgradeFailureTest, FailedUpgradeLeavesTheFileAsItWas)
+{
+    CMessageBoxCapture boxes;
+    const std::string path = Make106();
+    const Rows before = RawQuery(path, "SELECT name, sql FROM sqlite_master ORDER BY name");
+    CTMDaoEngine* tm = new ProbeEngine;
+    tm->SetOptions(TMOPT_NO_MESSAGES);
+    Bstr name(path.c_str());
+    LONG result = -1;
+    DaoSetWriteFault(40);
+    tm->Open(&name, &result);
+    DaoSetWriteFault(0);
+    EXPECT_EQ(result, 1);
+    tm->Release();
+
+    EXPECT_EQ(RawQuery(path, "SELECT name, sql FROM sqlite_master ORDER BY name"), before);
+    EXPECT_EQ(RawQuery(path, "SELECT Version FROM TMSystem"), (Rows{{"1.06"}}));
+    EXPECT_EQ(RawQuery(path, "SELECT COUNT(*) FROM TMString"), (Rows{{"2"}}));
+}
+
+} // namespace

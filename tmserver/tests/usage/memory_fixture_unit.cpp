@@ -1,0 +1,2 @@
+// The memory tests' fixture, built into this program as well.
+#include "../memory/memory_fixture.cpp"
