@@ -25,7 +25,9 @@ public:
     {
         // Before the display exists: no windows on the user's screen, and
         // the display's runtime files in the test's own folder.
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // K63_TEST_QPA=xcb runs the same tests in real windows on $DISPLAY.
+        const char* platform = std::getenv("K63_TEST_QPA");
+        setenv("QT_QPA_PLATFORM", platform ? platform : "offscreen", 1);
         if (const char* folder = std::getenv("K63_TEST_DIR"))
             setenv("XDG_RUNTIME_DIR", folder, 1);
         m_app = std::make_unique<uitest::TestApp>();
