@@ -302,6 +302,13 @@ void Connection::Exec(const std::string& sql)
     }
 }
 
+void Connection::ExecUnitOfWork(const char* sql)
+{
+    Statement statement = Prepare(sql, true);
+    while (statement.Step()) {
+    }
+}
+
 long Connection::RecordsAffected() const
 {
     return m_lastChanges;
@@ -309,7 +316,7 @@ long Connection::RecordsAffected() const
 
 void Connection::BeginTrans()
 {
-    Exec("SAVEPOINT dao_trans");
+    ExecUnitOfWork("SAVEPOINT dao_trans");
     ++m_userDepth;
 }
 
@@ -318,7 +325,7 @@ void Connection::CommitTrans()
     if (m_userDepth == 0)
         DaoThrowError(daoErrInvalidOperation);
     try {
-        Exec("RELEASE dao_trans");
+        ExecUnitOfWork("RELEASE dao_trans");
     } catch (...) {
         // A commit that cannot finish (another user reads) leaves nothing
         // half done: the transaction is given up as a whole.
@@ -404,9 +411,9 @@ void Connection::EnsureCatalogue()
 WriteScope::WriteScope(Connection& connection, bool immediate) : m_connection(connection)
 {
     if (sqlite3_get_autocommit(connection.m_db)) {
-        connection.Exec("BEGIN IMMEDIATE");
+        connection.ExecUnitOfWork("BEGIN IMMEDIATE");
     } else {
-        connection.Exec("SAVEPOINT dao_write");
+        connection.ExecUnitOfWork("SAVEPOINT dao_write");
         m_savepoint = true;
     }
     if (immediate)
@@ -431,7 +438,7 @@ WriteScope::~WriteScope()
 
 void WriteScope::Commit()
 {
-    m_connection.Exec(m_savepoint ? "RELEASE dao_write" : "COMMIT");
+    m_connection.ExecUnitOfWork(m_savepoint ? "RELEASE dao_write" : "COMMIT");
     m_done = true;
 }
 

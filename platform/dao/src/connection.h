@@ -83,6 +83,9 @@ public:
     void KeepTranslation(const std::string& key, const JetStatement& statement);
     // Runs a statement that returns no rows.
     void Exec(const std::string& sql);
+    // The same for the few statements that open and close units of work:
+    // they come with every write, so they stay prepared.
+    void ExecUnitOfWork(const char* sql);
     long RecordsAffected() const;
 
     // The workspace's transactions, nestable.

@@ -173,6 +173,9 @@ private:
     CString PairQuery(UINT nQueryID, const CString& strSource, const CString& strTarget, bool bWithWhere);
     void LoadTransferNames(CDaoDatabase* pOrigin);
     LONG MapNameID(bool bProject, LONG nOriginID, BOOL bSecondDb);
+    // Units of the main memory whose source text is exactly the row's, in
+    // the order of the IndexString index.
+    std::vector<LONG> UnitsWithSource(LPCSTR lpszSourceLang, const CTMExportSet& row);
     void RegisterTransferPair(BOOL bSecondDb, LPCSTR lpszSource, LPCSTR lpszTarget);
     void AddTargetRows(CTMExportSet& row, LONG nTID, LONG nProjectID, LONG nSourceID);
 

@@ -10,17 +10,15 @@
 #include "tmserver/tmdatasets.h"
 #include "tmserver/tmresource.h"
 
-namespace {
-
-// Units of the main memory whose source text is exactly the row's, in the
-// order of the IndexString index.
-std::vector<LONG> UnitsWithSource(CDaoDatabase* pDatabase, LPCSTR lpszTable, const CTMExportSet& row)
+std::vector<LONG> CTMDaoEngine::UnitsWithSource(LPCSTR lpszSourceLang, const CTMExportSet& row)
 {
+    // The cursor that storing keeps over the IndexString index serves every
+    // row of the import: opening one for each row would cost a table's
+    // worth of set-up per unit.
     std::vector<LONG> units;
-    CTMDataSet data(pDatabase);
-    data.m_bCheckCacheForDirtyFields = FALSE;
-    data.Open(lpszTable, 0, TMDATA_ALL, TRUE);
-    data.SetCurrentIndex("IndexString");
+    if (!OpenIndexStringCursor(lpszSourceLang, FALSE, 0))
+        return units;
+    CTMDataSet& data = *m_pIndexStringSet;
     COleVariant key(row.m_SIndexString, VT_BSTRT);
     if (!data.Seek("=", &key))
         return units;
@@ -30,8 +28,6 @@ std::vector<LONG> UnitsWithSource(CDaoDatabase* pDatabase, LPCSTR lpszTable, con
     }
     return units;
 }
-
-} // namespace
 
 LONG CTMDaoEngine::MapNameID(bool bProject, LONG nOriginID, BOOL bSecondDb)
 {
@@ -97,7 +93,7 @@ int CTMDaoEngine::CopyPair(CTMExportSet& row, LPCSTR lpszSourceLang, LPCSTR lpsz
 
     const bool bImport = !bToSecondDb;
     if (bImport && (m_transfer.nImportFlags & TMIMPORT_ADD_ALWAYS) == 0) {
-        const std::vector<LONG> units = UnitsWithSource(m_pDatabase, DataTableName(lpszSourceLang), row);
+        const std::vector<LONG> units = UnitsWithSource(lpszSourceLang, row);
         for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
             COleVariant key(*unit);
             if (!m_pTargetDataSet->Seek("=", &key))

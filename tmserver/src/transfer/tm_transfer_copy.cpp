@@ -8,6 +8,7 @@
 #include "tmserver/tmbrowsesets.h"
 #include "tmserver/tmpump.h"
 #include "tmserver/tmresource.h"
+#include "tm_copy_batch.h"
 
 LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
 {
@@ -20,6 +21,7 @@ LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
     LONG nChanged = 0;
     CTMWaitCursor wait;
     try {
+        CTMCopyBatch batch(bImport ? m_pWorkspace : m_pSecondWorkspace);
         if (!m_transfer.bStarted) {
             if (m_pExportSet == NULL)
                 m_pExportSet = new CTMExportSet(pOrigin);
@@ -41,17 +43,21 @@ LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
                     RegisterTransferPair(!bImport, source, target);
             }
             while (!m_pExportSet->IsEOF()) {
-                if (nHandled == nInterval)
+                if (nHandled == nInterval) {
+                    batch.Commit();
                     return bImport ? nChanged : nHandled; // the cursor waits on the next row
-                nChanged += CopyPair(*m_pExportSet, source, target, !bImport);
+                }
+                nChanged += batch.Row([&] { return CopyPair(*m_pExportSet, source, target, !bImport); });
                 ++nHandled;
                 m_pExportSet->MoveNext();
                 if (nHandled % nPumpEvery == 0) {
+                    batch.Commit();
                     PumpWaitingMessages();
                     wait.Restore();
                 }
             }
             m_pExportSet->Close();
+            batch.Commit();
             if (bImport)
                 PumpWaitingMessages();
         }
