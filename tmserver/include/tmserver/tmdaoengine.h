@@ -3,6 +3,8 @@
 // database operations done through the framework's DAO classes.
 #pragma once
 
+#include <functional>
+
 #include "afx/coll_typed.h"
 #include "com/automation_object.h"
 #include "tmserver/ik63tmobj.h"
@@ -170,6 +172,11 @@ private:
     LONG CopySlice(LONG nInterval, bool bImport);
     // The next unit for the client (Export, ExportSimple); FALSE when none is left.
     BOOL NextExportRow(int nMode);
+    // Export, ExportSimple: the next unit handed to take, inside the call's
+    // guards; take is not called when none is left.
+    void ExportNextRow(int nMode, const std::function<void(const CTMExportSet&)>& take);
+    struct ExportedTexts;
+    void TakePairTexts(const CTMExportSet& row, const ExportedTexts& out);
     CString PairQuery(UINT nQueryID, const CString& strSource, const CString& strTarget, bool bWithWhere);
     void LoadTransferNames(CDaoDatabase* pOrigin);
     LONG MapNameID(bool bProject, LONG nOriginID, BOOL bSecondDb);
@@ -177,7 +184,6 @@ private:
     // the order of the IndexString index.
     std::vector<LONG> UnitsWithSource(LPCSTR lpszSourceLang, const CTMExportSet& row);
     void RegisterTransferPair(BOOL bSecondDb, LPCSTR lpszSource, LPCSTR lpszTarget);
-    void AddTargetRows(CTMExportSet& row, LONG nTID, LONG nProjectID, LONG nSourceID);
 
     // ---- maintenance ----------------------------------------------------------------
     void DeleteUnitRows(LONG nTID, LPCSTR lpszLang);

@@ -21,6 +21,8 @@ protected:
     // when m_bSnapshot is set, else a dynaset.
     void OpenQuery(LPCSTR lpszSQL, BOOL bForwardOnly = TRUE);
     void OpenTable(LPCSTR lpszTable);
+    // A whole table by name when bTable is set, else a query.
+    void OpenTableOrQuery(LPCSTR lpszSource, BOOL bTable);
     // Removes the blanks the fixed-width columns are padded with, when the
     // row has just been read into the members.
     static void TrimRead(CDaoFieldExchange* pFX, CString& value);

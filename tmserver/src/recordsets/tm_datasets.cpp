@@ -70,10 +70,7 @@ void CTMDataSet::Open(LPCSTR lpszSQL, int nFields, int nMode, BOOL bTable)
 {
     m_nMode = nMode;
     m_nFields = nFields != 0 ? nFields : (m_bFormatString ? 8 : 7);
-    if (bTable)
-        OpenTable(lpszSQL);
-    else
-        OpenQuery(lpszSQL);
+    OpenTableOrQuery(lpszSQL, bTable);
 }
 
 CString CTMDataSet::GetDefaultSQL()
@@ -140,10 +137,7 @@ CTMAuxSet::CTMAuxSet(CDaoDatabase* pDatabase)
 
 void CTMAuxSet::Open(LPCSTR lpszSource, BOOL bTable)
 {
-    if (bTable)
-        OpenTable(lpszSource);
-    else
-        OpenQuery(lpszSource);
+    OpenTableOrQuery(lpszSource, bTable);
 }
 
 CString CTMAuxSet::GetDefaultSQL()
@@ -173,10 +167,7 @@ CTMIndexSet::CTMIndexSet(CDaoDatabase* pDatabase) : CTMRecordset(pDatabase), m_I
 
 void CTMIndexSet::Open(LPCSTR lpszSource, BOOL bTable)
 {
-    if (bTable)
-        OpenTable(lpszSource);
-    else
-        OpenQuery(lpszSource);
+    OpenTableOrQuery(lpszSource, bTable);
 }
 
 CString CTMIndexSet::GetDefaultSQL()

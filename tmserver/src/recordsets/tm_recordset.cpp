@@ -25,6 +25,14 @@ void CTMRecordset::OpenTable(LPCSTR lpszTable)
     CDaoRecordset::Open(dbOpenTable, lpszTable, 0);
 }
 
+void CTMRecordset::OpenTableOrQuery(LPCSTR lpszSource, BOOL bTable)
+{
+    if (bTable)
+        OpenTable(lpszSource);
+    else
+        OpenQuery(lpszSource);
+}
+
 void CTMRecordset::TrimRead(CDaoFieldExchange* pFX, CString& value)
 {
     if (pFX->m_nOperation == CDaoFieldExchange::Fixup)

@@ -10,6 +10,62 @@
 #include "tmserver/tmdatasets.h"
 #include "tmserver/tmresource.h"
 
+namespace {
+
+// One language's half of an exported pair: what its data and aux rows take.
+struct PairHalf {
+    LONG nCodePage;
+    LONG nWords;
+    const CString& strText;
+    LONG nUsed;
+    const CString& strIndexString;
+    const COleDateTime& created;
+    const CString& strCreatedID;
+    const COleDateTime& lastUsed;
+    const COleDateTime& lastModified;
+    const CString& strModifiedUserID;
+};
+
+PairHalf SourceHalf(const CTMExportSet& row)
+{
+    return {row.m_SCodePage, row.m_SWords,      row.m_SText,     row.m_SUsed,    row.m_SIndexString,
+            row.m_SCreated,  row.m_SCreatedID, row.m_SLastUsed, row.m_SLastMod, row.m_SModUserID};
+}
+
+PairHalf TargetHalf(const CTMExportSet& row)
+{
+    return {row.m_TCodePage, row.m_TWords,      row.m_TText,     row.m_TUsed,    row.m_TIndexString,
+            row.m_TCreated,  row.m_TCreatedID, row.m_TLastUsed, row.m_TLastMod, row.m_TModUserID};
+}
+
+// A new unit of one language: its data row (not yet indexed) and aux row.
+void AddUnitRows(CTMDataSet& data, CTMAuxSet& aux, LONG nTID, const PairHalf& half, LONG nProjectID,
+                 LONG nSourceID)
+{
+    data.AddNew();
+    data.m_TranslationID = nTID;
+    data.m_CodePage = half.nCodePage;
+    data.m_NoOfWords = half.nWords;
+    data.m_TextString = half.strText;
+    data.m_NoUsed = half.nUsed;
+    data.m_Indexed = FALSE;
+    data.m_IndexString = half.strIndexString;
+    data.Update();
+
+    aux.AddNew();
+    aux.m_TranslationID = nTID;
+    aux.m_Created = half.created;
+    aux.m_CreatedUserID = half.strCreatedID;
+    aux.m_LastUsed = half.lastUsed;
+    aux.m_LastModified = half.lastModified;
+    aux.m_ModifiedUserID = half.strModifiedUserID;
+    aux.m_ProjectID = nProjectID;
+    aux.m_SourceID = nSourceID;
+    aux.Update();
+}
+
+} // namespace
+
 std::vector<LONG> CTMDaoEngine::UnitsWithSource(LPCSTR lpszSourceLang, const CTMExportSet& row)
 {
     // The cursor that storing keeps over the IndexString index serves every
@@ -47,30 +103,6 @@ LONG CTMDaoEngine::MapNameID(bool bProject, LONG nOriginID, BOOL bSecondDb)
     m_strLastSourceName.Empty();
     ids[nOriginID] = nID;
     return nID;
-}
-
-void CTMDaoEngine::AddTargetRows(CTMExportSet& row, LONG nTID, LONG nProjectID, LONG nSourceID)
-{
-    m_pTargetDataSet->AddNew();
-    m_pTargetDataSet->m_TranslationID = nTID;
-    m_pTargetDataSet->m_CodePage = row.m_TCodePage;
-    m_pTargetDataSet->m_NoOfWords = row.m_TWords;
-    m_pTargetDataSet->m_TextString = row.m_TText;
-    m_pTargetDataSet->m_NoUsed = row.m_TUsed;
-    m_pTargetDataSet->m_Indexed = FALSE;
-    m_pTargetDataSet->m_IndexString = row.m_TIndexString;
-    m_pTargetDataSet->Update();
-
-    m_pTargetAuxSet->AddNew();
-    m_pTargetAuxSet->m_TranslationID = nTID;
-    m_pTargetAuxSet->m_Created = row.m_TCreated;
-    m_pTargetAuxSet->m_CreatedUserID = row.m_TCreatedID;
-    m_pTargetAuxSet->m_LastUsed = row.m_TLastUsed;
-    m_pTargetAuxSet->m_LastModified = row.m_TLastMod;
-    m_pTargetAuxSet->m_ModifiedUserID = row.m_TModUserID;
-    m_pTargetAuxSet->m_ProjectID = nProjectID;
-    m_pTargetAuxSet->m_SourceID = nSourceID;
-    m_pTargetAuxSet->Update();
 }
 
 int CTMDaoEngine::CopyPair(CTMExportSet& row, LPCSTR lpszSourceLang, LPCSTR lpszTargetLang, BOOL bToSecondDb)
@@ -120,33 +152,14 @@ int CTMDaoEngine::CopyPair(CTMExportSet& row, LPCSTR lpszSourceLang, LPCSTR lpsz
         }
         if (!units.empty()) {
             // The source text is there without this translation: it gets one.
-            AddTargetRows(row, units.front(), nTargetProject, nTargetFile);
+            AddUnitRows(*m_pTargetDataSet, *m_pTargetAuxSet, units.front(), TargetHalf(row), nTargetProject,
+                        nTargetFile);
             return 1;
         }
     }
 
     const LONG nTID = GetNextTransID(bToSecondDb);
-    m_pSourceDataSet->AddNew();
-    m_pSourceDataSet->m_TranslationID = nTID;
-    m_pSourceDataSet->m_CodePage = row.m_SCodePage;
-    m_pSourceDataSet->m_NoOfWords = row.m_SWords;
-    m_pSourceDataSet->m_TextString = row.m_SText;
-    m_pSourceDataSet->m_NoUsed = row.m_SUsed;
-    m_pSourceDataSet->m_Indexed = FALSE;
-    m_pSourceDataSet->m_IndexString = row.m_SIndexString;
-    m_pSourceDataSet->Update();
-
-    m_pSourceAuxSet->AddNew();
-    m_pSourceAuxSet->m_TranslationID = nTID;
-    m_pSourceAuxSet->m_Created = row.m_SCreated;
-    m_pSourceAuxSet->m_CreatedUserID = row.m_SCreatedID;
-    m_pSourceAuxSet->m_LastUsed = row.m_SLastUsed;
-    m_pSourceAuxSet->m_LastModified = row.m_SLastMod;
-    m_pSourceAuxSet->m_ModifiedUserID = row.m_SModUserID;
-    m_pSourceAuxSet->m_ProjectID = nSourceProject;
-    m_pSourceAuxSet->m_SourceID = nSourceFile;
-    m_pSourceAuxSet->Update();
-
-    AddTargetRows(row, nTID, nTargetProject, nTargetFile);
+    AddUnitRows(*m_pSourceDataSet, *m_pSourceAuxSet, nTID, SourceHalf(row), nSourceProject, nSourceFile);
+    AddUnitRows(*m_pTargetDataSet, *m_pTargetAuxSet, nTID, TargetHalf(row), nTargetProject, nTargetFile);
     return 1;
 }

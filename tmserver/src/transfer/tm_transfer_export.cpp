@@ -19,6 +19,29 @@ BSTR NameOf(const std::vector<CString>& names, LONG nID)
 
 } // namespace
 
+// The unit's languages, code pages and texts: what Export and ExportSimple
+// both hand out.
+struct CTMDaoEngine::ExportedTexts {
+    LONG* nTID;
+    BSTR* bstrSLang;
+    LONG* nSCodePage;
+    BSTR* bstrSource;
+    BSTR* bstrTLang;
+    LONG* nTCodePage;
+    BSTR* bstrTranslation;
+};
+
+void CTMDaoEngine::TakePairTexts(const CTMExportSet& row, const ExportedTexts& out)
+{
+    *out.nTID = row.m_TransID;
+    *out.bstrSLang = TMBSTRFromAnsi(m_transfer.Source());
+    *out.bstrTLang = TMBSTRFromAnsi(m_transfer.Target());
+    *out.nSCodePage = row.m_SCodePage;
+    *out.bstrSource = TextToBSTR(row.m_SText, static_cast<UINT>(row.m_SCodePage));
+    *out.nTCodePage = row.m_TCodePage;
+    *out.bstrTranslation = TextToBSTR(row.m_TText, static_cast<UINT>(row.m_TCodePage));
+}
+
 BOOL CTMDaoEngine::NextExportRow(int nMode)
 {
     if (!m_transfer.bStarted) {
@@ -51,6 +74,27 @@ BOOL CTMDaoEngine::NextExportRow(int nMode)
     return FALSE;
 }
 
+void CTMDaoEngine::ExportNextRow(int nMode, const std::function<void(const CTMExportSet&)>& take)
+{
+    CTMCallScope call(*this);
+    if (call.Refused())
+        return;
+    ClearLastError();
+    if (!IsDatabaseOpen())
+        return;
+    CTMWaitCursor wait;
+    try {
+        if (NextExportRow(nMode))
+            take(*m_pExportSet);
+    } catch (CDaoException* e) {
+        wait.End();
+        ReportDaoException(e);
+    } catch (CMemoryException* e) {
+        wait.End();
+        ReportMemoryException(e);
+    }
+}
+
 STDMETHODIMP CTMDaoEngine::Export(LONG* nTID, BSTR* bstrSLang, LONG* nSCodePage, BSTR* bstrSource, BSTR* bstrTLang,
                                   LONG* nTCodePage, BSTR* bstrTranslation, LONG* nNoUsed, double* dCreated,
                                   BSTR* bstrCreatedUserID, double* dLastUsed, double* dLastModified,
@@ -60,24 +104,8 @@ STDMETHODIMP CTMDaoEngine::Export(LONG* nTID, BSTR* bstrSLang, LONG* nSCodePage,
     *bstrSLang = *bstrSource = *bstrTLang = *bstrTranslation = NULL;
     *bstrCreatedUserID = *bstrModifiedUserID = *bstrSourceFile = *bstrProject = NULL;
     *dCreated = *dLastUsed = *dLastModified = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen())
-        return S_OK;
-    CTMWaitCursor wait;
-    try {
-        if (!NextExportRow(TMEXPORT_ROW))
-            return S_OK;
-        const CTMExportSet& row = *m_pExportSet;
-        *nTID = row.m_TransID;
-        *bstrSLang = TMBSTRFromAnsi(m_transfer.Source());
-        *bstrTLang = TMBSTRFromAnsi(m_transfer.Target());
-        *nSCodePage = row.m_SCodePage;
-        *bstrSource = TextToBSTR(row.m_SText, static_cast<UINT>(row.m_SCodePage));
-        *nTCodePage = row.m_TCodePage;
-        *bstrTranslation = TextToBSTR(row.m_TText, static_cast<UINT>(row.m_TCodePage));
+    ExportNextRow(TMEXPORT_ROW, [&](const CTMExportSet& row) {
+        TakePairTexts(row, {nTID, bstrSLang, nSCodePage, bstrSource, bstrTLang, nTCodePage, bstrTranslation});
         *nNoUsed = row.m_TUsed;
         *dCreated = row.m_TCreated.m_dt;
         *bstrCreatedUserID = TMBSTRFromAnsi(row.m_TCreatedID);
@@ -87,13 +115,7 @@ STDMETHODIMP CTMDaoEngine::Export(LONG* nTID, BSTR* bstrSLang, LONG* nSCodePage,
         *bstrProject = NameOf(m_transfer.projectNames, row.m_TProjectID);
         *bstrSourceFile = NameOf(m_transfer.sourceNames, row.m_TSourceID);
         *nRetVal = 1;
-    } catch (CDaoException* e) {
-        wait.End();
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        wait.End();
-        ReportMemoryException(e);
-    }
+    });
     return S_OK;
 }
 
@@ -102,31 +124,9 @@ STDMETHODIMP CTMDaoEngine::ExportSimple(LONG* nTID, BSTR* bstrSLang, LONG* nSCod
 {
     *nTID = *nSCodePage = *nTCodePage = *nRetVal = 0;
     *bstrSLang = *bstrSource = *bstrTLang = *bstrTranslation = NULL;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen())
-        return S_OK;
-    CTMWaitCursor wait;
-    try {
-        if (!NextExportRow(TMEXPORT_SIMPLE))
-            return S_OK;
-        const CTMExportSet& row = *m_pExportSet;
-        *nTID = row.m_TransID;
-        *bstrSLang = TMBSTRFromAnsi(m_transfer.Source());
-        *bstrTLang = TMBSTRFromAnsi(m_transfer.Target());
-        *nSCodePage = row.m_SCodePage;
-        *bstrSource = TextToBSTR(row.m_SText, static_cast<UINT>(row.m_SCodePage));
-        *nTCodePage = row.m_TCodePage;
-        *bstrTranslation = TextToBSTR(row.m_TText, static_cast<UINT>(row.m_TCodePage));
+    ExportNextRow(TMEXPORT_SIMPLE, [&](const CTMExportSet& row) {
+        TakePairTexts(row, {nTID, bstrSLang, nSCodePage, bstrSource, bstrTLang, nTCodePage, bstrTranslation});
         *nRetVal = 1;
-    } catch (CDaoException* e) {
-        wait.End();
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        wait.End();
-        ReportMemoryException(e);
-    }
+    });
     return S_OK;
 }
