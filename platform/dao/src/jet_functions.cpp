@@ -232,7 +232,16 @@ void LenFunction(sqlite3_context* context, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return;
-    sqlite3_result_int64(context, static_cast<sqlite3_int64>(Decode(ValueText(argv[0])).size()));
+    // Counted in place: a memo can hold thousands of characters.
+    const std::string text = ValueText(argv[0]);
+    sqlite3_int64 nChars = 0;
+    for (size_t pos = 0; pos < text.size(); ++nChars) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80)
+            ++pos;
+        else
+            NextChar(text, &pos);
+    }
+    sqlite3_result_int64(context, nChars);
 }
 
 void NzFunction(sqlite3_context* context, int argc, sqlite3_value** argv)

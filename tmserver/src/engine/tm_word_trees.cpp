@@ -19,6 +19,24 @@ void Cover(CByteArray& seen, LONG nTransID)
     }
 }
 
+// strtol for base 10, quicker on the plain digits postings are made of: a
+// search reads the postings of every unit that shares a common word.
+long DecimalAt(const char* p, char** pAfter)
+{
+    constexpr int kSafeDigits = 18; // cannot overflow a 64-bit long
+    long nValue = 0;
+    int nDigits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++nDigits) {
+        if (nDigits == kSafeDigits)
+            return std::strtol(p - nDigits, pAfter, 10);
+        nValue = nValue * 10 + (*p - '0');
+    }
+    if (nDigits == 0)
+        return std::strtol(p, pAfter, 10); // blanks, a sign, or no number
+    *pAfter = const_cast<char*>(p);
+    return nValue;
+}
+
 } // namespace
 
 void CTMEngine::FreeWordTrees()
@@ -44,13 +62,13 @@ void CTMEngine::ParseInRecords(LPCSTR lpszWord, LPCSTR lpszText, UINT, LPCSTR lp
             ++end;
         // One posting: "id|count" or "id|count,occurrences".
         char* after = NULL;
-        const LONG nTransID = std::strtol(p, &after, 10);
+        const LONG nTransID = DecimalAt(p, &after);
         if (after < end && *after == '|') {
             const char* counts = after + 1;
-            long nWordCount = std::strtol(counts, &after, 10);
+            long nWordCount = DecimalAt(counts, &after);
             long nOccurrences = 1;
             if (after < end && *after == ',') {
-                const long nSecond = std::strtol(after + 1, NULL, 10);
+                const long nSecond = DecimalAt(after + 1, &after);
                 // Some rows carry the count after the comma and 0 before it.
                 if ((nWordCount & 0xFFFF) == 0)
                     nWordCount = nSecond;

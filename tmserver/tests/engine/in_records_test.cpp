@@ -50,6 +50,17 @@ TEST(ParseInRecords, ReadsEveryPostingFormOnce)
     tm->Release();
 }
 
+TEST(ParseInRecords, NumbersReadAsDecimalTextAnywhere)
+{
+    ProbeEngine* tm = new ProbeEngine;
+    CByteArray seen;
+    // Blanks and signs before a number, and more digits than a count holds.
+    tm->ParseInRecords("door", " 42|5\t+43| 6,2\t44|1000000000000000000003\t-45|2", 65001, "EN-US", seen);
+    const std::vector<Posting> expected = {{42, 5, 1}, {43, 6, 2}, {44, 0xFFFF, 1}};
+    EXPECT_EQ(PostingsOf(tm->ReadBackTree(), "door"), expected);
+    tm->Release();
+}
+
 TEST(ParseInRecords, TextWithoutPostingsAddsNoWord)
 {
     ProbeEngine* tm = new ProbeEngine;

@@ -79,6 +79,26 @@ TEST_F(WordIndexTest, PostingsFillARowTo5000CharactersAndSplitAtATab)
     EXPECT_EQ(rows[1][1], "5000");
 }
 
+TEST_F(WordIndexTest, TheRestGoesToTheFirstRowWithRoomWhereverItStands)
+{
+    // Rows as another writer may leave them: room in a row before the last,
+    // and two rows of one number.
+    RawExec(m_path, "INSERT INTO TMIndex_EN_US (IndexWord, IndexWordNum, InRecords) VALUES ('gap', 1, '" +
+                        Postings(100, 1000) + "'), ('gap', 2, '" + Postings(500, 2000) + "'), ('pair', 1, '" +
+                        Postings(500, 3000) + "'), ('pair', 1, '" + Postings(10, 4000) + "')");
+    CTMWordTree tree(0x0409, "EN-US");
+    tree.AddPosting("gap", 5000, 1234, 1);
+    tree.AddPosting("pair", 5001, 1234, 1);
+    tree.AddPosting("new", 5002, 1234, 1);
+    ASSERT_EQ(m_tm->WriteIndex(tree), 1);
+
+    EXPECT_EQ(WordRows("gap"), (Rows{{"1", "1010", "\t"}, {"2", "5000", "\t"}}));
+    EXPECT_EQ(RawQuery(m_path, "SELECT IndexWordNum, length(InRecords) FROM TMIndex_EN_US WHERE IndexWord = 'pair' "
+                               "ORDER BY rowid"),
+              (Rows{{"1", "5000"}, {"1", "110"}}));
+    EXPECT_EQ(WordRows("new"), (Rows{{"1", "10", "\t"}}));
+}
+
 TEST_F(WordIndexTest, PostingsOfAnySizeAreWrittenWhole)
 {
     CTMWordTree tree(0x0409, "EN-US");

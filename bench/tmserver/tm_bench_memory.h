@@ -1,0 +1,54 @@
+// Memories for the benchmarks: made once from the corpus into a folder of
+// the build tree and reused by later runs, and the engine calls the
+// benchmarks make, as the editor makes them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tm_corpus.h"
+#include "tmserver/tmdaoengine.h"
+
+namespace tmbench {
+
+// The folder of the corpus and the memories (made when missing).
+const std::string& DataFolder();
+
+// The corpus of every benchmark: the pairs the memories hold, then the
+// pairs the storing benchmark adds.
+const std::vector<TMPair>& SharedCorpus();
+constexpr size_t kLargestMemory = 100000;
+constexpr size_t kFreshPairs = 5000;
+
+// A memory of the first nUnits pairs, indexed; made when missing, with the
+// time its making took written to stderr.
+std::string MemoryOf(size_t nUnits);
+
+// A copy of a memory to be changed by one benchmark iteration.
+std::string ScratchCopyOf(const std::string& path);
+
+// The engine with one memory open (or nothing open when the open fails).
+class OpenMemory {
+public:
+    explicit OpenMemory(const std::string& path);
+    ~OpenMemory();
+    OpenMemory(const OpenMemory&) = delete;
+    OpenMemory& operator=(const OpenMemory&) = delete;
+
+    bool IsOpen() const { return m_bOpen; }
+    // Update with flags 0: 1 when postings were recorded.
+    long Store(const TMPair& pair);
+    long CreateIndex(long nFlags);
+    // A look-up as the matcher runs it: the first candidate, the others,
+    // and the translation of the first. Returns the number of candidates.
+    int Lookup(const std::string& query, double dAcceptance);
+
+private:
+    CTMDaoEngine* m_pEngine;
+    bool m_bOpen = false;
+};
+
+// Peak resident memory of the process so far, in MiB.
+double PeakResidentMiB();
+
+} // namespace tmbench

@@ -1,0 +1,43 @@
+// How a file keeps its commits: always with the plain rollback journal, since
+// memories and termbases are shared on network drives, where a write-ahead
+// log cannot work.
+#include "dao_test_support.h"
+
+namespace {
+
+using namespace dao_test;
+
+std::string JournalMode(const std::string& path)
+{
+    const Rows rows = RawQuery(path, "PRAGMA journal_mode");
+    return rows.empty() ? std::string() : rows[0][0];
+}
+
+TEST_F(DaoFileTest, WritesKeepThePlainJournalAndLenCountsCharacters)
+{
+    AddTable(m_db, "Units", {"ID:Long", "Text:Memo"});
+    m_db.Close();
+    EXPECT_EQ(JournalMode(m_path), "delete");
+
+    m_db.Open(m_path.c_str());
+    CDaoRecordset reader(&m_db);
+    reader.Open(dbOpenSnapshot, "SELECT * FROM Units");
+    reader.Close();
+    EXPECT_EQ(JournalMode(m_path), "delete") << "reading changes nothing";
+
+    m_db.Execute("INSERT INTO Units (ID, [Text]) VALUES (1, \"Grüße aus Köln\")");
+    EXPECT_EQ(JournalMode(m_path), "delete");
+    m_db.Close();
+    EXPECT_EQ(JournalMode(m_path), "delete");
+    EXPECT_EQ(RawQuery(m_path, "SELECT ID FROM Units"), (Rows{{"1"}}));
+
+    // Len counts characters, not bytes, also where the text is long.
+    m_db.Open(m_path.c_str());
+    CDaoRecordset lengths(&m_db);
+    lengths.Open(dbOpenSnapshot, "SELECT Len([Text]), Len(\"abc\"), Len(Null) FROM Units");
+    EXPECT_EQ(lengths.GetFieldValue(0).lVal, 14);
+    EXPECT_EQ(lengths.GetFieldValue(1).lVal, 3);
+    EXPECT_EQ(lengths.GetFieldValue(2).vt, VT_NULL);
+}
+
+} // namespace
