@@ -15,14 +15,14 @@ using namespace wcbridge::tablegen;
 
 namespace {
 
-bool HasExpectedSize(const TableSpec& spec, const BuiltTable& table)
+bool HasExpectedSize(const TableSpec& desc, const BuiltTable& table)
 {
-    if (table.entries.size() == spec.expectedEntries)
+    if (table.entries.size() == desc.expectedEntries)
         return true;
     std::fprintf(stderr,
                  "wcbridge_tablegen: table %d (code page %d, converter %s) has %zu entries, expected %u\n"
                  "  left out: %u user-defined, %u private-use, %u withheld, %u beyond U+FFFF\n",
-                 spec.number, spec.codePage, spec.converterName, table.entries.size(), spec.expectedEntries,
+                 desc.number, desc.codePage, desc.converterName, table.entries.size(), desc.expectedEntries,
                  table.dropped.userDefined, table.dropped.privateUse, table.dropped.withheld,
                  table.dropped.beyondBmp);
     return false;
@@ -40,10 +40,10 @@ int main(int argc, char** argv)
         const std::vector<TableSpec>& specs = TableSpecs();
         std::vector<BuiltTable> tables;
         bool sizesMatch = true;
-        for (const TableSpec& spec : specs) {
-            const CodePageDecoder decoder(spec.converterName);
-            tables.push_back(BuildTable(spec, decoder));
-            sizesMatch = HasExpectedSize(spec, tables.back()) && sizesMatch;
+        for (const TableSpec& desc : specs) {
+            const CodePageDecoder decoder(desc.converterName);
+            tables.push_back(BuildTable(desc, decoder));
+            sizesMatch = HasExpectedSize(desc, tables.back()) && sizesMatch;
         }
         if (!sizesMatch)
             return 1;

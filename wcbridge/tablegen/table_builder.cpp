@@ -9,9 +9,9 @@ namespace wcbridge::tablegen {
 
 namespace {
 
-bool IsLeadByte(const TableSpec& spec, unsigned byte)
+bool IsLeadByte(const TableSpec& desc, unsigned byte)
 {
-    return std::any_of(spec.leadBytes.begin(), spec.leadBytes.end(),
+    return std::any_of(desc.leadBytes.begin(), desc.leadBytes.end(),
                        [byte](const ByteRun& run) { return byte >= run.first && byte <= run.last; });
 }
 
@@ -22,11 +22,11 @@ bool IsPrivateUse(char32_t ch)
     return ch >= 0xE000 && ch <= 0xF8FF;
 }
 
-uint16_t SingleByteUnit(const TableSpec& spec, const CodePageDecoder& decoder, unsigned byte)
+uint16_t SingleByteUnit(const TableSpec& desc, const CodePageDecoder& decoder, unsigned byte)
 {
-    if (IsLeadByte(spec, byte))
+    if (IsLeadByte(desc, byte))
         return kLeadByteUnit;
-    for (const CharacterRun& run : spec.characters) {
+    for (const CharacterRun& run : desc.characters) {
         if (byte < run.first || byte > run.last)
             continue;
         const uint16_t unit = static_cast<uint16_t>(run.firstUnit + (byte - run.first));
@@ -37,10 +37,10 @@ uint16_t SingleByteUnit(const TableSpec& spec, const CodePageDecoder& decoder, u
             char message[160];
             if (decoded)
                 std::snprintf(message, sizeof message, "%s decodes byte 0x%02X to U+%04X, the table wants U+%04X",
-                              spec.converterName, byte, static_cast<unsigned>(*decoded), unit);
+                              desc.converterName, byte, static_cast<unsigned>(*decoded), unit);
             else
                 std::snprintf(message, sizeof message, "%s cannot decode byte 0x%02X, the table wants U+%04X",
-                              spec.converterName, byte, unit);
+                              desc.converterName, byte, unit);
             throw std::runtime_error(message);
         }
         return unit;
@@ -50,28 +50,28 @@ uint16_t SingleByteUnit(const TableSpec& spec, const CodePageDecoder& decoder, u
     return kUndefinedUnit;
 }
 
-bool IsWithheld(const TableSpec& spec, uint16_t code)
+bool IsWithheld(const TableSpec& desc, uint16_t code)
 {
-    return std::find(spec.withheldCodes.begin(), spec.withheldCodes.end(), code) != spec.withheldCodes.end();
+    return std::find(desc.withheldCodes.begin(), desc.withheldCodes.end(), code) != desc.withheldCodes.end();
 }
 
-bool IsUserDefined(const TableSpec& spec, uint16_t code)
+bool IsUserDefined(const TableSpec& desc, uint16_t code)
 {
-    return std::any_of(spec.userDefined.begin(), spec.userDefined.end(),
+    return std::any_of(desc.userDefined.begin(), desc.userDefined.end(),
                        [code](const CodeBlock& block) { return block.Contains(code); });
 }
 
 } // namespace
 
-BuiltTable BuildTable(const TableSpec& spec, const CodePageDecoder& decoder)
+BuiltTable BuildTable(const TableSpec& desc, const CodePageDecoder& decoder)
 {
     BuiltTable table;
-    table.entries.reserve(spec.expectedEntries);
+    table.entries.reserve(desc.expectedEntries);
     for (unsigned byte = 0; byte < 0x100; ++byte)
-        table.entries.push_back({static_cast<uint16_t>(byte), SingleByteUnit(spec, decoder, byte)});
+        table.entries.push_back({static_cast<uint16_t>(byte), SingleByteUnit(desc, decoder, byte)});
 
     for (unsigned lead = 0x80; lead < 0x100; ++lead) {
-        if (!IsLeadByte(spec, lead))
+        if (!IsLeadByte(desc, lead))
             continue;
         for (unsigned trail = 0; trail < 0x100; ++trail) {
             const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
@@ -80,9 +80,9 @@ BuiltTable BuildTable(const TableSpec& spec, const CodePageDecoder& decoder)
             const auto decoded = decoder.Decode(bytes);
             if (!decoded)
                 continue;
-            if (IsUserDefined(spec, code))
+            if (IsUserDefined(desc, code))
                 ++table.dropped.userDefined;
-            else if (IsWithheld(spec, code))
+            else if (IsWithheld(desc, code))
                 ++table.dropped.withheld;
             else if (IsPrivateUse(*decoded))
                 ++table.dropped.privateUse;

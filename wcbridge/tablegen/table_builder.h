@@ -31,6 +31,6 @@ inline constexpr uint16_t kLeadByteUnit = 0xFFFF;
 inline constexpr uint16_t kUndefinedUnit = 0xFFFE;
 
 // Throws std::runtime_error when the converter contradicts a single-byte row.
-BuiltTable BuildTable(const TableSpec& spec, const CodePageDecoder& decoder);
+BuiltTable BuildTable(const TableSpec& desc, const CodePageDecoder& decoder);
 
 } // namespace wcbridge::tablegen

@@ -11,14 +11,14 @@ namespace {
 
 constexpr int kEntriesPerLine = 6;
 
-std::string ArrayName(const TableSpec& spec)
+std::string ArrayName(const TableSpec& desc)
 {
-    return "kTable" + std::to_string(spec.codePage);
+    return "kTable" + std::to_string(desc.codePage);
 }
 
-void WriteEntries(std::ostream& out, const TableSpec& spec, const BuiltTable& table)
+void WriteEntries(std::ostream& out, const TableSpec& desc, const BuiltTable& table)
 {
-    out << "const MbcsEntry " << ArrayName(spec) << "[" << table.entries.size() << "] = {\n";
+    out << "const MbcsEntry " << ArrayName(desc) << "[" << table.entries.size() << "] = {\n";
     for (size_t i = 0; i < table.entries.size(); ++i) {
         char cell[24];
         std::snprintf(cell, sizeof cell, "{0x%04X, 0x%04X},", table.entries[i].code, table.entries[i].unit);

@@ -30,51 +30,51 @@ bool IsConversion(char ch) { return ch != 0 && strchr("diouxXcCsSeEfFgGaApn%", c
 // Reads flags, width, precision and size prefix; p ends on the conversion.
 Spec ParseSpec(const char*& p, va_list& args)
 {
-    Spec spec;
+    Spec field;
     while (*p && strchr("-+ 0#", *p))
-        spec.flags += *p++;
+        field.flags += *p++;
     if (*p == '*') {
-        spec.width = va_arg(args, int);
-        if (spec.width < 0) {
-            spec.flags += '-';
-            spec.width = -spec.width;
+        field.width = va_arg(args, int);
+        if (field.width < 0) {
+            field.flags += '-';
+            field.width = -field.width;
         }
         ++p;
     } else {
-        for (spec.width = 0; *p >= '0' && *p <= '9'; ++p)
-            spec.width = spec.width * 10 + (*p - '0');
+        for (field.width = 0; *p >= '0' && *p <= '9'; ++p)
+            field.width = field.width * 10 + (*p - '0');
     }
     if (*p == '.') {
         ++p;
         if (*p == '*') {
-            spec.precision = va_arg(args, int); // negative: as if omitted
+            field.precision = va_arg(args, int); // negative: as if omitted
             ++p;
         } else {
-            for (spec.precision = 0; *p >= '0' && *p <= '9'; ++p)
-                spec.precision = spec.precision * 10 + (*p - '0');
+            for (field.precision = 0; *p >= '0' && *p <= '9'; ++p)
+                field.precision = field.precision * 10 + (*p - '0');
         }
     }
     for (;;) {
         if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
-            spec.size = Size::Long64;
+            field.size = Size::Long64;
             p += 3;
         } else if (p[0] == 'I' && p[1] == '3' && p[2] == '2') {
-            spec.size = Size::Long32;
+            field.size = Size::Long32;
             p += 3;
         } else if (p[0] == 'l' && p[1] == 'l') {
-            spec.size = Size::Long64;
+            field.size = Size::Long64;
             p += 2;
         } else if (p[0] == 'h' && p[1] == 'h') {
-            spec.size = Size::Char;
+            field.size = Size::Char;
             p += 2;
         } else if (*p == 'h') {
-            spec.size = Size::Short;
+            field.size = Size::Short;
             ++p;
         } else if (*p == 'l' || *p == 'w') {
-            spec.size = Size::Long32;
+            field.size = Size::Long32;
             ++p;
         } else if (*p == 'I' || *p == 'z' || *p == 't' || *p == 'j') {
-            spec.size = *p == 'j' ? Size::Long64 : Size::Pointer;
+            field.size = *p == 'j' ? Size::Long64 : Size::Pointer;
             ++p;
         } else if ((*p == 'F' || *p == 'N' || *p == 'L') && IsConversion(p[1]) && p[1] != '%') {
             ++p; // far/near/long double prefixes: nothing on this platform
@@ -82,36 +82,36 @@ Spec ParseSpec(const char*& p, va_list& args)
             break;
         }
     }
-    spec.conversion = *p;
-    return spec;
+    field.conversion = *p;
+    return field;
 }
 
-void Pad(std::string& out, const Spec& spec, const char* text, size_t nLen)
+void Pad(std::string& out, const Spec& field, const char* text, size_t nLen)
 {
-    size_t nWidth = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+    size_t nWidth = field.width > 0 ? static_cast<size_t>(field.width) : 0;
     size_t nFill = nWidth > nLen ? nWidth - nLen : 0;
-    if (spec.Has('-')) {
+    if (field.Has('-')) {
         out.append(text, nLen);
         out.append(nFill, ' ');
     } else {
         // The original run time pads text with zeros under the 0 flag too.
-        out.append(nFill, spec.Has('0') ? '0' : ' ');
+        out.append(nFill, field.Has('0') ? '0' : ' ');
         out.append(text, nLen);
     }
 }
 
-void AppendNarrow(std::string& out, const Spec& spec, const char* text)
+void AppendNarrow(std::string& out, const Spec& field, const char* text)
 {
     if (text == NULL)
         text = "(null)";
-    size_t nLen = spec.precision >= 0 ? strnlen(text, spec.precision) : strlen(text);
-    Pad(out, spec, text, nLen);
+    size_t nLen = field.precision >= 0 ? strnlen(text, field.precision) : strlen(text);
+    Pad(out, field, text, nLen);
 }
 
-void AppendWide(std::string& out, const Spec& spec, const WCHAR* text, int nUnits)
+void AppendWide(std::string& out, const Spec& field, const WCHAR* text, int nUnits)
 {
     if (text == NULL) {
-        AppendNarrow(out, spec, NULL);
+        AppendNarrow(out, field, NULL);
         return;
     }
     std::string converted;
@@ -122,33 +122,33 @@ void AppendWide(std::string& out, const Spec& spec, const WCHAR* text, int nUnit
             WideCharToMultiByte(CP_ACP, 0, text, nUnits, converted.data(), nBytes, NULL, NULL);
         }
     }
-    Pad(out, spec, converted.data(), converted.size());
+    Pad(out, field, converted.data(), converted.size());
 }
 
-void AppendWideString(std::string& out, const Spec& spec, const WCHAR* text)
+void AppendWideString(std::string& out, const Spec& field, const WCHAR* text)
 {
     int nUnits = 0;
     if (text != NULL) {
         size_t nLen = u16len(text);
         // Precision counts characters: never cut a surrogate pair in half.
-        if (spec.precision >= 0 && nLen > static_cast<size_t>(spec.precision)) {
-            nLen = spec.precision;
+        if (field.precision >= 0 && nLen > static_cast<size_t>(field.precision)) {
+            nLen = field.precision;
             if (nLen > 0 && text[nLen - 1] >= 0xD800 && text[nLen - 1] <= 0xDBFF)
                 --nLen;
         }
         nUnits = static_cast<int>(nLen);
     }
-    AppendWide(out, spec, text, nUnits);
+    AppendWide(out, field, text, nUnits);
 }
 
 // Rebuilds the conversion for snprintf with the width and precision resolved.
-std::string NativeSpec(const Spec& spec, const char* lengthModifier, char conversion)
+std::string NativeSpec(const Spec& field, const char* lengthModifier, char conversion)
 {
-    std::string native = "%" + spec.flags;
-    if (spec.width > 0)
-        native += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        native += "." + std::to_string(spec.precision);
+    std::string native = "%" + field.flags;
+    if (field.width > 0)
+        native += std::to_string(field.width);
+    if (field.precision >= 0)
+        native += "." + std::to_string(field.precision);
     native += lengthModifier;
     native += conversion;
     return native;
@@ -170,13 +170,13 @@ void AppendNative(std::string& out, const std::string& native, T value)
     out.append(big.data(), n);
 }
 
-void AppendInteger(std::string& out, const Spec& spec, va_list& args)
+void AppendInteger(std::string& out, const Spec& field, va_list& args)
 {
-    bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
-    std::string native = NativeSpec(spec, "ll", spec.conversion);
+    bool isSigned = field.conversion == 'd' || field.conversion == 'i';
+    std::string native = NativeSpec(field, "ll", field.conversion);
     if (isSigned) {
         long long value;
-        switch (spec.size) {
+        switch (field.size) {
         case Size::Long64: value = va_arg(args, long long); break;
         case Size::Pointer: value = va_arg(args, intptr_t); break;
         case Size::Short: value = static_cast<short>(va_arg(args, int)); break;
@@ -186,7 +186,7 @@ void AppendInteger(std::string& out, const Spec& spec, va_list& args)
         AppendNative(out, native, value);
     } else {
         unsigned long long value;
-        switch (spec.size) {
+        switch (field.size) {
         case Size::Long64: value = va_arg(args, unsigned long long); break;
         case Size::Pointer: value = va_arg(args, uintptr_t); break;
         case Size::Short: value = static_cast<unsigned short>(va_arg(args, unsigned)); break;
@@ -197,34 +197,34 @@ void AppendInteger(std::string& out, const Spec& spec, va_list& args)
     }
 }
 
-void AppendConversion(std::string& out, const Spec& spec, va_list& args)
+void AppendConversion(std::string& out, const Spec& field, va_list& args)
 {
-    switch (spec.conversion) {
+    switch (field.conversion) {
     case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
-        AppendInteger(out, spec, args);
+        AppendInteger(out, field, args);
         break;
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-        AppendNative(out, NativeSpec(spec, "", spec.conversion), va_arg(args, double));
+        AppendNative(out, NativeSpec(field, "", field.conversion), va_arg(args, double));
         break;
     case 'c':
     case 'C': {
-        bool wide = spec.conversion == 'C' ? spec.size != Size::Short : spec.size == Size::Long32;
+        bool wide = field.conversion == 'C' ? field.size != Size::Short : field.size == Size::Long32;
         if (wide) {
             WCHAR ch = static_cast<WCHAR>(va_arg(args, int));
-            AppendWide(out, spec, &ch, 1);
+            AppendWide(out, field, &ch, 1);
         } else {
             char ch = static_cast<char>(va_arg(args, int));
-            Pad(out, spec, &ch, 1);
+            Pad(out, field, &ch, 1);
         }
         break;
     }
     case 's':
     case 'S': {
-        bool wide = spec.conversion == 'S' ? spec.size != Size::Short : spec.size == Size::Long32;
+        bool wide = field.conversion == 'S' ? field.size != Size::Short : field.size == Size::Long32;
         if (wide)
-            AppendWideString(out, spec, va_arg(args, const WCHAR*));
+            AppendWideString(out, field, va_arg(args, const WCHAR*));
         else
-            AppendNarrow(out, spec, va_arg(args, const char*));
+            AppendNarrow(out, field, va_arg(args, const char*));
         break;
     }
     case 'p': {
@@ -232,7 +232,7 @@ void AppendConversion(std::string& out, const Spec& spec, va_list& args)
         char digits[2 * sizeof(void*) + 1];
         snprintf(digits, sizeof digits, "%0*llX", static_cast<int>(2 * sizeof(void*)),
                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(va_arg(args, void*))));
-        Spec text = spec;
+        Spec text = field;
         text.precision = -1;
         Pad(out, text, digits, strlen(digits));
         break;
@@ -245,7 +245,7 @@ void AppendConversion(std::string& out, const Spec& spec, va_list& args)
     }
     default:
         // An unknown conversion character stands for itself.
-        out += spec.conversion;
+        out += field.conversion;
         break;
     }
 }
@@ -266,10 +266,10 @@ void FormatV(std::string& out, const char* format, va_list args)
             out += '%';
             continue;
         }
-        Spec spec = ParseSpec(p, ap);
-        if (spec.conversion == 0)
+        Spec field = ParseSpec(p, ap);
+        if (field.conversion == 0)
             break; // a format that ends inside a conversion
-        AppendConversion(out, spec, ap);
+        AppendConversion(out, field, ap);
     }
     va_end(ap);
 }

@@ -28,50 +28,50 @@ bool IsDigit(Ch c)
 
 // Reads flags, width, precision and size after the '%'.
 template <class Ch>
-const Ch* ParseSpec(const Ch* f, Spec& spec, va_list& args)
+const Ch* ParseSpec(const Ch* f, Spec& field, va_list& args)
 {
     for (;; ++f) {
         if (*f == '-' || *f == '+' || *f == '0' || *f == ' ' || *f == '#')
-            spec.flags += static_cast<char>(*f);
+            field.flags += static_cast<char>(*f);
         else
             break;
     }
     if (*f == '*') {
-        spec.width = va_arg(args, int);
-        if (spec.width < 0) {
-            spec.flags += '-';
-            spec.width = -spec.width;
+        field.width = va_arg(args, int);
+        if (field.width < 0) {
+            field.flags += '-';
+            field.width = -field.width;
         }
         ++f;
     } else {
         while (IsDigit(*f))
-            spec.width = spec.width * 10 + (*f++ - '0');
+            field.width = field.width * 10 + (*f++ - '0');
     }
     if (*f == '.') {
         ++f;
-        spec.precision = 0;
+        field.precision = 0;
         if (*f == '*') {
-            spec.precision = va_arg(args, int);
-            if (spec.precision < 0)
-                spec.precision = -1;
+            field.precision = va_arg(args, int);
+            if (field.precision < 0)
+                field.precision = -1;
             ++f;
         } else {
             while (IsDigit(*f))
-                spec.precision = spec.precision * 10 + (*f++ - '0');
+                field.precision = field.precision * 10 + (*f++ - '0');
         }
     }
     for (;;) {
         if (*f == 'h') {
-            spec.size = 'h';
+            field.size = 'h';
             ++f;
         } else if (*f == 'l' && f[1] == 'l') {
-            spec.size = 'q';
+            field.size = 'q';
             f += 2;
         } else if (*f == 'l' || *f == 'w') {
-            spec.size = 'l';
+            field.size = 'l';
             ++f;
         } else if (*f == 'I' && f[1] == '6' && f[2] == '4') {
-            spec.size = 'q';
+            field.size = 'q';
             f += 3;
         } else if (*f == 'I' && f[1] == '3' && f[2] == '2') {
             f += 3;
@@ -81,23 +81,23 @@ const Ch* ParseSpec(const Ch* f, Spec& spec, va_list& args)
             break;
         }
     }
-    spec.conversion = static_cast<char>(*f);
+    field.conversion = static_cast<char>(*f);
     return *f ? f + 1 : f;
 }
 
-bool HasFlag(const Spec& spec, char flag)
+bool HasFlag(const Spec& field, char flag)
 {
-    return spec.flags.find(flag) != std::string::npos;
+    return field.flags.find(flag) != std::string::npos;
 }
 
-std::string NumberFormat(const Spec& spec, const char* lengthModifier, char conversion)
+std::string NumberFormat(const Spec& field, const char* lengthModifier, char conversion)
 {
-    std::string fmt = "%" + spec.flags;
-    if (spec.width > 0)
-        fmt += std::to_string(spec.width);
-    if (spec.precision >= 0) {
+    std::string fmt = "%" + field.flags;
+    if (field.width > 0)
+        fmt += std::to_string(field.width);
+    if (field.precision >= 0) {
         fmt += '.';
-        fmt += std::to_string(spec.precision);
+        fmt += std::to_string(field.precision);
     }
     fmt += lengthModifier;
     fmt += conversion;
@@ -120,26 +120,26 @@ bool IsNumberConversion(char c)
     return std::string_view("diuxXoeEfgGaAp").find(c) != std::string_view::npos;
 }
 
-std::string FormatNumber(const Spec& spec, va_list& args)
+std::string FormatNumber(const Spec& field, va_list& args)
 {
-    switch (spec.conversion) {
+    switch (field.conversion) {
     case 'd':
     case 'i':
-        if (spec.size == 'q')
-            return PrintNumber(NumberFormat(spec, "ll", spec.conversion), va_arg(args, long long));
-        if (spec.size == 'h')
-            return PrintNumber(NumberFormat(spec, "", spec.conversion), static_cast<int>(static_cast<short>(va_arg(args, int))));
-        return PrintNumber(NumberFormat(spec, "", spec.conversion), va_arg(args, int));
+        if (field.size == 'q')
+            return PrintNumber(NumberFormat(field, "ll", field.conversion), va_arg(args, long long));
+        if (field.size == 'h')
+            return PrintNumber(NumberFormat(field, "", field.conversion), static_cast<int>(static_cast<short>(va_arg(args, int))));
+        return PrintNumber(NumberFormat(field, "", field.conversion), va_arg(args, int));
     case 'u':
     case 'x':
     case 'X':
     case 'o':
-        if (spec.size == 'q')
-            return PrintNumber(NumberFormat(spec, "ll", spec.conversion), va_arg(args, unsigned long long));
-        if (spec.size == 'h')
-            return PrintNumber(NumberFormat(spec, "", spec.conversion),
+        if (field.size == 'q')
+            return PrintNumber(NumberFormat(field, "ll", field.conversion), va_arg(args, unsigned long long));
+        if (field.size == 'h')
+            return PrintNumber(NumberFormat(field, "", field.conversion),
                                static_cast<unsigned>(static_cast<unsigned short>(va_arg(args, unsigned))));
-        return PrintNumber(NumberFormat(spec, "", spec.conversion), va_arg(args, unsigned));
+        return PrintNumber(NumberFormat(field, "", field.conversion), va_arg(args, unsigned));
     case 'e':
     case 'E':
     case 'f':
@@ -147,7 +147,7 @@ std::string FormatNumber(const Spec& spec, va_list& args)
     case 'G':
     case 'a':
     case 'A':
-        return PrintNumber(NumberFormat(spec, "", spec.conversion), va_arg(args, double));
+        return PrintNumber(NumberFormat(field, "", field.conversion), va_arg(args, double));
     case 'p': {
         // Upper-case hexadecimal over the pointer's full width.
         const unsigned long long value = reinterpret_cast<UINT_PTR>(va_arg(args, void*));
@@ -185,29 +185,29 @@ struct Output<char> {
 };
 
 template <class Ch>
-void AppendPadded(typename Output<Ch>::String& out, const typename Output<Ch>::String& text, const Spec& spec)
+void AppendPadded(typename Output<Ch>::String& out, const typename Output<Ch>::String& text, const Spec& field)
 {
-    const int padding = spec.width - static_cast<int>(text.size());
+    const int padding = field.width - static_cast<int>(text.size());
     if (padding <= 0) {
         out += text;
         return;
     }
-    if (HasFlag(spec, '-')) {
+    if (HasFlag(field, '-')) {
         out += text;
         out.append(static_cast<size_t>(padding), Ch(' '));
     } else {
-        out.append(static_cast<size_t>(padding), HasFlag(spec, '0') ? Ch('0') : Ch(' '));
+        out.append(static_cast<size_t>(padding), HasFlag(field, '0') ? Ch('0') : Ch(' '));
         out += text;
     }
 }
 
 template <class Ch>
-typename Output<Ch>::String TextArgument(const Spec& spec, va_list& args)
+typename Output<Ch>::String TextArgument(const Spec& field, va_list& args)
 {
     using Out = Output<Ch>;
-    const bool wide = spec.size == 'l' || (spec.size != 'h' && Out::PlainIsWide(spec.conversion));
-    const int limit = spec.precision >= 0 ? spec.precision : INT32_MAX;
-    if (spec.conversion == 's' || spec.conversion == 'S') {
+    const bool wide = field.size == 'l' || (field.size != 'h' && Out::PlainIsWide(field.conversion));
+    const int limit = field.precision >= 0 ? field.precision : INT32_MAX;
+    if (field.conversion == 's' || field.conversion == 'S') {
         if (wide) {
             const WCHAR* s = va_arg(args, const WCHAR*);
             if (!s)
@@ -249,17 +249,17 @@ void Format(typename Output<Ch>::String& out, const Ch* format, va_list argList)
             ++f;
             continue;
         }
-        Spec spec;
-        f = ParseSpec(f, spec, args);
-        switch (spec.conversion) {
+        Spec field;
+        f = ParseSpec(f, field, args);
+        switch (field.conversion) {
         case 's':
         case 'S':
         case 'c':
         case 'C':
-            AppendPadded<Ch>(out, TextArgument<Ch>(spec, args), spec);
+            AppendPadded<Ch>(out, TextArgument<Ch>(field, args), field);
             break;
         case 'n':
-            if (spec.size == 'h')
+            if (field.size == 'h')
                 *va_arg(args, short*) = static_cast<short>(out.size());
             else
                 *va_arg(args, int*) = static_cast<int>(out.size());
@@ -267,10 +267,10 @@ void Format(typename Output<Ch>::String& out, const Ch* format, va_list argList)
         case 0:
             break;
         default:
-            if (IsNumberConversion(spec.conversion))
-                out += Out::FromAscii(FormatNumber(spec, args));
+            if (IsNumberConversion(field.conversion))
+                out += Out::FromAscii(FormatNumber(field, args));
             else
-                out += static_cast<Ch>(spec.conversion); // not a conversion: kept as text
+                out += static_cast<Ch>(field.conversion); // not a conversion: kept as text
             break;
         }
     }

@@ -20,11 +20,11 @@ template <typename List>
 std::vector<POSITION> BuildList(List& list, std::initializer_list<ItemSpec> items)
 {
     std::vector<POSITION> positions;
-    for (const ItemSpec& spec : items) {
+    for (const ItemSpec& desc : items) {
         CSegment seg;
-        seg.m_nSegNum = spec.nSegNum;
-        seg.m_dwFlags = spec.dwFlags;
-        seg.m_strText = spec.text;
+        seg.m_nSegNum = desc.nSegNum;
+        seg.m_dwFlags = desc.dwFlags;
+        seg.m_strText = desc.text;
         positions.push_back(list.AddTail(seg));
     }
     return positions;

@@ -43,8 +43,8 @@ const TMTableSpec& TMDataTableSpec(bool withFormatString);
 extern const TMTableSpec kTMAuxTable;
 extern const TMTableSpec kTMIndexTable;
 
-// Creates and appends the table (named lpszName, or spec.name) with its
+// Creates and appends the table (named lpszName, or desc.name) with its
 // columns and indexes. Database errors pass on to the caller.
-void TMCreateTable(CDaoDatabase& database, const TMTableSpec& spec, LPCSTR lpszName = NULL);
-// Creates one of the spec's indexes on an existing table.
+void TMCreateTable(CDaoDatabase& database, const TMTableSpec& desc, LPCSTR lpszName = NULL);
+// Creates one of the desc's indexes on an existing table.
 void TMCreateIndex(CDaoDatabase& database, LPCSTR lpszTable, const TMIndexSpec& index);

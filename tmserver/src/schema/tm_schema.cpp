@@ -122,16 +122,16 @@ const TMTableSpec& TMDataTableSpec(bool withFormatString)
     return withFormatString ? kDataTableWithFormat : kDataTable;
 }
 
-void TMCreateTable(CDaoDatabase& database, const TMTableSpec& spec, LPCSTR lpszName)
+void TMCreateTable(CDaoDatabase& database, const TMTableSpec& desc, LPCSTR lpszName)
 {
     CDaoTableDef tableDef(&database);
-    tableDef.Create(lpszName != NULL ? lpszName : spec.name);
-    for (size_t i = 0; i < spec.fieldCount; ++i) {
-        const TMFieldSpec& field = spec.fields[i];
+    tableDef.Create(lpszName != NULL ? lpszName : desc.name);
+    for (size_t i = 0; i < desc.fieldCount; ++i) {
+        const TMFieldSpec& field = desc.fields[i];
         tableDef.CreateField(field.name, field.type, field.size, field.attributes);
     }
-    for (size_t i = 0; i < spec.indexCount; ++i)
-        AddIndex(tableDef, spec.indexes[i]);
+    for (size_t i = 0; i < desc.indexCount; ++i)
+        AddIndex(tableDef, desc.indexes[i]);
     tableDef.Append();
     tableDef.Close();
 }
