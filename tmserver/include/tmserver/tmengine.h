@@ -343,6 +343,10 @@ protected:
     BOOL DataTableHasFormat(LPCSTR lpszLang);
 
     // Closes and frees one recordset member.
+    // A query by one text key (string nQueryID with the key quoted in):
+    // 1 when it returns a row. Defined in src/engine/tm_key_lookup.h.
+    template <class TSet>
+    LONG KeyFindsRow(UINT nQueryID, LPCSTR lpszKey, UINT nClosedMessage);
     template <class TSet>
     static void CloseRecordset(TSet*& pSet)
     {

@@ -9,6 +9,7 @@
 #include "tmserver/tmnamesets.h"
 #include "tmserver/tmresource.h"
 #include "tmserver/tmstrings.h"
+#include "../engine/tm_key_lookup.h"
 
 namespace {
 
@@ -85,24 +86,5 @@ int CTMEngine::GetNextLanguage(TMLanguageRow& row)
 
 LONG CTMEngine::DoRecordsExist(LPCSTR lpszLang)
 {
-    ClearLastError();
-    if (lpszLang == NULL || *lpszLang == '\0')
-        return 0;
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_NO_ACCESS, MB_ICONWARNING, 0);
-        return 0;
-    }
-    try {
-        CString sql;
-        sql.Format(TMLoadString(IDS_SQL_LANGUAGE), static_cast<LPCSTR>(SqlText(lpszLang)));
-        CTMLangSet set(m_pDatabase);
-        set.m_bSnapshot = TRUE;
-        set.Open(sql);
-        return set.IsEOF() ? 0 : 1;
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return 0;
+    return KeyFindsRow<CTMLangSet>(IDS_SQL_LANGUAGE, lpszLang, IDS_TM_NO_ACCESS);
 }

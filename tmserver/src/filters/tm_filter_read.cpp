@@ -11,6 +11,7 @@
 #include "tmserver/tmbrowsesets.h"
 #include "tmserver/tmresource.h"
 #include "tmserver/tmstrings.h"
+#include "../engine/tm_key_lookup.h"
 
 namespace {
 
@@ -71,26 +72,7 @@ LONG CTMEngine::DeleteFilter(LPCSTR lpszName)
 
 LONG CTMEngine::IsExistingFilter(LPCSTR lpszName)
 {
-    ClearLastError();
-    if (lpszName == NULL || *lpszName == '\0')
-        return 0;
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_UNABLE_TO_OPEN, MB_ICONWARNING, 0);
-        return 0;
-    }
-    try {
-        CString sql;
-        sql.Format(TMLoadString(IDS_SQL_FILTER_BY_NAME), static_cast<LPCSTR>(SqlText(lpszName)));
-        CTMFilterSet set(m_pDatabase);
-        set.m_bSnapshot = TRUE;
-        set.Open(sql);
-        return set.IsEOF() ? 0 : 1;
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return 0;
+    return KeyFindsRow<CTMFilterSet>(IDS_SQL_FILTER_BY_NAME, lpszName, IDS_TM_UNABLE_TO_OPEN);
 }
 
 LONG CTMEngine::GetFilter(LONG nFlags, TMFilter& filter)
