@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
+
 #include "dao/engine.h"
 #include "dao/exception.h"
 #include "fault_vfs.h"
@@ -15,6 +17,9 @@
 namespace {
 
 int g_lockTimeout = 2000;
+
+// Change stamps come from one sequence, so no two databases share one.
+std::atomic<unsigned long long> g_changeStamps{0};
 
 // Waits in short steps while another user holds the lock, up to the lock
 // timeout as it is set at the time (not when the file was opened).
@@ -198,6 +203,10 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, const Open
     connection->m_db = db;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, WaitForLock, nullptr);
+    sqlite3_rollback_hook(db, &Connection::OnRollback, connection.get());
+    // SQLite's default of 2 MiB holds little of a memory's word index; its
+    // pages are read again and again by fuzzy searches.
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     RegisterJetFunctions(db);
 
     if (options.create) {
@@ -331,6 +340,7 @@ void Connection::CommitTrans()
         // half done: the transaction is given up as a whole.
         if (m_userDepth == 1 && !sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        NoteRollback();
         m_userDepth = 0;
         throw;
     }
@@ -348,7 +358,30 @@ void Connection::Rollback()
     }
     sqlite3_exec(m_db, "ROLLBACK TO dao_trans", nullptr, nullptr, nullptr);
     sqlite3_exec(m_db, "RELEASE dao_trans", nullptr, nullptr, nullptr);
+    NoteRollback();
     SchemaChanged();
+}
+
+void Connection::OnRollback(void* pConnection)
+{
+    static_cast<Connection*>(pConnection)->NoteRollback();
+}
+
+unsigned long long Connection::ChangeStamp()
+{
+    StampSources now;
+    {
+        Statement statement = Prepare("PRAGMA data_version");
+        now.dataVersion = statement.Step() ? statement.Column(0).AsInteger() : -1;
+    }
+    now.schemaVersion = SchemaVersion();
+    now.rowChanges = sqlite3_total_changes64(m_db);
+    now.rollbacks = m_rollbacks;
+    if (m_changeStamp == 0 || !(now == m_stampSources)) {
+        m_stampSources = now;
+        m_changeStamp = ++g_changeStamps;
+    }
+    return m_changeStamp;
 }
 
 long long Connection::SchemaVersion()
@@ -433,6 +466,7 @@ WriteScope::~WriteScope()
     } else if (!sqlite3_get_autocommit(db)) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    m_connection.NoteRollback();
     m_connection.SchemaChanged();
 }
 

@@ -101,6 +101,9 @@ public:
     void SchemaChanged();
     long long SchemaVersion();
 
+    // See CDaoDatabase::GetChangeStamp.
+    unsigned long long ChangeStamp();
+
     // Whether the layer's catalogue tables exist (made on the first change of
     // the schema).
     bool HasCatalogue();
@@ -124,7 +127,23 @@ private:
     std::map<std::string, JetStatement> m_translations;
     int m_catalogue = -1;
 
+    // What the change stamp was last taken from: other connections' commits
+    // (data_version), the schema, this connection's row changes and its
+    // rollbacks (which undo changes without counting them).
+    struct StampSources {
+        long long dataVersion = -1;
+        long long schemaVersion = -1;
+        long long rowChanges = -1;
+        unsigned long long rollbacks = 0;
+        bool operator==(const StampSources&) const = default;
+    };
+    StampSources m_stampSources;
+    unsigned long long m_rollbacks = 0;
+    unsigned long long m_changeStamp = 0;
+
     void ReturnStatement(sqlite3_stmt* stmt);
+    void NoteRollback() { ++m_rollbacks; }
+    static void OnRollback(void* pConnection);
 };
 
 // One unit of writing: a transaction of its own, or a savepoint inside the

@@ -149,6 +149,13 @@ void CDaoDatabase::SetQueryTimeout(short nSeconds)
     m_nQueryTimeout = nSeconds;
 }
 
+ULONGLONG CDaoDatabase::GetChangeStamp()
+{
+    if (m_pConnection == NULL)
+        AfxThrowDaoException(AFX_DAO_ERROR_OBJECT_NOT_OPEN);
+    return m_pConnection->ChangeStamp();
+}
+
 LONG CDaoDatabase::GetRecordsAffected()
 {
     return m_nRecordsAffected;

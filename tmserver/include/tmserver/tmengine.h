@@ -14,7 +14,10 @@
 #include "win/types.h"
 
 #include <deque>
+#include <memory>
 #include <vector>
+
+#include "tmserver/tmindexcache.h"
 
 class CDaoDatabase;
 class CDaoException;
@@ -26,6 +29,7 @@ class CTMExportSet;
 class CTMFilterSet;
 class CTMIndexSet;
 class CTMLangSet;
+class CTMSearchWords;
 class CTMSelectionSet;
 class CTMTransIDSet;
 class CTMWordList;
@@ -142,9 +146,16 @@ public:
     void Close();
     void SizeScoreArray();
     void ResetTextCache();
-    // Adds the postings of one InRecords text to the read-back tree; the
-    // seen-table (by translation id) makes a unit count once per word.
-    void ParseInRecords(LPCSTR lpszWord, LPCSTR lpszText, UINT nCodePage, LPCSTR lpszLang, CByteArray& seen);
+
+    // The cache of the word index: checked against the database at the start
+    // of a unit of work that reads or writes the index, and made current
+    // again at its end when the unit's own index writes went through it.
+    void CheckIndexCache();
+    void RebaseIndexCache();
+    // What the cache knows of a word's rows and postings, read from the
+    // index-table cursor (open for the language) when it knows nothing yet or
+    // bPostings asks for postings it has not read.
+    TMCachedWord& ReadIndexWord(LPCSTR lpszLang, const CString& strWord, BOOL bPostings);
 
     // Keeps the client's windows alive inside long operations. Calls that
     // arrive meanwhile are refused (IsPumping).
@@ -286,9 +297,11 @@ protected:
     UINT m_nUpdateTargetCodePage;
     BOOL m_bTargetIndexExists;
 
-    // In-memory word indexes: one per language, and the read-back tree.
+    // In-memory word indexes: one per language; the postings a search read;
+    // what is known of the rows and postings of the index tables.
     CTMWordTree* m_pWordTrees[kTMMaxWordTrees];
-    CTMWordTree* m_pReadBackTree;
+    std::unique_ptr<CTMSearchWords> m_pSearchWords;
+    CTMIndexCache m_indexCache;
 
     // Search state.
     TMScore* m_pScores;

@@ -9,6 +9,7 @@
 #include "tmserver/tmdatasets.h"
 #include "tmserver/tmnamesets.h"
 #include "tmserver/tmoptions.h"
+#include "tmserver/tmpostings.h"
 #include "tmserver/tmpump.h"
 #include "tmserver/tmresource.h"
 #include "tmserver/tmstrings.h"
@@ -22,7 +23,7 @@ CTMEngine::CTMEngine()
       m_nLastErrorCode(0), m_pTargetDataSet(NULL), m_pTargetAuxSet(NULL), m_pSourceDataSet(NULL),
       m_pSourceAuxSet(NULL), m_pLangSet(NULL), m_pSelectionSet(NULL), m_pMatchTextSet(NULL), m_pFrequentSet(NULL),
       m_pFilterSet(NULL), m_pIndexSet(NULL), m_pMarkingSet(NULL), m_pIndexStringSet(NULL), m_pTransIDSet(NULL),
-      m_pExportSet(NULL), m_pReadBackTree(NULL), m_pScores(NULL), m_nScoreArraySize(0), m_nPumpDepth(0),
+      m_pExportSet(NULL), m_pScores(NULL), m_nScoreArraySize(0), m_nPumpDepth(0),
       m_lcidUpdateSource(0), m_lcidUpdateTarget(0), m_bSourcePostingsWanted(FALSE), m_pSourceWords(NULL),
       m_pTargetWords(NULL), m_nCurrentCandidate(0), m_nNextCandidate(0)
 {
@@ -102,6 +103,7 @@ void CTMEngine::Reset()
 {
     ClearState();
     FreeWordTrees();
+    m_indexCache.Clear();
     delete[] m_pScores;
     m_pScores = NULL;
     m_nScoreArraySize = 0;

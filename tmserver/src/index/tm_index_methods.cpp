@@ -78,7 +78,9 @@ LONG CTMDaoEngine::BuildIndex(LPCSTR lpszLang, long nFlags)
             // One write-out is one unit of work: whole or not at all.
             m_pWorkspace->BeginTrans();
             bInTransaction = TRUE;
+            CheckIndexCache();
             const int nWritten = WriteIndex(*pTree);
+            RebaseIndexCache();
             bInTransaction = FALSE;
             m_pWorkspace->CommitTrans();
             nResult = nWritten ? 0 : 1;

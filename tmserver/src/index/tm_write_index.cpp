@@ -1,5 +1,8 @@
 // WriteIndex: a language's word tree merged into its TMIndex rows, word by
-// word in ascending order, and its units marked indexed.
+// word in ascending order, and its units marked indexed. What the engine
+// knows of each word's rows (the index cache) saves reading them: a common
+// word has hundreds of rows, and reading them all for every unit stored made
+// storing slower with every unit.
 #include "tmserver/tmdaoengine.h"
 
 #include <vector>
@@ -11,13 +14,8 @@
 
 namespace {
 
-struct IndexRowLength {
-    long nNum;
-    long nLength;
-};
-
-// Appends the postings to the rows the word has and returns the highest
-// row number seen: the cursor walks every row of the word.
+// Appends the postings to the rows of the word by walking them, as the
+// index stands, and returns the highest row number seen.
 long WalkRows(CTMIndexSet& rows, const CString& strWord, CString& strRest)
 {
     long nLast = 0;
@@ -42,19 +40,12 @@ long WalkRows(CTMIndexSet& rows, const CString& strWord, CString& strRest)
     return nLast;
 }
 
-// The same as WalkRows where the rows only are read whose text changes:
-// a common word has hundreds of rows, and walking them all for every unit
-// stored made storing slower with every unit. The rows' numbers and
-// lengths come from one query, in the order of the walk; when that order is
-// not certain (two rows with one number, or a word the index sorts with
-// this one though its bytes differ) the cursor walks as before.
-long AppendToRows(CTMIndexSet& rows, const std::vector<IndexRowLength>& lengths, const CString& strWord,
-                  CString& strRest)
+// The same walk over the rows as the cache knows them: only the rows whose
+// text grows are read. FALSE, with nothing written to that row, when a row
+// is not as the cache says.
+bool AppendToRows(CTMIndexSet& rows, std::vector<TMIndexRow>& known, const CString& strWord, CString& strRest)
 {
-    long nLast = 0;
-    for (const IndexRowLength& row : lengths) {
-        if (row.nNum > nLast)
-            nLast = row.nNum;
+    for (TMIndexRow& row : known) {
         if (strRest.IsEmpty())
             break;
         const int nTake = TMIndexAppendLength(static_cast<int>(row.nLength), strRest);
@@ -64,44 +55,28 @@ long AppendToRows(CTMIndexSet& rows, const std::vector<IndexRowLength>& lengths,
         COleVariant num(row.nNum);
         if (!rows.Seek("=", &word, &num) || rows.m_IndexWord != strWord ||
             rows.m_InRecords.GetLength() != row.nLength)
-            return WalkRows(rows, strWord, strRest); // changed under us
+            return false;
         rows.Edit();
         rows.m_InRecords += strRest.Left(nTake);
         rows.Update();
+        row.nLength += nTake;
         strRest = strRest.Mid(nTake);
     }
+    return true;
+}
+
+long LastNumberOf(const std::vector<TMIndexRow>& known)
+{
+    long nLast = 0;
+    for (const TMIndexRow& row : known)
+        nLast = row.nNum > nLast ? row.nNum : nLast;
     return nLast;
 }
 
-long LongOf(const COleVariant& value)
-{
-    COleVariant number(value);
-    number.ChangeType(VT_I4);
-    return number.lVal;
-}
-
-// The numbers and lengths of the word's rows in the order the walk meets
-// them; FALSE when that order is not certain.
-BOOL ReadRowLengths(CDaoDatabase* pDatabase, const CString& strSql, const CString& strWord,
-                    std::vector<IndexRowLength>& lengths)
-{
-    lengths.clear();
-    CDaoRecordset rows(pDatabase);
-    rows.Open(dbOpenSnapshot, strSql);
-    for (; !rows.IsEOF(); rows.MoveNext()) {
-        const COleVariant word = rows.GetFieldValue(0);
-        if (word.vt != VT_BSTR || strWord != V_BSTRT(&word))
-            return FALSE;
-        const long nNum = LongOf(rows.GetFieldValue(1));
-        if (!lengths.empty() && lengths.back().nNum >= nNum)
-            return FALSE;
-        const COleVariant length = rows.GetFieldValue(2);
-        lengths.push_back({nNum, length.vt == VT_NULL ? 0 : LongOf(length)});
-    }
-    return TRUE;
-}
-
-void AddRows(CTMIndexSet& rows, const CString& strWord, CString& strRest, long nLast)
+// New rows for what the word's rows could not take; each is added to
+// pKnown when given.
+void AddRows(CTMIndexSet& rows, const CString& strWord, CString& strRest, long nLast,
+             std::vector<TMIndexRow>* pKnown)
 {
     while (!strRest.IsEmpty()) {
         const int nTake = TMIndexNewRowLength(strRest);
@@ -110,6 +85,8 @@ void AddRows(CTMIndexSet& rows, const CString& strWord, CString& strRest, long n
         rows.m_IndexWordNum = ++nLast;
         rows.m_InRecords = strRest.Left(nTake);
         rows.Update();
+        if (pKnown != NULL)
+            pKnown->push_back({nLast, nTake});
         strRest = strRest.Mid(nTake);
     }
 }
@@ -118,31 +95,26 @@ void AddRows(CTMIndexSet& rows, const CString& strWord, CString& strRest, long n
 
 int CTMDaoEngine::WriteIndex(CTMWordTree& tree)
 {
-    if (!OpenIndexTableCursor(tree.Language(), TRUE))
+    const CString strLang = tree.Language();
+    if (!OpenIndexTableCursor(strLang, TRUE))
         return 0;
     CString strWord;
     CString strRest;
-    const CString strTable = SqlTableName(IndexTableName(tree.Language()));
-    std::vector<IndexRowLength> lengths;
     while (tree.FormatPostings(strWord, strRest)) {
-        // The walk starts at row 1; a word without it (most words of a
-        // new index) needs no query.
-        COleVariant word(strWord, VT_BSTRT);
-        COleVariant first(1L);
-        long nLast = 0;
-        if (m_pIndexSet->Seek("=", &word, &first)) {
-            CString sql;
-            sql.Format("SELECT IndexWord, IndexWordNum, Len(InRecords) FROM %s WHERE IndexWord = %s AND "
-                       "IndexWordNum >= 1 ORDER BY IndexWordNum",
-                       static_cast<LPCSTR>(strTable), static_cast<LPCSTR>(SqlText(strWord)));
-            nLast = ReadRowLengths(m_pDatabase, sql, strWord, lengths)
-                        ? AppendToRows(*m_pIndexSet, lengths, strWord, strRest)
-                        : WalkRows(*m_pIndexSet, strWord, strRest);
+        const CString strPostings = strRest;
+        TMCachedWord& cached = ReadIndexWord(strLang, strWord, FALSE);
+        if (AppendToRows(*m_pIndexSet, cached.rows, strWord, strRest)) {
+            AddRows(*m_pIndexSet, strWord, strRest, LastNumberOf(cached.rows), &cached.rows);
+            m_indexCache.AddPostings(cached, strPostings);
+        } else {
+            // Changed under the cache: the rows are walked as they stand.
+            m_indexCache.Forget(strLang, strWord);
+            const long nLast = WalkRows(*m_pIndexSet, strWord, strRest);
+            AddRows(*m_pIndexSet, strWord, strRest, nLast, NULL);
         }
-        AddRows(*m_pIndexSet, strWord, strRest, nLast);
     }
 
-    if (!OpenMarkingCursor(tree.Language(), TRUE))
+    if (!OpenMarkingCursor(strLang, TRUE))
         return 0;
     // The record list goes on from where the last write-out stopped, so
     // each write-out marks the units it brought and not every unit the tree

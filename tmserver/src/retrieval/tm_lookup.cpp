@@ -3,7 +3,6 @@
 // the next group of candidates (slot 3).
 #include "tmserver/tmengine.h"
 
-#include <cstring>
 #include <map>
 
 #include "dao/dao.h"
@@ -11,7 +10,7 @@
 #include "tmserver/tmresource.h"
 #include "tmserver/tmstrings.h"
 #include "tmserver/tmwordlist.h"
-#include "tmserver/tmwordtree.h"
+#include "tmserver/tmpostings.h"
 
 namespace {
 
@@ -21,10 +20,10 @@ constexpr UINT kUtf8 = 65001;
 
 void CTMEngine::LookupIndexWords(CTMWordList& query)
 {
-    CTMWordTree* pTree = m_pReadBackTree;
-    if (pTree == NULL)
+    CTMSearchWords* pWords = m_pSearchWords.get();
+    if (pWords == NULL)
         return;
-    const CString strLang = pTree->Language();
+    const CString strLang = pWords->Language();
     try {
         if (!OpenIndexTableCursor(strLang, FALSE))
             return;
@@ -35,23 +34,14 @@ void CTMEngine::LookupIndexWords(CTMWordList& query)
         m_strIndexSetKey.Empty();
         return;
     }
-    CTMIndexSet& rows = *m_pIndexSet;
-    CByteArray seen;
-    seen.SetSize(m_nScoreArraySize > 0 ? m_nScoreArraySize : 100000);
+    // A word is read from the index once for as long as neither this engine
+    // nor anybody else changed the file.
+    CheckIndexCache();
     for (int i = 0; i < query.GetWordListSize(); ++i) {
         const CString strWord = query.GetWord(i, kUtf8);
-        if (pTree->Find(strWord))
+        if (pWords->Find(strWord) != NULL)
             continue;
-        if (seen.GetSize() > 0)
-            std::memset(seen.GetData(), 0, static_cast<size_t>(seen.GetSize()));
-        COleVariant word(strWord, VT_BSTRT);
-        COleVariant first(1L);
-        if (!rows.Seek("=", &word, &first))
-            continue;
-        while (!rows.IsEOF() && rows.m_IndexWord == strWord) {
-            ParseInRecords(strWord, rows.m_InRecords, kUtf8, strLang, seen);
-            rows.MoveNext();
-        }
+        pWords->Add(strWord, ReadIndexWord(strLang, strWord, TRUE).pPostings);
     }
 }
 

@@ -14,8 +14,9 @@
 #include "tmserver/tmoptions.h"
 #include "tmserver/tmresource.h"
 #include "tmserver/tmstrings.h"
+#include "tmserver/tmtransaction.h"
 #include "tmserver/tmwordlist.h"
-#include "tmserver/tmwordtree.h"
+#include "tmserver/tmpostings.h"
 
 namespace {
 
@@ -72,14 +73,13 @@ void CTMDaoEngine::FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCS
 
     CTMWordList query(pszSrc, lcid, 0);
     const bool bKeep = (m_nOptions & TMOPT_KEEP_WORD_INDEX) != 0;
-    const bool bOtherLanguage = m_pReadBackTree != NULL && !m_pReadBackTree->LanguageIs(lpszSrcLang);
+    const bool bOtherLanguage = m_pSearchWords != NULL && !m_pSearchWords->LanguageIs(lpszSrcLang);
     if (!bKeep || bOtherLanguage) {
         ResetTextCache();
-        delete m_pReadBackTree;
-        m_pReadBackTree = NULL;
+        m_pSearchWords.reset();
     }
-    if (m_pReadBackTree == NULL)
-        m_pReadBackTree = new CTMWordTree(lcid, lpszSrcLang);
+    if (m_pSearchWords == NULL)
+        m_pSearchWords = std::make_unique<CTMSearchWords>(lpszSrcLang);
     if (query.GetWordListSize() == 0)
         return;
     if (m_pScores == NULL) {
@@ -88,10 +88,14 @@ void CTMDaoEngine::FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCS
         m_nScoreArraySize = 0;
         GrowScoreArray(nSize);
     }
+    // One read transaction for every row the search reads: the file is
+    // locked and checked once, not for each statement.
+    CTMTransaction reading(m_pWorkspace);
     LookupIndexWords(query);
     ScoreCandidates(query, dAcceptance);
     m_results.clear();
     LoadCandidateTexts(lpszSrcLang);
+    reading.Commit();
 }
 
 BOOL CTMDaoEngine::TakeResult(LONG* pnTID, LONG* pnWordCount, BSTR* pretval)

@@ -12,7 +12,7 @@
 #include "tm_word_window.h"
 #include "tmserver/tmoptions.h"
 #include "tmserver/tmwordlist.h"
-#include "tmserver/tmwordtree.h"
+#include "tmserver/tmpostings.h"
 
 namespace {
 
@@ -67,15 +67,16 @@ void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
     long histogram[kHistogramSize] = {};
     const auto bucket = [](long nMatched) { return nMatched < kHistogramSize ? nMatched : kHistogramSize - 1; };
 
-    CTMWordTree* pTree = m_pReadBackTree;
-    for (int i = 0; pTree != NULL && i < query.GetWordListSize(); ++i) {
-        if (!pTree->Find(query.GetWord(i, kUtf8)))
+    const CTMSearchWords* pWords = m_pSearchWords.get();
+    for (int i = 0; pWords != NULL && i < query.GetWordListSize(); ++i) {
+        const TMPostings* pPostings = pWords->Find(query.GetWord(i, kUtf8));
+        if (pPostings == NULL)
             continue;
         const long nInQuery = query.GetOccurrences(i);
-        LONG nTID = 0;
-        WORD nWords = 0;
-        WORD nOccurrences = 0;
-        while (pTree->NextPosting(nTID, nWords, nOccurrences)) {
+        for (const TMWordPosting& posting : *pPostings) {
+            const LONG nTID = posting.nTransID;
+            const WORD nWords = posting.nWordCount;
+            const WORD nOccurrences = posting.nOccurrences;
             if (nTID <= 0)
                 continue;
             if (nTID >= m_nScoreArraySize) {

@@ -67,7 +67,10 @@ long CTMDaoEngine::StoreUnit(const UpdateRequest& request)
 
     m_pWorkspace->BeginTrans();
     try {
+        CheckIndexCache();
         const long nResult = StoreUnitRows(request);
+        // Before the commit: once the file is released another user may change it.
+        RebaseIndexCache();
         m_pWorkspace->CommitTrans();
         return nResult;
     } catch (CException* e) {

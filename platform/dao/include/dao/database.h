@@ -59,6 +59,15 @@ public:
     // Query definitions are not stored in the file: always 0.
     short GetQueryDefCount();
 
+    // The layer's own: a number that moves on whenever what the file holds
+    // may have changed since it was last asked: a row written or a rollback
+    // through this database, a change of the schema, or a commit by any other
+    // connection to the file. It never returns to an earlier value (nor
+    // repeats one of another database), so a cache of rows kept with it is
+    // current as long as the number stays the same. Asked inside a
+    // transaction, it holds until the transaction ends.
+    ULONGLONG GetChangeStamp();
+
     // The layer's own: the open file, and the objects that close with it.
     dao_detail::Connection* GetConnection() const { return m_pConnection; }
     void AddDependent(CObject* pObject);

@@ -1,0 +1,57 @@
+// A word's postings as a fuzzy search reads them from the word index, and
+// the postings of the words a search has read.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "afx/cstring.h"
+#include "win/types.h"
+
+struct TMWordPosting {
+    LONG nTransID;
+    WORD nWordCount;
+    WORD nOccurrences;
+};
+
+// One word's postings in the order of its index rows, each unit once.
+using TMPostings = std::vector<TMWordPosting>;
+
+// Which units a word's postings already named, by translation id.
+class CTMSeenUnits {
+public:
+    // TRUE the first time the id is asked for since the last Clear.
+    BOOL FirstTime(LONG nTransID);
+    // Forgets the ids asked for (only those: the table stays as large as it grew).
+    void Clear();
+
+private:
+    std::vector<BYTE> m_seen;
+    std::vector<LONG> m_asked;
+};
+
+// Adds the postings of one InRecords text ("id|count" or "id|count,occ",
+// each closed by a TAB): an id of 0 is skipped, so is a unit the word
+// already named (its first posting wins); a posting without occurrences
+// has 1.
+void TMParsePostings(LPCSTR lpszText, TMPostings& postings, CTMSeenUnits& seen);
+
+// The postings of the query words a search read, for one source language.
+// With the option that keeps it between searches a word is read once for as
+// long as it is kept, and its postings stay as they were read.
+class CTMSearchWords {
+public:
+    explicit CTMSearchWords(LPCSTR lpszLanguage) : m_strLanguage(lpszLanguage) {}
+
+    BOOL LanguageIs(LPCSTR lpszLanguage) const { return m_strLanguage == lpszLanguage; }
+    const CString& Language() const { return m_strLanguage; }
+    // NULL when the search has not read the word or the word had no postings.
+    const TMPostings* Find(LPCSTR lpszWord) const;
+    void Add(LPCSTR lpszWord, std::shared_ptr<const TMPostings> pPostings);
+
+private:
+    CString m_strLanguage;
+    std::unordered_map<std::string, std::shared_ptr<const TMPostings>> m_words;
+};
