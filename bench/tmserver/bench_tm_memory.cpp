@@ -25,8 +25,10 @@ void SetPeakMemory(benchmark::State& state)
 }
 
 // New units into a memory of the given size; each iteration stores into a
-// fresh copy, so every unit is new to the memory.
-void BM_Store(benchmark::State& state)
+// fresh copy, so every unit is new to the memory. With 0x40 the postings
+// wait in memory and one CreateIndex writes them at the end, as a client
+// storing many units at once may do.
+void StoreUnits(benchmark::State& state, long nFlags)
 {
     const size_t nUnits = static_cast<size_t>(state.range(0));
     const std::string memory = MemoryOf(nUnits);
@@ -38,7 +40,9 @@ void BM_Store(benchmark::State& state)
             OpenMemory tm(copy);
             state.ResumeTiming();
             for (size_t i = 0; i < kStoredPerIteration; ++i)
-                tm.Store(corpus[kLargestMemory + i]);
+                tm.Store(corpus[kLargestMemory + i], nFlags);
+            if ((nFlags & 0x40) && tm.CreateIndex(0x40) != 0)
+                state.SkipWithError("CreateIndex failed");
             state.PauseTiming();
         }
         std::filesystem::remove(copy);
@@ -47,7 +51,18 @@ void BM_Store(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kStoredPerIteration));
     SetPeakMemory(state);
 }
+
+void BM_Store(benchmark::State& state)
+{
+    StoreUnits(state, 0);
+}
 BENCHMARK(BM_Store)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreDeferred(benchmark::State& state)
+{
+    StoreUnits(state, 0x40);
+}
+BENCHMARK(BM_StoreDeferred)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole index of a memory made again (CreateIndex with the rebuild flag).
 void BM_CreateIndex(benchmark::State& state)
@@ -72,16 +87,18 @@ void BM_CreateIndex(benchmark::State& state)
 }
 BENCHMARK(BM_CreateIndex)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Look-ups of stored segments with about one word in eight changed; each
-// iteration is one look-up with all its candidates and one translation.
-void BM_Lookup(benchmark::State& state)
+// Look-ups of stored segments with about one word in eight changed, the
+// first ones after the memory was opened (nothing of the index known yet)
+// or all of them; each iteration is one look-up with all its candidates and
+// one translation.
+void LookUp(benchmark::State& state, size_t nFirstQuery)
 {
     const size_t nUnits = static_cast<size_t>(state.range(0));
     const std::string memory = MemoryOf(nUnits);
     const std::vector<TMPair>& corpus = SharedCorpus();
     const std::vector<TMPair> stored(corpus.begin(), corpus.begin() + static_cast<ptrdiff_t>(nUnits));
     std::vector<std::string> queries;
-    for (size_t i = 0; i < kQueries; ++i)
+    for (size_t i = nFirstQuery; i < nFirstQuery + kQueries; ++i)
         queries.push_back(Perturbed(stored[(i * 7919) % nUnits].source, stored, static_cast<unsigned>(i)));
 
     OpenMemory tm(memory);
@@ -106,6 +123,23 @@ void BM_Lookup(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     SetPeakMemory(state);
 }
+
+void BM_Lookup(benchmark::State& state)
+{
+    LookUp(state, 0);
+}
 BENCHMARK(BM_Lookup)->Arg(10000)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The first 100 look-ups after opening, with other queries than BM_Lookup's.
+void BM_LookupAfterOpening(benchmark::State& state)
+{
+    LookUp(state, kQueries);
+}
+BENCHMARK(BM_LookupAfterOpening)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 } // namespace

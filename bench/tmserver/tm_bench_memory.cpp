@@ -122,12 +122,12 @@ OpenMemory::~OpenMemory()
     m_pEngine->Release();
 }
 
-long OpenMemory::Store(const TMPair& pair)
+long OpenMemory::Store(const TMPair& pair, long nFlags)
 {
     Bstr source(pair.source), sourceLang(kSource), target(pair.target), targetLang(kTarget);
     Bstr file("bench.txt"), project("bench");
     LONG nResult = 0;
-    m_pEngine->Update(&source, &sourceLang, &target, &targetLang, &file, &project, 0, 0, &nResult);
+    m_pEngine->Update(&source, &sourceLang, &target, &targetLang, &file, &project, nFlags, 0, &nResult);
     return nResult;
 }
 

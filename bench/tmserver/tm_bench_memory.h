@@ -36,8 +36,9 @@ public:
     OpenMemory& operator=(const OpenMemory&) = delete;
 
     bool IsOpen() const { return m_bOpen; }
-    // Update with flags 0: 1 when postings were recorded.
-    long Store(const TMPair& pair);
+    // Update with the flags (0: postings written at once, 0x40: deferred to
+    // CreateIndex with 0x40): 1 when postings were recorded.
+    long Store(const TMPair& pair, long nFlags = 0);
     long CreateIndex(long nFlags);
     // A look-up as the matcher runs it: the first candidate, the others,
     // and the translation of the first. Returns the number of candidates.

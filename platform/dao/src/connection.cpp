@@ -207,6 +207,15 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, const Open
     // SQLite's default of 2 MiB holds little of a memory's word index; its
     // pages are read again and again by fuzzy searches.
     sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    // The rollback journal (files are shared on network drives, where a
+    // write-ahead log cannot work), kept between transactions with its header
+    // cleared instead of deleted and made again for each: a commit then costs
+    // no file creation, deletion or folder sync, which made storing a unit
+    // half as fast again. A journal left larger than 4 MiB by a big
+    // transaction is cut back. Other users of the file, in any journal mode,
+    // take a journal with a cleared header for what it is: no pending change.
+    sqlite3_exec(db, "PRAGMA journal_mode = PERSIST", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_size_limit = 4194304", nullptr, nullptr, nullptr);
     RegisterJetFunctions(db);
 
     if (options.create) {

@@ -1,7 +1,10 @@
 // How a file keeps its commits: always with the plain rollback journal, since
 // memories and termbases are shared on network drives, where a write-ahead
-// log cannot work.
+// log cannot work. The journal stays between transactions, no larger than
+// 4 MiB.
 #include "dao_test_support.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -38,6 +41,25 @@ TEST_F(DaoFileTest, WritesKeepThePlainJournalAndLenCountsCharacters)
     EXPECT_EQ(lengths.GetFieldValue(0).lVal, 14);
     EXPECT_EQ(lengths.GetFieldValue(1).lVal, 3);
     EXPECT_EQ(lengths.GetFieldValue(2).vt, VT_NULL);
+}
+
+TEST_F(DaoFileTest, TheJournalLeftBetweenTransactionsIsBoundedAndHoldsNothingPending)
+{
+    AddTable(m_db, "Pages", {"ID:Long", "Body:Memo"});
+    const std::string body(20000, 'x');
+    m_db.m_pWorkspace->BeginTrans();
+    for (int i = 0; i < 400; ++i)
+        m_db.Execute(("INSERT INTO Pages (ID, Body) VALUES (" + std::to_string(i) + ", \"" + body + "\")").c_str());
+    m_db.m_pWorkspace->CommitTrans();
+    // Changing every page of an 8 MB table journals all of them.
+    m_db.Execute("UPDATE Pages SET Body = \"y\" & Body");
+    const std::string journal = m_path + "-journal";
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    EXPECT_LE(std::filesystem::file_size(journal), 4u << 20);
+    // Another user opening the file finds no change to roll back.
+    EXPECT_EQ(RawQuery(m_path, "SELECT count(*), min(substr(Body, 1, 2)) FROM Pages"), (Rows{{"400", "yx"}}));
+    m_db.Close();
+    EXPECT_EQ(RawQuery(m_path, "SELECT count(*) FROM Pages WHERE Body LIKE 'y%'"), (Rows{{"400"}}));
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(UpdateTest, AFailedWriteLeavesTheMemoryWhole)
     m_tm->SetOptions(TMOPT_NO_MESSAGES);
     ASSERT_EQ(Update("First unit here", "Erste Einheit hier"), 1);
     bool sawSuccess = false;
-    for (int k = 1; k < 60 && !sawSuccess; ++k) {
+    for (int k = 1; k < 200 && !sawSuccess; ++k) {
         const std::string src = "Unit number " + std::to_string(k) + " stored";
         DaoSetWriteFault(k);
         const LONG result = Update(src, "Einheit " + std::to_string(k));
