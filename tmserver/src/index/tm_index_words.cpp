@@ -24,9 +24,10 @@ TMCachedWord& CTMEngine::ReadIndexWord(LPCSTR lpszLang, const CString& strWord, 
         return *pCached;
 
     // The rows the writer walks: from the one numbered 1 while the word is
-    // the same byte for byte.
+    // the same byte for byte. The writer needs no postings: an index build
+    // would read those of every word.
     std::vector<TMIndexRow> rows;
-    auto pPostings = std::make_shared<TMPostings>();
+    std::shared_ptr<TMPostings> pPostings = bPostings ? std::make_shared<TMPostings>() : nullptr;
     CTMSeenUnits& seen = m_indexCache.Seen();
     CTMIndexSet& set = *m_pIndexSet;
     COleVariant word(strWord, VT_BSTRT);
@@ -34,16 +35,20 @@ TMCachedWord& CTMEngine::ReadIndexWord(LPCSTR lpszLang, const CString& strWord, 
     if (set.Seek("=", &word, &first)) {
         for (; !set.IsEOF() && set.m_IndexWord == strWord; set.MoveNext()) {
             rows.push_back({set.m_IndexWordNum, set.m_InRecords.GetLength()});
-            TMParsePostings(set.m_InRecords, *pPostings, seen);
+            if (pPostings != nullptr)
+                TMParsePostings(set.m_InRecords, *pPostings, seen);
         }
     }
     seen.Clear();
     TMCachedWord& cached = m_indexCache.Add(lpszLang, strWord);
     cached.rows.swap(rows);
     cached.nMaxTransID = 0;
-    for (const TMWordPosting& posting : *pPostings)
-        cached.nMaxTransID = std::max(cached.nMaxTransID, posting.nTransID);
-    m_indexCache.Counted(pPostings->size() + cached.rows.size());
+    if (pPostings != nullptr) {
+        for (const TMWordPosting& posting : *pPostings)
+            cached.nMaxTransID = std::max(cached.nMaxTransID, posting.nTransID);
+        m_indexCache.Counted(pPostings->size());
+    }
+    m_indexCache.Counted(cached.rows.size());
     cached.pPostings = std::move(pPostings);
     return cached;
 }
