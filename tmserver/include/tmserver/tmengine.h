@@ -14,6 +14,7 @@
 #include "win/types.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -46,12 +47,14 @@ struct TMCandidateText {
     CString strText; // as stored
 };
 
-// One unit's entry in the fuzzy search's score array.
+// One unit's entry in the fuzzy search's score array, found by its
+// translation id: the unit's word count from its posting, the words it
+// shares with the query, and how far its word count lies from the query's.
+// Small, so that the entries a search touches stay in the processor's cache.
 struct TMScore {
-    LONG nTID = 0;
-    LONG nWords = 0;
-    LONG nMatched = 0;
-    LONG nDifference = 0;
+    WORD nWords = 0;
+    WORD nMatched = 0;
+    WORD nDifference = 0;
 };
 
 // A unit of the duplicate selection and the earlier unit whose source
@@ -80,6 +83,8 @@ public:
     virtual CString SqlDouble(double value);
     // 3: the texts of the next group of fuzzy candidates.
     virtual void LoadCandidateTexts(LPCSTR lpszSourceLang);
+    // The texts of the candidates from nFrom on that the cache lacks.
+    void PrefetchCandidateTexts(LPCSTR lpszSourceLang, size_t nFrom);
     // 4: the postings of the query's words from the source language's index.
     virtual void LookupIndexWords(CTMWordList& query);
     // 5: copies one translation pair into the destination; 1 when it changed.
@@ -344,7 +349,13 @@ protected:
     LONG m_nCurrentCandidate;
     std::vector<LONG> m_candidates;
     size_t m_nNextCandidate;
+    // The units the last scoring gave an entry of the score array.
+    std::vector<LONG> m_scoredIds;
     std::deque<TMCandidateText> m_results;
+    // The texts of the search's candidates that were not in the text cache,
+    // read with one query when the first group was loaded; each leaves for
+    // the results (and the cache) when its group is loaded.
+    std::map<LONG, TMCandidateText> m_prefetched;
     void GrowScoreArray(long nSize);
 
     // The duplicate selection, ascending by head and then by duplicate.

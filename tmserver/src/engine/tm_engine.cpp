@@ -170,6 +170,7 @@ void CTMEngine::FreeTextCache()
 void CTMEngine::ResetTextCache()
 {
     FreeTextCache();
+    m_prefetched.clear();
     m_textCacheMap.InitHashTable(100000, TRUE);
 }
 

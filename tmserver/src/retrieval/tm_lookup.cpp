@@ -3,8 +3,6 @@
 // the next group of candidates (slot 3).
 #include "tmserver/tmengine.h"
 
-#include <map>
-
 #include "dao/dao.h"
 #include "tmserver/tmdatasets.h"
 #include "tmserver/tmresource.h"
@@ -50,6 +48,7 @@ void CTMEngine::LoadCandidateTexts(LPCSTR lpszSourceLang)
     if (m_nNextCandidate >= m_candidates.size())
         return;
     const long nGroup = m_pScores[m_candidates[m_nNextCandidate]].nMatched;
+    const size_t nGroupStart = m_nNextCandidate;
     std::vector<LONG> toLoad;
     while (m_nNextCandidate < m_candidates.size()) {
         const LONG nTID = m_candidates[m_nNextCandidate];
@@ -66,33 +65,47 @@ void CTMEngine::LoadCandidateTexts(LPCSTR lpszSourceLang)
     }
     if (toLoad.empty())
         return;
-
-    CString ids;
+    if (m_prefetched.find(toLoad.front()) == m_prefetched.end())
+        PrefetchCandidateTexts(lpszSourceLang, nGroupStart);
+    // In score order, which the rows of the query do not keep.
     for (LONG nTID : toLoad) {
+        const auto found = m_prefetched.find(nTID);
+        if (found == m_prefetched.end())
+            continue;
+        m_results.push_back(found->second);
+        m_textCacheMap.SetAt(nTID, m_textCache.AddTail(new TMCandidateText(found->second)));
+        m_prefetched.erase(found);
+    }
+}
+
+void CTMEngine::PrefetchCandidateTexts(LPCSTR lpszSourceLang, size_t nFrom)
+{
+    // The texts of this group and the groups after it, with one query: a
+    // search returns about ten candidates in a few groups.
+    m_prefetched.clear();
+    CString ids;
+    for (size_t i = nFrom; i < m_candidates.size(); ++i) {
+        const LONG nTID = m_candidates[i];
+        POSITION pos = NULL;
+        if (nTID <= 0 || nTID >= m_nScoreArraySize || m_textCacheMap.Lookup(nTID, pos))
+            continue;
         if (!ids.IsEmpty())
             ids += ",";
         ids += SqlLong(nTID);
     }
+    if (ids.IsEmpty())
+        return;
     CString sql;
     sql.Format(TMLoadString(IDS_SQL_TEXTS_IN), static_cast<LPCSTR>(SqlTableName(DataTableName(lpszSourceLang))),
                static_cast<LPCSTR>(ids));
     CTMDataSet rows(m_pDatabase);
     rows.m_bSnapshot = TRUE;
     rows.Open(sql, 4, TMDATA_TEXTS);
-    std::map<LONG, TMCandidateText> loaded;
     for (; !rows.IsEOF(); rows.MoveNext()) {
-        TMCandidateText& text = loaded[rows.m_TranslationID];
+        TMCandidateText& text = m_prefetched[rows.m_TranslationID];
         text.nTID = rows.m_TranslationID;
         text.nWordCount = rows.m_NoOfWords;
         text.nCodePage = rows.m_CodePage;
         text.strText = rows.m_TextString;
-    }
-    // In score order, which the rows of the query do not keep.
-    for (LONG nTID : toLoad) {
-        const auto found = loaded.find(nTID);
-        if (found == loaded.end())
-            continue;
-        m_results.push_back(found->second);
-        m_textCacheMap.SetAt(nTID, m_textCache.AddTail(new TMCandidateText(found->second)));
     }
 }

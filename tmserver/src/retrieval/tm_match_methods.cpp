@@ -39,6 +39,7 @@ STDMETHODIMP CTMDaoEngine::GetFirstIndexMatch(BSTR* bstrSrc, BSTR* bstrSrcLang, 
         return S_OK;
     ClearLastError();
     m_results.clear();
+    m_prefetched.clear();
     m_candidates.clear();
     m_nNextCandidate = 0;
     m_nCurrentCandidate = 0;

@@ -54,6 +54,9 @@ void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
     const int nQueryWords = query.WordCount();
     const TMWordWindow window = TMWordWindowOf(nQueryWords, dAcceptance);
     const bool bWindow = (m_nOptions & (TMOPT_NO_WORD_WINDOW | TMOPT_TEXT_SEARCH)) == 0 && nQueryWords != 0;
+    // The bounds are whole numbers (or no upper bound): compared as such.
+    const long nLow = static_cast<long>(window.dLow);
+    const long nHigh = window.dHigh < 0x10000 ? static_cast<long>(window.dHigh) : 0x10000;
 
     if (m_pScores == NULL) {
         SizeScoreArray();
@@ -61,7 +64,14 @@ void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
         m_nScoreArraySize = 0;
         GrowScoreArray(nSize);
     }
-    std::memset(static_cast<void*>(m_pScores), 0, sizeof(TMScore) * static_cast<size_t>(m_nScoreArraySize));
+    // Only the entries the last scoring wrote are not zero: zeroing them and
+    // not the whole array keeps a search's work bounded by its postings,
+    // whatever the size of the memory.
+    for (LONG nTID : m_scoredIds) {
+        if (nTID > 0 && nTID < m_nScoreArraySize)
+            m_pScores[nTID] = TMScore();
+    }
+    m_scoredIds.clear();
     m_candidates.clear();
     m_nNextCandidate = 0;
     long histogram[kHistogramSize] = {};
@@ -92,20 +102,21 @@ void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
             const long nShared = std::min<long>(nInQuery, nOccurrences);
             if (score.nMatched != 0) {
                 --histogram[bucket(score.nMatched)];
-                score.nMatched = std::min<long>(score.nMatched + nShared, 0xFFFF);
+                score.nMatched = static_cast<WORD>(std::min<long>(score.nMatched + nShared, 0xFFFF));
                 ++histogram[bucket(score.nMatched)];
                 continue;
             }
-            if (bWindow && (nWords < window.dLow || nWords > window.dHigh))
+            if (bWindow && (nWords < nLow || nWords > nHigh))
                 continue;
-            score.nTID = nTID;
             score.nWords = nWords;
-            score.nMatched = nShared;
-            score.nDifference = std::min(std::abs(static_cast<long>(nWords) - nQueryWords), 0xFFFFL);
+            score.nMatched = static_cast<WORD>(nShared);
+            score.nDifference = static_cast<WORD>(std::min(std::abs(static_cast<long>(nWords) - nQueryWords), 0xFFFFL));
             m_candidates.push_back(nTID);
             ++histogram[bucket(nShared)];
         }
     }
+
+    m_scoredIds = m_candidates;
 
     long nThreshold = 0;
     long nSum = 0;

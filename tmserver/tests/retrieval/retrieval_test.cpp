@@ -102,6 +102,26 @@ TEST_F(RetrievalTest, EveryUnitTyingWithTheBestComesBack)
         EXPECT_LE(m.tid, 15);
 }
 
+// With the option that keeps the search's words and texts, a group gives
+// the texts it already holds first, then those it reads, each in score order.
+TEST_F(RetrievalTest, KeptTextsComeFirstInTheirGroup)
+{
+    ASSERT_EQ(Update("alpha bravo charlie", "a"), 1);
+    ASSERT_EQ(Update("alpha bravo delta", "b"), 1);
+    m_tm->SetOptions(TMOPT_KEEP_WORD_INDEX);
+    Bstr q("alpha bravo charlie"), s("EN-US"), t("DE");
+    LONG tid = 0, words = 0;
+    BSTR text = NULL;
+    m_tm->GetFirstIndexMatch(&q, &s, &t, 50, &tid, &words, &text);
+    Take(text);
+    ASSERT_EQ(tid, 1); // only its text is kept
+    // Both share two words and differ by one word from the query: by score
+    // the newer comes first, but the older's text is held already.
+    EXPECT_EQ(Ids(Search("alpha bravo", 50)), (std::vector<LONG>{1, 2}));
+    m_tm->SetOptions(0);
+    EXPECT_EQ(Ids(Search("alpha bravo", 50)), (std::vector<LONG>{2, 1}));
+}
+
 TEST_F(RetrievalTest, WordCountWindowShutsOutUnitsUnlessSwitchedOff)
 {
     const std::string tenWords = "one two three four five six seven eight nine ten";
