@@ -30,7 +30,6 @@ class CTMExportSet;
 class CTMFilterSet;
 class CTMIndexSet;
 class CTMLangSet;
-class CTMSearchWords;
 class CTMSelectionSet;
 class CTMTransIDSet;
 class CTMWordList;

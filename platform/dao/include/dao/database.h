@@ -65,7 +65,8 @@ public:
     // connection to the file. It never returns to an earlier value (nor
     // repeats one of another database), so a cache of rows kept with it is
     // current as long as the number stays the same. Asked inside a
-    // transaction, it holds until the transaction ends.
+    // transaction, it keeps other connections from committing until the
+    // transaction ends, so only this database's own writes move it on there.
     ULONGLONG GetChangeStamp();
 
     // The layer's own: the open file, and the objects that close with it.
