@@ -204,9 +204,6 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, const Open
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_handler(db, WaitForLock, nullptr);
     sqlite3_rollback_hook(db, &Connection::OnRollback, connection.get());
-    // SQLite's default of 2 MiB holds little of a memory's word index; its
-    // pages are read again and again by fuzzy searches.
-    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     // The rollback journal (files are shared on network drives, where a
     // write-ahead log cannot work), kept between transactions with its header
     // cleared instead of deleted and made again for each: a commit then costs
