@@ -143,6 +143,10 @@ public:
     // ---- texts --------------------------------------------------------------
     // A stored 8-bit text in its code page (65001 for UTF-8) as a new BSTR.
     static BSTR TextToBSTR(LPCSTR lpszText, UINT nCodePage);
+    // Opens the texts of the units in the language (with their code pages
+    // and word counts) with one query, in no particular order; ids not
+    // empty.
+    void OpenUnitTexts(CTMDataSet& rows, LPCSTR lpszLang, const std::vector<LONG>& ids);
 
     // ---- state ----------------------------------------------------------------
     void ClearState();

@@ -13,8 +13,6 @@
 #include "dao/dao.h"
 #include "tmserver/tmdatasets.h"
 #include "tmserver/tmlanguages.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
 #include "tmserver/tmwordlist.h"
 
 namespace {
@@ -112,15 +110,8 @@ void CTMEngine::FindTextMatches(const WCHAR* pszText, LPCSTR lpszLang, CDWordArr
 
     // The texts of the best group, with one query.
     const std::vector<LONG> group = BestGroup(scores, query.WordCount());
-    CString ids;
-    for (size_t i = 0; i < group.size(); ++i)
-        ids += (i == 0 ? "" : ",") + SqlLong(group[i]);
-    CString sql;
-    sql.Format(TMLoadString(IDS_SQL_TEXTS_IN), static_cast<LPCSTR>(SqlTableName(DataTableName(lpszLang))),
-               static_cast<LPCSTR>(ids));
     CTMDataSet texts(m_pDatabase);
-    texts.m_bSnapshot = TRUE;
-    texts.Open(sql, 4, TMDATA_TEXTS);
+    OpenUnitTexts(texts, lpszLang, group);
     std::set<LONG> contained;
     for (; !texts.IsEOF(); texts.MoveNext()) {
         BSTR text = TextToBSTR(texts.m_TextString, static_cast<UINT>(texts.m_CodePage));

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "textcore/zefconv.h"
+#include "tmserver/tmdatasets.h"
+#include "tmserver/tmresource.h"
+#include "tmserver/tmstrings.h"
 
 BSTR CTMEngine::TextToBSTR(LPCSTR lpszText, UINT nCodePage)
 {
@@ -17,6 +20,18 @@ BSTR CTMEngine::TextToBSTR(LPCSTR lpszText, UINT nCodePage)
     if (zefMultiByteToWideChar(nCodePage, 0, lpszText, -1, buffer.data(), length) == 0)
         return NULL;
     return SysAllocString(buffer.data());
+}
+
+void CTMEngine::OpenUnitTexts(CTMDataSet& rows, LPCSTR lpszLang, const std::vector<LONG>& ids)
+{
+    CString list;
+    for (LONG nTID : ids)
+        list += (list.IsEmpty() ? "" : ",") + SqlLong(nTID);
+    CString sql;
+    sql.Format(TMLoadString(IDS_SQL_TEXTS_IN), static_cast<LPCSTR>(SqlTableName(DataTableName(lpszLang))),
+               static_cast<LPCSTR>(list));
+    rows.m_bSnapshot = TRUE;
+    rows.Open(sql, 4, TMDATA_TEXTS);
 }
 
 CString TMReadUserName()

@@ -5,10 +5,8 @@
 
 #include "dao/dao.h"
 #include "tmserver/tmdatasets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmwordlist.h"
 #include "tmserver/tmpostings.h"
+#include "tmserver/tmwordlist.h"
 
 namespace {
 
@@ -83,24 +81,17 @@ void CTMEngine::PrefetchCandidateTexts(LPCSTR lpszSourceLang, size_t nFrom)
     // The texts of this group and the groups after it, with one query: a
     // search returns about ten candidates in a few groups.
     m_prefetched.clear();
-    CString ids;
+    std::vector<LONG> ids;
     for (size_t i = nFrom; i < m_candidates.size(); ++i) {
         const LONG nTID = m_candidates[i];
         POSITION pos = NULL;
-        if (nTID <= 0 || nTID >= m_nScoreArraySize || m_textCacheMap.Lookup(nTID, pos))
-            continue;
-        if (!ids.IsEmpty())
-            ids += ",";
-        ids += SqlLong(nTID);
+        if (nTID > 0 && nTID < m_nScoreArraySize && !m_textCacheMap.Lookup(nTID, pos))
+            ids.push_back(nTID);
     }
-    if (ids.IsEmpty())
+    if (ids.empty())
         return;
-    CString sql;
-    sql.Format(TMLoadString(IDS_SQL_TEXTS_IN), static_cast<LPCSTR>(SqlTableName(DataTableName(lpszSourceLang))),
-               static_cast<LPCSTR>(ids));
     CTMDataSet rows(m_pDatabase);
-    rows.m_bSnapshot = TRUE;
-    rows.Open(sql, 4, TMDATA_TEXTS);
+    OpenUnitTexts(rows, lpszSourceLang, ids);
     for (; !rows.IsEOF(); rows.MoveNext()) {
         TMCandidateText& text = m_prefetched[rows.m_TranslationID];
         text.nTID = rows.m_TranslationID;

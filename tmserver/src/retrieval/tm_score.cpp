@@ -11,8 +11,8 @@
 
 #include "tm_word_window.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmwordlist.h"
 #include "tmserver/tmpostings.h"
+#include "tmserver/tmwordlist.h"
 
 namespace {
 
