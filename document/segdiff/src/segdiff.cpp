@@ -13,7 +13,8 @@
 #include "textcore/wordcount.h"
 
 #include <algorithm>
-#include <string>
+#include <array>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -30,9 +31,27 @@ bool IsIn(const WCHAR* set, WCHAR c)
     return false;
 }
 
-std::u16string Key(const CUString& s)
+// What a character is to the word splitting.
+enum CharClass : BYTE { CC_WORD, CC_SEPARATOR, CC_PUNCTUATION };
+
+CharClass Classify(WCHAR c)
 {
-    return std::u16string(static_cast<const WCHAR*>(s), s.GetLength());
+    // The sets are small but every character of both texts is looked up.
+    static const auto ascii = [] {
+        std::array<BYTE, 128> table{};
+        for (int k = 0; k < 128; ++k)
+            table[k] = IsIn(g_szSeps, static_cast<WCHAR>(k)) ? CC_SEPARATOR
+                : IsIn(g_szPunct, static_cast<WCHAR>(k)) ? CC_PUNCTUATION : CC_WORD;
+        return table;
+    }();
+    if (c < 128)
+        return static_cast<CharClass>(ascii[c]);
+    return IsIn(g_szSeps, c) ? CC_SEPARATOR : IsIn(g_szPunct, c) ? CC_PUNCTUATION : CC_WORD;
+}
+
+std::u16string_view Key(const CUString& s)
+{
+    return std::u16string_view(static_cast<const WCHAR*>(s), s.GetLength());
 }
 
 CSegment DiffItem(DWORD flags, LONG tagId, const CUString& text = CUString())
@@ -55,7 +74,8 @@ CSegDiff::CSegDiff(const WCHAR* first, const WCHAR* second, CString language, lo
     AddWords(m_side[0].words, m_side[0].separators, first != nullptr ? first : u"");
     AddWords(m_side[1].words, m_side[1].separators, second != nullptr ? second : u"");
 
-    std::unordered_map<std::u16string, int> ids;
+    // Keys point into the words, which stay as they are from here on.
+    std::unordered_map<std::u16string_view, int> ids;
     for (Side& side : m_side) {
         side.changed.assign(side.words.size() + 1, 0);
         for (const CUString& w : side.words)
@@ -73,40 +93,45 @@ void CSegDiff::AddWords(std::vector<CUString>& words, std::vector<CUString>& sep
     if (m_bDBCP)
         GetCharacterTypeInfo(text, &types, m_strLanguage, m_nCodePage);
 
-    CUString word, run;
+    // Words and runs are cut out of the text by position: building them a
+    // character at a time costs more than the whole comparison.
+    const WCHAR* runStart = text;
+    const WCHAR* wordStart = nullptr;
+    const WCHAR* p = text;
     bool wordChar = false, punctuation = false;
-    auto store = [&]() {
-        separators.push_back(run);
-        words.push_back(word);
-        run.Empty();
-        word.Empty();
+    auto store = [&](const WCHAR* wordEnd) {
+        separators.emplace_back(runStart, static_cast<int>(wordStart - runStart));
+        words.emplace_back(wordStart, static_cast<int>(wordEnd - wordStart));
+        runStart = wordEnd;
+        wordStart = nullptr;
         wordChar = punctuation = false;
     };
-    for (const WCHAR* p = text; *p != 0; ++p) {
-        const WCHAR c = *p;
-        if (IsIn(g_szSeps, c)) {
-            if (!word.IsEmpty())
-                store();
-            run += c;
+    for (; *p != 0; ++p) {
+        const CharClass cc = Classify(*p);
+        if (cc == CC_SEPARATOR) {
+            if (wordStart != nullptr)
+                store(p);
         } else if (types != nullptr && IsSingleCharacterWord(p, text, types)) {
-            if (!word.IsEmpty())
-                store();
-            word = c;
-            store();
-        } else if (IsIn(g_szPunct, c)) {
+            if (wordStart != nullptr)
+                store(p);
+            wordStart = p;
+            store(p + 1);
+        } else if (cc == CC_PUNCTUATION) {
             if (wordChar)
                 punctuation = true;
-            word += c;
+            if (wordStart == nullptr)
+                wordStart = p;
         } else {
             if (wordChar && punctuation)
-                store();
-            word += c;
+                store(p);
+            if (wordStart == nullptr)
+                wordStart = p;
             wordChar = true;
         }
     }
-    if (!word.IsEmpty())
-        store();
-    separators.push_back(run);
+    if (wordStart != nullptr)
+        store(p);
+    separators.emplace_back(runStart, static_cast<int>(p - runStart));
     delete[] types;
 }
 
