@@ -53,6 +53,19 @@ int ReadName(const WCHAR* text, const WCHAR* const* names, const int* lengths, i
 struct DateFields {
     long long year = -1, month = -1, day = -1, hour = -1, minute = -1, second = -1;
     int marker = -1; // 0 AM, 1 PM
+
+    // The field a numeric pattern letter reads, with its range.
+    long long& Field(WCHAR letter, long long& low, long long& high)
+    {
+        low = 0;
+        switch (letter) {
+        case u'd': low = 1; high = 31; return day;
+        case u'y': high = 9999; return year;
+        case u'H': case u'h': high = 23; return hour;
+        case u'm': high = 59; return minute;
+        default: high = 59; return second;
+        }
+    }
 };
 
 } // namespace
@@ -123,12 +136,11 @@ int CAutoMatchLocale::MatchPattern(const WCHAR* pattern, const WCHAR* text, int 
             break;
         case u'd': case u'y': case u'H': case u'h': case u'm': case u's': {
             used = ReadNumber(text + ti, number);
-            const long long high = c == u'd' ? 31 : c == u'y' ? 9999 : (c == u'H' || c == u'h') ? 23 : 59;
-            const long long low = c == u'd' ? 1 : 0;
+            long long low = 0, high = 0;
+            long long& field = f.Field(c, low, high);
             if (used == 0 || number < low || number > high)
                 return 0;
-            (c == u'd' ? f.day : c == u'y' ? f.year : (c == u'H' || c == u'h') ? f.hour : c == u'm' ? f.minute
-                                                                                                     : f.second) = number;
+            field = number;
             break;
         }
         case u'a':

@@ -70,6 +70,10 @@ public:
     int BuildTranslationSegList(CSegmentList& docList, POSITION pos, CSegmentList& outList,
                                 CUString& tmSource, CUString& tmTranslation, int bSkipEmptyTags);
 
+    // Drops from both strings the tags that are repeated, unpaired or
+    // missing on the other side, and collapses redundant pairs.
+    void ValidateTMFormatStrings(CUString& src, CUString& tran);
+
     // A copy of every item with the text of every text item emptied.
     static void BuildNoTextTranslationSegList(CSegmentList& source, CSegmentList& out);
     // 1 when b has the formatting structure of a.

@@ -215,8 +215,10 @@ int CTMFormat::ValidateChunkList(CSegmentList& listA, CChunkList& a, CSegmentLis
     if (b == nullptr || listB == nullptr)
         return CheckList(listA, a, nullptr) ? 0 : 1;
     ExcludeAll(*b, true);
-    if (!CheckList(listA, a, b))
+    if (!CheckList(listA, a, b)) {
+        ExcludeAll(*b, true); // twins included before the fault go again
         return 1;
+    }
     if (!CheckList(*listB, *b, &a)) {
         ExcludeAll(a, true);
         return 1;

@@ -110,6 +110,15 @@ TEST(TMStringRebuild, DocumentTagWithoutCounterpartReportsLostFormatting)
     EXPECT_EQ(r.items, "[x y z]<3></3>");
 }
 
+TEST(TMStringRebuild, TwoDocumentTagsAgainstOneStoredTag)
+{
+    // The document opens two tags where the stored strings open one: both
+    // stay together where the stored translation has its tag.
+    Rebuilt r = Rebuild({Text(u"a "), Open(3), Open(4), Text(u"b"), Close(4), Text(u" c"), Close(3), Text(u" d")},
+                        u"a <1>b c</1> d", u"w <1>x y</1> z");
+    EXPECT_EQ(r.items, "[w ]<3><4>[x y]</4></3>[ z]");
+}
+
 TEST(TMStringRebuild, FaultSegmentWithoutTextRunRebuildsFromADefaultItem)
 {
     Rebuilt r = Rebuild({{SEG_STANDALONE, 5, u"<img/>"}}, u"<1/>", u"caption <1/>");

@@ -93,6 +93,64 @@ TEST(TMStringWrite, SourceTagWithoutTranslationTwinDropsTheTags)
     EXPECT_EQ(Narrow(format.m_strTranslationTM), "x <B>y</B>  z");
 }
 
+TEST(TMStringWrite, TwinsFoundBeforeTheFaultAreDroppedToo)
+{
+    CSegmentList src, tran;
+    Fill(src, {Text(u"a "), Open(1), Text(u"b"), Close(1), Text(u" "), Open(2), Text(u"c"), Close(2), Text(u" d")});
+    Fill(tran, {Text(u"x "), Open(1), Text(u"y"), Close(1), Text(u" z")});
+    CTMFormat format;
+    format.ConvertToTMFormat(src, tran, src.GetHeadPosition(), tran.GetHeadPosition(), 0);
+    EXPECT_EQ(Narrow(format.m_strSourceTM), "a b c d");
+    EXPECT_EQ(Narrow(format.m_strTranslationTM), "x y z");
+}
+
+TEST(TMStringWrite, TranslationTagWithoutSourceTwinDropsTheTags)
+{
+    CSegmentList src, tran;
+    Fill(src, {Text(u"a "), {SEG_BOLD, 0, u"<b>"}, Text(u"b"), {SEG_BOLD | SEG_CLOSING, 0, u"</b>"}, Text(u" "),
+               Open(1), Text(u"c"), Close(1), Text(u" d")});
+    Fill(tran, {Text(u"x "), Open(1), Text(u"y"), Close(1), Text(u" "), Open(2), Text(u"z"), Close(2), Text(u" w")});
+    CTMFormat format;
+    format.ConvertToTMFormat(src, tran, src.GetHeadPosition(), tran.GetHeadPosition(), 0);
+    EXPECT_EQ(Narrow(format.m_strSourceTM), "a <B>b</B> c d");
+    EXPECT_EQ(Narrow(format.m_strTranslationTM), "x y z w");
+}
+
+TEST(TMStringWrite, IndependentNumberingNumbersTheTranslationAfresh)
+{
+    CSegmentList src, tran;
+    Fill(src, {Text(u"a "), Open(1), Text(u"b"), Close(1), Text(u" "), Open(2), Text(u"c"), Close(2), Text(u" d")});
+    Fill(tran, {Text(u"x "), Open(2), Text(u"c"), Close(2), Text(u" "), Open(1), Text(u"b"), Close(1), Text(u" y")});
+    CTMFormat format(1);
+    format.ConvertToTMFormat(src, tran, src.GetHeadPosition(), tran.GetHeadPosition(), 0);
+    EXPECT_EQ(Narrow(format.m_strSourceTM), "a <1>b</1> <2>c</2> d");
+    EXPECT_EQ(Narrow(format.m_strTranslationTM), "x <1>c</1> <2>b</2> y");
+}
+
+TEST(TMStringWrite, ValidatingAPairOfStrings)
+{
+    struct Case {
+        const char16_t* src;
+        const char16_t* tran;
+        const char* validSrc;
+        const char* validTran;
+    } cases[] = {
+        {u"a <1>b</1> c", u"x <1>y</1> z", "a <1>b</1> c", "x <1>y</1> z"},
+        {u"a <1>b</1> <2/>", u"x <1>y</1>", "a <1>b</1> ", "x <1>y</1>"},
+        {u"a <1>b c", u"x <1>y</1>", "a b c", "x y"},
+        {u"<2/><2/> a", u"<2/> b", "<2/> a", "<2/> b"},
+        {u"K <1><2>a</2></1>", u"<1><2>b</2></1>", "K <1>a</1>", "<1>b</1>"},
+        {u"<1><3/></1> a", u"<1><3/></1> b", "<3/> a", "<3/> b"},
+    };
+    for (const Case& c : cases) {
+        CUString s(c.src), t(c.tran);
+        CTMFormat format;
+        format.ValidateTMFormatStrings(s, t);
+        EXPECT_EQ(Narrow(s), c.validSrc) << Narrow(c.src);
+        EXPECT_EQ(Narrow(t), c.validTran) << Narrow(c.src);
+    }
+}
+
 TEST(TMStringWrite, SkipEmptyTagsLeavesEmptyTagsUnnumbered)
 {
     CSegmentList list;
