@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
 #include <string>
 
@@ -138,6 +139,21 @@ TEST(AutoMatchFormat, ItemsWrittenForAnotherLocale)
         ASSERT_TRUE(again);
         EXPECT_EQ(again->m_value, item->m_value) << Narrow(text);
     }
+}
+
+TEST(AutoMatchFormat, ProcessLocaleIsNeitherReadNorChanged)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    // Whatever the process runs under (a German locale where one is
+    // installed), the rows decide.
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        std::setlocale(LC_ALL, "C.UTF-8");
+    const std::string during = std::setlocale(LC_ALL, nullptr);
+    EXPECT_EQ(Adapt("en-US", u"1,234,567", "fr-FR").written, "1_234_567");
+    EXPECT_EQ(Adapt("en-US", u"3:05 PM", "en-GB").written, "15:05");
+    EXPECT_EQ(Adapt("de-DE", u"03.05.01", "en-US").written, "5/3/01");
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), during);
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(AutoMatchFormat, DateTakesTheFormOfTheStoredTranslation)

@@ -136,9 +136,11 @@ struct Exhaustive {
 TEST(SegDiff, AgreesWithTheExhaustiveSearch)
 {
     std::mt19937 random(19);
-    for (int round = 0; round < 300; ++round) {
-        const int vocabulary = 2 + round % 7;
-        std::uniform_int_distribution<int> word(0, vocabulary - 1), size(0, 14);
+    for (int round = 0; round < 330; ++round) {
+        // Mostly short texts of few distinct words, and some of 40 to 60.
+        const bool longer = round >= 300;
+        const int vocabulary = longer ? 5 + round % 20 : 2 + round % 7;
+        std::uniform_int_distribution<int> word(0, vocabulary - 1), size(longer ? 40 : 0, longer ? 60 : 14);
         std::vector<int> x(size(random)), y(size(random));
         for (int& v : x)
             v = word(random);
@@ -179,41 +181,64 @@ TEST(SegDiff, AgreesWithTheExhaustiveSearch)
     }
 }
 
-// Two 500-word texts built from the same words in shuffled blocks: the
-// worst case of the block search.
-std::pair<CUString, CUString> LongPair(int words)
+// Two texts of the given length: the second the first with neighbouring
+// words shuffled, or (unrelated) words drawn afresh from a small vocabulary,
+// the block search's worst case.
+std::pair<std::vector<std::string>, std::vector<std::string>> LongPair(int words, bool unrelated)
 {
     std::mt19937 random(7);
-    std::vector<std::string> vocabulary;
-    for (int k = 0; k < 40; ++k)
-        vocabulary.push_back("w" + std::to_string(k));
     std::uniform_int_distribution<int> pick(0, 39);
-    std::vector<std::string> x(words);
+    std::vector<std::string> x(words), y;
     for (auto& w : x)
-        w = vocabulary[pick(random)];
-    std::vector<std::string> y = x;
-    for (size_t k = 0; k + 5 < y.size(); k += 5)
-        std::shuffle(y.begin() + k, y.begin() + k + 5, random);
-    std::string first, second;
-    for (auto& w : x)
-        first += w + " ";
-    for (auto& w : y)
-        second += w + " ";
-    return {Wide(first), Wide(second)};
+        w = "w" + std::to_string(pick(random));
+    if (unrelated) {
+        y.resize(words);
+        for (auto& w : y)
+            w = "w" + std::to_string(pick(random));
+    } else {
+        y = x;
+        for (size_t k = 0; k + 5 < y.size(); k += 5)
+            std::shuffle(y.begin() + k, y.begin() + k + 5, random);
+    }
+    return {x, y};
 }
 
-TEST(SegDiff, FaultLongSegmentFinishesWithinBounds)
+CUString Join(const std::vector<std::string>& words)
 {
-    auto [first, second] = LongPair(500);
-    // The time it takes is the benchmark's business; here the bounded
-    // search must still find most of the shared words.
-    CSegDiff diff(first, second, "EN-US", 1252);
-    const auto& changed = diff.FirstChanged();
-    const long unchanged = std::count(changed.begin(), changed.end() - 1, 0);
-    EXPECT_GT(unchanged, 100);
-    CUndoSegList a, b;
-    diff.display_script(a, b);
-    EXPECT_GT(a.GetCount(), 500);
+    std::string s;
+    for (const auto& w : words)
+        s += w + " ";
+    return Wide(s);
+}
+
+// The words left unmarked, in order.
+std::vector<std::string> Kept(const std::vector<std::string>& words, const std::vector<BYTE>& changed)
+{
+    std::vector<std::string> kept;
+    for (size_t k = 0; k < words.size(); ++k)
+        if (!changed[k])
+            kept.push_back(words[k]);
+    return kept;
+}
+
+TEST(SegDiff, FaultLongSegmentsFinishWithAConsistentResult)
+{
+    // 500 words stay within the exhaustive search; 3000 unrelated words run
+    // out of its budget and take the bounded one. The time it takes is the
+    // benchmark's business; here both must give a result in which the
+    // unmarked words of the two texts are the same sequence.
+    for (auto [words, unrelated] : {std::pair{500, false}, std::pair{500, true}, std::pair{3000, true}}) {
+        auto [x, y] = LongPair(words, unrelated);
+        CUString first = Join(x), second = Join(y);
+        CSegDiff diff(first, second, "EN-US", 1252);
+        const auto kept = Kept(x, diff.FirstChanged());
+        EXPECT_EQ(kept, Kept(y, diff.SecondChanged())) << words;
+        if (!unrelated)
+            EXPECT_GT(kept.size(), static_cast<size_t>(words / 5)) << words;
+        CUndoSegList a, b;
+        diff.display_script(a, b);
+        EXPECT_GT(a.GetCount(), words);
+    }
 }
 
 } // namespace
