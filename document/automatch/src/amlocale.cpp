@@ -95,6 +95,14 @@ AMFormattable& AMFormattable::operator=(const CUString& text)
     return *this;
 }
 
+AMFormattable& AMFormattable::operator=(DWORD number)
+{
+    CUString digits;
+    digits.Format(u"%u", static_cast<unsigned>(number));
+    SetNumber(digits);
+    return *this;
+}
+
 void AMFormattable::SetNumber(const CUString& digits)
 {
     m_kind = kNumber;

@@ -126,8 +126,9 @@ TEST(AutoMatchFormat, ItemsWrittenForAnotherLocale)
     for (const Case& c : cases) {
         Adapted a = Adapt("en-US", c.text, c.to);
         EXPECT_EQ(a.index, c.index) << Narrow(c.text);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(a.written, c.written) << Narrow(c.text);
+        }
     }
     // Noon and midnight come back as the same time of day.
     Locale us = Get("en-US");
@@ -213,6 +214,10 @@ TEST(AutoMatchParse, FaultLongDigitRunsCompareWithoutOverflow)
     EXPECT_FALSE(IsEqualMatchPair(big.get(), one.get(), nullptr));
     EXPECT_TRUE(IsEqualMatchPair(big.get(), same.get(), nullptr));
     EXPECT_TRUE(IsEqualMatchPair(one.get(), padded.get(), nullptr));
+    EXPECT_EQ(big->m_value.GetNumber(), 0xFFFFFFFFu); // saturated, not wrapped
+    AMFormattable assigned;
+    assigned = static_cast<DWORD>(1);
+    EXPECT_EQ(assigned, one->m_value);
     // A day of 2^32 + 3 is no day 3.
     Locale dates = Get("en-US", 1, 0, 0);
     EXPECT_FALSE(Parse(dates, u"5/4294967299/01"));

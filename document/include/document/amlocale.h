@@ -24,6 +24,7 @@ public:
 
     AMFormattable& operator=(const COleDateTime& date);
     AMFormattable& operator=(const CUString& text);
+    AMFormattable& operator=(DWORD number);
     // Digits of a number, grouping separators already taken out.
     void SetNumber(const CUString& digits);
 

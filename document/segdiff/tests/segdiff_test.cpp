@@ -233,8 +233,9 @@ TEST(SegDiff, FaultLongSegmentsFinishWithAConsistentResult)
         CSegDiff diff(first, second, "EN-US", 1252);
         const auto kept = Kept(x, diff.FirstChanged());
         EXPECT_EQ(kept, Kept(y, diff.SecondChanged())) << words;
-        if (!unrelated)
+        if (!unrelated) {
             EXPECT_GT(kept.size(), static_cast<size_t>(words / 5)) << words;
+        }
         CUndoSegList a, b;
         diff.display_script(a, b);
         EXPECT_GT(a.GetCount(), words);

@@ -69,6 +69,17 @@ TEST(TMStringWrite, PairSharesNumbersWithTheSource)
     EXPECT_EQ(Narrow(format.m_strTranslationTM), "Appuyez sur <1>OK</1> et attendez.");
 }
 
+TEST(TMStringWrite, TranslationWithoutTextKeepsTagsWithNumberedTwins)
+{
+    CSegmentList src, tran;
+    Fill(src, {Text(u"a "), Open(7), Text(u"b"), Close(7), Text(u" c")});
+    Fill(tran, {Open(7), Close(7), {SEG_BOLD, 0, u"<b>"}, {SEG_BOLD | SEG_CLOSING, 0, u"</b>"}});
+    CTMFormat format;
+    format.ConvertToTMFormat(src, tran, src.GetHeadPosition(), tran.GetHeadPosition(), 0);
+    EXPECT_EQ(Narrow(format.m_strSourceTM), "a <1>b</1> c");
+    EXPECT_EQ(Narrow(format.m_strTranslationTM), "<1></1><B></B>");
+}
+
 TEST(TMStringWrite, PairWithTagsInAnotherOrder)
 {
     CSegmentList src, tran;
