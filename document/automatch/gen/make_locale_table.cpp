@@ -117,6 +117,10 @@ static std::u16string Reduce(const std::u16string& in)
             ++i;
             continue;
         }
+        if (c == 0x200E || c == 0x200F || c == 0x061C) {
+            ++i; // direction marks: typed text does not carry them
+            continue;
+        }
         if (quoted || !IsLetter(c)) {
             out += (c == 0x202F || c == 0x00A0 || c == 0x2009) ? u' ' : c;
             ++i;
@@ -217,9 +221,13 @@ static Row MakeRow(const std::string& key)
     const UnicodeString* ap = sym.getAmPmStrings(n);
     r.names.push_back(U16(ap[0]));
     r.names.push_back(U16(ap[1]));
-    for (char16_t& c : r.names.back())
-        if (c == 0x202F || c == 0x00A0)
-            c = u' ';
+    for (std::u16string& name : r.names) {
+        std::u16string clean;
+        for (char16_t c : name)
+            if (c != 0x200E && c != 0x200F && c != 0x061C)
+                clean += (c == 0x202F || c == 0x00A0) ? u' ' : c;
+        name = clean;
+    }
 
     const icu::DateFormat::EStyle styles[] = {icu::DateFormat::kShort, icu::DateFormat::kMedium,
                                                icu::DateFormat::kLong, icu::DateFormat::kFull};
