@@ -93,7 +93,7 @@ TEST(SegDiff, WordsAndSeparatorRuns)
     EXPECT_EQ(Narrow(seps[5]), " ");
 }
 
-// The block search as first specified: every length from the longest down,
+// The exhaustive block search: every length from the longest down,
 // every start in the first range, then in the second.
 struct Exhaustive {
     std::vector<int> x, y;
