@@ -6,6 +6,7 @@
 #include <string>
 
 #include "com/ole_exceptions.h"
+#include "com/safearray.h"
 #include "com/variant.h"
 #include "dispatch_binding.h"
 #include "result_text.h"
@@ -56,19 +57,53 @@ DISPID ParameterIndex(const char* names, LPCOLESTR wanted)
 
 // Which argument of rgvarg fills each parameter. Positional arguments come
 // last first; DISPID_PROPERTYPUT names a property's new value, the last one.
+// What a left-out optional argument reads as.
+VARIANT MissingArgument()
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_ERROR;
+    v.scode = DISP_E_PARAMNOTFOUND;
+    return v;
+}
+
+// The trailing positional arguments of a variable argument list, as one
+// array of VARIANT (lower bound 0) in the caller's order.
+HRESULT GatherVarargs(const DISPPARAMS& params, UINT first, VARIANT& store)
+{
+    const UINT positional = params.cArgs - params.cNamedArgs;
+    const UINT extra = positional > first ? positional - first : 0;
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, extra);
+    if (!array)
+        return E_OUTOFMEMORY;
+    for (UINT k = 0; k < extra; ++k) {
+        LONG index = static_cast<LONG>(k);
+        const HRESULT hr = SafeArrayPutElement(array, &index, &params.rgvarg[params.cArgs - 1 - (first + k)]);
+        if (FAILED(hr)) {
+            SafeArrayDestroy(array);
+            return hr;
+        }
+    }
+    store.vt = VT_ARRAY | VT_VARIANT;
+    store.parray = array;
+    return S_OK;
+}
+
 HRESULT MapArguments(const DispatchMember& member, const DISPPARAMS& params, bool isPut,
-                     std::vector<VARIANT*>& slots, std::vector<UINT>& argIndex, UINT* puArgErr)
+                     std::vector<VARIANT*>& slots, std::vector<UINT>& argIndex, UINT* puArgErr,
+                     VARIANT& missing, VARIANT& varargStore)
 {
     const UINT count = member.paramCount;
+    const UINT fixed = member.varargs && count > 0 ? count - 1 : count;
     slots.assign(count, nullptr);
     argIndex.assign(count, 0);
-    if (params.cNamedArgs > params.cArgs || params.cArgs > count)
+    if (params.cNamedArgs > params.cArgs || (!member.varargs && params.cArgs > count))
         return DISP_E_BADPARAMCOUNT;
     for (UINT i = 0; i < params.cNamedArgs; ++i) {
         DISPID id = params.rgdispidNamedArgs[i];
         if (id == DISPID_PROPERTYPUT && isPut && count > 0)
             id = static_cast<DISPID>(count - 1);
-        if (id < 0 || static_cast<UINT>(id) >= count || slots[id]) {
+        if (id < 0 || static_cast<UINT>(id) >= fixed || slots[id]) {
             if (puArgErr)
                 *puArgErr = i;
             return DISP_E_PARAMNOTFOUND;
@@ -77,15 +112,29 @@ HRESULT MapArguments(const DispatchMember& member, const DISPPARAMS& params, boo
         argIndex[id] = i;
     }
     const UINT positional = params.cArgs - params.cNamedArgs;
-    for (UINT k = 0; k < positional; ++k) {
+    for (UINT k = 0; k < positional && k < fixed; ++k) {
         if (slots[k])
             return DISP_E_BADPARAMCOUNT;
         slots[k] = &params.rgvarg[params.cArgs - 1 - k];
         argIndex[k] = params.cArgs - 1 - k;
     }
-    for (VARIANT* slot : slots)
-        if (!slot)
-            return params.cNamedArgs ? DISP_E_PARAMNOTFOUND : DISP_E_BADPARAMCOUNT;
+    if (member.varargs && count > 0) {
+        const HRESULT hr = GatherVarargs(params, fixed, varargStore);
+        if (FAILED(hr))
+            return hr;
+        slots[count - 1] = &varargStore;
+    }
+    missing = MissingArgument();
+    const UINT firstOptional = fixed > member.optionalCount ? fixed - member.optionalCount : 0;
+    for (UINT k = 0; k < count; ++k) {
+        if (slots[k])
+            continue;
+        if (k >= firstOptional && k < fixed) {
+            slots[k] = &missing;
+            continue;
+        }
+        return params.cNamedArgs ? DISP_E_PARAMNOTFOUND : DISP_E_BADPARAMCOUNT;
+    }
     return S_OK;
 }
 
@@ -174,7 +223,13 @@ HRESULT CDispatchTable::Invoke(void* object, DISPID dispIdMember, REFIID riid, W
 
     std::vector<VARIANT*> slots;
     std::vector<UINT> argIndex;
-    HRESULT hr = MapArguments(*member, *pDispParams, isPut, slots, argIndex, puArgErr);
+    VARIANT missing;
+    VariantInit(&missing);
+    struct VarargStore : VARIANT {
+        VarargStore() { VariantInit(this); }
+        ~VarargStore() { VariantClear(this); }
+    } varargStore;
+    HRESULT hr = MapArguments(*member, *pDispParams, isPut, slots, argIndex, puArgErr, missing, varargStore);
     if (FAILED(hr))
         return hr;
 

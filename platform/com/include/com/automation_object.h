@@ -29,6 +29,11 @@ public:
             AddRef();
             return S_OK;
         }
+        if (IUnknown* other = OtherInterface(riid)) {
+            other->AddRef();
+            *ppvObject = other;
+            return S_OK;
+        }
         *ppvObject = NULL;
         return E_NOINTERFACE;
     }
@@ -89,6 +94,9 @@ protected:
     // Further interface identifiers answered with the same interface (an
     // earlier version of it, for instance).
     virtual bool AnswersTo(REFIID) const { return false; }
+    // An interface of the object's own other than its dispatch interface
+    // (the connection-point container of an event source), not yet counted.
+    virtual IUnknown* OtherInterface(REFIID) { return NULL; }
 
 private:
     std::atomic<ULONG> m_refs{1};

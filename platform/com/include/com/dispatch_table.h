@@ -62,6 +62,12 @@ struct DispatchMember {
     // Calls the member with one bound argument per parameter, each exactly
     // of its parameter's type, the retval last.
     HRESULT (*call)(void* object, VARIANT* bound);
+    // Trailing VARIANT parameters a caller may leave out: they arrive as
+    // VT_ERROR with DISP_E_PARAMNOTFOUND, the mark of a missing argument.
+    UINT optionalCount = 0;
+    // The last parameter (a SAFEARRAY* of VARIANT) takes every positional
+    // argument beyond the others, lower bound 0: a variable argument list.
+    bool varargs = false;
 };
 
 class CDispatchTable {
@@ -247,6 +253,18 @@ DispatchMember MakeDispatchMember(DISPID dispid, const char* name, WORD flags, c
     }
 }
 
+inline DispatchMember WithOptional(DispatchMember member, UINT optional)
+{
+    member.optionalCount = optional;
+    return member;
+}
+
+inline DispatchMember WithVarargs(DispatchMember member)
+{
+    member.varargs = true;
+    return member;
+}
+
 } // namespace com
 
 using com::CDispatchTable;
@@ -275,6 +293,23 @@ using com::CDispatchTable;
 #define DISP_METHOD_RETVAL_AS(dispid, name, member, paramNames, resultType)                                    \
     com::MakeDispatchMember<ThisClass, &ThisClass::member, true, resultType>(dispid, name, DISPATCH_METHOD,     \
                                                                              paramNames),
+// A method whose last `optional` parameters (VARIANTs) callers may leave out.
+#define DISP_METHOD_OPTIONAL(dispid, name, member, paramNames, optional)                                       \
+    com::WithOptional(com::MakeDispatchMember<ThisClass, &ThisClass::member, false>(dispid, name, DISPATCH_METHOD, \
+                                                                                    paramNames),               \
+                      optional),
+#define DISP_METHOD_RETVAL_OPTIONAL(dispid, name, member, paramNames, optional)                                \
+    com::WithOptional(com::MakeDispatchMember<ThisClass, &ThisClass::member, true>(dispid, name, DISPATCH_METHOD, \
+                                                                                   paramNames),                \
+                      optional),
+// A method whose last parameter before the retval, a SAFEARRAY* of
+// VARIANT, receives the trailing arguments.
+#define DISP_METHOD_VARARG(dispid, name, member, paramNames)                                                   \
+    com::WithVarargs(com::MakeDispatchMember<ThisClass, &ThisClass::member, false>(dispid, name, DISPATCH_METHOD, \
+                                                                                   paramNames)),
+#define DISP_METHOD_RETVAL_VARARG(dispid, name, member, paramNames)                                            \
+    com::WithVarargs(com::MakeDispatchMember<ThisClass, &ThisClass::member, true>(dispid, name, DISPATCH_METHOD, \
+                                                                                  paramNames)),
 // A property's get function (its one parameter is the [out, retval]) and put function.
 #define DISP_PROPGET(dispid, name, member)                                                                     \
     com::MakeDispatchMember<ThisClass, &ThisClass::member, true>(dispid, name, DISPATCH_PROPERTYGET, NULL),
