@@ -104,6 +104,8 @@ public:
     void OnDeleteTran();
     int GetViewTypes(int bSingle, int bOther) const;
     void SetViewSink(ISegmentViewSink* pSink) { m_pViewSink = pSink; }
+    // The document's automation interface ("K63Subst.Document").
+    IDispatch* GetIDispatch(BOOL bAddRef);
 
     // Format and case commands.
     void OnFormatBold();
@@ -214,6 +216,12 @@ protected:
     virtual BOOL PickFont(LOGFONT& font, DWORD dwFlags);
 
     ISegmentViewSink* m_pViewSink = NULL;
+
+private:
+    struct ReleaseDispatch {
+        void operator()(IDispatch* p) const;
+    };
+    std::unique_ptr<IDispatch, ReleaseDispatch> m_pDispatch;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -7,6 +7,7 @@
 #include "afx/msgbox.h"
 #include "afx/resources.h"
 #include "com/ole_app.h"
+#include "document/substdoc_dispatch.h"
 #include "document/tmclient.h"
 #include "document/transmemlist.h"
 #include "document_ids.h"
@@ -41,6 +42,7 @@ CK63SubstDoc::CK63SubstDoc()
     m_tLastAutoSave = Now();
     m_pTransMemList = std::make_unique<CTransMemList>(RECENT_TM_COUNT, m_bODBC, RECENT_TM_ABBREVIATION);
     m_pTransMemList->ReadList();
+    m_pDispatch.reset(new CK63SubstDocDispatch);
     AfxOleLockApp();
 }
 
@@ -53,6 +55,18 @@ CK63SubstDoc::~CK63SubstDoc()
         m_pTransMemList->WriteList();
     m_pTransMemList.reset();
     AfxOleUnlockApp();
+}
+
+void CK63SubstDoc::ReleaseDispatch::operator()(IDispatch* p) const
+{
+    p->Release();
+}
+
+IDispatch* CK63SubstDoc::GetIDispatch(BOOL bAddRef)
+{
+    if (bAddRef)
+        m_pDispatch->AddRef();
+    return m_pDispatch.get();
 }
 
 void CK63SubstDoc::CreateTMObjects()
