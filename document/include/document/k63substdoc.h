@@ -10,6 +10,7 @@
 
 #include "document/k63cmndoc.h"
 
+class CCmdUI;
 class CFont;
 class CFrameWnd;
 class CTransMemList;
@@ -156,6 +157,15 @@ public:
 
     void OnFileSave();
     void OnFileSaveAs();
+    void OnSetSourceLang();
+    void OnSetTransLang();
+    void OnScrollTogether();
+    void OnUpdateSetSourceFont(CCmdUI* pCmdUI);
+    void OnUpdateSetTransFont(CCmdUI* pCmdUI);
+    void OnUpdateScrollTogether(CCmdUI* pCmdUI);
+    void OnUpdateFormatBold(CCmdUI* pCmdUI);
+    void OnUpdateFormatItalic(CCmdUI* pCmdUI);
+    void OnUpdateFormatUnderline(CCmdUI* pCmdUI);
 
     int m_bDocReady = 0;
     CString m_strFilterHostName;
@@ -214,6 +224,9 @@ protected:
     // The code-page picker; FALSE on Cancel.
     virtual BOOL PickCodePage(long& codePage);
     virtual BOOL PickFont(LOGFONT& font, DWORD dwFlags);
+    // The language dialog, opened without a preset; FALSE on Cancel. The
+    // editor's dialogs provide it.
+    virtual BOOL PickLanguage(CString& code);
 
     ISegmentViewSink* m_pViewSink = NULL;
 

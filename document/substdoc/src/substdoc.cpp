@@ -16,9 +16,6 @@
 
 IMPLEMENT_DYNCREATE(CK63SubstDoc, CK63CmnDoc)
 
-BEGIN_MESSAGE_MAP(CK63SubstDoc, CK63CmnDoc)
-END_MESSAGE_MAP()
-
 namespace {
 
 constexpr int RECENT_TM_COUNT = 5;
