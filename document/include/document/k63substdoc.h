@@ -104,6 +104,11 @@ public:
     void OnDeleteSource();
     void OnDeleteTran();
     int GetViewTypes(int bSingle, int bOther) const;
+    // The bold "Courier New" of the segment-number column, owned by the
+    // document; bRecreate drops the one made before.
+    CFont* GetNumFont(int bRecreate);
+    // A new font of the same face that the caller owns.
+    CFont* GetCourierFont();
     void SetViewSink(ISegmentViewSink* pSink) { m_pViewSink = pSink; }
     // The document's automation interface ("K63Subst.Document").
     IDispatch* GetIDispatch(BOOL bAddRef);
@@ -235,6 +240,7 @@ private:
         void operator()(IDispatch* p) const;
     };
     std::unique_ptr<IDispatch, ReleaseDispatch> m_pDispatch;
+    std::unique_ptr<CFont> m_pNumFont;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "afx/msgbox.h"
+#include "afxui/afxgdi.h"
 #include "afx/resources.h"
 #include "com/ole_app.h"
 #include "document/substdoc_dispatch.h"
@@ -234,6 +235,8 @@ void CK63SubstDoc::ResetFontSettings()
         m_pViewSink->ResetFontSettings();
         m_nNumFontHeight = -12;
     }
+    // Made again, at the new height, on next use.
+    m_pNumFont.reset();
     UpdateAllViews(NULL, 0, NULL);
 }
 

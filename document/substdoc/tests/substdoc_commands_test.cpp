@@ -2,7 +2,10 @@
 // framework's routing, and menu states follow the document.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "afx/cmdtarget.h"
+#include "afxui/afxgdi.h"
 #include "document_ids.h"
 #include "test_doc.h"
 
@@ -40,6 +43,32 @@ TEST(SubstDocCommands, CommandsAndMenuStatesRouteToTheDocument)
     EXPECT_EQ(0, Update(doc, ID_FORMAT_BOLD).enabled);
     EXPECT_TRUE(doc.OnCmdMsg(ID_FORMAT_BOLD, CN_COMMAND, NULL, NULL));
     EXPECT_EQ(0, doc.m_bBold);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SubstDocFonts, NumberFontHeightIsKeptBetweenTenAndTwelve)
+{
+    CMessageBoxCapture boxes;
+    CTestDoc doc;
+    struct Case {
+        long height;
+        LONG expected;
+    } cases[] = {{0, -10}, {5, -10}, {-11, -11}, {-20, -12}};
+    for (const Case& c : cases) {
+        doc.m_nNumFontHeight = c.height;
+        LOGFONT lf;
+        doc.GetNumFont(TRUE)->GetLogFont(&lf);
+        EXPECT_EQ(c.expected, lf.lfHeight) << c.height;
+        EXPECT_STREQ("Courier New", lf.lfFaceName);
+        EXPECT_EQ(700, lf.lfWeight);
+        EXPECT_GT(doc.m_nNumRowHeight, 0);
+    }
+    EXPECT_EQ(doc.GetNumFont(FALSE), doc.GetNumFont(FALSE));
+    std::unique_ptr<CFont> courier(doc.GetCourierFont());
+    EXPECT_EQ(18, doc.m_nNumRowHeight);
 }
 
 } // namespace
