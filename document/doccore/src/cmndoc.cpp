@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "afx/afx.h"
+#include "afxui/controls.h"
+#include "document/yeildapp.h"
 #include "textcore/cmnsettings.h"
 
 IMPLEMENT_DYNCREATE(CK63CmnDoc, CK63BaseDoc)
@@ -92,6 +94,7 @@ void CK63CmnDoc::OnDelete()
     m_strSourceFile.Empty();
     LoadSourceFont();
     LoadTranFont();
+    m_WordIndex.Reset();
 }
 
 void CK63CmnDoc::OnDeleteSource()
@@ -126,8 +129,11 @@ void CK63CmnDoc::StartProcess()
     m_bStopConfirmed = 0;
 }
 
-void CK63CmnDoc::SetApplyTMProgressBars(CProgressCtrl*, CProgressCtrl*, int, int)
+void CK63CmnDoc::SetApplyTMProgressBars(CProgressCtrl* p1, CProgressCtrl* p2, int pos1, int pos2)
 {
-    // The progress controls and the message pump belong to the windows
-    // layer; headless runs have neither.
+    if (p1 != NULL)
+        p1->SetPos(pos1);
+    if (p2 != NULL)
+        p2->SetPos(pos2);
+    CYeildApp::YeildProcessing(this);
 }

@@ -10,6 +10,7 @@
 #include "afx/file.h"
 #include "afx/msgbox.h"
 #include "afxui/commdlg.h"
+#include "document_ids.h"
 
 namespace {
 
@@ -95,7 +96,12 @@ void CK63CmnDoc::ReportSaveLoadException(LPCSTR, CException* e, BOOL, UINT nIDPD
 
 BOOL CK63CmnDoc::PromptSaveName(CString& name, BOOL)
 {
-    CFileDialog dialog(FALSE, NULL, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST);
+    // Workflow containers are offered under their own filter.
+    CString filter;
+    if ((m_dwFileType & 0xF) == DOCTYPE_WORKFLOW)
+        filter.LoadString(IDS_WORKFLOW_FILTER);
+    CFileDialog dialog(FALSE, NULL, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                       filter.IsEmpty() ? NULL : static_cast<LPCSTR>(filter));
     if (dialog.DoModal() != IDOK)
         return FALSE;
     name = dialog.GetPathName();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/k63basedoc.h"
+#include "textcore/xwordindex.h"
 
 class CException;
 class CProgressCtrl;
@@ -77,6 +78,7 @@ public:
     int m_bAutoPropogate = 1;
     int m_bAutoPropogateFromNext = 1;
     double m_dAutoPropAccept = 100.0;
+    CXWordIndex m_WordIndex; // the document's own segments by key word, for matching
     int m_bJoinSegsForward = 1;
     int m_nJoinSegsAddSpace = 2;
 
