@@ -69,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         CaseCase{"JA", CASE_HALFWIDTH_LATIN, u"\uFF21\u30AB", u"A\u30AB"},
         CaseCase{"JA", CASE_HIRAGANA, u"\u30AB\u30BF\u30AB\u30CA", u"\u304B\u305F\u304B\u306A"},
         CaseCase{"JA", CASE_KATAKANA, u"\u3072\u3089\u304C\u306A", u"\u30D2\u30E9\u30AC\u30CA"},
-        CaseCase{"JA", CASE_NONE, u"\u30AB", u"\u30AB"}));
+        CaseCase{"JA", CASE_NONE, u"\u30AB", u"\u30AB"},
+        // A character outside the Japanese width and kana sets stays.
+        CaseCase{"JA", CASE_FULLWIDTH, u"\u00E9\u4E00", u"\u00E9\u4E00"},
+        CaseCase{"ZH-CN", CASE_SIMPLIFIED, u"\u6F22\u8A9E", u"\u6C49\u8BED"},
+        CaseCase{"ZH-TW", CASE_TRADITIONAL, u"\u6C49\u8BED", u"\u6F22\u8A9E"}));
 
 TEST(ChangeCase, ProcessLocaleDoesNotChangeTheRules)
 {

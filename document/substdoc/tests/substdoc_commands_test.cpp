@@ -72,3 +72,17 @@ TEST(SubstDocFonts, NumberFontHeightIsKeptBetweenTenAndTwelve)
 }
 
 } // namespace
+
+extern "C" int AddDLLToResourceChain();
+
+namespace {
+
+TEST(SharedLibraryExports, JoiningTheResourceChainTwiceIsHarmless)
+{
+    EXPECT_EQ(0, AddDLLToResourceChain());
+    EXPECT_EQ(0, AddDLLToResourceChain());
+    CString text;
+    EXPECT_TRUE(text.LoadString(IDS_TM_DLL_FAILED));
+}
+
+} // namespace
