@@ -22,12 +22,17 @@ public:
     }
 };
 
+// The whole rest of the archive; an entry larger than a document can be
+// (the archive's counts are 32-bit, memory files address 2 GiB) is refused.
 std::vector<BYTE> ReadRemaining(CArchive& ar)
 {
     std::vector<BYTE> bytes;
     constexpr UINT CHUNK = 64 * 1024;
+    constexpr size_t MAX_DOCUMENT_BYTES = 0x7FFFFFFF;
     for (;;) {
         const size_t nOld = bytes.size();
+        if (nOld > MAX_DOCUMENT_BYTES - CHUNK)
+            AfxThrowArchiveException(CArchiveException::generic);
         bytes.resize(nOld + CHUNK);
         const UINT nRead = ar.Read(bytes.data() + nOld, CHUNK);
         bytes.resize(nOld + nRead);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../../substdoc/tests/test_doc.h"
+#include "afxui/commdlg.h"
 #include "textcore/cmnsettings.h"
 
 namespace {
@@ -82,6 +83,52 @@ TEST_F(TransCodePage, FontSettingOfTheWrongSizeLeavesTheFont)
     doc.m_strSourceLang = "FR";
     doc.LoadSourceFont();
     EXPECT_EQ(0, doc.m_lfSource.lfHeight);
+}
+
+} // namespace
+
+namespace {
+
+// The font dialog answers with what the test says, and tells what it was
+// opened with.
+class CFontPickDoc : public CTestDoc {
+public:
+    LOGFONT offered{};
+    DWORD flags = 0;
+    LOGFONT answer{};
+    BOOL PickFont(LOGFONT& font, DWORD dwFlags) override
+    {
+        offered = font;
+        flags = dwFlags;
+        font = answer;
+        return TRUE;
+    }
+};
+
+TEST(SourceFont, FontOfAnotherCharacterSetIsNotOfferedAndTheChoiceIsRemembered)
+{
+    CMessageBoxCapture boxes;
+    CFontPickDoc doc;
+    FillDocument(doc);
+    doc.m_nSourceCP = 1250;
+    std::strcpy(doc.m_lfSource.lfFaceName, "Arial");
+    doc.m_lfSource.lfCharSet = 0;
+    std::strcpy(doc.answer.lfFaceName, "Chosen");
+    doc.answer.lfCharSet = 238;
+    doc.OnSetSourceFont();
+    EXPECT_STREQ("Microsoft Sans Serif", doc.offered.lfFaceName);
+    EXPECT_EQ(238, doc.offered.lfCharSet);
+    EXPECT_TRUE(doc.flags & CF_SELECTSCRIPT);
+    EXPECT_STREQ("Chosen", doc.m_lfSource.lfFaceName);
+    EXPECT_TRUE(doc.IsModified());
+
+    doc.answer.lfFaceName[0] = 'X';
+    doc.OnSetSourceFont();
+    EXPECT_STREQ("Chosen", doc.offered.lfFaceName); // now it suits the code page
+    CTestDoc other;
+    other.m_strSourceLang = "EN-US";
+    other.LoadSourceFont();
+    EXPECT_STREQ("Xhosen", other.m_lfSource.lfFaceName);
 }
 
 } // namespace

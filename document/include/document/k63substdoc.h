@@ -226,7 +226,7 @@ protected:
     void Replay(bool bUndo);
     // Shown by the statistics command: no match, fuzzy, exact, translated.
     virtual void ShowWordCount(long noMatch, long fuzzy, long full, long translated);
-    // The code-page picker; FALSE on Cancel.
+    // The code-page picker and the font dialog; FALSE on Cancel.
     virtual BOOL PickCodePage(long& codePage);
     virtual BOOL PickFont(LOGFONT& font, DWORD dwFlags);
     // The language dialog, opened without a preset; FALSE on Cancel. The

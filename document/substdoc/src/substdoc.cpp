@@ -7,6 +7,7 @@
 #include "afx/msgbox.h"
 #include "afxui/afxgdi.h"
 #include "afx/resources.h"
+#include "com/objbase.h"
 #include "com/ole_app.h"
 #include "document/substdoc_dispatch.h"
 #include "document/tmclient.h"
@@ -95,10 +96,16 @@ void CK63SubstDoc::ReleaseTMObjects()
             e->Delete();
         }
     };
-    if (odbc)
+    if (odbc) {
         close(odbc);
-    if (tm)
+        odbc.reset();
+        CoFreeUnusedLibraries();
+    }
+    if (tm) {
         close(tm);
+        tm.reset();
+        CoFreeUnusedLibraries();
+    }
 }
 
 BOOL CK63SubstDoc::OnNewDocument()

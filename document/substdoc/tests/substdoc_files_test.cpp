@@ -40,6 +40,12 @@ std::string Path(const char* name)
 // Storing breaks off after the document was written, as a full disk would.
 class CFailingSaveDoc : public CTestDoc {
 public:
+    std::string chosen; // what the Save As prompt answers
+    BOOL PromptSaveName(CString& name, BOOL) override
+    {
+        name = chosen.c_str();
+        return TRUE;
+    }
     void Serialize(CArchive& ar) override
     {
         CTestDoc::Serialize(ar);
@@ -76,7 +82,7 @@ TEST(SubstDocFiles, SaveKeepsSkeletonEntriesAndReadsBack)
     EXPECT_FALSE(again.IsModified());
 }
 
-TEST(SubstDocFiles, FailedSaveKeepsThePreviousFileAndItsEntries)
+TEST(SubstDocFiles, FailedSaveOrSaveAsKeepsThePreviousFileAndItsEntries)
 {
     CMessageBoxCapture boxes;
     const std::string path = Path("failing.duv");
@@ -92,10 +98,15 @@ TEST(SubstDocFiles, FailedSaveKeepsThePreviousFileAndItsEntries)
     EXPECT_FALSE(failing.DoSave(path.c_str(), TRUE));
     EXPECT_EQ(1u, boxes.Boxes().size());
 
+    // Save As onto an existing file that then fails leaves that file too.
+    failing.chosen = path;
+    EXPECT_FALSE(failing.DoSave(NULL, TRUE));
+
     CTestDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(path.c_str()));
     EXPECT_EQ("<file>|One source.|Two source.|", ListText(reopened.m_SourceSegList));
     EXPECT_EQ("unicode skeleton", ReadEntry(path, "sklu"));
+    EXPECT_TRUE(failing.GetPathName().IsEmpty());
 }
 
 TEST(SubstDocFiles, DamagedFileIsReportedAndLeavesTheOpenDocumentUnchanged)
