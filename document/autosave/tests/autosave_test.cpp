@@ -136,3 +136,53 @@ TEST(Statistics, UncountedSegmentsAreCountedFromTheirSource)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Folders, CurrentFolderBecomesTheRememberedFolderOfMemoriesAndTermbases)
+{
+    CMessageBoxCapture boxes;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::create_directories(TestDir() + "/memories");
+    {
+        CTestDoc doc;
+        CString folder = (TestDir() + "/memories").c_str();
+        doc.SetWorkingDirectory(folder);
+        doc.SetTMDefaultDirectory();
+        EXPECT_STREQ(std::filesystem::current_path().c_str(), doc.m_strTMDir);
+        doc.SetDocDefaultDirectory();
+        EXPECT_STREQ(doc.m_strTMDir, doc.GetDocDefaultDirectory());
+        CString gone = (TestDir() + "/no such folder").c_str();
+        doc.SetWorkingDirectory(gone);
+        EXPECT_STREQ(doc.m_strTMDir, std::filesystem::current_path().c_str());
+    }
+    CTestDoc next;
+    EXPECT_STREQ((TestDir() + "/memories").c_str(), next.m_strTMDir);
+    EXPECT_TRUE(next.m_strGlosDir.IsEmpty());
+    std::filesystem::current_path(previous);
+}
+
+TEST(Statistics, WordCountShowsTheFourCounts)
+{
+    struct CShownDoc : CTestDoc {
+        long shown[4] = {-1, -1, -1, -1};
+        void ShowWordCount(long noMatch, long fuzzy, long full, long translated) override
+        {
+            shown[0] = noMatch;
+            shown[1] = fuzzy;
+            shown[2] = full;
+            shown[3] = translated;
+        }
+    };
+    CMessageBoxCapture boxes;
+    CShownDoc doc;
+    FillDocument(doc);
+    doc.m_SegDataArr.WriteElementAt(2).m_nFlags |= SD_ACCEPTED;
+    doc.DoStatictics();
+    EXPECT_EQ(2, doc.shown[0]);
+    EXPECT_EQ(0, doc.shown[1]);
+    EXPECT_EQ(0, doc.shown[2]);
+    EXPECT_EQ(2, doc.shown[3]);
+}
+
+} // namespace

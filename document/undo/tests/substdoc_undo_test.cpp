@@ -129,6 +129,31 @@ TEST_F(DocUndo, UndoingALockRecountsTheLockedSegments)
     EXPECT_EQ(1, doc.m_nLockedSegs);
 }
 
+TEST_F(DocUndo, TypedCharactersAreOneLevelAndTheViewsHearOfTheSegment)
+{
+    struct CRecordingView : ISegmentViewSink {
+        long shownTran = -1;
+        POSITION shownPos = NULL;
+        void ShowUndone(long, long nTranSeg, long, POSITION pos, int) override
+        {
+            shownTran = nTranSeg;
+            shownPos = pos;
+        }
+    } view;
+    doc.SetViewSink(&view);
+    const std::string before = State();
+    const POSITION item = TranItem(2);
+    doc.m_TranSegList.TypeChar(item, 0, u'X');
+    doc.m_TranSegList.TypeChar(item, 1, u'Y');
+    doc.MarkUndoLevel();
+    EXPECT_EQ("XYTwo translated.", Text(doc.m_TranSegList.GetAt(item).m_strText));
+    doc.Undo();
+    EXPECT_EQ(before, State());
+    EXPECT_EQ(2, view.shownTran);
+    EXPECT_EQ(item, view.shownPos);
+    doc.SetViewSink(nullptr);
+}
+
 TEST_F(DocUndo, UndoWithNothingToUndoStillMarksTheDocumentModified)
 {
     doc.SetModifiedFlag(FALSE);
