@@ -218,6 +218,15 @@ std::vector<BadCase> BadFiles()
         cases.push_back({"password length overruns", b.Bytes(), CArchiveException::endOfFile});
     }
     {
+        // Header counts of 2 segments each, written as 0x7FFFFFF0 here.
+        std::string bytes = GoodCurrent();
+        const std::string header = DuvHeader(0.12).Bytes();
+        // The counts stand before the fonts (120 bytes) and five 32-bit words.
+        const size_t countAt = header.size() - 8 - 120 - 5 * 4;
+        bytes.replace(countAt, 4, std::string("\xF0\xFF\xFF\x7F", 4));
+        cases.push_back({"segment count beyond its list", bytes, CArchiveException::generic});
+    }
+    {
         DuvBytes b;
         b.F64(std::nan(""));
         cases.push_back({"version not a number", b.Bytes() + GoodCurrent().substr(8),

@@ -148,9 +148,10 @@ void CK63SubstDoc::Replay(bool bUndo)
         SetModifiedFlag(TRUE);
         ConsistencyCheck(m_TranSegList);
     } else {
-        if (r.bSource)
+        // Redo recounts both lists; undo the ones it changed.
+        if (r.bSource || !bUndo)
             CalcNumSegments(m_SourceSegList, &m_nSourceSegs);
-        if (r.bTran)
+        if (r.bTran || !bUndo)
             CalcNumSegments(m_TranSegList, &m_nTranSegs);
         if ((r.bSource || r.bTran) && m_pViewSink != NULL) {
             if (bUndo && (r.nSourceSeg != 0 || r.nTranSeg != 0))
