@@ -17,6 +17,14 @@ bool IsTextItem(const CSegment& seg)
 
 long CK63CmnDoc::CalcNumSegments(CList<CSegment, CSegment&>& list, long* pCount)
 {
+    const long nCount = CountSegments(list);
+    if (pCount != NULL)
+        *pCount = nCount;
+    return nCount;
+}
+
+long CountSegments(CList<CSegment, CSegment&>& list)
+{
     long nCount = 0;
     bool bFirst = true;
     LONG nPrevious = 0;
@@ -29,8 +37,6 @@ long CK63CmnDoc::CalcNumSegments(CList<CSegment, CSegment&>& list, long* pCount)
         bFirst = false;
         nPrevious = seg.m_nSegNum;
     }
-    if (pCount != NULL)
-        *pCount = nCount;
     return nCount;
 }
 

@@ -99,6 +99,16 @@ void LoadDataArray(CArchive& ar, CUndoSegDataArr& arr)
         SerializeElements<CSegData>(ar, const_cast<CSegData*>(&arr.ElementAt(i)), 1);
 }
 
+// The header's segment count as it stands when its list can hold it; a
+// count below 0 or above the list's items (a damaged header: it would size
+// the data array) is counted again from the list.
+long CheckedSegmentCount(long count, CUndoSegList& list)
+{
+    if (count >= 0 && count <= list.GetCount())
+        return count;
+    return CountSegments(list);
+}
+
 void StoreDataArray(CArchive& ar, CUndoSegDataArr& arr)
 {
     const int n = arr.GetSize();
@@ -221,4 +231,6 @@ void CK63BaseDoc::LoadDocument(CArchive& ar)
     }
     if (v < duv::V012)
         m_dwDocFlags |= DOCF_DATA_FIRST;
+    m_nSourceSegs = CheckedSegmentCount(m_nSourceSegs, m_SourceSegList);
+    m_nTranSegs = CheckedSegmentCount(m_nTranSegs, m_TranSegList);
 }

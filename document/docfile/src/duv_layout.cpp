@@ -102,7 +102,6 @@ void SkipDataArray(ByteCursor& c)
     c.Skip(n * SEGDATA_BYTES);
 }
 
-// Returns the number of items of the list.
 DWORD SkipSegmentList(ByteCursor& c)
 {
     const DWORD n = Count(c, SEGMENT_FIXED_BYTES + MIN_STRING_BYTES);
@@ -111,14 +110,6 @@ DWORD SkipSegmentList(ByteCursor& c)
         SkipString(c);
     }
     return n;
-}
-
-// The header's segment counts size the data array later on: a count below
-// 0 or above the items of its list cannot come from a document.
-void CheckSegmentCount(DWORD count, DWORD items)
-{
-    if (static_cast<LONG>(count) < 0 || count > items)
-        AfxThrowArchiveException(CArchiveException::generic);
 }
 
 } // namespace
@@ -151,8 +142,8 @@ Layout CheckLayout(const BYTE* pData, size_t nSize)
     SkipString(c);      // source file path
     if (v >= V006)
         SkipString(c);  // OpenTag time stamp
-    const DWORD nSourceSegs = c.U32();
-    const DWORD nTranSegs = c.U32();
+    c.U32();            // source segment count
+    c.U32();            // translation segment count
     c.Skip(2 * DUV_LOGFONT_SIZE);
     if (v > V002)
         c.U32();        // reserved
@@ -168,19 +159,16 @@ Layout CheckLayout(const BYTE* pData, size_t nSize)
     if (v >= V012 && (dwFlags & DOCF_DATA_FIRST) == 0)
         AfxThrowArchiveException(CArchiveException::generic);
 
-    DWORD nSourceItems, nTranItems;
     if (dwFlags & DOCF_DATA_FIRST) {
         SkipDataArray(c);
-        nTranItems = SkipSegmentList(c);
-        nSourceItems = SkipSegmentList(c);
+        SkipSegmentList(c);
+        SkipSegmentList(c);
     } else {
-        nSourceItems = SkipSegmentList(c);
-        nTranItems = SkipSegmentList(c);
+        SkipSegmentList(c);
+        SkipSegmentList(c);
         if (v >= V004)
             SkipDataArray(c);
     }
-    CheckSegmentCount(nSourceSegs, nSourceItems);
-    CheckSegmentCount(nTranSegs, nTranItems);
     return layout;
 }
 

@@ -34,8 +34,7 @@ struct Layout {
 };
 
 // Raises CArchiveException: badIndex for a version outside 0 .. 0.12,
-// generic for a 0.12 file without the data-first flag, a damaged string or
-// a header segment count that its list cannot hold,
+// generic for a 0.12 file without the data-first flag or a damaged string,
 // endOfFile for anything that runs past the end.
 Layout CheckLayout(const BYTE* pData, size_t nSize);
 

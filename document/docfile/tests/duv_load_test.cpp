@@ -154,6 +154,22 @@ TEST(DuvLoad, NewDocumentSavedAndOpenedAgainLoads)
     EXPECT_TRUE(again.m_dwDocFlags & DOCF_DATA_FIRST);
 }
 
+TEST(DuvLoad, HeaderSegmentCountsTheListsCannotHoldAreCountedAgain)
+{
+    for (unsigned long long count : {0x7FFFFFF0ull, 0xFFFFFFFFull}) {
+        DuvBytes b;
+        b.F64(0.12).U32(0).Str("").U32(1252).U32(1250).Str("EN").Str("DE").U32(0).Str("RTF").Str("a.rtf")
+            .Str("").U32(count).U32(1).Font('S').Font('T').U32(0).U32(0).U32(0).U32(0).U32(0x2);
+        AppendData(b);
+        AppendList(b, "tran");
+        AppendList(b, "src");
+        CK63CmnDoc doc;
+        ASSERT_EQ(-1, Load(doc, b.Bytes()));
+        EXPECT_EQ(2, doc.m_nSourceSegs);
+        EXPECT_EQ(1, doc.m_nTranSegs); // as stored: the list can hold it
+    }
+}
+
 TEST(DuvLoad, EntryShorterThanAVersionLoadsWithoutError)
 {
     for (const std::string& bytes : {std::string(), std::string("\x01\x02\x03", 3)}) {
@@ -216,15 +232,6 @@ std::vector<BadCase> BadFiles()
         DuvBytes b;
         b.F64(0.12).U32(1).Raw("\xFF").U16(0xFFFF).U32(0xFFFFFFF0u);
         cases.push_back({"password length overruns", b.Bytes(), CArchiveException::endOfFile});
-    }
-    {
-        // Header counts of 2 segments each, written as 0x7FFFFFF0 here.
-        std::string bytes = GoodCurrent();
-        const std::string header = DuvHeader(0.12).Bytes();
-        // The counts stand before the fonts (120 bytes) and five 32-bit words.
-        const size_t countAt = header.size() - 8 - 120 - 5 * 4;
-        bytes.replace(countAt, 4, std::string("\xF0\xFF\xFF\x7F", 4));
-        cases.push_back({"segment count beyond its list", bytes, CArchiveException::generic});
     }
     {
         DuvBytes b;

@@ -27,6 +27,10 @@ constexpr double DUV_CURRENT_VERSION = 0.12;
 constexpr int DUV_LOGFONT_SIZE = 60;
 static_assert(sizeof(LOGFONTA) == DUV_LOGFONT_SIZE, "the file holds the font record raw");
 
+// The segments of a list: its text items counted once per change of segment
+// number.
+long CountSegments(CList<CSegment, CSegment&>& list);
+
 class CK63BaseDoc : public CDocument {
     DECLARE_DYNCREATE(CK63BaseDoc)
 public:
