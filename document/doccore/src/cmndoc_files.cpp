@@ -1,0 +1,137 @@
+// Opening and saving a document through its file (GetFile), and the save
+// under the document's file type. Neither path harms what is on disk when
+// it fails: a failed open leaves the document as it was, a failed save
+// leaves the old file, and every other entry of its container, in place.
+#include "document/k63cmndoc.h"
+
+#include <memory>
+
+#include "afx/exceptions.h"
+#include "afx/file.h"
+#include "afx/msgbox.h"
+#include "afxui/commdlg.h"
+#include "document_ids.h"
+
+namespace {
+
+constexpr UINT OPEN_FOR_READ = CFile::modeRead | CFile::shareDenyWrite;
+constexpr UINT OPEN_FOR_WRITE = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive;
+
+// The document title cut before the first character a file name cannot
+// start a suffix with.
+CString NameFromTitle(const CString& title)
+{
+    CString name = title;
+    const int cut = name.FindOneOf(" #%;/\\");
+    if (cut >= 0)
+        name = name.Left(cut);
+    return name;
+}
+
+} // namespace
+
+BOOL CK63CmnDoc::OnOpenDocument(LPCSTR lpszPathName)
+{
+    CFileException fileError;
+    std::unique_ptr<CFile> file(GetFile(lpszPathName, OPEN_FOR_READ, &fileError));
+    if (!file) {
+        ReportSaveLoadException(lpszPathName, &fileError, FALSE, 0);
+        return FALSE;
+    }
+    try {
+        CArchive ar(file.get(), CArchive::load | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = this;
+        try {
+            Serialize(ar);
+            ar.Close();
+        } catch (CException*) {
+            ar.Abort();
+            throw;
+        }
+    } catch (CException* e) {
+        file->Abort();
+        ReportSaveLoadException(lpszPathName, e, FALSE, 0);
+        e->Delete();
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CK63CmnDoc::OnSaveDocument(LPCSTR lpszPathName)
+{
+    CFileException fileError;
+    std::unique_ptr<CFile> file(GetFile(lpszPathName, OPEN_FOR_WRITE, &fileError));
+    if (!file) {
+        ReportSaveLoadException(lpszPathName, &fileError, TRUE, 0);
+        return FALSE;
+    }
+    try {
+        CArchive ar(file.get(), CArchive::store | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = this;
+        try {
+            Serialize(ar);
+            ar.Close();
+        } catch (CException*) {
+            ar.Abort();
+            throw;
+        }
+        // Closing swaps the finished container in for the old file.
+        file->Close();
+    } catch (CException* e) {
+        file->Abort();
+        ReportSaveLoadException(lpszPathName, e, TRUE, 0);
+        e->Delete();
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CK63CmnDoc::ReportSaveLoadException(LPCSTR, CException* e, BOOL, UINT nIDPDefault)
+{
+    if (e != NULL)
+        e->ReportError(MB_ICONEXCLAMATION, nIDPDefault);
+}
+
+BOOL CK63CmnDoc::PromptSaveName(CString& name, BOOL)
+{
+    // Workflow containers are offered under their own filter.
+    CString filter;
+    if ((m_dwFileType & 0xF) == DOCTYPE_WORKFLOW)
+        filter.LoadString(IDS_WORKFLOW_FILTER);
+    CFileDialog dialog(FALSE, NULL, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                       filter.IsEmpty() ? NULL : static_cast<LPCSTR>(filter));
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    name = dialog.GetPathName();
+    return TRUE;
+}
+
+BOOL CK63CmnDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace)
+{
+    CString newName = lpszPathName != NULL ? lpszPathName : "";
+    const DWORD kind = m_dwFileType & 0xF;
+    if (kind != DOCTYPE_TRANSLATION && kind != DOCTYPE_ALIGNMENT && kind != DOCTYPE_WORKFLOW)
+        return FALSE;
+    if (newName.IsEmpty()) {
+        newName = GetPathName();
+        if (bReplace && newName.IsEmpty())
+            newName = NameFromTitle(GetTitle());
+        if (!PromptSaveName(newName, bReplace))
+            return FALSE;
+        if (kind == DOCTYPE_WORKFLOW)
+            m_dwFileType &= ~0x10u;
+    } else if (kind == DOCTYPE_WORKFLOW) {
+        m_dwFileType &= ~0x20u;
+    }
+    if (kind != DOCTYPE_WORKFLOW)
+        m_dwFileType = (m_dwFileType & ~0xFu) | DOCTYPE_TRANSLATION;
+    // A failed save leaves the file it was to replace as it was: it is
+    // never deleted here.
+    if (!OnSaveDocument(newName))
+        return FALSE;
+    if (bReplace)
+        SetPathName(newName);
+    return TRUE;
+}

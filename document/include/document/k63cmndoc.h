@@ -1,0 +1,94 @@
+// CK63CmnDoc: the state and services that the document commands share:
+// segment counting and positions, word counts and statistics, deletion of
+// content, the stop protocol of long operations, safe opening and saving
+// under the document's file type, and the matching and AutoMatch settings.
+#pragma once
+
+#include "document/k63basedoc.h"
+#include "textcore/xwordindex.h"
+
+class CException;
+class CProgressCtrl;
+
+// File types (low four bits of the document's file type).
+constexpr DWORD DOCTYPE_TRANSLATION = 1; // ".duv"
+constexpr DWORD DOCTYPE_ALIGNMENT = 2;   // ".iad"
+constexpr DWORD DOCTYPE_WORKFLOW = 3;    // ".ttd"
+
+// 1 when the low four bits of fileType equal type.
+int CHK_FILE_TYPE(DWORD fileType, int type);
+
+class CK63CmnDoc : public CK63BaseDoc {
+    DECLARE_DYNCREATE(CK63CmnDoc)
+public:
+    CK63CmnDoc();
+    ~CK63CmnDoc() override;
+
+    void Serialize(CArchive& ar) override;
+    BOOL OnNewDocument() override;
+    // Read through GetFile; a damaged file is reported and the open
+    // document stays as it was.
+    BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+    // Written through GetFile: the container is built beside the old file
+    // and replaces it only when complete, keeping its other entries.
+    BOOL OnSaveDocument(LPCSTR lpszPathName) override;
+    virtual void ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault);
+    virtual BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE);
+
+    virtual int CountWords();
+    virtual int StopProcessNow(int bAnalysis);
+    virtual void SetApplyTMProgressBars(CProgressCtrl* p1, CProgressCtrl* p2, int pos1, int pos2);
+
+    long CalcNumSegments(CList<CSegment, CSegment&>& list, long* pCount);
+    int HasSegmentText(CList<CSegment, CSegment&>& list, POSITION pos);
+    void BuidSegPositions();
+    int GetSegmentType(long nSeg, POSITION hint, CUString& type);
+    int GetSegmentWordCount(const CSegData& data) const;
+    void GetStatistics(long& noMatch, long& fuzzy, long& full, long& translated);
+
+    void OnDelete();
+    void OnDeleteSource();
+    void OnDeleteTran();
+    void StartProcess();
+    void LoadCommonSettings();
+    void SaveCommonSettings();
+    int IsTMUsingODBCConnection() const { return 0; }
+
+    DWORD m_dwFileType = DOCTYPE_TRANSLATION;
+    CUndoSegList m_TMHitList;
+    CString m_strEnteredPassword;
+    double m_dApplyAccept = 100.0;
+    int m_bODBC = 0;
+    int m_bIdle = 1;
+    double m_dDefAccept = 100.0;
+    long m_nDefClosestMatches = 4;
+    long m_nFuzTolerance = 2;
+    long m_nLockedSegs = 0;
+    int m_bHasLockedSegs = 0;
+    int m_bStopRequested = 0;
+    int m_bStopConfirmed = 0;
+    double m_dMTPenalty = 25.0;
+    int m_bMTInTMLookup = 0;
+    int m_bMTInTMApply = 0;
+    int m_bAutoMatch = 1;
+    int m_bTMUseAMDateTime = 1;
+    int m_bTMUseAMNumeric = 1;
+    int m_bTMUseAMAcronym = 1;
+    int m_bUseAltWordCounts = 0;
+    int m_bAutoPropogate = 1;
+    int m_bAutoPropogateFromNext = 1;
+    double m_dAutoPropAccept = 100.0;
+    CXWordIndex m_WordIndex; // the document's own segments by key word, for matching
+    int m_bJoinSegsForward = 1;
+    int m_nJoinSegsAddSpace = 2;
+
+protected:
+    // The word counts of record nSeg, recomputed from its source segment
+    // (positions from BuidSegPositions). The matcher replaces the counting
+    // rules here when it is present.
+    virtual void UpdateSegmentWordCounts(long nSeg);
+    // Asks for a file name to save under; FALSE when the user cancels.
+    virtual BOOL PromptSaveName(CString& name, BOOL bReplace);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,246 @@
+// CK63SubstDoc: the translation editor's document. It adds to the common
+// document the editor's options, the undo history over the three
+// containers, the case, font, language and code-page commands, auto-save,
+// statistics and the remembered folders, and the translation-memory
+// clients it owns.
+#pragma once
+
+#include <ctime>
+#include <memory>
+
+#include "document/k63cmndoc.h"
+
+class CCmdUI;
+class CFont;
+class CFrameWnd;
+class CTransMemList;
+class CUString;
+class CView;
+
+// The case and width conversion codes (the editor's command ids).
+enum : DWORD {
+    CASE_SENTENCE = 50052,
+    CASE_LOWER = 50053,
+    CASE_UPPER = 50054,
+    CASE_TITLE = 50055,
+    CASE_TOGGLE = 50056,
+    CASE_FULLWIDTH = 50057,
+    CASE_HALFWIDTH = 50058,
+    CASE_HIRAGANA = 50059,
+    CASE_KATAKANA = 50060,
+    CASE_FULLWIDTH_KANA = 50061,
+    CASE_HALFWIDTH_KANA = 50062,
+    CASE_FULLWIDTH_LATIN = 50063,
+    CASE_HALFWIDTH_LATIN = 50064,
+    CASE_SIMPLIFIED = 50065,
+    CASE_TRADITIONAL = 50066,
+    CASE_NONE = 50067,
+    CASE_AUTOMATCH = 50068,
+};
+
+class CK63SubstDoc;
+
+// Converts text in place by code; the case and width rules are those of
+// the document's target language (the process locale plays no part). A
+// NULL doc uses the root rules and makes AutoMatch do nothing.
+void ChangeCase(DWORD code, CUString& text, CK63SubstDoc* doc);
+
+// The views' seam: what the document asks of its segment views. The views
+// subsystem implements it; a document without views asks nothing.
+class ISegmentViewSink {
+public:
+    virtual ~ISegmentViewSink() = default;
+    // A source-kind view forgets its layout of the document.
+    virtual void OnDocumentDeleted() {}
+    virtual void ResetFontSettings() {}
+    virtual void RemoveSelections(int) {}
+    virtual void RemoveCachedPositions() {}
+    // After undo or redo: the view shows segment nSeg (translation item pos
+    // and offset when given) and redraws the number cell of nDataSeg.
+    virtual void ShowUndone(long nSourceSeg, long nTranSeg, long nDataSeg, POSITION tranPos, int nOffset) {}
+    virtual void FormatSelection(DWORD) {}
+    virtual void ChangeCase(DWORD) {}
+    virtual int CanEditSelection() { return 0; }
+    virtual int CanEditCurrent() { return 0; }
+};
+
+class CK63SubstDoc : public CK63CmnDoc {
+    DECLARE_DYNCREATE(CK63SubstDoc)
+public:
+    CK63SubstDoc();
+    ~CK63SubstDoc() override;
+
+    // Framework overrides.
+    void Serialize(CArchive& ar) override;
+    BOOL OnNewDocument() override;
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
+    BOOL CanCloseFrame(CFrameWnd* pFrame) override;
+    BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE) override;
+    int StopProcessNow(int bAnalysis) override;
+
+    // Slots of the editor document.
+    virtual void SetDocDefaultDirectory();
+    virtual int GenericApplyTMToSeg(int, int) { return 0; }
+    virtual void OnApplyTm(int) {}
+    virtual void GenerateDiff() {}
+    virtual void OnGlosLookup(int) {}
+    virtual CString& GetDocDefaultDirectory() { return m_strDocDir; }
+    virtual void RemoveTmSelections() {}
+    virtual int CanEditSelection();
+    virtual int CanEditCurrent();
+    virtual void EnableUndo(int bOn);
+    virtual void MarkUndoLevel();
+    virtual int CanUndo();
+    virtual int CanRedo();
+    virtual void Undo();
+    virtual void Redo();
+    virtual void ClearUndoBuffer();
+    virtual int GetUndoBufferSize();
+
+    void ResetFontSettings();
+    void RemoveSelections(int b);
+    void RemoveCachedPositions();
+    void OnDelete(int bAll);
+    void OnDeleteSource();
+    void OnDeleteTran();
+    int GetViewTypes(int bSingle, int bOther) const;
+    // The bold "Courier New" of the segment-number column, owned by the
+    // document; bRecreate drops the one made before.
+    CFont* GetNumFont(int bRecreate);
+    // A new font of the same face that the caller owns.
+    CFont* GetCourierFont();
+    void SetViewSink(ISegmentViewSink* pSink) { m_pViewSink = pSink; }
+    // The document's automation interface ("K63Subst.Document").
+    IDispatch* GetIDispatch(BOOL bAddRef);
+
+    // Format and case commands.
+    void OnFormatBold();
+    void OnFormatItalic();
+    void OnFormatUnderline();
+    void FormatSelection(DWORD bits);
+    // The menu state of a format command: checked, enabled.
+    void GetFormatState(DWORD bit, int bState, BOOL& bChecked, BOOL& bEnabled);
+    void OnFormatCaseSentence() { ChangeCase(CASE_SENTENCE); }
+    void OnFormatCaseLower() { ChangeCase(CASE_LOWER); }
+    void OnFormatCaseUpper() { ChangeCase(CASE_UPPER); }
+    void OnFormatCaseTitle() { ChangeCase(CASE_TITLE); }
+    void OnFormatCaseToggle() { ChangeCase(CASE_TOGGLE); }
+    void ChangeCase(DWORD code);
+    // Rewrites dates, numbers and acronyms of the source locale into the
+    // target locale's forms; the AutoMatch engine provides it.
+    virtual void AutoMatchText(CUString&) {}
+    // Converts the text of the translation items of segment nSeg (0: all)
+    // through the undoable list and closes one undo level.
+    void ChangeTranslationCase(DWORD code, long nSeg);
+
+    // Fonts, languages and code pages.
+    void SetSourceFont(const LOGFONT& font);
+    void SetTransFont(const LOGFONT& font);
+    void SetSourceLang(const CString& code);
+    void SetTransLang(const CString& code);
+    void SetSourceCp(long codePage);
+    void SetTransCp(long codePage);
+    void ConvTransCp(long codePage);
+    void OnSetSourceFont();
+    void OnSetTransFont();
+    void OnSetSourceCp();
+    void OnSetTransCp();
+    void OnConvTransCp();
+
+    // Auto-save, statistics, folders.
+    void CheckAutoSave();
+    void DoStatictics();
+    void LoadDefaultDBDirectories();
+    void SaveDefaultDBDirectories();
+    void SetTMDefaultDirectory();
+    void SetGLDefaultDirectory();
+    void SetDefaultDirectory(CString& folder, CString valueName);
+    void SetWorkingDirectory(CString& folder);
+    // The backup copy's name: the document's name with ".backup" before its
+    // extension, in the document's folder.
+    static CString BackupPathFor(const CString& path);
+
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnSetSourceLang();
+    void OnSetTransLang();
+    void OnScrollTogether();
+    void OnUpdateSetSourceFont(CCmdUI* pCmdUI);
+    void OnUpdateSetTransFont(CCmdUI* pCmdUI);
+    void OnUpdateScrollTogether(CCmdUI* pCmdUI);
+    void OnUpdateFormatBold(CCmdUI* pCmdUI);
+    void OnUpdateFormatItalic(CCmdUI* pCmdUI);
+    void OnUpdateFormatUnderline(CCmdUI* pCmdUI);
+
+    int m_bDocReady = 0;
+    CString m_strFilterHostName;
+    std::unique_ptr<CTransMemList> m_pTransMemList;
+    long m_nTMHitSeg = -1;
+    CUndoSegList m_GlosHitList;
+    CUndoSegList m_DiffList1;
+    CUndoSegList m_DiffList2;
+    DWORD m_dwFmtPaint[5] = {0, 0, 0, 0, 1};
+    int m_bEnterConfFP = 1;
+    int m_bDblClkPaint = 1;
+    int m_bDblClkIncPunct = 0;
+    int m_bMoveGroupXBars = 1;
+    int m_bNextFmtPaintReq = 1;
+    int m_bExtraView = 1;
+    int m_bScrollTogether = 0;
+    double m_dTMAccept = 100.0;
+    int m_bSpellIgnoreUntran = 1;
+    int m_bSpellUseMSWord = 1;
+    int m_bCopySource = 0;
+    int m_bBold = 0;
+    int m_bItalic = 0;
+    int m_bUnderline = 0;
+    DWORD m_dwSelFormat = 0;
+    int m_bTMReadOnly = 0;
+    CString m_strDocDir;
+    CString m_strTMDir;
+    CString m_strGlosDir;
+    long m_nMaxUndoMem = 0x100000;
+    int m_bExtraView2 = 0;
+    int m_bModifiedSinceAutoSave = 0;
+    int m_bAutoTMLookupEnabled = 0;
+    int m_bAutoTMLookupApplyEnabled = 0;
+    int m_bAutoSaveEnabled = 1;
+    time_t m_tLastAutoSave = 0;
+    long m_nAutoSaveDelay = 1;
+    long m_nAutoTMLookupDelay = 300;
+    CString m_strBackupPath;
+    int m_bTMBusy = 0;
+    long m_nNumFontHeight = 0;
+    long m_nNumRowHeight = 0;
+    int m_bTypingLevel = 0;
+    int m_bAutoTMUpdate = 0;
+
+protected:
+    // The clock of auto-save.
+    virtual time_t Now() const { return std::time(NULL); }
+    void DeleteBackup();
+    void ResetFormatPaintState();
+    void CreateTMObjects();
+    void ReleaseTMObjects();
+    void RecountLocked();
+    void Replay(bool bUndo);
+    // Shown by the statistics command: no match, fuzzy, exact, translated.
+    virtual void ShowWordCount(long noMatch, long fuzzy, long full, long translated);
+    // The code-page picker and the font dialog; FALSE on Cancel.
+    virtual BOOL PickCodePage(long& codePage);
+    virtual BOOL PickFont(LOGFONT& font, DWORD dwFlags);
+    // The language dialog, opened without a preset; FALSE on Cancel. The
+    // editor's dialogs provide it.
+    virtual BOOL PickLanguage(CString& code);
+
+    ISegmentViewSink* m_pViewSink = NULL;
+
+private:
+    struct ReleaseDispatch {
+        void operator()(IDispatch* p) const;
+    };
+    std::unique_ptr<IDispatch, ReleaseDispatch> m_pDispatch;
+    std::unique_ptr<CFont> m_pNumFont;
+
+    DECLARE_MESSAGE_MAP()
+};

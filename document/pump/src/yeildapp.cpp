@@ -1,0 +1,54 @@
+#include "document/yeildapp.h"
+
+#include "afxui/docview.h"
+#include "afxui/winqueue.h"
+#include "document/k63cmndoc.h"
+
+namespace {
+
+// The document is idle again and the frame enabled however the pump ends.
+class CBusyWhilePumping {
+public:
+    CBusyWhilePumping(CK63CmnDoc* doc, CFrameWnd* frame) : m_doc(doc), m_frame(frame)
+    {
+        if (m_doc)
+            m_doc->m_bIdle = 0;
+        if (m_frame)
+            m_frame->EnableWindow(FALSE);
+    }
+    ~CBusyWhilePumping()
+    {
+        if (m_doc)
+            m_doc->m_bIdle = 1;
+        if (m_frame)
+            m_frame->EnableWindow(TRUE);
+    }
+    CBusyWhilePumping(const CBusyWhilePumping&) = delete;
+    CBusyWhilePumping& operator=(const CBusyWhilePumping&) = delete;
+
+private:
+    CK63CmnDoc* m_doc;
+    CFrameWnd* m_frame;
+};
+
+} // namespace
+
+void CYeildApp::YeildProcessing(CK63CmnDoc* doc)
+{
+    CWinApp* app = AfxGetApp();
+    CFrameWnd* frame = NULL;
+    if (app != NULL) {
+        app->RestoreWaitCursor();
+        CWnd* main = app->m_pMainWnd;
+        if (main != NULL && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            frame = static_cast<CFrameWnd*>(main);
+    }
+    CBusyWhilePumping busy(doc, frame);
+    if (app == NULL)
+        return;
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+        if (!app->PumpMessage())
+            break;
+    }
+}

@@ -1,0 +1,70 @@
+// The message pump of long operations: waiting messages are handled while
+// the document is marked busy and the main frame is disabled.
+#include <gtest/gtest.h>
+
+#include "../../substdoc/tests/test_doc.h"
+#include "afxui/afxwin.h"
+#include "afxui/winqueue.h"
+#include "document/yeildapp.h"
+#include "ui_environment.h"
+
+namespace {
+
+constexpr UINT WM_PROBE = WM_USER + 7;
+
+class CProbeFrame : public CFrameWnd {
+public:
+    CK63CmnDoc* doc = NULL;
+    int handled = 0;
+    int idleSeen = -1;
+    int enabledSeen = -1;
+
+protected:
+    afx_msg LRESULT OnProbe(WPARAM, LPARAM)
+    {
+        ++handled;
+        idleSeen = doc->m_bIdle;
+        enabledSeen = IsWindowEnabled();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CProbeFrame, CFrameWnd)
+    ON_MESSAGE(WM_PROBE, OnProbe)
+END_MESSAGE_MAP()
+
+TEST(YeildProcessing, WaitingMessagesRunWhileTheDocumentIsBusyAndTheFrameDisabled)
+{
+    CMessageBoxCapture boxes;
+    CTestDoc doc;
+    auto* frame = new CProbeFrame;
+    frame->doc = &doc;
+    ASSERT_TRUE(frame->Create(NULL, "Pump"));
+    CWnd* previous = uitest::App().m_pMainWnd;
+    uitest::App().m_pMainWnd = frame;
+    ::PostMessage(frame->m_hWnd, WM_PROBE, 0, 0);
+    ::PostMessage(frame->m_hWnd, WM_PROBE, 0, 0);
+
+    doc.SetApplyTMProgressBars(NULL, NULL, 0, 0);
+
+    EXPECT_EQ(2, frame->handled);
+    EXPECT_EQ(0, frame->idleSeen);
+    EXPECT_FALSE(frame->enabledSeen);
+    EXPECT_EQ(1, doc.m_bIdle);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    uitest::App().m_pMainWnd = previous;
+    frame->DestroyWindow();
+}
+
+TEST(YeildProcessing, DocumentPumpingRefusesToCloseItsFrame)
+{
+    CMessageBoxCapture boxes;
+    CTestDoc doc;
+    doc.m_bIdle = 0;
+    EXPECT_FALSE(doc.CanCloseFrame(NULL));
+    doc.m_bIdle = 1;
+    EXPECT_TRUE(doc.CanCloseFrame(NULL));
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "document/updatedata.h"
+
+IMPLEMENT_DYNCREATE(CUpdateData, CObject)
