@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "termbase/tbschema.h"
+#include "termbase/tbsession.h"
 
 namespace tb_test {
 
@@ -80,7 +81,8 @@ void TermBaseTest::AddTerm(long conceptID, long lcid, long langIndex, const char
     CString sql;
     sql.Format("INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString) VALUES (%ld, %ld, %ld, '%s', '%s')",
                conceptID, lcid, langIndex, text, index);
-    m_db.Execute(sql, dbFailOnError);
+    CDaoDatabase* db = m_db.IsOpen() ? &m_db : TermBaseGetDatabase();
+    db->Execute(sql, dbFailOnError);
 }
 
 } // namespace tb_test
