@@ -1,0 +1,75 @@
+// Two programs adding concepts and fields to one termbase at once.
+#include "tb_test_support.h"
+
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "termbase/tbfields.h"
+#include "termbase/tbsession.h"
+#include "termbase/tbtext.h"
+
+using namespace tb_test;
+
+namespace {
+
+constexpr int kConceptsEach = 40;
+constexpr int kFieldsEach = 10;
+
+// One writer: concepts with a term each, then field definitions. Returns the
+// number of failures.
+int AddConcepts(const std::string& path, int writer)
+{
+    MessageLog quiet;
+    CTermBaseSession session;
+    if (!session.Open(path.c_str()))
+        return 1000;
+    int failures = 0;
+    for (int i = 0; i < kConceptsEach; ++i) {
+        CTermVal term;
+        term.m_nConceptID = TakeNextConceptID(&session.m_DB);
+        term.m_nLCID = 1033;
+        term.m_nLangIndex = 1;
+        Utf8ToUnicode(("w" + std::to_string(writer) + "-" + std::to_string(i)).c_str(), term.m_strText);
+        if (term.m_nConceptID < 1 || !term.Save(&session.m_DB, FALSE))
+            ++failures;
+    }
+    for (int i = 0; i < kFieldsEach; ++i) {
+        CTextField field;
+        field.m_strFieldName = ("f" + std::to_string(writer) + "-" + std::to_string(i)).c_str();
+        if (field.Save(&session.m_DB) != FIELD_SAVE_INSERTED)
+            ++failures;
+    }
+    session.Close();
+    return failures;
+}
+
+} // namespace
+
+TEST_F(TermBaseTest, TwoWritersNeverShareAnIdentifier)
+{
+    m_db.Close();
+    pid_t children[2];
+    for (int writer = 0; writer < 2; ++writer) {
+        children[writer] = fork();
+        if (children[writer] == 0)
+            _exit(AddConcepts(m_path, writer));
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    m_db.Open(m_path.c_str());
+    const Rows concepts = Query(m_db, "SELECT ConceptID FROM GDMain");
+    std::set<std::string> distinct;
+    for (const auto& row : concepts)
+        distinct.insert(row[0]);
+    EXPECT_EQ(concepts.size(), 2u * kConceptsEach);
+    EXPECT_EQ(distinct.size(), 2u * kConceptsEach);
+    EXPECT_EQ(Query(m_db, "SELECT NextConceptID FROM GDSettings"),
+              (Rows{{std::to_string(2 * kConceptsEach + 1)}}));
+    EXPECT_EQ(Query(m_db, "SELECT COUNT(*), COUNT(DISTINCT FieldID) FROM GDFields"),
+              (Rows{{std::to_string(2 * kFieldsEach), std::to_string(2 * kFieldsEach)}}));
+}
