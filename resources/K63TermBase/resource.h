@@ -12,6 +12,15 @@
 #define IDS_TB_FILTER_FIELD_GONE 61290
 #define IDS_TB_TEXT_TOO_LONG 61291
 
+// Display texts of the filter operators.
+#define IDS_TB_OP_EQUALS 61300
+#define IDS_TB_OP_NOT_EQUAL 61301
+#define IDS_TB_OP_LIKE 61302
+#define IDS_TB_OP_NOT_LIKE 61303
+#define IDS_TB_OP_DELETE 61304
+#define IDS_TB_OP_UPDATE 61305
+#define IDS_TB_OP_SAVENEW 61306
+
 // Texts the database writes into a new termbase and looks for when opening.
 #define IDS_TB_VERSION_TEXT 61295
 #define IDS_TB_VERSION_MARK 61296

@@ -81,6 +81,20 @@ const std::vector<std::unique_ptr<CField>>& CFieldsDBCache::GetFieldDefs()
     return g_FieldDefs;
 }
 
+CField* CFieldsDBCache::LookUpField(long fieldID, CDaoDatabase* pDatabase)
+{
+    if (!g_bFieldDefsLoaded && pDatabase != NULL) {
+        const bool loaded = g_bFieldDefsLoaded;
+        CFieldsDBCache reader(pDatabase);
+        g_bFieldDefsLoaded = loaded;
+        reader.LoadFieldDefs(FALSE, pDatabase);
+    }
+    for (const std::unique_ptr<CField>& field : g_FieldDefs)
+        if (field->m_nFieldID == fieldID)
+            return field.get();
+    return NULL;
+}
+
 BOOL CFieldsDBCache::EnsureLoaded()
 {
     return g_bFieldDefsLoaded || LoadFieldDefs(FALSE, NULL);

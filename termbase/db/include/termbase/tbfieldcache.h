@@ -75,6 +75,9 @@ public:
     BOOL RemoveField(CField* pField);
     void SaveFieldDefs();
     static const std::vector<std::unique_ptr<CField>>& GetFieldDefs();
+    // A definition of the process's list, read from pDatabase first when
+    // the list is not loaded (without marking it for reading again).
+    static CField* LookUpField(long fieldID, CDaoDatabase* pDatabase);
 
     // The value's identifier, adding the text to the pick list when new;
     // -1 when the field is no pick list or no identifier could be had.
