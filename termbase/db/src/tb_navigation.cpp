@@ -27,7 +27,7 @@ int FilterPosition(const CNavigationView& view, long conceptID)
 CTermsTableSet* WalkTable(const char* index)
 {
     CTermBaseSession* session = TermBaseGetSession();
-    if (session == nullptr || !session->m_TermsTable.IsOpen() || session->m_TermsTable.GetRecordCount() == 0)
+    if (session == nullptr || !session->m_TermsTable.IsOpen())
         return nullptr;
     try {
         session->m_TermsTable.SetCurrentIndex(index);
@@ -35,6 +35,10 @@ CTermsTableSet* WalkTable(const char* index)
         ReportDaoError(e);
         return nullptr;
     }
+    // Setting the index moves to the first row: none means an empty table
+    // (counting the rows would read them all).
+    if (session->m_TermsTable.IsEOF())
+        return nullptr;
     return &session->m_TermsTable;
 }
 
