@@ -1,6 +1,5 @@
 // The settings row, the next-identifier queries and the report of engine errors.
 #include "termbase/tbschema.h"
-#include "termbase/tbwritelock.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
@@ -87,36 +86,4 @@ void ReportDaoError(CDaoException* e)
     }
     AfxMessageBox(text, MB_OK);
     e->Delete();
-}
-
-CTermBaseWriteLock::CTermBaseWriteLock(CDaoDatabase* pDatabase) : m_pDatabase(pDatabase), m_bOpen(false)
-{
-    m_pDatabase->m_pWorkspace->BeginTrans();
-    m_bOpen = true;
-    try {
-        // A write as the first statement takes the writer lock at once (and
-        // waits for it), before anything is read.
-        m_pDatabase->Execute("UPDATE GDSettings SET NextConceptID = NextConceptID", dbFailOnError);
-    } catch (...) {
-        m_pDatabase->m_pWorkspace->Rollback();
-        m_bOpen = false;
-        throw;
-    }
-}
-
-CTermBaseWriteLock::~CTermBaseWriteLock()
-{
-    if (!m_bOpen)
-        return;
-    try {
-        m_pDatabase->m_pWorkspace->Rollback();
-    } catch (CDaoException* e) {
-        e->Delete();
-    }
-}
-
-void CTermBaseWriteLock::Commit()
-{
-    m_bOpen = false;
-    m_pDatabase->m_pWorkspace->CommitTrans();
 }

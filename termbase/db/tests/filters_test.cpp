@@ -44,6 +44,8 @@ protected:
         for (long k = 1; k <= 8; ++k)
             SaveTerm(k, kEnglish, terms[k - 1]);
         SaveTerm(2, kGerman, "Apfel");
+        SaveTerm(4, kGerman, "\xC3\x9C" "bung");   // "Übung"
+        SaveTerm(5, kGerman, "\xE6\x97\xA5\xC3\xA9t\xC3\xA9"); // CJK first
     }
     void TearDown() override
     {
@@ -164,6 +166,8 @@ TEST_F(FiltersTest, TermTextAndPickListConditions)
         {{{2, 3, "", 0, 1, law}}, {}},
         {{{0, 2, "d", 0, 1}, {2, 1, "", 0, 0, law}}, {1, 2, 3, 4, 5, 6, 7}},
         {{{0, 0, "a' OR 1=1 --", 0, 1}}, {}},                // a value never changes the query
+        {{{0, 4, "*\xC3\xBC" "b*", 0, 1, 0, kGerman}}, {4}},  // a pattern over any character
+        {{{0, 4, "?t\xC3\xA9", 0, 1, 0, kGerman}}, {5}},      // the CJK character is not German
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::unique_ptr<CFilterObj> filter = Make(cases[i].conditions);

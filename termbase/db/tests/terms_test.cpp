@@ -134,3 +134,34 @@ TEST_F(TermsTest, TextsAreStoredWholeAndDigitsStayText)
     EXPECT_EQ(rows[0][0].size(), 15000u);
     EXPECT_EQ(rows[1], (std::vector<std::string>{"123", "text"}));
 }
+
+TEST_F(TermsTest, RecordsetsOverTheTermTable)
+{
+    ASSERT_TRUE(SaveTerm(1, 1033, 1, "one"));
+    ASSERT_TRUE(SaveTerm(1, 1033, 2, "uno"));
+    ASSERT_TRUE(SaveTerm(2, 1031, 1, "zwei"));
+    CTermsSet languages(&m_session.m_DB, TRUE);
+    languages.Open(dbOpenSnapshot, "SELECT DISTINCT LCID from GDMain ORDER BY LCID");
+    std::vector<long> lcids;
+    for (; !languages.IsEOF(); languages.MoveNext())
+        lcids.push_back(languages.m_LCID);
+    languages.Close();
+    EXPECT_EQ(lcids, (std::vector<long>{1031, 1033}));
+
+    CTermsSet terms(&m_session.m_DB);
+    terms.Open(dbOpenDynaset, "SELECT [ConceptID], [LCID], [LangIndex], [GDString], [StringFormat], [IndexString], "
+                              "[DateModified], [UserIDModified], [UserIDCreated], [DateCreated] FROM GDMain WHERE "
+                              "ConceptID = 1 AND LCID = 1033 ORDER BY LangIndex");
+    terms.MoveNext();
+    CTermVal synonym(&terms);
+    terms.Close();
+    EXPECT_TRUE(synonym.m_strText == U("uno"));
+    EXPECT_EQ(synonym.m_nLangIndex, 2);
+    EXPECT_EQ(synonym.m_nUserCreated, 7);
+
+    CSimpleTermsSet simple(&m_session.m_DB, FALSE, TRUE);
+    EXPECT_EQ(simple.m_nFields, 3);
+    simple.Open(dbOpenDynaset, "SELECT [ConceptID], [LangIndex], [GDString] FROM GDMain WHERE LCID = 1031");
+    EXPECT_EQ(simple.m_GDString, CString("zwei"));
+    simple.Close();
+}
