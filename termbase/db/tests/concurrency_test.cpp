@@ -13,17 +13,21 @@ using namespace tb_test;
 
 namespace {
 
-constexpr int kConceptsEach = 40;
+constexpr int kConceptsEach = 150;
 constexpr int kFieldsEach = 10;
 
 // One writer: concepts with a term each, then field definitions. Returns the
 // number of failures.
-int AddConcepts(const std::string& path, int writer)
+int AddConcepts(const std::string& path, int writer, int startSignal)
 {
     MessageLog quiet;
     CTermBaseSession session;
     if (!session.Open(path.c_str()))
         return 1000;
+    // Both start together, so that their writes interleave.
+    char go = 0;
+    if (read(startSignal, &go, 1) != 1)
+        return 1001;
     int failures = 0;
     for (int i = 0; i < kConceptsEach; ++i) {
         CTermVal term;
@@ -49,12 +53,18 @@ int AddConcepts(const std::string& path, int writer)
 TEST_F(TermBaseTest, TwoWritersNeverShareAnIdentifier)
 {
     m_db.Close();
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
     pid_t children[2];
     for (int writer = 0; writer < 2; ++writer) {
         children[writer] = fork();
         if (children[writer] == 0)
-            _exit(AddConcepts(m_path, writer));
+            _exit(AddConcepts(m_path, writer, start[0]));
     }
+    usleep(200000);
+    ASSERT_EQ(write(start[1], "gg", 2), 2);
+    close(start[0]);
+    close(start[1]);
     for (pid_t child : children) {
         int status = 0;
         waitpid(child, &status, 0);
