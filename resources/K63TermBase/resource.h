@@ -10,7 +10,6 @@
 #define IDS_TB_UNKNOWN_VERSION 61262
 #define IDS_TB_CANNOT_CREATE 61263
 #define IDS_TB_FILTER_FIELD_GONE 61290
-#define IDS_TB_TEXT_TOO_LONG 61291
 
 // Display texts of the filter operators.
 #define IDS_TB_OP_EQUALS 61300

@@ -83,12 +83,8 @@ const std::vector<std::unique_ptr<CField>>& CFieldsDBCache::GetFieldDefs()
 
 CField* CFieldsDBCache::LookUpField(long fieldID, CDaoDatabase* pDatabase)
 {
-    if (!g_bFieldDefsLoaded && pDatabase != NULL) {
-        const bool loaded = g_bFieldDefsLoaded;
-        CFieldsDBCache reader(pDatabase);
-        g_bFieldDefsLoaded = loaded;
-        reader.LoadFieldDefs(FALSE, pDatabase);
-    }
+    if (!g_bFieldDefsLoaded && pDatabase != NULL)
+        CFieldsDBCache(pDatabase).LoadFieldDefs(FALSE, pDatabase);
     for (const std::unique_ptr<CField>& field : g_FieldDefs)
         if (field->m_nFieldID == fieldID)
             return field.get();

@@ -156,7 +156,7 @@ BOOL CNavigationSet::MoveInFilter(const CNavigationView& view, int nType)
 BOOL CNavigationSet::MoveInTable(const CNavigationView& view, int nType)
 {
     const long saved = m_nCurrentConcept;
-    if (nType > NAV_LAST) {
+    if (nType < NAV_NEXT || nType > NAV_LAST) {
         StoreCanMove(view, NULL);
         return FALSE;
     }

@@ -18,6 +18,7 @@ struct ColumnSpec {
     long size;          // characters of a Text column, 0 for the others
     short position;     // ordinal position as the file keeps it (with gaps)
     const char* defaultValue;
+    bool autoIncrement = false;
 };
 
 struct IndexSpec {
@@ -62,7 +63,8 @@ const ColumnSpec kFields[] = {{"FieldID", dbLong, 0, 4, ""},
                               {"AllowMultiple", dbLong, 0, 9, ""}};
 const IndexSpec kFieldsIdx[] = {{"PrimaryKey", "FieldID", true, true, true}};
 
-const ColumnSpec kFilters[] = {{"FilterID", dbLong, 0, 1, ""}, {"FilterName", dbText, 50, 2, ""}};
+// The engine counts filter numbers too, though the program writes its own.
+const ColumnSpec kFilters[] = {{"FilterID", dbLong, 0, 1, "", true}, {"FilterName", dbText, 50, 2, ""}};
 const IndexSpec kFiltersIdx[] = {{"PrimaryKey", "FilterID", true, true, true}};
 
 const ColumnSpec kFiltersDef[] = {{"FilterID", dbLong, 0, 1, "0"},       {"FilterDefID", dbLong, 0, 2, "0"},
@@ -162,7 +164,7 @@ const TableSpec kTables[] = {
 // The general collating order of every column.
 constexpr LONG kGeneralCollatingOrder = 1033;
 
-void AddColumn(CDaoTableDef& table, const TableSpec& spec, const ColumnSpec& column)
+void AddColumn(CDaoTableDef& table, const ColumnSpec& column)
 {
     CDaoFieldInfo info;
     info.m_strName = column.name;
@@ -170,9 +172,7 @@ void AddColumn(CDaoTableDef& table, const TableSpec& spec, const ColumnSpec& col
     info.m_lSize = column.size;
     const bool fixed = column.type != dbText && column.type != dbMemo;
     info.m_lAttributes = fixed ? dbFixedField : dbVariableField;
-    // The filter number is counted by the engine too, though the program
-    // always writes its own.
-    if (CString(spec.name) == "GDFilters" && CString(column.name) == "FilterID")
+    if (column.autoIncrement)
         info.m_lAttributes |= dbAutoIncrField;
     info.m_nOrdinalPosition = column.position;
     info.m_lCollatingOrder = kGeneralCollatingOrder;
@@ -212,7 +212,7 @@ void CreateTable(CDaoDatabase& database, const TableSpec& spec)
     CDaoTableDef table(&database);
     table.Create(spec.name);
     for (size_t i = 0; i < spec.columnCount; ++i)
-        AddColumn(table, spec, spec.columns[i]);
+        AddColumn(table, spec.columns[i]);
     for (size_t i = 0; i < spec.indexCount; ++i)
         AddIndex(table, spec.indexes[i]);
     table.Append();

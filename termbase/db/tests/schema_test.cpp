@@ -34,8 +34,9 @@ TEST_F(TermBaseTest, NewFileHoldsTheTablesAndTheOneSettingsRow)
                               "GDTextValues", "GDUser", "GDUserLanguageFields"}) {
         columns += static_cast<int>(ColumnsOf(m_db, name).size());
         ++tables;
-        if (std::string(name) != "GDSettings")
+        if (std::string(name) != "GDSettings") {
             EXPECT_TRUE(Query(m_db, (std::string("SELECT * FROM ") + name).c_str()).empty()) << name;
+        }
     }
     EXPECT_EQ(tables, 14);
     EXPECT_EQ(columns, 71);
