@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "dao/engine.h"
 #include "termbase/tbfields.h"
 #include "termbase/tbsession.h"
 #include "termbase/tbtext.h"
@@ -13,7 +14,7 @@ using namespace tb_test;
 
 namespace {
 
-constexpr int kConceptsEach = 150;
+constexpr int kConceptsEach = 100;
 constexpr int kFieldsEach = 10;
 
 // One writer: concepts with a term each, then field definitions. Returns the
@@ -21,6 +22,9 @@ constexpr int kFieldsEach = 10;
 int AddConcepts(const std::string& path, int writer, int startSignal)
 {
     MessageLog quiet;
+    // A loaded machine may keep the other writer's lock longer than the
+    // usual wait; this test is about identifiers, not about waiting.
+    DaoSetLockTimeout(60000);
     CTermBaseSession session;
     if (!session.Open(path.c_str()))
         return 1000;

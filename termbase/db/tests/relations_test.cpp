@@ -1,6 +1,7 @@
 // Related-concepts lists, and removing whole concepts and languages.
 #include "tb_test_support.h"
 
+#include "dao/engine.h"
 #include "termbase/tbdelete.h"
 #include "termbase/tbrelations.h"
 #include "termbase/tbsession.h"
@@ -79,4 +80,28 @@ TEST_F(TermBaseTest, DeletingAConceptOrALanguageTakesAllItsRows)
     EXPECT_TRUE(Query(m_db, "SELECT * FROM GDRelationsDefs").empty());
     ASSERT_TRUE(DeleteLanguageRows(&m_db, 1031));
     EXPECT_TRUE(Query(m_db, "SELECT * FROM GDUserLanguageFields").empty());
+}
+
+TEST_F(TermBaseTest, AConceptDeleteThatFailsHalfwayLeavesEveryRow)
+{
+    AddTerm(1, 1033, 1, "one", "one");
+    m_db.Execute("INSERT INTO GDTextValues (ConceptID, LCID, LangIndex, FieldID, TextValue) VALUES (1, 1033, 1, 1, 'x')");
+    m_db.Execute("INSERT INTO GDRelations (RelationID, ConceptID, LCID) VALUES (4, 1, 1033)");
+    const char* counts = "SELECT (SELECT COUNT(*) FROM GDMain), (SELECT COUNT(*) FROM GDTextValues), "
+                         "(SELECT COUNT(*) FROM GDRelations)";
+    const Rows before = Query(m_db, counts);
+    // The disk fails at the first, the second ... write of the delete: every
+    // failure must leave every row, until the delete gets through whole.
+    bool deleted = false;
+    for (int nth = 1; nth < 500 && !deleted; ++nth) {
+        DaoSetWriteFault(nth);
+        deleted = DeleteConceptRows(&m_db, 1);
+        DaoSetWriteFault(0);
+        m_db.Close();
+        m_db.Open(m_path.c_str());
+        if (!deleted)
+            ASSERT_EQ(Query(m_db, counts), before) << "failed at write " << nth;
+    }
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(Query(m_db, counts), (Rows{{"0", "0", "0"}}));
 }
