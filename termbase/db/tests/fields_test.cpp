@@ -174,3 +174,24 @@ TEST_F(FieldsTest, TextValueWithoutOpenTermbase)
     ASSERT_EQ(m_messages.m_texts.size(), 1u);
     EXPECT_EQ(m_messages.m_texts[0], "Please open a terminology database");
 }
+
+TEST_F(FieldsTest, ChangedTextValueWhoseRowIsGoneStaysUnwritten)
+{
+    CFieldsDBCache cache(Db());
+    cache.NewField(FIELD_TEXT, "Note");
+    cache.SaveFieldDefs();
+    CTextFieldVal* value = dynamic_cast<CTextFieldVal*>(cache.GetFieldValue(1));
+    value->m_nConceptID = 1;
+    value->m_nLCID = 1033;
+    value->m_nLangIndex = 1;
+    value->m_strText = U("first");
+    ASSERT_TRUE(value->Save(&cache));
+    m_session.m_DB.Execute("DELETE FROM GDTextValues");
+    value->m_strText = U("second");
+    EXPECT_FALSE(value->Save(&cache));
+    ASSERT_EQ(m_messages.m_texts.size(), 1u);
+    EXPECT_EQ(m_messages.m_texts[0], "Unable to find text field value : it may have been removed");
+    EXPECT_TRUE(value->m_strStoredText == U("first"));
+    value->m_strText = U("first");
+    EXPECT_FALSE(value->Save(&cache)); // back to its stored text: nothing to write
+}

@@ -137,3 +137,14 @@ TEST(Tags, StripTagsAndFormatTags)
     EXPECT_TRUE(StripControlChars(U(L"a\"b\r\tc\nd'"), 1033) == U(L"abcd'"));
     EXPECT_TRUE(CleanImportedText("a<b\t", 1033) == U(L"a&lt;b"));
 }
+
+TEST(IndexString, DoubleByteCodePagesKeepTheirCharacters)
+{
+    // Japanese works in code page 932: lead bytes are never taken for
+    // punctuation, and the punctuation between them still goes.
+    EXPECT_EQ(Index(L"\u65e5\u672c-\u8a9e!", 1041), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+    EXPECT_EQ(Index(L"\u30c6\u30b9\u30c8 ABC", 1041), "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88 abc");
+    // Characters the language's code page lacks become its default
+    // character, a question mark, which is punctuation and goes.
+    EXPECT_EQ(Index(L"a\u65e5b", 1033), "ab");
+}
