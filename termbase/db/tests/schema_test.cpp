@@ -122,3 +122,20 @@ TEST(TermBaseOpen, UnknownVersionIsRefused)
     ASSERT_EQ(messages.m_texts.size(), 1u);
     EXPECT_EQ(messages.m_texts[0], "Uknown Version of TermBase.  Cannot continue");
 }
+
+TEST(TermBaseOpen, FileWithoutTheTablesIsRefused)
+{
+    MessageLog messages;
+    const std::string path = FreshPath("empty.tdb");
+    {
+        CDaoDatabase db;
+        db.Create(path.c_str());
+        db.Close();
+    }
+    CTermBaseSession session;
+    EXPECT_FALSE(session.Open(path.c_str()));
+    EXPECT_FALSE(session.IsOpen());
+    EXPECT_EQ(TermBaseGetDatabase(), nullptr);
+    ASSERT_EQ(messages.m_texts.size(), 1u);
+    EXPECT_EQ(messages.m_texts[0], "Cannot open Database. Uknown format.");
+}
