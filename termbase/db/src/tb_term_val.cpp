@@ -1,12 +1,15 @@
 // One term in memory and the writing of its GDMain row.
 #include "termbase/tbterms.h"
 
+#include <optional>
+
 #include "dao/dao.h"
 #include "resource.h"
 #include "termbase/tbschema.h"
 #include "termbase/tbsession.h"
 #include "termbase/tbstrings.h"
 #include "termbase/tbtext.h"
+#include "termbase/tbwritelock.h"
 
 CTermVal::CTermVal()
     : m_nLangIndex(-1), m_DateModified(COleDateTime::GetCurrentTime()), m_nUserModified(0), m_nUserCreated(0),
@@ -69,8 +72,21 @@ BOOL CTermVal::Save(CDaoDatabase* pDatabase, BOOL bForceUpdate)
         return TRUE;
     }
 
+    // A new term without a number takes the next one of its concept and
+    // language in the same unit of work as its row.
+    std::optional<CTermBaseWriteLock> lock;
+    long langIndex = m_nLangIndex;
     CTermsTableSet set(db);
     try {
+        if (!hadText && langIndex < 1) {
+            lock.emplace(db);
+            CString sql;
+            sql.Format("Select Max(LangIndex)+1 As MinMax from GDMain Where LCID = %ld AND ConceptID = %ld", m_nLCID,
+                       m_nConceptID);
+            langIndex = QueryNextIdentifier(db, sql);
+            if (langIndex < 1)
+                return FALSE;
+        }
         set.Open();
     } catch (CDaoException* e) {
         ReportDaoError(e);
@@ -94,7 +110,7 @@ BOOL CTermVal::Save(CDaoDatabase* pDatabase, BOOL bForceUpdate)
         set.AddNew();
         set.m_ConceptID = m_nConceptID;
         set.m_LCID = m_nLCID;
-        set.m_LangIndex = m_nLangIndex;
+        set.m_LangIndex = langIndex;
         created = COleDateTime::GetCurrentTime();
         modified = COleDateTime::GetCurrentTime();
         set.m_DateCreated = created;
@@ -111,12 +127,16 @@ BOOL CTermVal::Save(CDaoDatabase* pDatabase, BOOL bForceUpdate)
     set.m_IndexString = IndexStringColumn(index);
     try {
         set.Update();
+        set.Close();
+        if (lock)
+            lock->Commit();
     } catch (CDaoException* e) {
         ReportDaoError(e);
-        set.Close();
+        if (set.IsOpen())
+            set.Close();
         return FALSE;
     }
-    set.Close();
+    m_nLangIndex = langIndex;
     // Only a written row makes the term stored.
     m_strStoredText = m_strText;
     m_DateModified = modified;

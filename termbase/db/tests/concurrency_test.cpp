@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kConceptsEach = 100;
 constexpr int kFieldsEach = 10;
+constexpr int kSynonymsEach = 20;
 
 // One writer: concepts with a term each, then field definitions. Returns the
 // number of failures.
@@ -40,6 +41,14 @@ int AddConcepts(const std::string& path, int writer, int startSignal)
         term.m_nLangIndex = 1;
         Utf8ToUnicode(("w" + std::to_string(writer) + "-" + std::to_string(i)).c_str(), term.m_strText);
         if (term.m_nConceptID < 1 || !term.Save(&session.m_DB, FALSE))
+            ++failures;
+    }
+    for (int i = 0; i < kSynonymsEach; ++i) {
+        CTermVal synonym;
+        synonym.m_nConceptID = 1;
+        synonym.m_nLCID = 1031;
+        Utf8ToUnicode(("s" + std::to_string(writer) + "-" + std::to_string(i)).c_str(), synonym.m_strText);
+        if (!synonym.Save(&session.m_DB, FALSE))
             ++failures;
     }
     for (int i = 0; i < kFieldsEach; ++i) {
@@ -76,7 +85,7 @@ TEST_F(TermBaseTest, TwoWritersNeverShareAnIdentifier)
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
     m_db.Open(m_path.c_str());
-    const Rows concepts = Query(m_db, "SELECT ConceptID FROM GDMain");
+    const Rows concepts = Query(m_db, "SELECT ConceptID FROM GDMain WHERE LCID = 1033");
     std::set<std::string> distinct;
     for (const auto& row : concepts)
         distinct.insert(row[0]);
@@ -84,6 +93,9 @@ TEST_F(TermBaseTest, TwoWritersNeverShareAnIdentifier)
     EXPECT_EQ(distinct.size(), 2u * kConceptsEach);
     EXPECT_EQ(Query(m_db, "SELECT NextConceptID FROM GDSettings"),
               (Rows{{std::to_string(2 * kConceptsEach + 1)}}));
+    EXPECT_EQ(Query(m_db, "SELECT COUNT(*), COUNT(DISTINCT LangIndex), MAX(LangIndex) FROM GDMain WHERE LCID = 1031"),
+              (Rows{{std::to_string(2 * kSynonymsEach), std::to_string(2 * kSynonymsEach),
+                     std::to_string(2 * kSynonymsEach)}}));
     EXPECT_EQ(Query(m_db, "SELECT COUNT(*), COUNT(DISTINCT FieldID) FROM GDFields"),
               (Rows{{std::to_string(2 * kFieldsEach), std::to_string(2 * kFieldsEach)}}));
 }

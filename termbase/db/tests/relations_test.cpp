@@ -99,8 +99,9 @@ TEST_F(TermBaseTest, AConceptDeleteThatFailsHalfwayLeavesEveryRow)
         DaoSetWriteFault(0);
         m_db.Close();
         m_db.Open(m_path.c_str());
-        if (!deleted)
+        if (!deleted) {
             ASSERT_EQ(Query(m_db, counts), before) << "failed at write " << nth;
+        }
     }
     EXPECT_TRUE(deleted);
     EXPECT_EQ(Query(m_db, counts), (Rows{{"0", "0", "0"}}));

@@ -165,3 +165,17 @@ TEST_F(TermsTest, RecordsetsOverTheTermTable)
     EXPECT_EQ(simple.m_GDString, CString("zwei"));
     simple.Close();
 }
+
+TEST_F(TermsTest, NewTermWithoutANumberTakesTheNextOne)
+{
+    ASSERT_TRUE(SaveTerm(1, 1033, 1, "main"));
+    ASSERT_TRUE(SaveTerm(1, 1031, 1, "Haupt"));
+    CTermVal synonym;
+    synonym.m_nConceptID = 1;
+    synonym.m_nLCID = 1033;
+    synonym.m_strText = U("synonym");
+    ASSERT_TRUE(synonym.Save(&m_session.m_DB, FALSE));
+    EXPECT_EQ(synonym.m_nLangIndex, 2);
+    EXPECT_EQ(Query(m_session.m_DB, "SELECT LangIndex FROM GDMain WHERE LCID = 1033 ORDER BY LangIndex"),
+              (Rows{{"1"}, {"2"}}));
+}

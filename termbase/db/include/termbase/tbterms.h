@@ -71,7 +71,8 @@ public:
     void CopyFromRecordset(CTermsSet* pSet);
     // Inserts, updates or deletes the row as the text and the stored text
     // say; TRUE when a row was written. A failed write leaves the term as
-    // not written.
+    // not written. A new term whose number is below 1 gets the next number
+    // of its concept and language, never one another program takes too.
     BOOL Save(CDaoDatabase* pDatabase, BOOL bForceUpdate);
 
     CUString m_strText;
