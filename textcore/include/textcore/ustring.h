@@ -89,6 +89,12 @@ public:
     int Find(const WCHAR* pszSub, int nStart) const;
     int ReverseFind(WCHAR ch) const;
     int FindOneOf(const WCHAR* pszCharSet) const;
+    // The first pszSub at or after nStart, with or without regard to case
+    // (the run-time library's wide upper-casing); -1 when nStart is at or
+    // past the end, pszSub is empty, or there is none.
+    int Find(int nStart, BOOL bMatchCase, const WCHAR* pszSub) const;
+    // The first unit at or after nStart that occurs in pszCharSet, or -1.
+    int FindOneOf(int nStart, const WCHAR* pszCharSet) const;
     // The editor's search; backwards it returns the index just after the match.
     int Find(int nStart, int bDown, int bMatchCase, int bWholeWord, const WCHAR* pszPattern) const;
 
@@ -101,6 +107,8 @@ public:
     int Replace(const WCHAR* pszOld, const WCHAR* pszNew);
     int Remove(WCHAR ch);
     int Insert(int nIndex, const WCHAR* psz);
+    // One unit at nIndex (clamped to the string); returns the new length.
+    int Insert(int nIndex, WCHAR ch);
     // Returns the length the string had before the call.
     int Delete(int nIndex, int nCount = 1);
 

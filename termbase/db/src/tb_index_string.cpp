@@ -1,0 +1,327 @@
+// Entities, tags, quotes and the index string of a term or text value.
+#include "termbase/tbtext.h"
+
+#include <cstring>
+#include <string>
+#include <unicode/ustring.h>
+
+#include "termbase/tblanguages.h"
+#include "textcore/languages.h"
+#include "win/codepage.h"
+
+namespace {
+
+const char kNbspUtf8[] = "\xC2\xA0";
+
+bool IsLead(UINT codePage, unsigned char b)
+{
+    return codePage != CP_UTF8 && b >= 0x80 && IsDBCSLeadByteEx(codePage, b);
+}
+
+// Text in the code page (UTF-8 for 65001) and back.
+CString ToBytes(UINT codePage, const CUString& text)
+{
+    CString out;
+    if (codePage == CP_UTF8)
+        UnicodeToUtf8(text, out, 0);
+    else
+        UnicodeToMbcs(codePage, text, out);
+    return out;
+}
+
+CUString FromBytes(UINT codePage, const CString& bytes)
+{
+    CUString out;
+    if (codePage == CP_UTF8)
+        Utf8ToUnicode(bytes, out);
+    else
+        MbcsToUnicode(codePage, bytes, out);
+    return out;
+}
+
+// The single-byte characters of drop removed from text in the language's code page.
+CUString DropSingleBytes(const CUString& text, long lcid, const char* drop)
+{
+    if (text.IsEmpty())
+        return CUString();
+    const UINT codePage = TextCodePageForLCID(lcid);
+    const CString bytes = ToBytes(codePage, text);
+    std::string kept;
+    for (int i = 0; i < bytes.GetLength(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (IsLead(codePage, b) && i + 1 < bytes.GetLength()) {
+            kept += static_cast<char>(b);
+            kept += bytes[++i];
+        } else if (b == 0 || std::strchr(drop, b) == nullptr) {
+            kept += static_cast<char>(b);
+        }
+    }
+    return FromBytes(codePage, CString(kept.data(), static_cast<int>(kept.size())));
+}
+
+// Punctuation that never stays at the edge of an index string.
+const unsigned char kBoundarySet[] = {0x2E, 0x2C, 0x3B, 0x3A, 0x27, 0x60, 0x3F, 0x21, 0x3D, 0x2B, 0x2D,
+                                      0x23, 0x2A, 0x26, 0x5E, 0x28, 0x29, 0x5B, 0x5D, 0x7B, 0x7D, 0x25,
+                                      0x7C, 0x22, 0x2F, 0x20, 0x09, 0x0A, 0x5C, 0x91, 0x92, 0x93, 0x94};
+// Punctuation dropped inside an index string too.
+const unsigned char kInnerSet[] = {0x2D, 0x5F, 0x2E, 0x2C, 0x3B, 0x3A, 0x27, 0x60, 0x3F, 0x21, 0x3D,
+                                   0x2B, 0x2A, 0x26, 0x5B, 0x5D, 0x28, 0x29, 0x7B, 0x7D, 0x5E, 0x25,
+                                   0x7C, 0x22, 0x2F, 0x09, 0x0A, 0x5C, 0x91, 0x92, 0x93, 0x94, 0x0D};
+
+bool InSet(const unsigned char* set, size_t n, unsigned char b)
+{
+    return std::memchr(set, b, n) != nullptr;
+}
+
+// ICU's locale for the language's own case rules ("tr", "de"), root when unknown.
+std::string CaseLocale(long lcid)
+{
+    const CString code = GetISOCodeFromLCID(lcid);
+    std::string locale;
+    for (int i = 0; i < code.GetLength() && i < 2; ++i)
+        locale += static_cast<char>(code[i] >= 'A' && code[i] <= 'Z' ? code[i] - 'A' + 'a' : code[i]);
+    return locale;
+}
+
+} // namespace
+
+UINT TextCodePageForLCID(long lcid)
+{
+    const UINT codePage = GetCodePageForLCID(lcid, CPMASK_WINDOWS);
+    return codePage != 0 ? codePage : 1252;
+}
+
+CUString EscapeEntities(CUString text, BOOL escape, long lcid)
+{
+    if (text.IsEmpty())
+        return text;
+    const UINT codePage = lcid == 0 ? CP_UTF8 : TextCodePageForLCID(lcid);
+    const CString bytes = ToBytes(codePage, text);
+    CString result;
+    if (escape) {
+        std::string out;
+        for (int i = 0; i < bytes.GetLength(); ++i) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i]);
+            if (IsLead(codePage, b) && i + 1 < bytes.GetLength()) {
+                out += static_cast<char>(b);
+                out += bytes[++i];
+            } else if (b == '<') {
+                out += "&lt;";
+            } else if (b == '>') {
+                out += "&gt;";
+            } else if (b == '&') {
+                out += "&amp;";
+            } else if (codePage != CP_UTF8 && b == 0xA0) {
+                out += "&nbsp;";
+            } else if (codePage == CP_UTF8 && b == 0xC2 && i + 1 < bytes.GetLength() &&
+                       static_cast<unsigned char>(bytes[i + 1]) == 0xA0) {
+                out += "&nbsp;";
+                ++i;
+            } else {
+                out += static_cast<char>(b);
+            }
+        }
+        result = CString(out.data(), static_cast<int>(out.size()));
+    } else {
+        result = bytes;
+        result.Replace("&lt;", "<");
+        result.Replace("&gt;", ">");
+        result.Replace("&nbsp;", codePage == CP_UTF8 ? kNbspUtf8 : "\xA0");
+        result.Replace("&amp;", "&");
+    }
+    return FromBytes(codePage, result);
+}
+
+void StripTags(CUString& text)
+{
+    for (;;) {
+        const int open = text.Find(L'<');
+        if (open < 0)
+            return;
+        const int close = text.Find(L'>');
+        if (close < 0 || close < open)
+            return;
+        text.Delete(open, close - open + 1);
+    }
+}
+
+CUString StripQuoteChars(CUString text, long lcid)
+{
+    return DropSingleBytes(text, lcid, "\"'|");
+}
+
+CUString StripControlChars(CUString text, long lcid)
+{
+    return DropSingleBytes(text, lcid, "\"\r\t\n");
+}
+
+CUString StripFormatTags(CUString text, long lcid)
+{
+    if (text.IsEmpty())
+        return text;
+    const UINT codePage = TextCodePageForLCID(lcid);
+    const CString bytes = ToBytes(codePage, text);
+    const int n = bytes.GetLength();
+    auto at = [&](int i) { return i < n ? static_cast<unsigned char>(bytes[i]) : 0; };
+    auto isDigit = [](unsigned char b) { return b >= '0' && b <= '9'; };
+    std::string out;
+    for (int i = 0; i < n;) {
+        const unsigned char b = at(i);
+        if (IsLead(codePage, b) && i + 1 < n) {
+            out += static_cast<char>(b);
+            out += static_cast<char>(at(i + 1));
+            i += 2;
+            continue;
+        }
+        if (b == '<') {
+            int j = i + 1;
+            const bool leadingSlash = at(j) == '/';
+            if (leadingSlash)
+                ++j;
+            bool matched = false;
+            if (at(j) == 'B' || at(j) == 'I' || at(j) == 'U') {
+                matched = at(j + 1) == '>';
+                j += 1;
+            } else if (isDigit(at(j))) {
+                while (isDigit(at(j)))
+                    ++j;
+                if (!leadingSlash && at(j) == '/')
+                    ++j;
+                matched = at(j) == '>';
+            }
+            if (matched) {
+                i = j + 1;
+                continue;
+            }
+        }
+        out += static_cast<char>(b);
+        ++i;
+    }
+    return FromBytes(codePage, CString(out.data(), static_cast<int>(out.size())));
+}
+
+CUString CleanImportedText(const CString& multibyte, long lcid)
+{
+    if (multibyte.IsEmpty())
+        return CUString();
+    CUString text;
+    MbcsToUnicode(TextCodePageForLCID(lcid), multibyte, text);
+    return EscapeEntities(StripControlChars(text, lcid), TRUE, lcid);
+}
+
+void LowerCaseForLCID(CUString& text, long lcid)
+{
+    if (text.IsEmpty())
+        return;
+    // Through the code page first, as every index string is: characters the
+    // language's code page lacks come out as its default character.
+    const UINT codePage = TextCodePageForLCID(lcid);
+    text = FromBytes(codePage, ToBytes(codePage, text));
+    const std::string locale = CaseLocale(lcid);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t needed = u_strToLower(nullptr, 0, reinterpret_cast<const UChar*>(static_cast<const WCHAR*>(text)),
+                                        text.GetLength(), locale.c_str(), &status);
+    if (needed <= 0)
+        return;
+    CUString lower;
+    status = U_ZERO_ERROR;
+    WCHAR* buffer = lower.GetBuffer(needed);
+    u_strToLower(reinterpret_cast<UChar*>(buffer), needed, reinterpret_cast<const UChar*>(static_cast<const WCHAR*>(text)),
+                 text.GetLength(), locale.c_str(), &status);
+    lower.ReleaseBuffer(U_SUCCESS(status) ? needed : 0);
+    if (U_SUCCESS(status))
+        text = lower;
+}
+
+BOOL IsIndexChar(BYTE ch, BOOL boundary, UINT codePage)
+{
+    if (IsLead(codePage, ch))
+        return TRUE;
+    if (boundary && InSet(kBoundarySet, sizeof kBoundarySet, ch))
+        return FALSE;
+    return !InSet(kInnerSet, sizeof kInnerSet, ch);
+}
+
+void TrimPunctuation(CUString& text, long lcid, BOOL escapes)
+{
+    if (text.IsEmpty())
+        return;
+    const UINT codePage = TextCodePageForLCID(lcid);
+    const CString bytes = ToBytes(codePage, text);
+    std::string s(static_cast<const char*>(bytes), static_cast<size_t>(bytes.GetLength()));
+    auto byteAt = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+
+    size_t first = 0;
+    while (first < s.size() && !IsLead(codePage, byteAt(first)) && !IsIndexChar(byteAt(first), TRUE, codePage))
+        ++first;
+    s.erase(0, first);
+
+    // Trailing: whole characters from the end.
+    for (;;) {
+        size_t last = std::string::npos;
+        for (size_t i = 0; i < s.size(); i += (IsLead(codePage, byteAt(i)) && i + 1 < s.size()) ? 2 : 1)
+            last = i;
+        if (last == std::string::npos || IsLead(codePage, byteAt(last)) || IsIndexChar(byteAt(last), TRUE, codePage))
+            break;
+        s.erase(last);
+    }
+
+    auto isLoneBlank = [&](size_t i) {
+        return byteAt(i) == ' ' && ((i > 0 && byteAt(i - 1) == ' ') || (i + 1 < s.size() && byteAt(i + 1) == ' '));
+    };
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char b = byteAt(i);
+        if (IsLead(codePage, b)) {
+            i += 2;
+            continue;
+        }
+        if (escapes && b == '\\' && i + 1 < s.size() && std::strchr("abfnrtv\\", s[i + 1]) != nullptr && s[i + 1] != 0) {
+            if (s[i + 1] == 't' || s[i + 1] == 'n') {
+                s.replace(i, 2, " ");
+                ++i;
+            } else {
+                s.erase(i, 2);
+            }
+            continue;
+        }
+        if (!IsIndexChar(b, FALSE, codePage)) {
+            s.erase(i, 1);
+            // The character that moved in is only tested for a doubled blank.
+            if (i < s.size() && isLoneBlank(i))
+                s.erase(i, 1);
+            else if (i < s.size())
+                i += IsLead(codePage, byteAt(i)) ? 2 : 1;
+            continue;
+        }
+        if (isLoneBlank(i)) {
+            s.erase(i, 1);
+            continue;
+        }
+        ++i;
+    }
+    text = FromBytes(codePage, CString(s.data(), static_cast<int>(s.size())));
+}
+
+void MakeIndexString(CUString& text, long lcid)
+{
+    text = EscapeEntities(text, TRUE, lcid);
+    LowerCaseForLCID(text, lcid);
+    TrimPunctuation(text, lcid, FALSE);
+    text = text.Left(250);
+}
+
+CString GetRuntimeLocaleName(long lcid)
+{
+    const CString code = GetISOCodeFromLCID(lcid);
+    for (const LocaleNameTableEntry* row = LocaleNameTable; !code.IsEmpty() && row->lpszCode != nullptr; ++row) {
+        if (code != row->lpszCode)
+            continue;
+        if (row->lpszCountry == nullptr || *row->lpszCountry == '\0')
+            return row->lpszLanguage;
+        CString name;
+        name.Format("%s_%s.%li", row->lpszLanguage, row->lpszCountry, static_cast<long>(TextCodePageForLCID(lcid)));
+        return name;
+    }
+    return CString();
+}
