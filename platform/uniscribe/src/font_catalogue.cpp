@@ -148,6 +148,8 @@ const Face* FaceFor(const UspFontSpec& spec)
     holder->face.file = file->second.file;
     holder->face.index = file->second.index;
     holder->face.family = file->second.family;
+    holder->face.weight = spec.weight <= 0 ? 400 : spec.weight;
+    holder->face.italic = spec.italic != 0;
     holder->face.pixelSize = UspPixelSize(spec.height);
     holder->face.underline = spec.underline != 0;
     holder->face.strikeOut = spec.strikeOut != 0;

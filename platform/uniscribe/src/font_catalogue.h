@@ -15,6 +15,8 @@ struct Face {
     std::string file;
     int index = 0;
     std::string family;
+    int weight = 400;
+    bool italic = false;
     int pixelSize = 0;
     hb_font_t* font = nullptr; // scaled in 26.6 pixels
     int ascent = 0;

@@ -126,7 +126,16 @@ HRESULT ScriptShape(HDC hdc, SCRIPT_CACHE* psc, const WCHAR* pwcChars, int cChar
                 pos[i].x_advance = hb_font_get_glyph_h_advance(font, info[i].codepoint);
             }
         } else {
-            hb_shape(font, buffer, nullptr, 0);
+            // Scripts that need no shaping get one glyph a character, as
+            // their text is measured and cut character by character.
+            static const hb_feature_t kNoLigatures[] = {
+                {HB_TAG('l', 'i', 'g', 'a'), 0, 0, (unsigned)-1},
+                {HB_TAG('c', 'l', 'i', 'g'), 0, 0, (unsigned)-1},
+            };
+            if (usp::IsComplex(psa->eScript))
+                hb_shape(font, buffer, nullptr, 0);
+            else
+                hb_shape(font, buffer, kNoLigatures, 2);
         }
     } else {
         // No font installed: every character is missing.
@@ -247,7 +256,7 @@ HRESULT ScriptTextOut(HDC hdc, SCRIPT_CACHE* psc, int x, int y, UINT fuOptions, 
     if (device == nullptr || device->drawGlyphs == nullptr || face->file.empty())
         return S_OK;
     static_assert(sizeof(GOFFSET) == 2 * sizeof(LONG), "offsets are du, dv pairs");
-    UspGlyphRun run{face->file.c_str(), face->index, face->pixelSize, face->ascent, face->descent,
+    UspGlyphRun run{face->file.c_str(), face->index, face->family.c_str(), face->weight, face->italic, face->pixelSize, face->ascent, face->descent,
                     face->underline, face->strikeOut, cGlyphs, pwGlyphs,
                     piJustify != nullptr ? piJustify : piAdvance, reinterpret_cast<const LONG*>(pGoffset)};
     return device->drawGlyphs(hdc, x, y, fuOptions, lprc, &run) ? S_OK : E_FAIL;

@@ -25,6 +25,9 @@ struct UspFontSpec {
 struct UspGlyphRun {
     const char* fontFile;
     int faceIndex;
+    const char* family; // the face's family, as the display names it
+    int weight;
+    bool italic;
     int pixelSize;
     int ascent;   // pixels above the baseline of the line cell
     int descent;  // pixels below it

@@ -1,0 +1,17 @@
+// Glyph runs on a device context: what the script layer draws with. The
+// font a context has selected is described for the script layer, which
+// resolves it to the same face as the display's own text calls; a run of
+// glyphs of that face is drawn at the advances the script layer placed.
+#pragma once
+
+#include "afxui/wingdi.h"
+
+struct UspFontSpec;
+struct UspGlyphRun;
+
+// The description of the font selected into hdc (the default font when
+// none is); FALSE when hdc is no device context.
+BOOL AfxGetFontSpecOfDC(HDC hdc, UspFontSpec* spec);
+// Draws the run at (x, y) with the context's text alignment, text and
+// background colours and background mode, like ExtTextOutW.
+BOOL AfxDrawGlyphRun(HDC hdc, int x, int y, UINT options, const RECT* clip, const UspGlyphRun* run);
