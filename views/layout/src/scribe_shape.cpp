@@ -29,6 +29,18 @@ bool HasDefaultGlyph(const CSItem& run, WORD wgDefault)
     return false;
 }
 
+// The analyses as itemised: a run whose font lacked its glyphs was shaped
+// as the undefined script, but its item's script is kept in m_nScript, and
+// the runs of the new layout are compared with that.
+bool SameAnalysis(const CSItem& a, const CSItem& b)
+{
+    SCRIPT_ANALYSIS left = a.m_sa;
+    SCRIPT_ANALYSIS right = b.m_sa;
+    left.eScript = a.m_nScript;
+    right.eScript = b.m_nScript;
+    return std::memcmp(&left, &right, sizeof(SCRIPT_ANALYSIS)) == 0;
+}
+
 } // namespace
 
 BOOL CBaseScribeView::GrowExtents(int n)
@@ -228,7 +240,7 @@ void CBaseScribeView::ShapePlaceRunList(CDC* pDC, CSItemList* pRuns, CSItemList*
     };
     while (N != NULL) {
         if (O == NULL || !(O->m_sa.fNoGlyphIndex || O->m_bMissingGlyphs) ||
-            std::memcmp(&O->m_sa, &N->m_sa, sizeof(SCRIPT_ANALYSIS)) != 0 ||
+            !SameAnalysis(*O, *N) ||
             IsComplexScript(N->m_nScript) || IsComplexScript(O->m_nScript) || N->m_bKind != RUN_TEXT) {
             ShapePlaceRunItem(pDC, *N, 1);
             nextNew();
