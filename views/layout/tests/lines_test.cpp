@@ -93,7 +93,7 @@ TEST(LineBreaking, Cases)
         std::vector<std::u16string> lines;
     };
     const Case cases[] = {
-        {"forced break at a line separator keeps the symbol on the line", "Liberation Sans",
+        {"a symbol run moves down whole", "Liberation Sans",
          [](TestScribeView& v) { v.AddText(1, u"one two\u2028three"); },
          [](TestScribeView& v) { return WidthOf(v, u"one two") + 4; },
          {u"one two", u"\u2028three"}},
@@ -147,7 +147,7 @@ TEST(LineBreaking, Cases)
 
 TEST(LineBreaking, ForcedBreakInAJoiningWordLinksItsHalves)
 {
-    TestScribeView view("DejaVu Sans");
+    TestScribeView view("Noto Sans Arabic");
     const std::u16string word = u"\u0645\u0633\u062A\u0634\u0641\u064A\u0627\u062A\u0647\u0645";
     view.AddText(1, word);
     std::unique_ptr<CSegUniData> ud(view.LayOut(1, WidthOf(view, word) / 2));
@@ -197,7 +197,7 @@ TEST(LineBreaking, LineRecordsNeverKeepRemovedRuns)
 
 TEST(VisualOrder, MixedDirectionLine)
 {
-    TestScribeView view("DejaVu Sans");
+    TestScribeView view("Liberation Sans");
     view.AddText(1, u"abc \u05D0\u05D1\u05D2 123 def");
     std::unique_ptr<CSegUniData> ud(view.LayOut(1, 100000));
     const auto runs = RunsOf(*ud);
@@ -215,7 +215,7 @@ TEST(VisualOrder, MixedDirectionLine)
 
 TEST(VisualOrder, RightToLeftParagraphEndsAtTheRightEdge)
 {
-    TestScribeView view("DejaVu Sans", -16, ARABIC_CHARSET);
+    TestScribeView view("Noto Sans Arabic", -16, ARABIC_CHARSET);
     view.AddText(1, u"\u0645\u0631\u062D\u0628\u0627 abc \u0628\u0643");
     std::unique_ptr<CSegUniData> ud(view.LayOut(1, 100000));
     EXPECT_EQ(view.m_nReadingOrder, -1);
@@ -231,8 +231,8 @@ TEST(VisualOrder, RightToLeftParagraphEndsAtTheRightEdge)
 // character found at that x.
 TEST(Caret, PositionAndHitTestRoundTripInMixedScriptText)
 {
-    TestScribeView view("DejaVu Sans");
-    view.AddText(1, u"Total \u05E1\u05DA \u05D4\u05DB\u05DC 42 \u0645\u0631\u062D\u0628\u0627 end");
+    TestScribeView view("Liberation Sans");
+    view.AddText(1, u"Total \u05E1\u05DA \u05D4\u05DB\u05DC 42 (\u05E9\u05E7\u05DC\u05D9\u05DD) end");
     std::unique_ptr<CSegUniData> ud(view.LayOut(1, 100000));
     int checked = 0;
     for (CSItem* run : RunsOf(*ud)) {

@@ -171,7 +171,7 @@ TEST(RunList, UnderlineBoundaryLinksTheRunsOfAWord)
         {"latin and arabic", u"abc", u"\u062D\u0628\u0627", false},
     };
     for (const Case& c : cases) {
-        TestScribeView view("DejaVu Sans");
+        TestScribeView view("Noto Sans Arabic");
         view.AddText(1, c.first);
         view.AddText(1, c.second, SEG_UNDERLINE);
         auto ud = Build(view, 1);
@@ -186,7 +186,7 @@ TEST(RunList, UnderlineBoundaryLinksTheRunsOfAWord)
 
 TEST(RunList, ManyItemsAreItemisedInAGrownBuffer)
 {
-    TestScribeView view("DejaVu Sans");
+    TestScribeView view("Liberation Sans");
     std::u16string text;
     for (int i = 0; i < 150; i++)
         text += u"a\u05D0";

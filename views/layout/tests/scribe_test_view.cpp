@@ -108,7 +108,12 @@ void TestScribeView::SaveImage(const char* name) const
     const std::filesystem::path folder =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "screenshots";
     std::filesystem::create_directories(folder);
-    Image().save(QString::fromStdString((folder / (std::string(name) + ".png")).string()));
+    const QImage image = Image();
+    image.save(QString::fromStdString((folder / (std::string(name) + ".png")).string()));
+    // Enlarged, so that joining forms and marks can be looked at.
+    image.copy(0, 0, 320, 160)
+        .scaled(960, 480, Qt::KeepAspectRatio, Qt::FastTransformation)
+        .save(QString::fromStdString((folder / (std::string(name) + "_zoom.png")).string()));
 }
 
 int TestScribeView::GetNumSegments()

@@ -10,6 +10,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -123,14 +124,22 @@ BOOL AfxDrawGlyphRun(HDC hdc, int x, int y, UINT options, const RECT* clip, cons
         positions.push_back(QPointF(pen + du, baseline - dv));
         pen += run->advances[i];
     }
+    const QRawFont raw = RawFontOf(*run);
     QGlyphRun glyphs;
-    glyphs.setRawFont(RawFontOf(*run));
+    glyphs.setRawFont(raw);
     glyphs.setGlyphIndexes(indexes);
     glyphs.setPositions(positions);
-    glyphs.setUnderline(run->underline);
-    glyphs.setStrikeOut(run->strikeOut);
-    painter->setPen(ColorOf(dc->state.textColor));
+    const QColor ink = ColorOf(dc->state.textColor);
+    painter->setPen(ink);
     painter->drawGlyphRun(QPointF(0, 0), glyphs);
+    // Lines under and through the run span its advances exactly.
+    const int thickness = std::max(1, (int)(raw.lineThickness() + 0.5));
+    if (run->underline) {
+        const int below = std::max(1, (int)(raw.underlinePosition() + 0.5));
+        painter->fillRect(QRect(origin.x(), baseline + below, width, thickness), ink);
+    }
+    if (run->strikeOut)
+        painter->fillRect(QRect(origin.x(), baseline - run->ascent / 3, width, thickness), ink);
     painter.Touched(cell);
     return TRUE;
 }
