@@ -7,8 +7,11 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -79,6 +82,16 @@ QRect BoxOf(const RECT& rect)
     const int left = std::min(rect.left, rect.right);
     const int top = std::min(rect.top, rect.bottom);
     return QRect(left, top, std::max(rect.left, rect.right) - left, std::max(rect.top, rect.bottom) - top);
+}
+
+bool HasRightToLeft(const QString& text)
+{
+    for (const QChar c : text) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirRLI)
+            return true;
+    }
+    return false;
 }
 
 BOOL DrawTextRun(HDC hdc, int x, int y, UINT options, const RECT* lprect, const QString& text, const int* advances)
@@ -277,10 +290,20 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxE
                            LPSIZE lpSize)
 {
     const QString text = WideText(lpszString, cchString);
-    const QFontMetrics metrics(FontForDc(hdc));
+    const QFont font = FontForDc(hdc);
+    const QFontMetrics metrics(font);
+    // Left-to-right text is laid out once and its partial extents read at
+    // each character; other text is measured prefix by prefix.
+    std::optional<QTextLayout> layout;
+    if (!text.isRightToLeft() && !HasRightToLeft(text)) {
+        layout.emplace(text, font);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+    }
     int fit = 0;
     for (int i = 1; i <= text.size(); i++) {
-        const int extent = metrics.horizontalAdvance(text.left(i));
+        const int extent = layout ? (int)std::lround(layout->lineAt(0).cursorToX(i)) : metrics.horizontalAdvance(text.left(i));
         if (lpnDx != nullptr)
             lpnDx[i - 1] = extent;
         if (nMaxExtent < 0 || extent <= nMaxExtent)
