@@ -210,4 +210,33 @@ TEST_F(ShapeTest, StringAnalysisMeasuresAndHitTestsAMixedLine)
     EXPECT_EQ(ssa, nullptr);
 }
 
+TEST(FontFaces, FamiliesAndGenericNamesResolveToInstalledFaces)
+{
+    struct Case {
+        const char* face;
+        const char* family; // null: any installed family
+    };
+    const Case cases[] = {
+        {"Liberation Sans", "Liberation Sans"},
+        {"Liberation Serif", "Liberation Serif"},
+        {"Noto Sans CJK JP", "Noto Sans CJK JP"},
+        {"Noto Sans Arabic", "Noto Sans Arabic"},
+        {"sans-serif", nullptr},
+        {"monospace", nullptr},
+    };
+    for (const Case& c : cases) {
+        UspFontSpec spec;
+        std::strncpy(spec.face, c.face, sizeof spec.face - 1);
+        char family[64] = {};
+        ASSERT_TRUE(UspResolveFamily(spec, family, sizeof family)) << c.face;
+        if (c.family != nullptr)
+            EXPECT_STREQ(family, c.family);
+        else
+            EXPECT_NE(family[0], '\0') << c.face;
+    }
+    EXPECT_EQ(UspPixelSize(-16), 16);
+    EXPECT_EQ(UspPixelSize(0), 13);
+    EXPECT_EQ(UspPixelSize(20), 16);
+}
+
 } // namespace

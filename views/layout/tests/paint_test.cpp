@@ -144,8 +144,29 @@ TEST(Painting, LineScrollSkipsTheLinesBeforeTheFirst)
     CSLineItem* third = ud->m_pLines->GetAt(pos);
     const CSItem& first = ud->m_pRuns->GetAt(third->m_posFirst);
     EXPECT_EQ(first.m_y, 4); // the top of the painted rectangle
-    // Nothing of the first two lines was drawn above or over it.
     EXPECT_EQ(std::u16string(first.m_pwcText, 5), u"three");
+    // Only the lines from the third on were drawn.
+    const QImage image = view.Image();
+    const int painted = ud->m_pLines->GetCount() - 2;
+    const int h = view.m_nCharHeight;
+    EXPECT_GT(Count(image, QRect(0, 4, 640, painted * h), IsDark), 20);
+    EXPECT_EQ(Count(image, QRect(0, 4 + painted * h, 640, 2 * h), IsDark), 0);
+}
+
+TEST(Painting, CompositionMarksTheRunsOfTheCaretItem)
+{
+    TestScribeView view;
+    view.AddText(1, u"ab\tcd");
+    view.m_posCaret = view.FirstItemOf(1);
+    view.m_arrIMEFormat.SetSize(5);
+    view.m_nIMEStart = 1;
+    view.m_nIMEEnd = 4;
+    view.Paint(1, 1, 600);
+    const auto runs = PaintedRuns(view, 1);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0]->m_bHighlight, 0x20); // 'b' of "ab"
+    EXPECT_EQ(runs[1]->m_bHighlight, 0x10); // the whole tab
+    EXPECT_EQ(runs[2]->m_bHighlight, 0x20); // 'c' of "cd"
 }
 
 TEST(Fonts, OneSetAndFontForPlainTextAndStyleSevenIsBoldItalicUnderlined)
