@@ -64,6 +64,9 @@ public:
     // Allocates the glyph buffers for cMax glyphs and the characters of the
     // run, keeping those already big enough; FALSE when one fails.
     BOOL AllocGlyphBuffers(int cMax);
+    // Gives back the room beyond the glyphs shaped: a layout is kept for
+    // every segment shown, and the next shaping starts from the glyph count.
+    void TrimGlyphBuffers();
     void FreeLogWidths();
 };
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -96,6 +97,23 @@ BOOL CSItem::AllocGlyphBuffers(int cMax)
     if (moreChars)
         m_nCharCapacity = m_cChars;
     return TRUE;
+}
+
+void CSItem::TrimGlyphBuffers()
+{
+    if (m_cGlyphs < 1 || m_cGlyphs >= m_nGlyphCapacity)
+        return;
+    const int advances = m_cGlyphs > m_cChars ? m_cGlyphs : m_cChars;
+    auto trim = [](auto*& p, int n) {
+        using T = std::remove_reference_t<decltype(*p)>;
+        if (void* smaller = std::realloc(p, (size_t)n * sizeof(T)))
+            p = static_cast<T*>(smaller);
+    };
+    trim(m_pwGlyphs, m_cGlyphs);
+    trim(m_psva, m_cGlyphs);
+    trim(m_pGoffset, m_cGlyphs);
+    trim(m_piAdvance, advances);
+    m_nGlyphCapacity = m_cGlyphs;
 }
 
 void CSItem::FreeLogWidths()

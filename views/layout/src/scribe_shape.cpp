@@ -177,6 +177,7 @@ void CBaseScribeView::ShapePlaceRunItem(CDC* pDC, CSItem& run, int bMeasure)
         abc = ABC{0, (UINT)sum, 0};
     }
     run.m_nWidth = abc.abcA + (int)abc.abcB + abc.abcC;
+    run.TrimGlyphBuffers();
 }
 
 void CBaseScribeView::CopyShapePlace(CSItem* pDst, int /*nDstFrom*/, CSItem* pSrc, int nSrcFrom, int n)

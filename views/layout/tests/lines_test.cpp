@@ -50,7 +50,8 @@ TEST(ShapeRun, LongRunGrowsItsGlyphBuffers)
     const auto runs = RunsOf(*ud);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0]->m_cGlyphs, 150);
-    EXPECT_EQ(runs[0]->m_nGlyphCapacity, 200);
+    // Grown from 100 to 200 while shaping, then trimmed to what was shaped.
+    EXPECT_EQ(runs[0]->m_nGlyphCapacity, 150);
     EXPECT_FALSE(runs[0]->m_bMissingGlyphs);
 }
 
@@ -81,6 +82,28 @@ TEST(ShapeRun, TextIsMeasuredAlikeByTheLayoutAndTheDisplay)
     ::GetTextExtentPoint32W(view.DC()->GetSafeHdc(), text.c_str(), (int)text.size(), &extent);
     view.RestoreDrawingObjects(view.DC());
     EXPECT_NEAR(laidOut, extent.cx, 2);
+}
+
+// The partial extents a run measured through the display is given are the
+// widths of its prefixes, in either direction.
+TEST(ShapeRun, PartialExtentsAreTheWidthsOfThePrefixes)
+{
+    TestScribeView view("Liberation Sans");
+    view.InitDrawingObjects(view.DC());
+    const HDC hdc = view.DC()->GetSafeHdc();
+    for (const std::u16string text : {u"Partial extents", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+                                      u"\u05E9\u05DC\u05D5\u05DD 42 abc"}) {
+        std::vector<int> extents(text.size());
+        SIZE size{};
+        ASSERT_TRUE(::GetTextExtentExPointW(hdc, text.c_str(), (int)text.size(), 0, NULL, extents.data(), &size));
+        for (size_t i = 0; i < text.size(); i++) {
+            SIZE prefix{};
+            ::GetTextExtentPoint32W(hdc, text.c_str(), (int)i + 1, &prefix);
+            EXPECT_NEAR(extents[i], prefix.cx, 1) << i;
+        }
+        EXPECT_EQ(extents.back(), size.cx);
+    }
+    view.RestoreDrawingObjects(view.DC());
 }
 
 TEST(LineBreaking, Cases)

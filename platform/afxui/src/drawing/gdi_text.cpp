@@ -84,14 +84,36 @@ QRect BoxOf(const RECT& rect)
     return QRect(left, top, std::max(rect.left, rect.right) - left, std::max(rect.top, rect.bottom) - top);
 }
 
-bool HasRightToLeft(const QString& text)
+enum class Direction { LeftToRight, RightToLeft, Mixed };
+
+// The direction of the text's strong characters (numbers count as
+// left-to-right: they run that way inside right-to-left text).
+Direction DirectionOf(const QString& text)
 {
+    bool left = false;
+    bool right = false;
     for (const QChar c : text) {
-        const QChar::Direction d = c.direction();
-        if (d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO || d == QChar::DirRLI)
-            return true;
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            right = true;
+            break;
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+            left = true;
+            break;
+        default:
+            break;
+        }
     }
-    return false;
+    return right && left ? Direction::Mixed : right ? Direction::RightToLeft : Direction::LeftToRight;
 }
 
 BOOL DrawTextRun(HDC hdc, int x, int y, UINT options, const RECT* lprect, const QString& text, const int* advances)
@@ -292,18 +314,25 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxE
     const QString text = WideText(lpszString, cchString);
     const QFont font = FontForDc(hdc);
     const QFontMetrics metrics(font);
-    // Left-to-right text is laid out once and its partial extents read at
-    // each character; other text is measured prefix by prefix.
+    // Text of one direction is laid out once and its partial extents read
+    // at each character (from the right edge in right-to-left text); text
+    // of both directions is measured prefix by prefix.
+    const Direction direction = DirectionOf(text);
     std::optional<QTextLayout> layout;
-    if (!text.isRightToLeft() && !HasRightToLeft(text)) {
+    if (direction != Direction::Mixed) {
         layout.emplace(text, font);
+        QTextOption option;
+        option.setTextDirection(direction == Direction::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        layout->setTextOption(option);
         layout->beginLayout();
         layout->createLine();
         layout->endLayout();
     }
+    const qreal start = layout ? layout->lineAt(0).cursorToX(0) : 0;
     int fit = 0;
     for (int i = 1; i <= text.size(); i++) {
-        const int extent = layout ? (int)std::lround(layout->lineAt(0).cursorToX(i)) : metrics.horizontalAdvance(text.left(i));
+        const int extent = layout ? (int)std::lround(std::abs(layout->lineAt(0).cursorToX(i) - start))
+                                  : metrics.horizontalAdvance(text.left(i));
         if (lpnDx != nullptr)
             lpnDx[i - 1] = extent;
         if (nMaxExtent < 0 || extent <= nMaxExtent)
