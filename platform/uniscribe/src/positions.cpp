@@ -13,8 +13,12 @@ bool LogicalWidths(int cChars, int cGlyphs, const int* advances, const WORD* log
 {
     widths.assign((size_t)cChars, 0);
     // Glyph g belongs to the cluster with the greatest start at or below g.
-    std::vector<int> clusterOf((size_t)cChars, 0);
-    std::vector<int> starts;
+    thread_local std::vector<int> clusterOf;
+    thread_local std::vector<int> starts;
+    thread_local std::vector<int> sums;
+    thread_local std::vector<int> clusterStartingAt;
+    clusterOf.assign((size_t)cChars, 0);
+    starts.clear();
     for (int c = 0; c < cChars; c++) {
         if (logClust[c] >= cGlyphs)
             return false;
@@ -22,8 +26,8 @@ bool LogicalWidths(int cChars, int cGlyphs, const int* advances, const WORD* log
             starts.push_back(logClust[c]);
         clusterOf[(size_t)c] = (int)starts.size() - 1;
     }
-    std::vector<int> sums(starts.size(), 0);
-    std::vector<int> clusterStartingAt((size_t)cGlyphs, -1);
+    sums.assign(starts.size(), 0);
+    clusterStartingAt.assign((size_t)cGlyphs, -1);
     for (size_t k = 0; k < starts.size(); k++)
         clusterStartingAt[(size_t)starts[k]] = (int)k;
     int current = -1;
@@ -54,7 +58,7 @@ HRESULT ScriptGetLogicalWidths(const SCRIPT_ANALYSIS* psa, int cChars, int cGlyp
     if (psa == nullptr || cChars <= 0 || cGlyphs <= 0 || piGlyphWidth == nullptr || pwLogClust == nullptr ||
         piDx == nullptr)
         return E_INVALIDARG;
-    std::vector<int> widths;
+    thread_local std::vector<int> widths;
     if (!LogicalWidths(cChars, cGlyphs, piGlyphWidth, pwLogClust, widths))
         return E_INVALIDARG;
     for (int c = 0; c < cChars; c++)
@@ -68,7 +72,7 @@ HRESULT ScriptCPtoX(int iCP, BOOL fTrailing, int cChars, int cGlyphs, const WORD
     if (psa == nullptr || piX == nullptr || cChars <= 0 || cGlyphs <= 0 || pwLogClust == nullptr ||
         piAdvance == nullptr)
         return E_INVALIDARG;
-    std::vector<int> widths;
+    thread_local std::vector<int> widths;
     if (!LogicalWidths(cChars, cGlyphs, piAdvance, pwLogClust, widths))
         return E_INVALIDARG;
     int total = 0;
@@ -96,7 +100,7 @@ HRESULT ScriptXtoCP(int iX, int cChars, int cGlyphs, const WORD* pwLogClust, con
     if (psa == nullptr || piCP == nullptr || piTrailing == nullptr || cChars <= 0 || cGlyphs <= 0 ||
         pwLogClust == nullptr || piAdvance == nullptr)
         return E_INVALIDARG;
-    std::vector<int> widths;
+    thread_local std::vector<int> widths;
     if (!LogicalWidths(cChars, cGlyphs, piAdvance, pwLogClust, widths))
         return E_INVALIDARG;
     int total = 0;

@@ -56,7 +56,8 @@ int RoundedAdvance(hb_position_t& pen, hb_position_t advance)
 // either direction.
 void FillClusters(const hb_glyph_info_t* info, int glyphs, int chars, int base, WORD* logClust)
 {
-    std::vector<int> lowest((size_t)chars, -1);
+    thread_local std::vector<int> lowest;
+    lowest.assign((size_t)chars, -1);
     for (int g = 0; g < glyphs; g++) {
         const int c = (int)info[g].cluster - base;
         if (c >= 0 && c < chars && (lowest[(size_t)c] < 0 || g < lowest[(size_t)c]))
@@ -92,8 +93,8 @@ HRESULT ScriptShape(HDC hdc, SCRIPT_CACHE* psc, const WCHAR* pwcChars, int cChar
 
     hb_buffer_t* buffer = ThreadBuffer();
     // A run that joins its neighbour is shaped with a joiner beside it.
-    std::vector<uint16_t> text;
-    text.reserve((size_t)cChars + 2);
+    thread_local std::vector<uint16_t> text;
+    text.clear();
     if (psa->fLinkBefore)
         text.push_back(kZeroWidthJoiner);
     const int base = (int)text.size();
@@ -156,6 +157,7 @@ HRESULT ScriptShape(HDC hdc, SCRIPT_CACHE* psc, const WCHAR* pwcChars, int cChar
     cache->lastGlyphs.resize(count);
     cache->lastAdvances.resize(count);
     cache->lastOffsets.resize(count);
+    const bool complex = font != nullptr && psa->eScript != SCRIPT_UNDEFINED && usp::IsComplex(psa->eScript);
     hb_position_t pen = 0;
     for (unsigned g = 0; g < count; g++) {
         pwOutGlyphs[g] = (WORD)info[g].codepoint;
@@ -168,11 +170,11 @@ HRESULT ScriptShape(HDC hdc, SCRIPT_CACHE* psc, const WCHAR* pwcChars, int cChar
         const int c = (int)info[g].cluster - base;
         psva[g].fClusterStart = (c >= 0 && c < cChars && pwLogClust[c] == g) ? 1 : 0;
         psva[g].fZeroWidth = positions[g].x_advance == 0 ? 1 : 0;
-        psva[g].fDiacritic =
-            (font != nullptr &&
-             hb_ot_layout_get_glyph_class(hb_font_get_face(font), info[g].codepoint) == HB_OT_LAYOUT_GLYPH_CLASS_MARK)
-                ? 1
-                : 0;
+        // Marks matter to the scripts that are shaped; the others have none to place.
+        psva[g].fDiacritic = (complex && hb_ot_layout_get_glyph_class(hb_font_get_face(font), info[g].codepoint) ==
+                                             HB_OT_LAYOUT_GLYPH_CLASS_MARK)
+                                 ? 1
+                                 : 0;
     }
     *pcGlyphs = (int)count;
     return S_OK;
