@@ -143,6 +143,15 @@ public:
         PaintRunLines(&m_dc, ud.get(), 0, 0, kWidth, LAYOUT_POSITIONS);
         return ud;
     }
+    // Lays out and paints segment nSeg anew, as after an edit.
+    long Paint(int nSeg)
+    {
+        m_listLayouts.RemoveAll();
+        long height = 0;
+        DrawSegmentGetSize(&m_dc, m_list, m_first[(size_t)nSeg], CRect(8, 0, 8 + kWidth, 200), height, nSeg,
+                           LAYOUT_PAINT);
+        return height;
+    }
     void Begin() { InitDrawingObjects(&m_dc); }
     void End() { RestoreDrawingObjects(&m_dc); }
 
@@ -275,6 +284,29 @@ void BM_RelayoutAfterTypedCharacter(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RelayoutAfterTypedCharacter)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// One segment laid out and painted (glyph runs and symbols onto an image).
+void BM_PaintSegment(benchmark::State& state)
+{
+    BenchView& view = Document();
+    const int n = view.GetNumSegments();
+    view.Begin();
+    std::mt19937 random(9);
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const int nSeg = (int)(random() % (unsigned)n);
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(view.Paint(nSeg));
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    view.End();
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) {
+        state.counters["p50_us"] = micros[micros.size() / 2];
+        state.counters["p95_us"] = micros[micros.size() * 95 / 100];
+    }
+}
+BENCHMARK(BM_PaintSegment)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 } // namespace
 
