@@ -34,15 +34,15 @@ const char* GenericFamily(BYTE pitchAndFamily)
     return "sans-serif";
 }
 
-Resolved Resolve(const UspFontSpec& spec)
+Resolved Resolve(const UspFontDesc& desc)
 {
     Resolved out;
     FcPattern* pattern = FcPatternCreate();
-    const char* family = spec.face[0] != '\0' ? spec.face : GenericFamily(spec.pitchAndFamily);
+    const char* family = desc.face[0] != '\0' ? desc.face : GenericFamily(desc.pitchAndFamily);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    const int weight = spec.weight <= 0 ? 400 : spec.weight;
+    const int weight = desc.weight <= 0 ? 400 : desc.weight;
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_SLANT, desc.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -64,12 +64,12 @@ Resolved Resolve(const UspFontSpec& spec)
     return out;
 }
 
-using SpecKey = std::tuple<std::string, LONG, LONG, int, int, int, int>;
+using DescKey = std::tuple<std::string, LONG, LONG, int, int, int, int>;
 
-SpecKey KeyOf(const UspFontSpec& spec)
+DescKey KeyOf(const UspFontDesc& desc)
 {
-    return SpecKey(std::string(spec.face, strnlen(spec.face, sizeof spec.face)), spec.height, spec.weight,
-                   spec.italic != 0, spec.underline != 0, spec.strikeOut != 0, spec.pitchAndFamily);
+    return DescKey(std::string(desc.face, strnlen(desc.face, sizeof desc.face)), desc.height, desc.weight,
+                   desc.italic != 0, desc.underline != 0, desc.strikeOut != 0, desc.pitchAndFamily);
 }
 
 struct FaceHolder {
@@ -87,9 +87,9 @@ std::map<std::pair<std::string, int>, Resolved>& ResolvedFiles()
     return files;
 }
 
-std::map<SpecKey, std::unique_ptr<FaceHolder>>& Faces()
+std::map<DescKey, std::unique_ptr<FaceHolder>>& Faces()
 {
-    static std::map<SpecKey, std::unique_ptr<FaceHolder>> faces;
+    static std::map<DescKey, std::unique_ptr<FaceHolder>> faces;
     return faces;
 }
 
@@ -124,17 +124,17 @@ void BuildFont(Face& face)
 
 } // namespace
 
-const Face* FaceFor(const UspFontSpec& spec)
+const Face* FaceFor(const UspFontDesc& desc)
 {
     std::lock_guard<std::mutex> guard(g_lock);
     auto& faces = Faces();
-    const SpecKey key = KeyOf(spec);
+    const DescKey key = KeyOf(desc);
     auto found = faces.find(key);
     if (found != faces.end())
         return &found->second->face;
     auto holder = std::make_unique<FaceHolder>();
-    const UspFontSpec plain = [&] {
-        UspFontSpec s = spec;
+    const UspFontDesc plain = [&] {
+        UspFontDesc s = desc;
         s.height = 0;
         s.underline = s.strikeOut = 0;
         return s;
@@ -148,11 +148,11 @@ const Face* FaceFor(const UspFontSpec& spec)
     holder->face.file = file->second.file;
     holder->face.index = file->second.index;
     holder->face.family = file->second.family;
-    holder->face.weight = spec.weight <= 0 ? 400 : spec.weight;
-    holder->face.italic = spec.italic != 0;
-    holder->face.pixelSize = UspPixelSize(spec.height);
-    holder->face.underline = spec.underline != 0;
-    holder->face.strikeOut = spec.strikeOut != 0;
+    holder->face.weight = desc.weight <= 0 ? 400 : desc.weight;
+    holder->face.italic = desc.italic != 0;
+    holder->face.pixelSize = UspPixelSize(desc.height);
+    holder->face.underline = desc.underline != 0;
+    holder->face.strikeOut = desc.strikeOut != 0;
     BuildFont(holder->face);
     const Face* result = &holder->face;
     faces.emplace(key, std::move(holder));
@@ -181,9 +181,9 @@ int UspPixelSize(LONG height)
     return pixels > 0 ? pixels : 1;
 }
 
-bool UspResolveFamily(const UspFontSpec& spec, char* family, int capacity)
+bool UspResolveFamily(const UspFontDesc& desc, char* family, int capacity)
 {
-    const usp::Face* face = usp::FaceFor(spec);
+    const usp::Face* face = usp::FaceFor(desc);
     if (face->family.empty() || family == nullptr || capacity < 1)
         return false;
     std::strncpy(family, face->family.c_str(), (size_t)capacity - 1);

@@ -27,7 +27,7 @@ struct Face {
 
 // The face for a description; never null (a face with no font object when
 // nothing is installed, which shapes to glyph 0).
-const Face* FaceFor(const UspFontSpec& spec);
+const Face* FaceFor(const UspFontDesc& desc);
 
 // The installed device calls, or null.
 const UspDevice* Device();

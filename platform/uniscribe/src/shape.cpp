@@ -17,11 +17,11 @@ Cache* CacheFor(HDC hdc, SCRIPT_CACHE* psc)
     if (*psc != nullptr)
         return static_cast<Cache*>(*psc);
     const UspDevice* device = Device();
-    UspFontSpec spec;
-    if (hdc == nullptr || device == nullptr || device->fontOf == nullptr || !device->fontOf(hdc, &spec))
+    UspFontDesc desc;
+    if (hdc == nullptr || device == nullptr || device->fontOf == nullptr || !device->fontOf(hdc, &desc))
         return nullptr;
     auto* cache = new Cache;
-    cache->face = FaceFor(spec);
+    cache->face = FaceFor(desc);
     *psc = cache;
     return cache;
 }

@@ -225,10 +225,10 @@ TEST(FontFaces, FamiliesAndGenericNamesResolveToInstalledFaces)
         {"monospace", nullptr},
     };
     for (const Case& c : cases) {
-        UspFontSpec spec;
-        std::strncpy(spec.face, c.face, sizeof spec.face - 1);
+        UspFontDesc desc;
+        std::strncpy(desc.face, c.face, sizeof desc.face - 1);
         char family[64] = {};
-        ASSERT_TRUE(UspResolveFamily(spec, family, sizeof family)) << c.face;
+        ASSERT_TRUE(UspResolveFamily(desc, family, sizeof family)) << c.face;
         if (c.family != nullptr)
             EXPECT_STREQ(family, c.family);
         else

@@ -2,11 +2,11 @@
 
 namespace {
 
-BOOL FontOf(HDC hdc, UspFontSpec* spec)
+BOOL FontOf(HDC hdc, UspFontDesc* desc)
 {
     if (hdc == nullptr)
         return FALSE;
-    *spec = reinterpret_cast<FakeDC*>(hdc)->spec;
+    *desc = reinterpret_cast<FakeDC*>(hdc)->desc;
     return TRUE;
 }
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 struct FakeDC {
-    UspFontSpec spec;
+    UspFontDesc desc;
     std::vector<std::vector<WORD>> drawn;
 
     FakeDC(const char* face, LONG height)
     {
-        std::strncpy(spec.face, face, sizeof spec.face - 1);
-        spec.height = height;
+        std::strncpy(desc.face, face, sizeof desc.face - 1);
+        desc.height = height;
     }
     HDC Handle() { return reinterpret_cast<HDC>(this); }
     static void Install();

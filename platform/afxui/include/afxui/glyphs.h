@@ -6,12 +6,12 @@
 
 #include "afxui/wingdi.h"
 
-struct UspFontSpec;
+struct UspFontDesc;
 struct UspGlyphRun;
 
 // The description of the font selected into hdc (the default font when
 // none is); FALSE when hdc is no device context.
-BOOL AfxGetFontSpecOfDC(HDC hdc, UspFontSpec* spec);
+BOOL AfxGetFontDescOfDC(HDC hdc, UspFontDesc* desc);
 // Draws the run at (x, y) with the context's text alignment, text and
 // background colours and background mode, like ExtTextOutW.
 BOOL AfxDrawGlyphRun(HDC hdc, int x, int y, UINT options, const RECT* clip, const UspGlyphRun* run);

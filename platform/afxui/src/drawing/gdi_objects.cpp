@@ -103,12 +103,12 @@ QColor ColorOf(COLORREF color)
 
 static bool ResolveFamily(const LOGFONTA& log, char* family, int capacity)
 {
-    UspFontSpec spec;
-    std::memcpy(spec.face, log.lfFaceName, sizeof spec.face - 1);
-    spec.weight = log.lfWeight == FW_DONTCARE ? FW_NORMAL : log.lfWeight;
-    spec.italic = log.lfItalic;
-    spec.pitchAndFamily = log.lfPitchAndFamily;
-    return UspResolveFamily(spec, family, capacity);
+    UspFontDesc desc;
+    std::memcpy(desc.face, log.lfFaceName, sizeof desc.face - 1);
+    desc.weight = log.lfWeight == FW_DONTCARE ? FW_NORMAL : log.lfWeight;
+    desc.italic = log.lfItalic;
+    desc.pitchAndFamily = log.lfPitchAndFamily;
+    return UspResolveFamily(desc, family, capacity);
 }
 
 QFont FontFromLogFont(const LOGFONTA& log)

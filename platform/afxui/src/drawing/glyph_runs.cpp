@@ -39,7 +39,7 @@ QRawFont RawFontOf(const UspGlyphRun& run)
 
 // A face is in every font description the display sees through the script
 // layer's choice, so both draw the same glyphs.
-const UspDevice kDevice{AfxGetFontSpecOfDC, AfxDrawGlyphRun};
+const UspDevice kDevice{AfxGetFontDescOfDC, AfxDrawGlyphRun};
 
 struct InstallDevice {
     InstallDevice() { UspSetDevice(&kDevice); }
@@ -47,24 +47,24 @@ struct InstallDevice {
 
 } // namespace
 
-BOOL AfxGetFontSpecOfDC(HDC hdc, UspFontSpec* spec)
+BOOL AfxGetFontDescOfDC(HDC hdc, UspFontDesc* desc)
 {
     HDC__* dc = LookupDC(hdc);
-    if (dc == nullptr || spec == nullptr)
+    if (dc == nullptr || desc == nullptr)
         return FALSE;
     GdiFont* font = LookupFont(dc->state.font);
     if (font == nullptr)
         font = LookupFont(DefaultGuiFont());
     if (font == nullptr)
         return FALSE;
-    *spec = UspFontSpec{};
-    std::memcpy(spec->face, font->log.lfFaceName, sizeof spec->face - 1);
-    spec->height = font->log.lfHeight;
-    spec->weight = font->log.lfWeight == FW_DONTCARE ? FW_NORMAL : font->log.lfWeight;
-    spec->italic = font->log.lfItalic;
-    spec->underline = font->log.lfUnderline;
-    spec->strikeOut = font->log.lfStrikeOut;
-    spec->pitchAndFamily = font->log.lfPitchAndFamily;
+    *desc = UspFontDesc{};
+    std::memcpy(desc->face, font->log.lfFaceName, sizeof desc->face - 1);
+    desc->height = font->log.lfHeight;
+    desc->weight = font->log.lfWeight == FW_DONTCARE ? FW_NORMAL : font->log.lfWeight;
+    desc->italic = font->log.lfItalic;
+    desc->underline = font->log.lfUnderline;
+    desc->strikeOut = font->log.lfStrikeOut;
+    desc->pitchAndFamily = font->log.lfPitchAndFamily;
     return TRUE;
 }
 

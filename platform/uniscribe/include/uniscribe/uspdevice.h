@@ -11,7 +11,7 @@
 
 // A font as a device context describes it (the LOGFONT fields that choose
 // a face and a size).
-struct UspFontSpec {
+struct UspFontDesc {
     char face[32] = {};  // family, or a generic name ("sans-serif", "serif", "monospace"); empty = by pitch
     LONG height = 0;     // negative: character height; positive: cell height; 0: the default size
     LONG weight = 400;
@@ -41,7 +41,7 @@ struct UspGlyphRun {
 
 struct UspDevice {
     // The font selected into hdc; FALSE when hdc is no device context.
-    BOOL (*fontOf)(HDC hdc, UspFontSpec* spec);
+    BOOL (*fontOf)(HDC hdc, UspFontDesc* desc);
     // Draws at (x, y) with the context's alignment, colours and mode.
     BOOL (*drawGlyphs)(HDC hdc, int x, int y, UINT options, const RECT* clip, const UspGlyphRun* run);
 };
@@ -50,6 +50,6 @@ void UspSetDevice(const UspDevice* device);
 
 // The pixel size of the em square for a LOGFONT height.
 int UspPixelSize(LONG height);
-// The family fontconfig picks for the spec (what the display must name to
+// The family fontconfig picks for the desc (what the display must name to
 // draw with the same face); empty when no font is installed at all.
-bool UspResolveFamily(const UspFontSpec& spec, char* family, int capacity);
+bool UspResolveFamily(const UspFontDesc& desc, char* family, int capacity);
