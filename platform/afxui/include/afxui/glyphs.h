@@ -9,8 +9,11 @@
 struct UspFontDesc;
 struct UspGlyphRun;
 
-// The description of the font selected into hdc (the default font when
-// none is); FALSE when hdc is no device context.
+// The description of a font, as the script layer resolves it to a face;
+// FALSE when hFont is no font.
+BOOL AfxGetFontDesc(HFONT hFont, UspFontDesc* desc);
+// The same for the font selected into hdc (the default font when none
+// is); FALSE when hdc is no device context.
 BOOL AfxGetFontDescOfDC(HDC hdc, UspFontDesc* desc);
 // Draws the run at (x, y) with the context's text alignment, text and
 // background colours and background mode, like ExtTextOutW.

@@ -47,15 +47,10 @@ struct InstallDevice {
 
 } // namespace
 
-BOOL AfxGetFontDescOfDC(HDC hdc, UspFontDesc* desc)
+BOOL AfxGetFontDesc(HFONT hFont, UspFontDesc* desc)
 {
-    HDC__* dc = LookupDC(hdc);
-    if (dc == nullptr || desc == nullptr)
-        return FALSE;
-    GdiFont* font = LookupFont(dc->state.font);
-    if (font == nullptr)
-        font = LookupFont(DefaultGuiFont());
-    if (font == nullptr)
+    GdiFont* font = LookupFont(hFont);
+    if (font == nullptr || desc == nullptr)
         return FALSE;
     *desc = UspFontDesc{};
     std::memcpy(desc->face, font->log.lfFaceName, sizeof desc->face - 1);
@@ -66,6 +61,17 @@ BOOL AfxGetFontDescOfDC(HDC hdc, UspFontDesc* desc)
     desc->strikeOut = font->log.lfStrikeOut;
     desc->pitchAndFamily = font->log.lfPitchAndFamily;
     return TRUE;
+}
+
+BOOL AfxGetFontDescOfDC(HDC hdc, UspFontDesc* desc)
+{
+    HDC__* dc = LookupDC(hdc);
+    if (dc == nullptr)
+        return FALSE;
+    HFONT font = static_cast<HFONT>(dc->state.font);
+    if (LookupFont(font) == nullptr)
+        font = DefaultGuiFont();
+    return AfxGetFontDesc(font, desc);
 }
 
 BOOL AfxDrawGlyphRun(HDC hdc, int x, int y, UINT options, const RECT* clip, const UspGlyphRun* run)
