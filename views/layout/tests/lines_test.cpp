@@ -222,6 +222,39 @@ TEST(LineBreaking, LineRecordsNeverKeepRemovedRuns)
     EXPECT_EQ(joined.m_nWidth, WidthOf(view, u"abcdefghijklmnopqrstuvwxyz"));
 }
 
+// After an edit the layout is made again from fresh runs: every line then
+// names the new run list, and no line is left over from the longer text.
+TEST(LineBreaking, RelayoutFromFreshRunsKeepsNoLineOfTheOldRuns)
+{
+    TestScribeView view;
+    view.AddText(1, u"one two three four five six seven eight");
+    std::unique_ptr<CSegUniData> ud(view.LayOut(1, 60));
+    const int oldLines = ud->m_pLines->GetCount();
+    ASSERT_GE(oldLines, 4);
+
+    view.m_list.WriteGetAt(view.FirstItemOf(1)).m_strText = CUString(u"one two");
+    view.InitDrawingObjects(view.DC());
+    CSItemList* oldRuns = ud->m_pRuns;
+    POSITION pos = view.FirstItemOf(1);
+    ud->m_pRuns = view.BuildParaRunList(view.m_list, pos, 1, *ud);
+    view.ShapePlaceRunList(view.DC(), ud->m_pRuns, oldRuns);
+    delete oldRuns;
+    view.PaintRunLines(view.DC(), ud.get(), 0, 0, 60, CBaseScribeView::LAYOUT_POSITIONS);
+    view.RestoreDrawingObjects(view.DC());
+
+    EXPECT_EQ(ud->m_pLines->GetCount(), 1);
+    POSITION at = ud->m_pLines->GetHeadPosition();
+    while (at != NULL) {
+        CSLineItem* line = ud->m_pLines->GetNext(at);
+        EXPECT_EQ(line->m_pRuns, ud->m_pRuns);
+        bool found = false;
+        for (POSITION run = ud->m_pRuns->GetHeadPosition(); run != NULL; ud->m_pRuns->GetNext(run))
+            found = found || run == line->m_posFirst;
+        EXPECT_TRUE(found);
+    }
+    EXPECT_EQ(LinesOf(*ud).front().text, u"one two");
+}
+
 TEST(VisualOrder, MixedDirectionLine)
 {
     TestScribeView view("Liberation Sans");
