@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -64,8 +65,10 @@ std::vector<std::u16string> Texts()
     for (const auto& m : mix) {
         const std::string folder = std::string("/usr/share/locale/") + m.language + "/LC_MESSAGES";
         auto pairs = tmbench::CatalogPairs(folder.c_str());
-        for (size_t i = 0; i < pairs.size() && i < m.count; i++)
-            texts.push_back(Utf16(pairs[i].target));
+        size_t taken = 0;
+        for (; taken < pairs.size() && taken < m.count; taken++)
+            texts.push_back(Utf16(pairs[taken].target));
+        std::fprintf(stderr, "%s: %zu segments\n", m.language, taken);
     }
     const auto german = tmbench::Corpus(kSegments, "/tmp/k63-layout-bench-corpus.tsv");
     for (size_t i = 0; texts.size() < (size_t)kSegments && i < german.size(); i++)
