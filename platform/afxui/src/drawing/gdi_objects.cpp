@@ -4,6 +4,8 @@
 #include "dc_record.h"
 #include "temp_wrappers.h"
 
+#include "uniscribe/uspdevice.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 
@@ -99,10 +101,26 @@ QColor ColorOf(COLORREF color)
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
+static bool ResolveFamily(const LOGFONTA& log, char* family, int capacity)
+{
+    UspFontDesc desc;
+    std::memcpy(desc.face, log.lfFaceName, sizeof desc.face - 1);
+    desc.weight = log.lfWeight == FW_DONTCARE ? FW_NORMAL : log.lfWeight;
+    desc.italic = log.lfItalic;
+    desc.pitchAndFamily = log.lfPitchAndFamily;
+    return UspResolveFamily(desc, family, capacity);
+}
+
 QFont FontFromLogFont(const LOGFONTA& log)
 {
     QFont font;
-    if (log.lfFaceName[0] != '\0')
+    // The script layer picks the face (fontconfig's choice for the name,
+    // weight and slant); naming that family here makes text measured and
+    // drawn by these calls and by the script layer come from one face.
+    char family[LF_FACESIZE * 4] = {};
+    if (ResolveFamily(log, family, sizeof family))
+        font.setFamily(QString::fromUtf8(family));
+    else if (log.lfFaceName[0] != '\0')
         font.setFamily(QString::fromLocal8Bit(log.lfFaceName));
     else if ((log.lfPitchAndFamily & 0x3) == FIXED_PITCH)
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -112,11 +130,7 @@ QFont FontFromLogFont(const LOGFONTA& log)
     // Negative heights give the character height, positive ones the cell
     // height (character plus internal leading); the display sizes by the
     // character height, so a cell height loses about a fifth.
-    LONG height = log.lfHeight;
-    if (height == 0)
-        height = -13;
-    const int pixels = height < 0 ? -height : (int)(height * 0.82 + 0.5);
-    font.setPixelSize(pixels > 0 ? pixels : 1);
+    font.setPixelSize(UspPixelSize(log.lfHeight));
     font.setWeight(log.lfWeight == FW_DONTCARE ? QFont::Normal : static_cast<QFont::Weight>(log.lfWeight));
     font.setItalic(log.lfItalic != 0);
     font.setUnderline(log.lfUnderline != 0);

@@ -7,8 +7,11 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstring>
 #include <vector>
 
@@ -79,6 +82,38 @@ QRect BoxOf(const RECT& rect)
     const int left = std::min(rect.left, rect.right);
     const int top = std::min(rect.top, rect.bottom);
     return QRect(left, top, std::max(rect.left, rect.right) - left, std::max(rect.top, rect.bottom) - top);
+}
+
+enum class Direction { LeftToRight, RightToLeft, Mixed };
+
+// The direction of the text's strong characters (numbers count as
+// left-to-right: they run that way inside right-to-left text).
+Direction DirectionOf(const QString& text)
+{
+    bool left = false;
+    bool right = false;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            right = true;
+            break;
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+            left = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return right && left ? Direction::Mixed : right ? Direction::RightToLeft : Direction::LeftToRight;
 }
 
 BOOL DrawTextRun(HDC hdc, int x, int y, UINT options, const RECT* lprect, const QString& text, const int* advances)
@@ -277,10 +312,27 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxE
                            LPSIZE lpSize)
 {
     const QString text = WideText(lpszString, cchString);
-    const QFontMetrics metrics(FontForDc(hdc));
+    const QFont font = FontForDc(hdc);
+    const QFontMetrics metrics(font);
+    // Text of one direction is laid out once and its partial extents read
+    // at each character (from the right edge in right-to-left text); text
+    // of both directions is measured prefix by prefix.
+    const Direction direction = DirectionOf(text);
+    std::optional<QTextLayout> layout;
+    if (direction != Direction::Mixed) {
+        layout.emplace(text, font);
+        QTextOption option;
+        option.setTextDirection(direction == Direction::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+    }
+    const qreal start = layout ? layout->lineAt(0).cursorToX(0) : 0;
     int fit = 0;
     for (int i = 1; i <= text.size(); i++) {
-        const int extent = metrics.horizontalAdvance(text.left(i));
+        const int extent = layout ? (int)std::lround(std::abs(layout->lineAt(0).cursorToX(i) - start))
+                                  : metrics.horizontalAdvance(text.left(i));
         if (lpnDx != nullptr)
             lpnDx[i - 1] = extent;
         if (nMaxExtent < 0 || extent <= nMaxExtent)

@@ -1,0 +1,23 @@
+// CScribeFontSet: the fonts of one style of a view (key 0 = the style's
+// variant of the base font) and one script cache per font.
+#pragma once
+
+#include "afxui/afxwin.h"
+#include "uniscribe/usp10.h"
+
+struct IMLangFontLink2;
+
+class CScribeFontSet : public CMapWordToPtr {
+public:
+    explicit CScribeFontSet(IMLangFontLink2* pFontLink);
+    ~CScribeFontSet() override;
+    CScribeFontSet(const CScribeFontSet&) = delete;
+    CScribeFontSet& operator=(const CScribeFontSet&) = delete;
+
+    HFONT FontOf(WORD key) const;
+    // The cache under key, else under key 0, else a new empty one under key 0.
+    SCRIPT_CACHE* CacheOf(WORD key);
+
+    CMap<WORD, WORD, SCRIPT_CACHE*, SCRIPT_CACHE*> m_mapCaches;
+    IMLangFontLink2* m_pFontLink; // the view's, not owned (no reference counting here)
+};
