@@ -6,6 +6,7 @@
 #include "doctools/zeftools.h"
 #include "htmlvalidate/cls_html_validate.h"
 #include "languages/cls_languages.h"
+#include "mif/cls_mif_utilities.h"
 #include "registry/c_registry.h"
 #include "retrieve/cls_retrieve_file.h"
 #include "tempname/cls_get_temp_file_name.h"
@@ -23,6 +24,7 @@ namespace {
 const ServerClass kClasses[] = {
     ZEF_CLASS(clsASP2HTML, "clsASP2HTML"),
     ZEF_CLASS(clsHTMLValidate, "clsHTMLValidate"),
+    ZEF_CLASS(clsMIFUtilities, "clsMIFUtilities"),
     ZEF_CLASS(clsCommon, "clsCommon"),
     ZEF_CLASS(clsGetTempFileName, "clsGetTempFileName"),
     ZEF_CLASS(clsRetrieveFile, "clsRetrieveFile"),
@@ -36,6 +38,7 @@ CServerModule g_module(kClasses);
 const InterfaceRegistration kInterfaces[] = {
     {&IID__clsASP2HTML, "_clsASP2HTML"},
     {&IID__clsHTMLValidate, "_clsHTMLValidate"},
+    {&IID__clsMIFUtilities, "_clsMIFUtilities"},
     {&IID__clsCommon, "_clsCommon"},
     {&IID__clsGetTempFileName, "_clsGetTempFileName"},
     {&IID__clsRetrieveFile, "_clsRetrieveFile"},
@@ -44,6 +47,7 @@ const InterfaceRegistration kInterfaces[] = {
     {&IID__cRegistry, "_cRegistry"},
     {&DIID___clsASP2HTML, "__clsASP2HTML"},
     {&DIID___clsHTMLValidate, "__clsHTMLValidate"},
+    {&DIID___clsMIFUtilities, "__clsMIFUtilities"},
 };
 
 const TypeLibRegistration kTypeLib = {&LIBID_ZefTools,
