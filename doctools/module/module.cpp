@@ -9,6 +9,7 @@
 #include "mif/cls_mif_utilities.h"
 #include "registry/c_registry.h"
 #include "retrieve/cls_retrieve_file.h"
+#include "rtf/cls_rtf_util.h"
 #include "tempname/cls_get_temp_file_name.h"
 #include "unc/cls_unc_name.h"
 
@@ -31,6 +32,7 @@ const ServerClass kClasses[] = {
     ZEF_CLASS(clsUNCName, "clsUNCName"),
     ZEF_CLASS(clsLanguages, "clsLanguages"),
     ZEF_CLASS(cRegistry, "cRegistry"),
+    ZEF_CLASS(clsRTFUtil, "clsRTFUtil"),
 };
 
 CServerModule g_module(kClasses);
@@ -45,6 +47,7 @@ const InterfaceRegistration kInterfaces[] = {
     {&IID__clsUNCName, "_clsUNCName"},
     {&IID__clsLanguages, "_clsLanguages"},
     {&IID__cRegistry, "_cRegistry"},
+    {&IID__clsRTFUtil, "_clsRTFUtil"},
     {&DIID___clsASP2HTML, "__clsASP2HTML"},
     {&DIID___clsHTMLValidate, "__clsHTMLValidate"},
     {&DIID___clsMIFUtilities, "__clsMIFUtilities"},

@@ -186,6 +186,13 @@ inline constexpr GUID IID_IZefLanguageList = {0x1D9397B6, 0xA79F, 0x4BDE, {0x85,
 #define DISPID_MIF_SPLITOPTIONS 0x68030000
 #define DISPID_MIF_CLEARERRORS 0x6003001c
 
+// clsRTFUtil (its members' identifiers follow the library's numbering:
+// properties from the last declared, then the methods)
+#define DISPID_RTF_RTFFILE 0x68030001
+#define DISPID_RTF_OBJFILE 0x68030000
+#define DISPID_RTF_EXTRACTOBJECTS 0x60030002
+#define DISPID_RTF_INSERTOBJECTS 0x60030003
+
 // The automation collection of the error lists.
 #define DISPID_COLLECTION_ITEM 0
 #define DISPID_COLLECTION_ADD 1
