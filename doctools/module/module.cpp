@@ -7,6 +7,8 @@
 #include "htmlvalidate/cls_html_validate.h"
 #include "languages/cls_languages.h"
 #include "mif/cls_mif_utilities.h"
+#include "office/cls_doc2rtf.h"
+#include "office/cls_office_xml.h"
 #include "registry/c_registry.h"
 #include "retrieve/cls_retrieve_file.h"
 #include "rtf/cls_rtf_util.h"
@@ -33,6 +35,9 @@ const ServerClass kClasses[] = {
     ZEF_CLASS(clsLanguages, "clsLanguages"),
     ZEF_CLASS(cRegistry, "cRegistry"),
     ZEF_CLASS(clsRTFUtil, "clsRTFUtil"),
+    ZEF_CLASS(clsDOC2RTF, "clsDOC2RTF"),
+    ZEF_CLASS(clsPPTUtil, "clsPPTUtil"),
+    ZEF_CLASS(clsXLSUtil, "clsXLSUtil"),
 };
 
 CServerModule g_module(kClasses);
@@ -48,6 +53,9 @@ const InterfaceRegistration kInterfaces[] = {
     {&IID__clsLanguages, "_clsLanguages"},
     {&IID__cRegistry, "_cRegistry"},
     {&IID__clsRTFUtil, "_clsRTFUtil"},
+    {&IID__clsDOC2RTF, "_clsDOC2RTF"},
+    {&IID__clsPPTUtil, "_clsPPTUtil"},
+    {&IID__clsXLSUtil, "_clsXLSUtil"},
     {&DIID___clsASP2HTML, "__clsASP2HTML"},
     {&DIID___clsHTMLValidate, "__clsHTMLValidate"},
     {&DIID___clsMIFUtilities, "__clsMIFUtilities"},
