@@ -9,10 +9,13 @@
 
 #include "asp2html/cls_asp2html.h"
 #include "htmlvalidate/cls_html_validate.h"
+#include "mif/cls_mif_utilities.h"
+#include "rtf/cls_rtf_util.h"
 
 namespace {
 
 constexpr size_t kFileBytes = 5 * 1024 * 1024;
+constexpr size_t kLargeFileBytes = 10 * 1024 * 1024;
 
 std::string Folder()
 {
@@ -23,11 +26,17 @@ std::string Folder()
     return folder;
 }
 
-void WriteRepeated(const std::string& path, const std::string& unit)
+void WriteRepeated(const std::string& path, const std::string& unit, size_t bytes = kFileBytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (size_t written = 0; written < kFileBytes; written += unit.size())
+    for (size_t written = 0; written < bytes; written += unit.size())
         out << unit;
+}
+
+void Copy(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream(to, std::ios::binary | std::ios::trunc) << in.rdbuf();
 }
 
 void BM_ProtectAndRestoreScripts(benchmark::State& state)
@@ -79,5 +88,57 @@ void BM_ValidateHtml(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
 }
 BENCHMARK(BM_ValidateHtml)->Unit(benchmark::kMillisecond);
+
+void BM_MifExtractAndMerge(benchmark::State& state)
+{
+    const std::string source = Folder() + "/source.mif";
+    std::string unit = " <Para \r\n  <Pgf \r\n   <PgfTag `Body'>\r\n   <PgfNumFormat `'>\r\n  >\r\n  <ParaLine \r\n"
+                       "   <String `Some body text of the document, with a few words to translate.'>\r\n";
+    for (int i = 0; i < 5; ++i)
+        unit += "   <Marker \r\n    <MType 2>\r\n    <MText `entry " + std::to_string(i) + ";sub'>\r\n   >\r\n";
+    unit += "  >\r\n >\r\n";
+    WriteRepeated(source, unit, kLargeFileBytes);
+    const std::string mif = Folder() + "/doc.mif";
+    for (auto _ : state) {
+        state.PauseTiming();
+        Copy(source, mif);
+        state.ResumeTiming();
+        clsMIFUtilities* prep = new clsMIFUtilities;
+        prep->SetSplitOptions(1);
+        prep->SetMIFFile(FromAnsi(mif));
+        benchmark::DoNotOptimize(prep->Extract());
+        prep->EndBatch();
+        prep->Release();
+        clsMIFUtilities* merge = new clsMIFUtilities;
+        merge->SetMIFFile(FromAnsi(mif));
+        benchmark::DoNotOptimize(merge->Merge());
+        merge->Release();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLargeFileBytes * 2));
+}
+BENCHMARK(BM_MifExtractAndMerge)->Unit(benchmark::kMillisecond);
+
+void BM_RtfObjectsOutAndBack(benchmark::State& state)
+{
+    const std::string source = Folder() + "/source.rtf";
+    WriteRepeated(source,
+                  "{\\pard Some text of the document with {\\b bold} words.\\par}\r\n"
+                  "{\\pict\\pngblip\\picw100\\pich100 89504e470d0a1a0a0000000d4948445200000064000000640806000000"
+                  "70e295540000000467414d410000b18f0bfc6105}\r\n",
+                  kLargeFileBytes);
+    const std::string rtf = Folder() + "/doc.rtf";
+    for (auto _ : state) {
+        state.PauseTiming();
+        Copy(source, rtf);
+        state.ResumeTiming();
+        clsRTFUtil* util = new clsRTFUtil;
+        util->SetRTFFile(FromAnsi(rtf));
+        benchmark::DoNotOptimize(util->ExtractObjects());
+        benchmark::DoNotOptimize(util->InsertObjects());
+        util->Release();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLargeFileBytes * 2));
+}
+BENCHMARK(BM_RtfObjectsOutAndBack)->Unit(benchmark::kMillisecond);
 
 } // namespace

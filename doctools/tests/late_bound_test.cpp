@@ -73,6 +73,11 @@ TEST_F(LateBoundTest, EveryClassIsCreatedByItsProgIdAndNamesItsMembers)
         {ZEFTOOLS_PROGID(clsLanguages), u"CodePageCount", DISPID_LANG_CODEPAGECOUNT},
         {ZEFTOOLS_PROGID(cRegistry), u"CreateAdditionalEXEAssociations",
          DISPID_REG_CREATEADDITIONALEXEASSOCIATIONS},
+        {ZEFTOOLS_PROGID(clsMIFUtilities), u"ClearErrors", DISPID_MIF_CLEARERRORS},
+        {ZEFTOOLS_PROGID(clsRTFUtil), u"InsertObjects", DISPID_RTF_INSERTOBJECTS},
+        {ZEFTOOLS_PROGID(clsDOC2RTF), u"RTF2DOC", DISPID_DOC_RTF2DOC},
+        {ZEFTOOLS_PROGID(clsPPTUtil), u"XML2PPT", DISPID_OFFICE_IMPORT},
+        {ZEFTOOLS_PROGID(clsXLSUtil), u"XLSFile", DISPID_OFFICE_DOCUMENTFILE},
     };
     for (const auto& c : classes) {
         IDispatch* object = Create(c.progId);

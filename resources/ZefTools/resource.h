@@ -69,3 +69,7 @@
 #define IDS_ZEF_BLOCK_NOT_FOUND 3040
 // Reported when the repaired text could not be written out whole.
 #define IDS_ZEF_ERROR_WRITING 3041
+// MIF files that the merge and the inset routines cannot take whole.
+#define IDS_ZEF_UNTAGGED_PARAGRAPH 3042
+#define IDS_ZEF_UNFINISHED_STATEMENT 3043
+#define IDS_ZEF_INSET_NOT_FOUND 3044

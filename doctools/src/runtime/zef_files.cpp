@@ -190,6 +190,15 @@ int CZefOutputFile::Write(const ZString& text)
     return m_error;
 }
 
+int CZefOutputFile::WriteBytes(const std::string& bytes)
+{
+    if (!m_file)
+        return kZefBadFileNumber;
+    if (FlushPending() == 0 && std::fwrite(bytes.data(), 1, bytes.size(), m_file.get()) != bytes.size())
+        m_error = ZefErrorFromErrno(errno);
+    return m_error;
+}
+
 int CZefOutputFile::Close()
 {
     if (!m_file)

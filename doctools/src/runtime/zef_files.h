@@ -55,6 +55,8 @@ public:
     int Open(const ZString& name);
     bool IsOpen() const { return m_file != nullptr; }
     int Write(const ZString& text);
+    // Bytes already in the ANSI code page.
+    int WriteBytes(const std::string& bytes);
     // Flushes and closes; 0 or the error number of a write that failed late.
     int Close();
 

@@ -5,7 +5,7 @@
 #include "doctools/zeftools.h"
 #include "zef_text.h"
 
-void CZefProgress::Report(short percent)
+void CZefProgress::Report(short percent, bool pumpMessages)
 {
     if (percent <= m_highest)
         return;
@@ -21,7 +21,11 @@ void CZefProgress::Report(short percent)
         arg.iVal = value;
     }
     m_events.Fire(DISPID_ZEF_PROGRESS, &arg, 1);
-    ZefProcessPendingMessages();
+    // By reference the handler may change the value it was given: it is the stored one.
+    if (m_byReference)
+        m_highest = value;
+    if (pumpMessages)
+        ZefProcessPendingMessages();
 }
 
 void ZefProcessPendingMessages()

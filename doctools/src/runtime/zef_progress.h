@@ -14,7 +14,8 @@ public:
     }
     // A new file is being read.
     void Reset() { m_highest = m_start; }
-    void Report(short percent);
+    // pumpMessages: let the caller's windows run after the event.
+    void Report(short percent, bool pumpMessages = true);
 
 private:
     CEventSource& m_events;

@@ -1,0 +1,12 @@
+// Running the headless office suite and the macro script as programs of
+// their own, each within a time limit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The suite's program can be found on the search path.
+bool OfficeSuiteInstalled();
+// The program's exit status; -1 when it could not start or ran past the limit
+// (it is then ended).
+int RunProgram(const std::vector<std::string>& argv, int limitSeconds);

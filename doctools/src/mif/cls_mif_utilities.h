@@ -1,0 +1,94 @@
+// clsMIFUtilities: the translatable texts of MIF files outside the body
+// text (index entries, cross-reference formats, variables, autonumber
+// formats) moved to three side files and merged back, and the data of
+// imported graphics moved to an object file and back.
+#pragma once
+
+#include "com/automation_object.h"
+#include "com/event_source.h"
+#include "doctools/zeftools.h"
+#include "mif_table.h"
+#include "runtime/zef_collection.h"
+#include "runtime/zef_progress.h"
+#include "runtime/zef_text.h"
+
+class CZefOutputFile;
+
+class clsMIFUtilities : public CAutomationObject<clsMIFUtilities, IDispatch, &IID__clsMIFUtilities> {
+public:
+    clsMIFUtilities();
+    ~clsMIFUtilities() override;
+
+    short Extract();
+    short EndBatch();
+    short Merge();
+    void StartBatch();
+    short RemoveObjects();
+    short InsertObjects();
+    CZefCollection& Errors() { return *m_errors; }
+
+    void SetMIFFile(const ZString& name) { m_mifFile = name; }
+    void SetObjFile(const ZString& name) { m_objFile = name; }
+    void SetSplitOptions(short value) { m_splitOptions = value; }
+    const ZString& IndexFile() const { return m_indexFile; }
+    const ZString& XrefFile() const { return m_xrefFile; }
+    const ZString& VarFile() const { return m_varFile; }
+    const ZString& ObjFile() const { return m_objFile; }
+    short SplitOptions() const { return m_splitOptions; }
+
+    STDMETHODIMP EndBatchMember(short* retval);
+    STDMETHODIMP get_XrefFile(BSTR* retval);
+    STDMETHODIMP put_XrefFile(BSTR value);
+    STDMETHODIMP get_IndexFile(BSTR* retval);
+    STDMETHODIMP put_IndexFile(BSTR value);
+    STDMETHODIMP get_VarFile(BSTR* retval);
+    STDMETHODIMP put_VarFile(BSTR value);
+    STDMETHODIMP MergeMember(short* retval);
+    STDMETHODIMP ExtractMember(short* retval);
+    STDMETHODIMP StartBatchMember();
+    STDMETHODIMP InsertObjectsMember(short* retval);
+    STDMETHODIMP RemoveObjectsMember(short* retval);
+    STDMETHODIMP get_ObjFile(BSTR* retval);
+    STDMETHODIMP put_ObjFile(BSTR value);
+    STDMETHODIMP get_MIFFile(BSTR* retval);
+    STDMETHODIMP put_MIFFile(BSTR value);
+    STDMETHODIMP get_ErrorList(IDispatch** retval);
+    STDMETHODIMP get_SplitOptions(short* retval);
+    STDMETHODIMP put_SplitOptions(short value);
+    STDMETHODIMP ClearErrors();
+    DECLARE_DISPATCH_TABLE()
+
+protected:
+    IUnknown* OtherInterface(REFIID riid) override;
+
+private:
+    enum class TableKind { Index, Xref, Var };
+    CMifTable& Table(TableKind kind);
+    // 1 when the table's full message was added.
+    short AddEntry(TableKind kind, const std::string& key, const std::string& text, bool checkDuplicates);
+    void FillDefaultSideFileNames();
+    bool CheckMIFFile();
+    short WriteSideFile(TableKind kind);
+    short ReadSideFile(TableKind kind);
+    std::string MergeStatement(const std::string& statement);
+    void Report(UINT id, const ZString& detail = ZString());
+    // Replaces the MIF file by the finished work file, or keeps it when the
+    // work file could not be written whole.
+    short ReplaceMIFFile(const ZString& workName, int writeError, bool reportMoves);
+    void FillDefaultObjFile();
+
+    ZString m_mifFile;
+    ZString m_indexFile;
+    ZString m_xrefFile;
+    ZString m_varFile;
+    ZString m_objFile;
+    short m_splitOptions = 0;
+    bool m_extracted = false;
+    bool m_translationsLoaded = false;
+    CMifTable m_indexTable{true};
+    CMifTable m_xrefTable{false};
+    CMifTable m_varTable{false};
+    CZefCollection* m_errors;
+    CEventSource m_events;
+    CZefProgress m_progress;
+};
