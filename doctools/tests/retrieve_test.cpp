@@ -33,7 +33,7 @@ TEST(RetrieveFileTest, LinesKeepTheirBreaksForEveryChunkSize)
         {"d\xC3\xA9j\xC3\xA0 vu\r\n\xE6\x97\xA5\xE6\x9C\xAC", {u"d\u00e9j\u00e0 vu\r\n", u"\u65e5\u672c"}},
     };
     for (const Case& c : cases) {
-        for (long chunk : {1L, 2L, 4096L}) {
+        for (long chunk : {1L, 2L, 4096L, 10000L}) {
             const std::string path = FreshPath("lines.txt");
             WriteBytes(path, c.bytes);
             Held<clsRetrieveFile> reader;
