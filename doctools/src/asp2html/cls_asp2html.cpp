@@ -8,6 +8,7 @@
 #include "retrieve/cls_retrieve_file.h"
 #include "runtime/zef_errors.h"
 #include "runtime/zef_files.h"
+#include "runtime/zef_held.h"
 #include "runtime/zef_messages.h"
 #include "script_scanner.h"
 
@@ -27,17 +28,6 @@ END_DISPATCH_TABLE()
 namespace {
 
 const ZString kCrLf = u"\r\n";
-
-// A reader object as the class holds it for one call.
-struct Reader {
-    Reader() : object(new clsRetrieveFile) {}
-    ~Reader() { object->Release(); }
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
-    clsRetrieveFile* operator->() { return object; }
-    clsRetrieveFile& operator*() { return *object; }
-    clsRetrieveFile* object;
-};
 
 void Write(CZefOutputFile& file, const ZString& text)
 {
@@ -96,7 +86,7 @@ long clsASP2HTML::PageToHtml()
     if (m_htmFile.empty() || m_scrFile.empty())
         DeriveNames(true);
     const ZString unableToOpen = ZefMessage(IDS_ZEF_UNABLE_TO_OPEN);
-    Reader page;
+    ZefHeld<clsRetrieveFile> page;
     page->SetFilename(m_aspFile);
     if (!page->OpenFile()) {
         m_errors->AddText(unableToOpen + m_aspFile + kCrLf);
@@ -146,7 +136,7 @@ long clsASP2HTML::HtmlToPage()
     if (m_aspFile.empty() || m_scrFile.empty())
         DeriveNames(false);
     const ZString unableToOpen = ZefMessage(IDS_ZEF_UNABLE_TO_OPEN);
-    Reader html;
+    ZefHeld<clsRetrieveFile> html;
     html->SetFilename(m_htmFile);
     if (!html->OpenFile()) {
         m_errors->AddText(unableToOpen + m_htmFile + kCrLf);
@@ -159,7 +149,7 @@ long clsASP2HTML::HtmlToPage()
         m_errors->AddText(unableToOpen + m_aspFile + kCrLf + ZefErrorDescription(err));
         return 1;
     }
-    Reader side;
+    ZefHeld<clsRetrieveFile> side;
     side->SetFilename(m_scrFile);
     if (!side->OpenFile()) {
         html->CloseFile();

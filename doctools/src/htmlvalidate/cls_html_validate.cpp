@@ -9,6 +9,7 @@
 #include "retrieve/cls_retrieve_file.h"
 #include "runtime/zef_errors.h"
 #include "runtime/zef_files.h"
+#include "runtime/zef_held.h"
 #include "runtime/zef_messages.h"
 #include "tempname/cls_get_temp_file_name.h"
 
@@ -27,17 +28,6 @@ END_DISPATCH_TABLE()
 namespace {
 
 const ZString kCrLf = u"\r\n";
-
-// Holds an object of the library for the length of one call.
-template <class T>
-struct Private {
-    Private() : object(new T) {}
-    ~Private() { object->Release(); }
-    Private(const Private&) = delete;
-    Private& operator=(const Private&) = delete;
-    T* operator->() { return object; }
-    T* object;
-};
 
 } // namespace
 
@@ -69,13 +59,13 @@ long clsHTMLValidate::Validate()
         }
     }
     const ZString unableToOpen = ZefMessage(IDS_ZEF_UNABLE_TO_OPEN);
-    Private<clsRetrieveFile> reader;
+    ZefHeld<clsRetrieveFile> reader;
     reader->SetFilename(m_filename);
     if (!reader->OpenFile()) {
         m_errors->AddText(unableToOpen + m_filename + kCrLf);
         return 1;
     }
-    Private<clsGetTempFileName> names;
+    ZefHeld<clsGetTempFileName> names;
     const ZString workName = names->NewName();
     CZefOutputFile work;
     if (int err = work.Open(workName)) {

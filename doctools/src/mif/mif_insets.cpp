@@ -4,6 +4,7 @@
 #include "common/cls_common.h"
 #include "retrieve/cls_retrieve_file.h"
 #include "runtime/zef_files.h"
+#include "runtime/zef_held.h"
 #include "tempname/cls_get_temp_file_name.h"
 
 namespace {
@@ -15,24 +16,6 @@ const ZString kMarkerStart = u"<QuonObj ";
 ZString MarkerLine(long number)
 {
     return kMarkerStart + Decimal(number) + u">" + kCrLf;
-}
-
-// Holds a line reader for the length of a call.
-struct Reader {
-    Reader() : object(new clsRetrieveFile) {}
-    ~Reader() { object->Release(); }
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
-    clsRetrieveFile* operator->() { return object; }
-    clsRetrieveFile* object;
-};
-
-ZString NewWorkName()
-{
-    clsGetTempFileName* names = new clsGetTempFileName;
-    const ZString name = names->NewName();
-    names->Release();
-    return name;
 }
 
 } // namespace
@@ -53,7 +36,7 @@ short clsMIFUtilities::RemoveObjects()
     if (!CheckMIFFile())
         return 1;
     FillDefaultObjFile();
-    Reader mif;
+    ZefHeld<clsRetrieveFile> mif;
     mif->SetFilename(m_mifFile);
     if (!mif->OpenFile()) {
         Report(IDS_ZEF_MIF_UNABLE_TO_OPEN);
@@ -74,7 +57,7 @@ short clsMIFUtilities::RemoveObjects()
         mif->CloseFile();
         return 1;
     }
-    const ZString workName = NewWorkName();
+    const ZString workName = ZefHeld<clsGetTempFileName>()->NewName();
     CZefOutputFile work;
     if (work.Open(workName) != 0) {
         Report(IDS_ZEF_NO_TEMP_FILE);
@@ -118,21 +101,21 @@ short clsMIFUtilities::InsertObjects()
         Report(IDS_ZEF_OBJECT_NOT_FOUND);
         return 1;
     }
-    Reader mif;
+    ZefHeld<clsRetrieveFile> mif;
     mif->SetFilename(m_mifFile);
     if (!mif->OpenFile()) {
         Report(IDS_ZEF_MIF_UNABLE_TO_OPEN);
         return 1;
     }
     m_progress.Reset();
-    Reader objects;
+    ZefHeld<clsRetrieveFile> objects;
     objects->SetFilename(m_objFile);
     if (!objects->OpenFile()) {
         Report(IDS_ZEF_OBJECT_UNABLE_TO_OPEN);
         mif->CloseFile();
         return 1;
     }
-    const ZString workName = NewWorkName();
+    const ZString workName = ZefHeld<clsGetTempFileName>()->NewName();
     CZefOutputFile work;
     if (work.Open(workName) != 0) {
         Report(IDS_ZEF_NO_TEMP_FILE);

@@ -4,6 +4,7 @@
 #include "mif_statement_scanner.h"
 #include "mif_texts.h"
 #include "runtime/zef_files.h"
+#include "runtime/zef_held.h"
 #include "tempname/cls_get_temp_file_name.h"
 
 short clsMIFUtilities::ReadSideFile(TableKind kind)
@@ -114,9 +115,7 @@ short clsMIFUtilities::Merge()
         Report(IDS_ZEF_MIF_UNABLE_TO_OPEN);
         return 1;
     }
-    clsGetTempFileName* names = new clsGetTempFileName;
-    const ZString workName = names->NewName();
-    names->Release();
+    const ZString workName = ZefHeld<clsGetTempFileName>()->NewName();
     CZefOutputFile work;
     if (work.Open(workName) != 0) {
         Report(IDS_ZEF_NO_TEMP_FILE);
