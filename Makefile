@@ -22,5 +22,9 @@ test: build
 run: build
 	@bash scripts/run.sh $(BUILD)
 
+# Benchmarks are not part of the default build; run them from $(BUILD)/bench/.
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target bench
+
 clean:
 	rm -rf $(BUILD)

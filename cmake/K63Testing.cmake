@@ -1,24 +1,68 @@
 include(GoogleTest)
 
-# k63_add_test(<name> LABEL unit|ui SOURCES ... LIBS ...)
+# Test programs of one kind share one precompiled header (see K63Pch.cmake),
+# made by a host program of that kind: a precompiled header is only used
+# under the flags it was made with, and the tests are executables.
+#   gtest  GoogleTest and the standard library
+#   unit   gtest + the framework's non-window core (the default)
+#   ui     unit + the framework's windows and Qt Widgets (LABEL ui)
+set(K63_TEST_PCH_gtest ${K63_PCH_std} <gtest/gtest.h> <gmock/gmock.h>)
+set(K63_TEST_PCH_unit ${K63_TEST_PCH_gtest} <win/windows.h> <afx/afx.h>)
+# (Not Qt Test: it defines each test program's own build folder, which would
+# make the header differ from program to program.)
+set(K63_TEST_PCH_ui ${K63_TEST_PCH_unit} <afxui/afxwin.h>
+  <QApplication> <QEvent> <QImage> <QString> <QWidget>)
+set(K63_TEST_PCH_LIBS_gtest "")
+set(K63_TEST_PCH_LIBS_unit afx)
+set(K63_TEST_PCH_LIBS_ui afxui Qt6::Widgets)
+
+function(_k63_test_pch_host kind)
+  set(host k63_test_pch_${kind})
+  if(TARGET ${host})
+    return()
+  endif()
+  if(NOT DEFINED K63_TEST_PCH_${kind})
+    message(FATAL_ERROR "k63_add_test: no precompiled header kind '${kind}'")
+  endif()
+  add_executable(${host} ${CMAKE_SOURCE_DIR}/tests/support/pch_host.cpp)
+  target_link_libraries(${host} PRIVATE ${K63_TEST_PCH_LIBS_${kind}} GTest::gtest GTest::gmock)
+  target_precompile_headers(${host} PRIVATE ${K63_TEST_PCH_${kind}})
+endfunction()
+
+# k63_add_test(<name> [LABEL unit|ui] [PCH gtest|unit|ui] SOURCES ... LIBS ...)
 # One test executable per library or subsystem. Every test runs with its own
 # temporary registry file and folder (see tests/support/test_main.cpp).
+# PCH defaults to the label's kind; a program that does not build on the
+# framework names gtest.
 function(k63_add_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;PCH" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
+  if(NOT T_PCH)
+    set(T_PCH ${T_LABEL})
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} k63_test_main GTest::gtest GTest::gmock)
+  _k63_test_pch_host(${T_PCH})
+  target_precompile_headers(${name} REUSE_FROM k63_test_pch_${T_PCH})
+  target_compile_options(${name} PRIVATE -Winvalid-pch)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# k63_add_bench(<name> SOURCES ... LIBS ...): built, never run by CI.
+# k63_add_bench(<name> SOURCES ... LIBS ...): built by `make bench` (the
+# bench target), never by the default build or CI.
 function(k63_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  k63_bench_member(${name})
+endfunction()
+
+# k63_bench_member(<target>): a benchmark's helper program joins `make bench`.
+function(k63_bench_member target)
+  add_dependencies(bench ${target})
 endfunction()

@@ -1,6 +1,7 @@
 // The archive form of CUString: exact bytes, reading the framework's 8-bit
 // form, and archives that end too early.
 #include "textcore/ustring.h"
+#include "ustring_view.h"
 
 #include "archive_bytes.h"
 
@@ -9,11 +10,6 @@
 #include <string>
 
 namespace {
-
-std::u16string Text(const CUString& s)
-{
-    return std::u16string(static_cast<const WCHAR*>(s), static_cast<size_t>(s.GetLength()));
-}
 
 std::string Hex(const std::string& bytes)
 {

@@ -1,6 +1,7 @@
 // CUString storage: sharing, copy before write, locked buffers, caller
 // buffers, construction and the conversions from 8-bit text.
 #include "textcore/ustring.h"
+#include "ustring_view.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@ namespace {
 const WCHAR* Ptr(const CUString& s)
 {
     return s;
-}
-
-std::u16string Text(const CUString& s)
-{
-    return std::u16string(Ptr(s), static_cast<size_t>(s.GetLength()));
 }
 
 TEST(UStringStorage, CopiesShareUntilOneChanges)

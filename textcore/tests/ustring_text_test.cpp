@@ -1,17 +1,13 @@
 // CUString text operations: the editor's search, replacement, deletion,
 // insertion, trimming, comparison, extraction and formatting.
 #include "textcore/ustring.h"
+#include "ustring_view.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::u16string Text(const CUString& s)
-{
-    return std::u16string(static_cast<const WCHAR*>(s), static_cast<size_t>(s.GetLength()));
-}
 
 struct FindCase {
     const char16_t* text;

@@ -20,7 +20,6 @@ using namespace docfiles_test;
 namespace {
 
 constexpr UINT kWrite = CFile::modeCreate | CFile::modeWrite;
-constexpr UINT kRead = CFile::modeRead;
 
 // Writes one entry of a document through a CDocFile.
 bool WriteEntry(const std::string& path, const char* entry, const char* subStorage,

@@ -15,6 +15,8 @@
 
 namespace docfiles_test {
 
+constexpr UINT kRead = CFile::modeRead;
+
 std::string TestPath(const std::string& name);
 
 std::vector<unsigned char> ReadFileBytes(const std::string& path);

@@ -19,7 +19,6 @@ using namespace docfiles_test;
 namespace {
 
 constexpr UINT kCreate = CFile::modeCreate | CFile::modeWrite;
-constexpr UINT kRead = CFile::modeRead;
 
 const std::vector<std::u16string> kContents = {u"First segment", u"\u00e9t\u00e9"};
 const std::vector<std::u16string> kSkeleton = {u"<skl>"};

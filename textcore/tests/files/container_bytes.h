@@ -5,7 +5,11 @@
 
 #include <string>
 
+#include "afx/file.h"
 #include "win/types.h"
+
+// Files the tests write a container into.
+const UINT kCreateWrite = CFile::modeCreate | CFile::modeWrite;
 
 // The zlib stream zlib itself makes at level 1, window 15, memory level 8.
 std::string ZlibLevel1(const std::string& plain);

@@ -12,7 +12,6 @@
 
 namespace {
 
-const UINT kCreateWrite = CFile::modeCreate | CFile::modeWrite;
 
 std::string ReadEntryOf(MemoryStream& stream, const char* entry)
 {

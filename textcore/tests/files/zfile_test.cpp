@@ -20,7 +20,6 @@
 
 namespace {
 
-const UINT kCreateWrite = CFile::modeCreate | CFile::modeWrite;
 const UINT kCreateReadWrite = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive;
 
 std::string ReadAll(CFile& file, UINT chunk = 4096)

@@ -6,6 +6,7 @@
 #include "textcore/segment.h"
 #include "textcore/delimsets.h"
 #include "textcore/segtok.h"
+#include "empty_tok.h"
 #include "textcore/segutf8.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,6 @@
 namespace {
 
 // A stream over no text: all that a record needs to own one.
-CSegTok* NewEmptyTok()
-{
-    static CList<CUString, CUString&> noStrings;
-    return new CSegTok(&noStrings, g_szSeps, g_szPunct, 0, CString());
-}
-
 CSegment MakeSegment(LONG para, DWORD flags, LONG tag, LONG segNum, const char16_t* text)
 {
     CSegment seg;

@@ -6,6 +6,7 @@
 
 #include "textcore/delimsets.h"
 #include "textcore/segtok.h"
+#include "empty_tok.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@
 namespace {
 
 // A stream over no text: all that a record needs to own one.
-CSegTok* NewEmptyTok()
-{
-    static CList<CUString, CUString&> noStrings;
-    return new CSegTok(&noStrings, g_szSeps, g_szPunct, 0, CString());
-}
-
 CSegData Data(LONG flags, double score = 0.0)
 {
     CSegData data;

@@ -28,13 +28,6 @@ const TableLayout kFixedTables[] = {
     {"TMFilterCon", "FilterID,ConditionID,Indent,IsAnd,IsDate,ConField,ConOperation,ConValue"},
 };
 
-std::string ColumnsOf(const std::string& path, const std::string& table)
-{
-    std::string columns;
-    for (const auto& row : RawQuery(path, "PRAGMA table_info(\"" + table + "\")"))
-        columns += (columns.empty() ? "" : ",") + row[1];
-    return columns;
-}
 
 bool HasTable(const std::string& path, const char* table)
 {

@@ -79,6 +79,14 @@ void RawExec(const std::string& path, const std::string& sql)
     sqlite3_close(db);
 }
 
+std::string ColumnsOf(const std::string& path, const std::string& table)
+{
+    std::string columns;
+    for (const auto& row : RawQuery(path, "PRAGMA table_info(\"" + table + "\")"))
+        columns += (columns.empty() ? "" : ",") + row[1];
+    return columns;
+}
+
 void MemoryTest::SetUp()
 {
     m_tm = new ProbeEngine;

@@ -38,6 +38,8 @@ std::string Take(BSTR bstr);
 using Rows = std::vector<std::vector<std::string>>;
 Rows RawQuery(const std::string& path, const std::string& sql);
 void RawExec(const std::string& path, const std::string& sql);
+// The table's column names in order, comma-separated.
+std::string ColumnsOf(const std::string& path, const std::string& table);
 
 // The memory object with its database in reach of the tests.
 class ProbeEngine : public CTMDaoEngine {

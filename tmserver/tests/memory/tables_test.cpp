@@ -11,13 +11,6 @@ namespace {
 
 using namespace tmtest;
 
-std::string ColumnsOf(const std::string& path, const std::string& table)
-{
-    std::string columns;
-    for (const auto& row : RawQuery(path, "PRAGMA table_info(\"" + table + "\")"))
-        columns += (columns.empty() ? "" : ",") + row[1];
-    return columns;
-}
 
 using TablesTest = MemoryTest;
 

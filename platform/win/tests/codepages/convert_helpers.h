@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// The locale most of the double-byte cases are about.
+constexpr LCID kJapanese = 0x0411;
+
 inline std::u16string Widen(UINT codePage, std::string_view bytes, DWORD flags = 0)
 {
     const int size = MultiByteToWideChar(codePage, flags, bytes.data(),

@@ -1,4 +1,5 @@
 // LCMapString, CompareString and the user-interface character calls.
+#include "convert_helpers.h"
 #include "win/codepage.h"
 #include "win/errors.h"
 #include "win/nls.h"
@@ -12,7 +13,6 @@ namespace {
 constexpr LCID kGerman = 0x0407;
 constexpr LCID kRussian = 0x0419;
 constexpr LCID kSwedish = 0x041D;
-constexpr LCID kJapanese = 0x0411;
 
 std::string MapA(LCID locale, DWORD flags, std::string_view text)
 {

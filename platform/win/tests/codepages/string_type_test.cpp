@@ -1,5 +1,6 @@
 // GetStringType: the classes the word counter and the memory's tokenizer
 // rely on (kana, ideographs, alphabetic), per UTF-16 unit and per byte.
+#include "convert_helpers.h"
 #include "win/codepage.h"
 #include "win/errors.h"
 #include "win/nls.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr LCID kJapanese = 0x0411;
 
 TEST(StringType, Ctype3OfJapaneseTextIn932GivesEachByteItsCharactersClass)
 {

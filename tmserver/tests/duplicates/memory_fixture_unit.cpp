@@ -1,2 +1,0 @@
-// The memory tests' fixture, built into this program as well.
-#include "../memory/memory_fixture.cpp"

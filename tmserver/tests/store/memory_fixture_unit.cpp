@@ -1,2 +1,0 @@
-// The memory fixture, built into this test program.
-#include "../memory/memory_fixture.cpp"
