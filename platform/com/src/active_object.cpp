@@ -5,16 +5,16 @@
 
 namespace {
 
-struct Entry {
+struct ActiveEntry {
     DWORD cookie;
     CLSID clsid;
     IUnknown* object;
     bool strong;
 };
 
-std::mutex g_lock;
-std::vector<Entry> g_table;
-DWORD g_nextCookie = 1;
+std::mutex g_activeLock;
+std::vector<ActiveEntry> g_activeObjects;
+DWORD g_nextActiveCookie = 1;
 
 } // namespace
 
@@ -25,9 +25,9 @@ HRESULT RegisterActiveObject(IUnknown* punk, REFCLSID rclsid, DWORD dwFlags, DWO
     const bool strong = (dwFlags & ACTIVEOBJECT_WEAK) == 0;
     if (strong)
         punk->AddRef();
-    std::lock_guard<std::mutex> hold(g_lock);
-    *pdwRegister = g_nextCookie++;
-    g_table.push_back({*pdwRegister, rclsid, punk, strong});
+    std::lock_guard<std::mutex> hold(g_activeLock);
+    *pdwRegister = g_nextActiveCookie++;
+    g_activeObjects.push_back({*pdwRegister, rclsid, punk, strong});
     return S_OK;
 }
 
@@ -35,13 +35,13 @@ HRESULT RevokeActiveObject(DWORD dwRegister, void*)
 {
     IUnknown* release = nullptr;
     {
-        std::lock_guard<std::mutex> hold(g_lock);
-        for (auto it = g_table.begin(); it != g_table.end(); ++it) {
+        std::lock_guard<std::mutex> hold(g_activeLock);
+        for (auto it = g_activeObjects.begin(); it != g_activeObjects.end(); ++it) {
             if (it->cookie != dwRegister)
                 continue;
             if (it->strong)
                 release = it->object;
-            g_table.erase(it);
+            g_activeObjects.erase(it);
             break;
         }
     }
@@ -56,8 +56,8 @@ HRESULT GetActiveObject(REFCLSID rclsid, void*, IUnknown** ppunk)
     if (!ppunk)
         return E_POINTER;
     *ppunk = nullptr;
-    std::lock_guard<std::mutex> hold(g_lock);
-    for (const Entry& entry : g_table) {
+    std::lock_guard<std::mutex> hold(g_activeLock);
+    for (const ActiveEntry& entry : g_activeObjects) {
         if (entry.clsid == rclsid) {
             entry.object->AddRef();
             *ppunk = entry.object;

@@ -19,11 +19,6 @@ int UnitsBeforeZero(const WCHAR* text, int max)
     return n;
 }
 
-bool IsVisibleText(const CSegment& seg)
-{
-    return (seg.m_dwFlags & (SEG_TEXT | SEG_HIDDEN)) == SEG_TEXT;
-}
-
 } // namespace
 
 // Character types are the run's own, one word per UTF-16 unit, so the index
@@ -52,7 +47,7 @@ void CSegTok::GetStrings()
             m_posSource = NULL;
             break;
         }
-        if (IsVisibleText(seg)) {
+        if (IsVisibleText(seg.m_dwFlags)) {
             const WCHAR* text = seg.m_strText;
             const int length = UnitsBeforeZero(text, seg.m_strText.GetLength());
             // A word never runs on into an item that starts with a delimiter

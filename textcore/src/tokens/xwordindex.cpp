@@ -17,11 +17,6 @@ struct Tally {
     unsigned short nHits;
 };
 
-bool IsVisibleText(const CSegment& seg)
-{
-    return (seg.m_dwFlags & (SEG_TEXT | SEG_HIDDEN)) == SEG_TEXT;
-}
-
 // The visible text of the segment at pos. Items numbered 0 (the header of an
 // exchange document) do not fix the segment: reading goes on into the first
 // numbered segment.
@@ -35,7 +30,7 @@ CUString SegmentText(CList<CSegment, CSegment&>& list, POSITION pos)
             segNum = seg.m_nSegNum;
         else if (seg.m_nSegNum != segNum)
             break;
-        if (IsVisibleText(seg))
+        if (IsVisibleText(seg.m_dwFlags))
             text += seg.m_strText;
     }
     return text;
