@@ -206,9 +206,13 @@ BOOL CWnd::DestroyWindow()
     if (m_hWnd == NULL)
         return FALSE;
     HWND hWnd = m_hWnd;
+    // The window's own object (and its temporary one) is let go as the
+    // window goes, and may delete itself then (PostNcDestroy): only an
+    // object the window does not name is still ours to look at afterwards.
+    HWND__* record = Lookup(hWnd);
+    const bool bNamed = record != nullptr && (record->pWnd == this || record->tempWnd.get() == this);
     const BOOL result = ::DestroyWindow(hWnd);
-    // A window that was only attached still names it: let it go.
-    if (m_hWnd == hWnd && Lookup(hWnd) == nullptr)
+    if (!bNamed && m_hWnd == hWnd && Lookup(hWnd) == nullptr)
         m_hWnd = NULL;
     return result;
 }
