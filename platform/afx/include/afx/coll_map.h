@@ -236,6 +236,7 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Serialize(CArchive& ar)
         }
     } else {
         DWORD nNewCount = ar.ReadCount();
+        ar.CheckBytesLeft(nNewCount); // a byte an entry at least
         while (nNewCount-- > 0) {
             KEY newKey{};
             VALUE newValue{};
