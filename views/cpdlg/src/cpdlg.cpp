@@ -2,15 +2,9 @@
 // sorted by description, each row carrying its code page.
 #include "views/cpdlg.h"
 
+#include "K63Ext/resource.h"
 #include "textcore/cpcatalogue.h"
 #include "textcore/zefconv.h"
-
-namespace {
-
-const int kLabel = 5042;
-const int kCodePages = 5005;
-
-} // namespace
 
 BEGIN_MESSAGE_MAP(CCPDlg, CDialog)
 END_MESSAGE_MAP()
@@ -23,7 +17,7 @@ CCPDlg::CCPDlg(CWnd* parent, DWORD codePage)
 void CCPDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_CBString(pDX, kCodePages, m_strCodePage);
+    DDX_CBString(pDX, IDC_CODEPAGE, m_strCodePage);
 }
 
 BOOL CCPDlg::OnInitDialog()
@@ -32,13 +26,13 @@ BOOL CCPDlg::OnInitDialog()
 
     // "Code Page:" followed by the current code page in parentheses.
     CString label;
-    GetDlgItemText(kLabel, label);
+    GetDlgItemText(IDC_CODEPAGE_LABEL, label);
     CString number;
     number.Format("(%d)", m_nCodePage);
-    SetDlgItemText(kLabel, label + number);
+    SetDlgItemText(IDC_CODEPAGE_LABEL, label + number);
 
     InitCodePageTable();
-    CComboBox* pCodePages = static_cast<CComboBox*>(GetDlgItem(kCodePages));
+    CComboBox* pCodePages = static_cast<CComboBox*>(GetDlgItem(IDC_CODEPAGE));
     for (const CodePageEntry* entry = g_CodePageTable; entry != NULL && entry->lpszDescription != NULL; entry++) {
         if (!zefIsValidCodePage(entry->uiCodePage))
             continue;
@@ -52,7 +46,7 @@ void CCPDlg::OnOK()
 {
     CDialog::OnOK();
     m_nSelCodePage = 0;
-    CComboBox* pCodePages = static_cast<CComboBox*>(GetDlgItem(kCodePages));
+    CComboBox* pCodePages = static_cast<CComboBox*>(GetDlgItem(IDC_CODEPAGE));
     const int index = pCodePages->GetCurSel();
     if (index != CB_ERR)
         m_nSelCodePage = (UINT)pCodePages->GetItemData(index);

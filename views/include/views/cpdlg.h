@@ -2,13 +2,14 @@
 // catalogue; m_nSelCodePage holds the choice after OK (0 when none).
 #pragma once
 
+#include "K63Ext/resource.h"
 #include "afxui/afxwin.h"
 
 class CCPDlg : public CDialog {
 public:
-    enum { IDD = 505 };
+    enum { IDD = IDD_CODEPAGE };
 
-    // A dialog on resource 505 showing codePage as the current code page.
+    // A dialog on resource IDD showing codePage as the current code page.
     explicit CCPDlg(CWnd* parent = NULL, DWORD codePage = 0);
 
     UINT m_nSelCodePage; // the code page chosen; meaningful only after OK
