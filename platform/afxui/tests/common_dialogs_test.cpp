@@ -64,8 +64,8 @@ protected:
 TEST(FileDialog, SaveAddsTheDefaultExtensionAndTheProgramMayRefuseAName)
 {
     NoBlanksDialog dialog;
-    dialog.m_ofn.lpstrInitialDir = TestFolder().c_str();
     const std::string folder = TestFolder();
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
     uitest::WhenDisplayDialogShows("QFileDialog", [folder](QWidget* widget) {
         auto* fileDialog = static_cast<QFileDialog*>(widget);
         EXPECT_EQ(QFileDialog::AcceptSave, fileDialog->acceptMode());

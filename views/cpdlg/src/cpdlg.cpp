@@ -17,6 +17,7 @@ CCPDlg::CCPDlg(CWnd* parent, DWORD codePage)
 void CCPDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CODEPAGE, m_codePages);
     DDX_CBString(pDX, IDC_CODEPAGE, m_strCodePage);
 }
 
@@ -32,12 +33,11 @@ BOOL CCPDlg::OnInitDialog()
     SetDlgItemText(IDC_CODEPAGE_LABEL, label + number);
 
     InitCodePageTable();
-    CComboBox* pCodePages = static_cast<CComboBox*>(GetDlgItem(IDC_CODEPAGE));
     for (const CodePageEntry* entry = g_CodePageTable; entry != NULL && entry->lpszDescription != NULL; entry++) {
         if (!zefIsValidCodePage(entry->uiCodePage))
             continue;
-        const int index = pCodePages->AddString(entry->lpszDescription);
-        pCodePages->SetItemData(index, entry->uiCodePage);
+        const int index = m_codePages.AddString(entry->lpszDescription);
+        m_codePages.SetItemData(index, entry->uiCodePage);
     }
     return TRUE;
 }
@@ -46,8 +46,7 @@ void CCPDlg::OnOK()
 {
     CDialog::OnOK();
     m_nSelCodePage = 0;
-    CComboBox* pCodePages = static_cast<CComboBox*>(GetDlgItem(IDC_CODEPAGE));
-    const int index = pCodePages->GetCurSel();
+    const int index = m_codePages.GetCurSel();
     if (index != CB_ERR)
-        m_nSelCodePage = (UINT)pCodePages->GetItemData(index);
+        m_nSelCodePage = (UINT)m_codePages.GetItemData(index);
 }

@@ -22,4 +22,7 @@ protected:
     void OnOK() override;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    CComboBox m_codePages; // the list of code pages, each row carrying its code page
 };
