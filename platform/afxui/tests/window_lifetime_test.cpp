@@ -70,4 +70,25 @@ TEST(WindowLifetimeTest, ClosingAFrameDeletesItOnce)
     EXPECT_FALSE(IsWindow(hFrame));
 }
 
+// Calls that take a window pointer take NULL for "none" or "the screen";
+// none may reach through the null pointer (the sanitizers' build checks).
+TEST(WindowNullPointerTest, NullWindowsMeanNoneOrTheScreen)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "Null", WS_OVERLAPPEDWINDOW, 30, 40, 100, 80, NULL, NULL));
+    POINT origin{0, 0};
+    wnd.MapWindowPoints(NULL, &origin, 1);
+    RECT window{};
+    wnd.GetWindowRect(&window);
+    EXPECT_GE(origin.x, window.left);
+    EXPECT_GE(origin.y, window.top);
+    wnd.SetOwner(NULL);
+    EXPECT_FALSE(wnd.IsChild(NULL));
+    {
+        CClientDC screen(NULL);
+        EXPECT_NE(screen.GetSafeHdc(), (HDC)NULL);
+    }
+    wnd.DestroyWindow();
+}
+
 } // namespace
