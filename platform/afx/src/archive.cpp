@@ -365,6 +365,9 @@ ULONGLONG CArchive::GetBytesLeft() const
 
 void CArchive::CheckBytesLeft(ULONGLONG nBytes) const
 {
+    // What the buffer holds needs no look at the file.
+    if (IsLoading() && nBytes <= static_cast<ULONGLONG>(m_lpBufMax - m_lpBufCur))
+        return;
     const ULONGLONG nLeft = GetBytesLeft();
     if (nLeft != unknownBytesLeft && nBytes > nLeft)
         AfxThrowArchiveException(CArchiveException::endOfFile, m_strFileName);
@@ -372,12 +375,15 @@ void CArchive::CheckBytesLeft(ULONGLONG nBytes) const
 
 void CArchive::ReadBytes(std::string& out, ULONGLONG nBytes)
 {
-    CheckBytesLeft(nBytes);
+    // Up to the first piece the bytes are read as asked: no more memory than
+    // that is at stake, and ordinary texts cost no look at the file.
+    constexpr size_t kFirstPiece = 64 * 1024;
     out.clear();
+    if (nBytes > kFirstPiece)
+        CheckBytesLeft(nBytes);
     if (nBytes > out.max_size())
         AfxThrowArchiveException(CArchiveException::endOfFile, m_strFileName);
-    const bool bKnown = GetBytesLeft() != unknownBytesLeft;
-    constexpr size_t kFirstPiece = 64 * 1024;
+    const bool bKnown = nBytes <= kFirstPiece || GetBytesLeft() != unknownBytesLeft;
     while (out.size() < nBytes) {
         const size_t nHave = out.size();
         const size_t nWanted = static_cast<size_t>(nBytes) - nHave;

@@ -289,12 +289,13 @@ void CArray<TYPE, ARG_TYPE>::Serialize(CArchive& ar)
     // Every element takes a byte of the archive at least. From a file that
     // cannot tell its length the array grows as elements arrive, so that a
     // damaged count costs no more than the elements that are there.
+    const DWORD nFirstPiece = 4096;
     const DWORD nCount = ar.ReadCount();
-    ar.CheckBytesLeft(nCount);
+    if (nCount > nFirstPiece)
+        ar.CheckBytesLeft(nCount);
     if (nCount > (DWORD)INT_MAX)
         AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-    const bool bKnown = ar.GetBytesLeft() != CArchive::unknownBytesLeft;
-    const DWORD nFirstPiece = 4096;
+    const bool bKnown = nCount <= nFirstPiece || ar.GetBytesLeft() != CArchive::unknownBytesLeft;
     DWORD nDone = 0;
     if (nCount == 0)
         SetSize(0, -1);
