@@ -1,5 +1,5 @@
-// Random runs of edits, insertions, removals and moves with undo and redo in
-// between: whatever was undone and redone, the list must read as it did
+// Random runs of edits, insertions, removals and moves with undo, redo and
+// the dropping of old levels in between: whatever was undone and redone, the list must read as it did
 // after that level. Moves take and free list nodes in an order of their own,
 // so records not yet redone must still find their items; under the
 // sanitizers a record that reached a freed node fails the run.
@@ -42,6 +42,15 @@ public:
             EXPECT_EQ(UserRedo(), 1);
             ++m_current;
             m_log += "redo ";
+        } else if (choice == 4 && m_current >= 2 && m_list.CanRemoveLevel()) {
+            // The document drops the oldest level when its undo memory is full.
+            const size_t before = m_list.Records().size();
+            m_list.RemoveLevel();
+            if (m_list.Records().size() < before) {
+                m_states.erase(m_states.begin());
+                --m_current;
+            }
+            m_log += "trim ";
         } else {
             if (!Change())
                 return;
