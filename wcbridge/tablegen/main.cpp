@@ -4,7 +4,7 @@
 // idea of the code page is not the one the tables stand for.
 #include "code_page_decoder.h"
 #include "table_builder.h"
-#include "table_specs.h"
+#include "table_layouts.h"
 #include "table_writer.h"
 
 #include <cstdio>
@@ -15,7 +15,7 @@ using namespace wcbridge::tablegen;
 
 namespace {
 
-bool HasExpectedSize(const TableSpec& desc, const BuiltTable& table)
+bool HasExpectedSize(const TableLayout& desc, const BuiltTable& table)
 {
     if (table.entries.size() == desc.expectedEntries)
         return true;
@@ -37,17 +37,17 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const std::vector<TableSpec>& specs = TableSpecs();
+        const std::vector<TableLayout>& layouts = TableLayouts();
         std::vector<BuiltTable> tables;
         bool sizesMatch = true;
-        for (const TableSpec& desc : specs) {
+        for (const TableLayout& desc : layouts) {
             const CodePageDecoder decoder(desc.converterName);
             tables.push_back(BuildTable(desc, decoder));
             sizesMatch = HasExpectedSize(desc, tables.back()) && sizesMatch;
         }
         if (!sizesMatch)
             return 1;
-        WriteTablesSource(argv[1], specs, tables);
+        WriteTablesSource(argv[1], layouts, tables);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wcbridge_tablegen: %s\n", e.what());
         return 1;

@@ -9,7 +9,7 @@ namespace wcbridge::tablegen {
 
 namespace {
 
-bool IsLeadByte(const TableSpec& desc, unsigned byte)
+bool IsLeadByte(const TableLayout& desc, unsigned byte)
 {
     return std::any_of(desc.leadBytes.begin(), desc.leadBytes.end(),
                        [byte](const ByteRun& run) { return byte >= run.first && byte <= run.last; });
@@ -22,7 +22,7 @@ bool IsPrivateUse(char32_t ch)
     return ch >= 0xE000 && ch <= 0xF8FF;
 }
 
-uint16_t SingleByteUnit(const TableSpec& desc, const CodePageDecoder& decoder, unsigned byte)
+uint16_t SingleByteUnit(const TableLayout& desc, const CodePageDecoder& decoder, unsigned byte)
 {
     if (IsLeadByte(desc, byte))
         return kLeadByteUnit;
@@ -50,12 +50,12 @@ uint16_t SingleByteUnit(const TableSpec& desc, const CodePageDecoder& decoder, u
     return kUndefinedUnit;
 }
 
-bool IsWithheld(const TableSpec& desc, uint16_t code)
+bool IsWithheld(const TableLayout& desc, uint16_t code)
 {
     return std::find(desc.withheldCodes.begin(), desc.withheldCodes.end(), code) != desc.withheldCodes.end();
 }
 
-bool IsUserDefined(const TableSpec& desc, uint16_t code)
+bool IsUserDefined(const TableLayout& desc, uint16_t code)
 {
     return std::any_of(desc.userDefined.begin(), desc.userDefined.end(),
                        [code](const CodeBlock& block) { return block.Contains(code); });
@@ -63,7 +63,7 @@ bool IsUserDefined(const TableSpec& desc, uint16_t code)
 
 } // namespace
 
-BuiltTable BuildTable(const TableSpec& desc, const CodePageDecoder& decoder)
+BuiltTable BuildTable(const TableLayout& desc, const CodePageDecoder& decoder)
 {
     BuiltTable table;
     table.entries.reserve(desc.expectedEntries);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "code_page_decoder.h"
-#include "table_specs.h"
+#include "table_layouts.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,6 +31,6 @@ inline constexpr uint16_t kLeadByteUnit = 0xFFFF;
 inline constexpr uint16_t kUndefinedUnit = 0xFFFE;
 
 // Throws std::runtime_error when the converter contradicts a single-byte row.
-BuiltTable BuildTable(const TableSpec& desc, const CodePageDecoder& decoder);
+BuiltTable BuildTable(const TableLayout& desc, const CodePageDecoder& decoder);
 
 } // namespace wcbridge::tablegen

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "table_builder.h"
-#include "table_specs.h"
+#include "table_layouts.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@ namespace wcbridge::tablegen {
 
 // Writes through a temporary file and a rename, so a failed run never leaves
 // a half-written source behind. Throws std::runtime_error on I/O failure.
-void WriteTablesSource(const std::string& path, const std::vector<TableSpec>& specs,
+void WriteTablesSource(const std::string& path, const std::vector<TableLayout>& layouts,
                        const std::vector<BuiltTable>& tables);
 
 } // namespace wcbridge::tablegen

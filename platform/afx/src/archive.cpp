@@ -2,6 +2,7 @@
 #include "afx/archive.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -337,6 +338,61 @@ CArchive& CArchive::operator>>(double& d)
     uint64_t bits = ReadLittleEndian<uint64_t>();
     memcpy(&d, &bits, sizeof d);
     return *this;
+}
+
+// ---- what is left ---------------------------------------------------------------
+
+ULONGLONG CArchive::GetBytesLeft() const
+{
+    const ULONGLONG nBuffered = IsLoading() ? static_cast<ULONGLONG>(m_lpBufMax - m_lpBufCur) : 0;
+    if (m_pFile == NULL)
+        return nBuffered;
+    // Other files (containers, streams, document files) may not know their
+    // length, or report a stand-in.
+    const CRuntimeClass* pClass = m_pFile->GetRuntimeClass();
+    if (pClass != RUNTIME_CLASS(CFile) && pClass != RUNTIME_CLASS(CMemFile))
+        return unknownBytesLeft;
+    try {
+        const ULONGLONG nLength = m_pFile->GetLength();
+        const ULONGLONG nPosition = m_pFile->GetPosition();
+        return nBuffered + (nLength > nPosition ? nLength - nPosition : 0);
+    } catch (CException* e) {
+        // A pipe or device: no length to go by.
+        e->Delete();
+        return unknownBytesLeft;
+    }
+}
+
+void CArchive::CheckBytesLeft(ULONGLONG nBytes) const
+{
+    // What the buffer holds needs no look at the file.
+    if (IsLoading() && nBytes <= static_cast<ULONGLONG>(m_lpBufMax - m_lpBufCur))
+        return;
+    const ULONGLONG nLeft = GetBytesLeft();
+    if (nLeft != unknownBytesLeft && nBytes > nLeft)
+        AfxThrowArchiveException(CArchiveException::endOfFile, m_strFileName);
+}
+
+void CArchive::ReadBytes(std::string& out, ULONGLONG nBytes)
+{
+    // Up to the first piece the bytes are read as asked: no more memory than
+    // that is at stake, and ordinary texts cost no look at the file.
+    constexpr size_t kFirstPiece = 64 * 1024;
+    out.clear();
+    if (nBytes > kFirstPiece)
+        CheckBytesLeft(nBytes);
+    if (nBytes > out.max_size())
+        AfxThrowArchiveException(CArchiveException::endOfFile, m_strFileName);
+    const bool bKnown = nBytes <= kFirstPiece || GetBytesLeft() != unknownBytesLeft;
+    while (out.size() < nBytes) {
+        const size_t nHave = out.size();
+        const size_t nWanted = static_cast<size_t>(nBytes) - nHave;
+        size_t nPiece = bKnown ? nWanted : std::min(nWanted, std::max(kFirstPiece, nHave));
+        nPiece = std::min<size_t>(nPiece, UINT_MAX);
+        out.resize(nHave + nPiece);
+        if (Read(out.data() + nHave, static_cast<UINT>(nPiece)) != nPiece)
+            AfxThrowArchiveException(CArchiveException::endOfFile, m_strFileName);
+    }
 }
 
 // ---- counts -------------------------------------------------------------------

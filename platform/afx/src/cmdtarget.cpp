@@ -85,12 +85,13 @@ BOOL AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, AFX_PMSG pfn, v
     case AfxSig_cmduiw: {
         // The handler may ask for the next target to be asked as well.
         CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);
-        pCmdUI->m_bContinueRouting = FALSE;
+        CCmdUIRouting& routing = *pCmdUI;
+        routing.m_bContinueRouting = FALSE;
         if (nSig == AfxSig_cmdui)
             (pTarget->*AfxHandlerCast<void (CCmdTarget::*)(CCmdUI*)>(pfn))(pCmdUI);
         else
             (pTarget->*AfxHandlerCast<void (CCmdTarget::*)(CCmdUI*, UINT)>(pfn))(pCmdUI, nID);
-        return !pCmdUI->m_bContinueRouting;
+        return !routing.m_bContinueRouting;
     }
     case AfxSig_vNMHDRpl: {
         AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);

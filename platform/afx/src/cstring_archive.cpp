@@ -1,6 +1,7 @@
 // The framework's archive form of a string: a length prefix of 1, 3 or 7
 // bytes, then the bytes. A 16-bit prefix of 0xFFFE marks UTF-16 text, which
 // this 8-bit class reads and converts but never writes.
+#include <cstring>
 #include <string>
 
 #include "afx/archive.h"
@@ -67,17 +68,15 @@ CArchive& operator>>(CArchive& ar, CString& string)
         string.Empty();
         return ar;
     }
-    UINT nBytes = bWide ? nLength * 2 : nLength;
+    const ULONGLONG nBytes = bWide ? 2ULL * nLength : nLength;
+    std::string bytes;
+    ar.ReadBytes(bytes, nBytes);
     if (!bWide) {
-        if (ar.Read(string.GetBufferSetLength(static_cast<int>(nLength)), nBytes) != nBytes)
-            AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+        memcpy(string.GetBufferSetLength(static_cast<int>(nLength)), bytes.data(), nLength);
         return ar;
     }
     // UTF-16LE units, converted through the ANSI code page.
-    std::string bytes(nBytes, '\0');
     const char* pBytes = bytes.data();
-    if (ar.Read(bytes.data(), nBytes) != nBytes)
-        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     std::u16string text(nLength, u'\0');
     for (UINT i = 0; i < nLength; ++i)
         text[i] = static_cast<char16_t>(static_cast<BYTE>(pBytes[2 * i]) | (static_cast<BYTE>(pBytes[2 * i + 1]) << 8));

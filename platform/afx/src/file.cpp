@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "file_locks.h"
+#include "win/share_locks.h"
 #include "file_paths.h"
 #include "win/errors.h"
 
@@ -25,9 +26,9 @@ DWORD RecordError(DWORD dwError)
     return dwError;
 }
 
-afx_filelocks::ShareRequest ShareOf(UINT nOpenFlags)
+winshare::ShareRequest ShareOf(UINT nOpenFlags)
 {
-    afx_filelocks::ShareRequest request = {};
+    winshare::ShareRequest request = {};
     UINT access = nOpenFlags & 3;
     request.read = access != CFile::modeWrite;
     request.write = access != CFile::modeRead;
@@ -74,7 +75,7 @@ int OpenDescriptor(LPCSTR lpszFileName, UINT nOpenFlags)
         RecordError(ERROR_ACCESS_DENIED);
         return -1;
     }
-    DWORD dwShare = afx_filelocks::AcquireShare(fd, ShareOf(nOpenFlags));
+    DWORD dwShare = winshare::AcquireShare(fd, ShareOf(nOpenFlags));
     if (dwShare != ERROR_SUCCESS) {
         close(fd);
         RecordError(dwShare);

@@ -1,12 +1,6 @@
-// Sharing modes as open-file-description locks on bytes far beyond any data:
-// each opener marks what it does (reads, writes) and what it refuses to
-// others (reading, writing) by locking one byte of its own in the range
-// that stands for that fact, and then looks for openers whose facts clash
-// with its own. Marking before looking means two openers that race both see
-// each other, so at worst both are refused; a clash is never missed.
+// Byte-range locks of open files, as open-file-description locks.
 #include "file_locks.h"
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,15 +10,8 @@
 namespace afx_filelocks {
 namespace {
 
-enum Fact { kReads, kWrites, kDeniesRead, kDeniesWrite, kFactCount };
-
-constexpr off_t kShareBase = off_t(1) << 62;
-constexpr off_t kSlots = off_t(1) << 20;
-
-off_t FactStart(Fact fact) { return kShareBase + fact * kSlots; }
-
 // Write locks need a descriptor open for writing, read locks one open for
-// reading; the share bytes are never shared between openers, so either will do.
+// reading.
 short OwnLockType(int fd)
 {
     int mode = fcntl(fd, F_GETFL) & O_ACCMODE;
@@ -60,53 +47,7 @@ bool OthersHoldLock(int fd, off_t start, off_t len)
 
 bool IsBusy(int err) { return err == EAGAIN || err == EACCES; }
 
-// Locks a free byte in the fact's range. Returns 0, or the errno of a file
-// system that keeps no locks.
-int MarkFact(int fd, Fact fact, short type)
-{
-    static std::atomic<uint32_t> counter{0};
-    uint64_t seed = (uint64_t(getpid()) << 20) ^ (uint64_t(counter.fetch_add(1)) * 2654435761u);
-    for (off_t i = 0; i < kSlots; ++i) {
-        off_t slot = off_t((seed + uint64_t(i)) % uint64_t(kSlots));
-        int err = SetLock(fd, type, FactStart(fact) + slot, 1);
-        if (!IsBusy(err))
-            return err;
-    }
-    return EAGAIN;
-}
-
-void ReleaseShare(int fd)
-{
-    for (int fact = 0; fact < kFactCount; ++fact)
-        SetLock(fd, F_UNLCK, FactStart(Fact(fact)), kSlots);
-}
-
 } // namespace
-
-DWORD AcquireShare(int fd, const ShareRequest& request)
-{
-    const bool facts[kFactCount] = {request.read, request.write, request.denyRead, request.denyWrite};
-    short type = OwnLockType(fd);
-    for (int fact = 0; fact < kFactCount; ++fact) {
-        if (!facts[fact])
-            continue;
-        int err = MarkFact(fd, Fact(fact), type);
-        if (err == 0)
-            continue;
-        ReleaseShare(fd);
-        return IsBusy(err) ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS;
-    }
-    // What this opener does clashes with what others refuse, and the reverse.
-    const bool clash = (request.read && OthersHoldLock(fd, FactStart(kDeniesRead), kSlots)) ||
-                       (request.write && OthersHoldLock(fd, FactStart(kDeniesWrite), kSlots)) ||
-                       (request.denyRead && OthersHoldLock(fd, FactStart(kReads), kSlots)) ||
-                       (request.denyWrite && OthersHoldLock(fd, FactStart(kWrites), kSlots));
-    if (clash) {
-        ReleaseShare(fd);
-        return ERROR_SHARING_VIOLATION;
-    }
-    return ERROR_SUCCESS;
-}
 
 DWORD LockRange(int fd, uint64_t pos, uint64_t count)
 {

@@ -1,7 +1,7 @@
-// Sharing modes and byte-range locks of open files, kept as locks owned by
-// the open file (not the process), so they hold between objects of one
-// process as between processes, and go away when the last descriptor of
-// the open file is closed.
+// Byte-range locks of open files, kept as locks owned by the open file (not
+// the process), so they hold between objects of one process as between
+// processes, and go away when the last descriptor of the open file is
+// closed. Sharing modes are kept by win/share_locks.h.
 #pragma once
 
 #include <cstdint>
@@ -9,18 +9,6 @@
 #include "win/types.h"
 
 namespace afx_filelocks {
-
-struct ShareRequest {
-    bool read;       // the opener reads
-    bool write;      // the opener writes
-    bool denyRead;   // others may not read
-    bool denyWrite;  // others may not write
-};
-
-// Takes the opener's share locks, or returns ERROR_SHARING_VIOLATION (and
-// holds nothing) when this open conflicts with another opener of the file.
-// File systems without locks share everything.
-DWORD AcquireShare(int fd, const ShareRequest& request);
 
 // An exclusive lock on [pos, pos + count); ERROR_LOCK_VIOLATION when another
 // open file holds a lock that overlaps it. A count of 0 locks nothing.

@@ -64,8 +64,8 @@ protected:
 TEST(FileDialog, SaveAddsTheDefaultExtensionAndTheProgramMayRefuseAName)
 {
     NoBlanksDialog dialog;
-    dialog.m_ofn.lpstrInitialDir = TestFolder().c_str();
     const std::string folder = TestFolder();
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
     uitest::WhenDisplayDialogShows("QFileDialog", [folder](QWidget* widget) {
         auto* fileDialog = static_cast<QFileDialog*>(widget);
         EXPECT_EQ(QFileDialog::AcceptSave, fileDialog->acceptMode());
@@ -113,18 +113,18 @@ TEST(FontDialog, GivesTheChosenFontAsALogFont)
 {
     LOGFONT initial{};
     initial.lfHeight = -16;
-    std::strcpy(initial.lfFaceName, "DejaVu Sans");
+    std::strcpy(initial.lfFaceName, "Liberation Sans");
     CFontDialog dialog(&initial, CF_SCREENFONTS);
     uitest::WhenDisplayDialogShows("QFontDialog", [](QWidget* widget) {
         auto* fontDialog = static_cast<QFontDialog*>(widget);
         EXPECT_EQ(12, fontDialog->currentFont().pointSize()); // 16 pixels at 96 dots per inch
-        QFont bold("DejaVu Sans", 18);
+        QFont bold("Liberation Sans", 18);
         bold.setBold(true);
         fontDialog->setCurrentFont(bold);
         fontDialog->accept();
     });
     ASSERT_EQ(IDOK, dialog.DoModal());
-    EXPECT_STREQ("DejaVu Sans", dialog.GetFaceName());
+    EXPECT_STREQ("Liberation Sans", dialog.GetFaceName());
     EXPECT_EQ(180, dialog.GetSize());
     EXPECT_TRUE(dialog.IsBold());
     EXPECT_EQ(-24, dialog.m_lf.lfHeight);

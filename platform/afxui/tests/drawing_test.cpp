@@ -106,7 +106,7 @@ TEST_F(DrawingTest, TextIsMeasuredAndDrawnWithTheSelectedFont)
     CFont large;
     LOGFONT log{};
     log.lfHeight = -10;
-    std::strcpy(log.lfFaceName, "DejaVu Sans");
+    std::strcpy(log.lfFaceName, "Liberation Sans");
     ASSERT_TRUE(small.CreateFontIndirect(&log));
     log.lfHeight = -20;
     ASSERT_TRUE(large.CreateFontIndirect(&log));

@@ -1,6 +1,9 @@
 // Sharing of database files between opens, in this process and in others.
 #include "share_lock.h"
 
+#include "win/errors.h"
+#include "win/share_locks.h"
+
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -13,12 +16,6 @@
 namespace dao_detail {
 
 namespace {
-
-// Far past any page and past SQLite's lock bytes at 1 GiB. Every open holds
-// a read lock on the first byte, an exclusive open on the second one too;
-// read locks need no write access, so read-only files take part.
-constexpr off_t kOpenByte = 0x4000000000000100LL;
-constexpr off_t kExclusiveByte = kOpenByte + 1;
 
 struct OpenFile {
     int fd = -1;
@@ -40,39 +37,11 @@ std::map<FileKey, OpenFile>& Registry()
     return registry;
 }
 
-struct flock ByteLock(off_t byte, short type)
-{
-    struct flock lock{};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    return lock;
-}
-
-// 1: held, 0: the file system keeps no such locks.
-int HoldByte(int fd, off_t byte)
-{
-    struct flock lock = ByteLock(byte, F_RDLCK);
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 1 : 0;
-}
-
-// Whether another open holds the byte (this descriptor's own lock never counts).
-bool HeldByOther(int fd, off_t byte)
-{
-    struct flock lock = ByteLock(byte, F_WRLCK);
-    return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-}
-
-// Takes the locks first and looks for others after, so two opens that race
-// may both fail but never both succeed.
+// Every open reads and writes; an exclusive one refuses both to others.
 bool LockOpen(int fd, bool exclusive)
 {
-    if (HoldByte(fd, kOpenByte) == 0 || (exclusive && HoldByte(fd, kExclusiveByte) == 0))
-        return true; // nothing to keep apart on this file system
-    if (HeldByOther(fd, kExclusiveByte))
-        return false;
-    return !(exclusive && HeldByOther(fd, kOpenByte));
+    winshare::ShareRequest request{true, true, exclusive, exclusive};
+    return winshare::AcquireShare(fd, request) == ERROR_SUCCESS;
 }
 
 } // namespace
@@ -140,7 +109,7 @@ void ShareLock::Release()
     OpenFile& file = found->second;
     --(m_exclusive ? file.exclusive : file.shared);
     if (file.shared + file.exclusive == 0) {
-        // Closing the descriptor gives the lock byte back. No connection of
+        // Closing the descriptor gives the share locks back. No connection of
         // this layer has the file open any more, so closing cannot drop
         // SQLite's own locks on it.
         if (file.fd >= 0)

@@ -1,8 +1,9 @@
 // Who has a database file open. Every open shares the file; an exclusive
 // open (and a compaction) has it alone, as Jet keeps users apart. Opens in
-// other processes meet through a lock byte of the file far past its data and
-// past SQLite's own lock bytes; opens in this process meet in a table of the
-// process, since they share one descriptor of the file.
+// other processes meet through the share locks every file open keeps
+// (win/share_locks.h), far past the data and SQLite's own lock bytes; opens
+// in this process meet in a table of the process, since they share one
+// descriptor of the file.
 #pragma once
 
 #include <string>

@@ -11,6 +11,8 @@
 
 // System headers last: <fcntl.h> defines LOCK_WRITE and its kin as macros.
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,8 +42,8 @@ HRESULT CheckRegularFile(int fd)
 
 } // namespace
 
-DocFile::DocFile(int fd, std::u16string_view widePath, std::string nativePath, bool deleteOnRelease)
-    : m_fd(fd), m_widePath(widePath), m_nativePath(std::move(nativePath)), m_deleteOnRelease(deleteOnRelease)
+DocFile::DocFile(int fd, DWORD grfMode, std::u16string_view widePath, std::string nativePath, bool deleteOnRelease)
+    : m_fd(fd), m_grfMode(grfMode), m_widePath(widePath), m_nativePath(std::move(nativePath)), m_deleteOnRelease(deleteOnRelease)
 {
 }
 
@@ -67,7 +69,7 @@ HRESULT DocFile::Open(std::u16string_view path, DWORD grfMode, std::shared_ptr<D
     const int fd = open(native.c_str(), (writes ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0)
         return StorageErrorFromErrno(errno, native, STG_E_READFAULT);
-    std::shared_ptr<DocFile> opened(new DocFile(fd, path, std::move(native), false));
+    std::shared_ptr<DocFile> opened(new DocFile(fd, grfMode, path, std::move(native), false));
     HRESULT hr = CheckRegularFile(fd);
     if (SUCCEEDED(hr))
         hr = AcquireShareLocks(fd, grfMode);
@@ -90,7 +92,7 @@ HRESULT DocFile::Create(std::u16string_view path, DWORD grfMode, std::shared_ptr
     }
     if (fd < 0)
         return StorageErrorFromErrno(errno, native, STG_E_WRITEFAULT);
-    std::shared_ptr<DocFile> created(new DocFile(fd, path, native, (grfMode & STGM_DELETEONRELEASE) != 0));
+    std::shared_ptr<DocFile> created(new DocFile(fd, grfMode, path, native, (grfMode & STGM_DELETEONRELEASE) != 0));
     HRESULT hr = CheckRegularFile(fd);
     // The locks come before anything is truncated: a file in use elsewhere stays as it is.
     if (SUCCEEDED(hr))
@@ -148,6 +150,78 @@ HRESULT DocFile::Load(ElementPtr& root)
     return S_OK;
 }
 
+namespace {
+
+// Writes the whole image at the start of fd.
+int WriteImage(int fd, const std::vector<uint8_t>& image)
+{
+    size_t done = 0;
+    while (done < image.size()) {
+        const ssize_t put = pwrite(fd, image.data() + done, image.size() - done, static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return put < 0 ? errno : ENOSPC;
+        done += static_cast<size_t>(put);
+    }
+    return 0;
+}
+
+// The file a path names, through a symbolic link: the link stays a link.
+std::string FileBehind(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    struct stat info{};
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && realpath(path.c_str(), resolved) != nullptr)
+        return resolved;
+    return path;
+}
+
+} // namespace
+
+HRESULT DocFile::WriteBeside(const std::vector<uint8_t>& image)
+{
+    const std::string target = FileBehind(m_nativePath);
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".~" +
+                       target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        // A folder we may not write in: the old way, in place.
+        if (errno == EACCES || errno == EPERM || errno == EROFS)
+            return WriteAll(image);
+        return StorageErrorFromErrno(errno, m_nativePath, STG_E_WRITEFAULT);
+    }
+    auto fail = [&](int err) {
+        close(fd);
+        unlink(temp.c_str());
+        return StorageErrorFromErrno(err, m_nativePath, STG_E_WRITEFAULT);
+    };
+    // The new file keeps the old one's permissions, and is locked as the
+    // old one is before its name is taken, so that no open slips in between.
+    struct stat info{};
+    if (fstat(m_fd, &info) == 0 && fchmod(fd, info.st_mode & 07777) != 0)
+        return fail(errno);
+    if (FAILED(AcquireShareLocks(fd, m_grfMode)))
+        return fail(EAGAIN);
+    if (const int err = WriteImage(fd, image))
+        return fail(err);
+    if (fdatasync(fd) != 0)
+        return fail(errno);
+    if (rename(temp.c_str(), target.c_str()) != 0)
+        return fail(errno);
+    // The rename itself lasts once the folder is on the disk.
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
+    }
+    close(m_fd);
+    m_fd = fd;
+    return S_OK;
+}
+
 HRESULT DocFile::WriteAll(const std::vector<uint8_t>& image) const
 {
     struct stat info{};
@@ -164,15 +238,8 @@ HRESULT DocFile::WriteAll(const std::vector<uint8_t>& image) const
             return StorageErrorFromErrno(err, m_nativePath, STG_E_WRITEFAULT);
         }
     }
-    size_t done = 0;
-    while (done < image.size()) {
-        const ssize_t put = pwrite(m_fd, image.data() + done, image.size() - done, static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return StorageErrorFromErrno(put < 0 ? errno : ENOSPC, m_nativePath, STG_E_WRITEFAULT);
-        done += static_cast<size_t>(put);
-    }
+    if (const int err = WriteImage(m_fd, image))
+        return StorageErrorFromErrno(err, m_nativePath, STG_E_WRITEFAULT);
     if (newSize < oldSize && ftruncate(m_fd, newSize) != 0)
         return StorageErrorFromErrno(errno, m_nativePath, STG_E_WRITEFAULT);
     if (fdatasync(m_fd) != 0)
@@ -188,7 +255,7 @@ HRESULT DocFile::Save(const Element& root)
     const HRESULT hr = BuildCompoundFile(root, image);
     if (FAILED(hr))
         return hr;
-    return WriteAll(image);
+    return WriteBeside(image);
 }
 
 void DocFile::FileTimes(FILETIME& created, FILETIME& modified, FILETIME& accessed) const

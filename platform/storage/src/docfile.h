@@ -1,6 +1,6 @@
 // One compound file open on disk: its descriptor, sharing locks and path.
 // The whole file is read into an element tree on open and written back
-// whole on save.
+// whole on save, into a new file beside it that then takes its name.
 #pragma once
 
 #include <memory>
@@ -24,8 +24,10 @@ public:
 
     // Reads the file again (a transacted root's Revert).
     HRESULT Load(ElementPtr& root);
-    // Writes the tree. Space for the new image is reserved before any byte
-    // of the old one is overwritten, so a full disk leaves the old file whole.
+    // Writes the tree into a new file beside the old one, which a rename then
+    // puts in its place: a crash, a full disk or an I/O error at any moment
+    // leaves the old file or the new one, never a mix. Where no new file may
+    // be made in the folder, the old one is overwritten in place.
     HRESULT Save(const Element& root);
 
     // Gives back the descriptor and its locks; deletes the file when asked to.
@@ -36,11 +38,13 @@ public:
     void FileTimes(FILETIME& created, FILETIME& modified, FILETIME& accessed) const;
 
 private:
-    DocFile(int fd, std::u16string_view widePath, std::string nativePath, bool deleteOnRelease);
+    DocFile(int fd, DWORD grfMode, std::u16string_view widePath, std::string nativePath, bool deleteOnRelease);
     HRESULT ReadAll(std::vector<uint8_t>& image) const;
     HRESULT WriteAll(const std::vector<uint8_t>& image) const;
+    HRESULT WriteBeside(const std::vector<uint8_t>& image);
 
     int m_fd;
+    DWORD m_grfMode; // the open's access and sharing, for the new file's locks
     std::u16string m_widePath;
     std::string m_nativePath;
     bool m_deleteOnRelease;

@@ -327,13 +327,19 @@ private:
             return hr;
         if (!IsLive())
             return STG_E_REVERTED;
-        if (!IsValidElementName(name))
-            return STG_E_INVALIDNAME;
-        if (!AccessWithin(m_mode, grfMode))
-            return STG_E_ACCESSDENIED;
+        // A file made elsewhere may hold names this layer would not make
+        // (a backslash in them, say): what is listed must open.
         element = FindChild(*m_element, name);
-        if (!element || element->kind != kind)
+        if (!element && !IsValidElementName(name))
+            return STG_E_INVALIDNAME;
+        if (!AccessWithin(m_mode, grfMode)) {
+            element.reset();
+            return STG_E_ACCESSDENIED;
+        }
+        if (!element || element->kind != kind) {
+            element.reset();
             return STG_E_FILENOTFOUND;
+        }
         if (element->openCount > 0)
             return STG_E_ACCESSDENIED;
         return S_OK;

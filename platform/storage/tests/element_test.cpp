@@ -2,6 +2,8 @@
 // destroying and renaming, and the stream calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "storage_test_support.h"
 
 using namespace storage_test;
@@ -287,4 +289,29 @@ TEST_F(StorageElements, RootStatNamesTheFile)
     EXPECT_EQ(m_path, stat.pwcsName);
     EXPECT_EQ(DWORD(STGTY_STORAGE), stat.type);
     CoTaskMemFree(stat.pwcsName);
+}
+
+// A file made elsewhere may hold a name this layer would not make (here
+// "a\b"): what enumeration lists, opening finds.
+TEST_F(StorageElements, ListedStreamWithABackslashInItsNameOpens)
+{
+    ASSERT_EQ(S_OK, PutStream(m_root.get(), u"a_b", {1, 2, 3}));
+    ASSERT_EQ(S_OK, m_root->Commit(STGC_DEFAULT));
+    m_root.Reset();
+    const std::string path = Narrow(m_path);
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    const uint8_t name[] = {'a', 0, '_', 0, 'b', 0, 0, 0};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(name), std::end(name));
+    ASSERT_NE(at, bytes.end());
+    at[2] = '\\';
+    WriteFileBytes(path, bytes);
+
+    ASSERT_EQ(S_OK, StgOpenStorage(m_path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &m_root));
+    ASSERT_EQ(ElementNames(m_root.get()), std::vector<std::u16string>{u"a\\b"});
+    std::vector<uint8_t> data;
+    EXPECT_EQ(S_OK, GetStream(m_root.get(), u"a\\b", data));
+    EXPECT_EQ(data, (std::vector<uint8_t>{1, 2, 3}));
+    // A name that is not there and could not be made is still an invalid one.
+    Ref<IStream> stream;
+    EXPECT_EQ(STG_E_INVALIDNAME, m_root->OpenStream(u"x\\y", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream));
 }

@@ -90,7 +90,8 @@ LONG EnumValue(HKEY hKey, DWORD dwIndex, Char* lpValueName, LPDWORD lpcchValueNa
         return ERROR_SUCCESS;
     if (room < value.data.size())
         return ERROR_MORE_DATA;
-    std::memcpy(lpData, value.data.data(), value.data.size());
+    if (!value.data.empty()) // an empty value has no bytes to copy, nor a buffer
+        std::memcpy(lpData, value.data.data(), value.data.size());
     return ERROR_SUCCESS;
 }
 

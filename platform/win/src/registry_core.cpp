@@ -57,7 +57,8 @@ LONG SplitKeyPath(const OptionalName& subKey, std::vector<std::u16string>& parts
 std::u16string Units(const std::vector<BYTE>& data)
 {
     std::u16string units(data.size() / 2, u'\0');
-    std::memcpy(units.data(), data.data(), units.size() * sizeof(char16_t));
+    if (!units.empty())
+        std::memcpy(units.data(), data.data(), units.size() * sizeof(char16_t));
     return units;
 }
 

@@ -270,7 +270,8 @@ std::string Escape(std::string_view text)
 std::u16string Units(const std::vector<BYTE>& data)
 {
     std::u16string units(data.size() / 2, u'\0');
-    std::memcpy(units.data(), data.data(), units.size() * sizeof(char16_t));
+    if (!units.empty())
+        std::memcpy(units.data(), data.data(), units.size() * sizeof(char16_t));
     return units;
 }
 

@@ -122,6 +122,9 @@ protected:
     POSITION GetLastVisibleSegment(int& nSegNum);
     int DoMoveSegments(int& nFirst, int& nLast, int& nDest, int bRepoint);
     void DoRenumberSegments(POSITION pos, int nNumber);
+    // A move record's destination when the inverse move goes in front of
+    // segment 0.
+    static constexpr int MOVE_TO_FRONT = -2;
 
     int m_bEnabled = 0;
     POSITION m_posCurrent = NULL; // the last done record

@@ -43,10 +43,12 @@ public:
           m_dwModeFromUnicode(0)
     {
     }
-    // The MLang objects live until the process ends: nothing is released.
-    ~CZefMlangConv() = default;
-    CZefMlangConv(const CZefMlangConv&) = default;
-    CZefMlangConv& operator=(const CZefMlangConv&) = default;
+    // Releases the MLang objects, except those of the process-wide
+    // converter (g_zefMlangConv): other modules' static destructors may
+    // still convert, so they live until the process ends.
+    ~CZefMlangConv();
+    CZefMlangConv(const CZefMlangConv&) = delete;
+    CZefMlangConv& operator=(const CZefMlangConv&) = delete;
 
     BOOL Init();
     BOOL zefIsValidCodePage(UINT codePage);

@@ -22,6 +22,14 @@ int SourceLength(const Ch* src, int srcLen)
 
 } // namespace
 
+CZefMlangConv::~CZefMlangConv()
+{
+    if (this == &g_zefMlangConv)
+        return;
+    delete m_pMultiLanguage;
+    delete m_pMultiLanguage2;
+}
+
 BOOL CZefMlangConv::Init()
 {
     if (!m_pMultiLanguage)

@@ -6,6 +6,8 @@
 #include "win/system.h"
 
 #include <cstring>
+#include <deque>
+#include <string>
 
 CodePageEntry* g_CodePageTable = NULL;
 
@@ -13,12 +15,14 @@ namespace {
 
 typedef CList<CodePageEntry, CodePageEntry&> CodePageList;
 
-// The catalogue lives until the process ends: its texts are never freed.
+// The catalogue lives until the process ends: its texts are kept in a pool
+// that is never freed (static destructors of other modules may still read
+// them), but stays reachable.
 const char* HeapCopy(const CString& text)
 {
-    char* copy = new char[text.GetLength() + 1];
-    memcpy(copy, (const char*)text, text.GetLength() + 1);
-    return copy;
+    static std::deque<std::string>* s_pTexts = new std::deque<std::string>;
+    s_pTexts->emplace_back(static_cast<const char*>(text), static_cast<size_t>(text.GetLength()));
+    return s_pTexts->back().c_str();
 }
 
 // The entry with the code page, or the position a new one goes before

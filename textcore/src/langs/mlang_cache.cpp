@@ -52,6 +52,7 @@ void LoadMLangCache(const CString& cachePath, CCodePageInfoList& records)
     CFile file(cachePath, CFile::modeRead | CFile::shareDenyWrite);
     CArchive ar(&file, CArchive::load, kCacheBufferSize);
     DWORD count = ar.ReadCount();
+    ar.CheckBytesLeft(count); // a byte a record at least
     for (DWORD i = 0; i < count; ++i) {
         CCodePageInfo info;
         info.Serialize(ar);

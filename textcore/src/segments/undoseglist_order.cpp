@@ -1,24 +1,22 @@
 // CUndoSegList: moving and renumbering segments, and re-pointing the records
 // that name items. A removed item's node is freed and an item put back gets a
 // node of its own, so records that named it are pointed at the record that
-// removed it until it returns. Records newer than the one being replayed need
-// no re-pointing: the list hands out the most recently freed node first, and
-// undo (newest first) and redo (oldest first) free and take nodes in mirror
-// order, so an item put back takes the node those records name.
+// removed it until it returns. Every record is re-pointed, the undone ones
+// too: a move takes and frees nodes in an order of its own, so an item put
+// back need not get the node that an undone record still names.
 #include "textcore/segnav.h"
 #include "textcore/undoseglist.h"
 
 namespace {
 
-// Walks the records older than record, newest first.
+// Walks every record but record itself, newest first; moves name no items.
 template <typename Visit>
-void ForOlderRecords(CList<CUndoItem, CUndoItem&>& records, POSITION record, Visit visit)
+void ForOtherRecords(CList<CUndoItem, CUndoItem&>& records, POSITION record, Visit visit)
 {
-    POSITION pos = record;
-    records.GetPrev(pos);
-    while (pos != NULL) {
+    for (POSITION pos = records.GetTailPosition(); pos != NULL;) {
+        POSITION visited = pos;
         CUndoItem& rec = records.GetPrev(pos);
-        if (rec.m_nKind != UNDO_MOVE)
+        if (visited != record && rec.m_nKind != UNDO_MOVE)
             visit(rec);
     }
 }
@@ -27,7 +25,7 @@ void ForOlderRecords(CList<CUndoItem, CUndoItem&>& records, POSITION record, Vis
 
 void CUndoSegList::MarkDeleted(POSITION item, POSITION record)
 {
-    ForOlderRecords(m_undoList, record, [&](CUndoItem& rec) {
+    ForOtherRecords(m_undoList, record, [&](CUndoItem& rec) {
         if (!(rec.m_nMarks & UNDO_MARK_FIRST) && rec.m_posFirst == item) {
             rec.m_posFirst = record;
             rec.m_nMarks |= UNDO_MARK_FIRST;
@@ -41,7 +39,7 @@ void CUndoSegList::MarkDeleted(POSITION item, POSITION record)
 
 void CUndoSegList::MarkUndeleted(POSITION newItem, POSITION record)
 {
-    ForOlderRecords(m_undoList, record, [&](CUndoItem& rec) {
+    ForOtherRecords(m_undoList, record, [&](CUndoItem& rec) {
         if ((rec.m_nMarks & UNDO_MARK_FIRST) && rec.m_posFirst == record) {
             rec.m_posFirst = newItem;
             rec.m_nMarks &= ~UNDO_MARK_FIRST;
@@ -94,11 +92,16 @@ int CUndoSegList::DoMoveSegments(int& nFirst, int& nLast, int& nDest, int bRepoi
 
     int nLastSeg = 0;
     POSITION after = GetLastVisibleSegment(nLastSeg);
-    if (nDest == -1)
+    const bool bToFront = nDest == MOVE_TO_FRONT;
+    if (bToFront) {
+        nDest = -1;
+        after = NULL;
+    } else if (nDest == -1) {
         nDest = nLastSeg;
+    }
     // The destination counts in the numbering after the move.
     int nTarget = nDest < nFirst ? nDest : nDest + (nLast - nFirst + 1);
-    if (nTarget < nLastSeg)
+    if (!bToFront && nTarget < nLastSeg)
         after = LastInSegment(items, FindSegment(items, start, nTarget));
     int nNewDest = nTarget > nLastSeg ? nDest - (nTarget - nLastSeg) : nDest;
 
@@ -107,12 +110,13 @@ int CUndoSegList::DoMoveSegments(int& nFirst, int& nLast, int& nDest, int bRepoi
     int nOldLast = nLast;
     nFirst = nNewDest + 1;
     nLast = nNewDest + 1 + (nOldLast - nOldFirst);
-    nDest = nOldFirst - 1;
+    // Segment 0 goes back in front; -1 would read as the last visible one.
+    nDest = nOldFirst > 0 ? nOldFirst - 1 : MOVE_TO_FRONT;
 
     for (POSITION pos = start; pos != NULL;) {
         POSITION old = pos;
         items.GetNext(pos);
-        after = items.InsertAfter(after, items.GetAt(old));
+        after = after != NULL ? items.InsertAfter(after, items.GetAt(old)) : items.AddHead(items.GetAt(old));
         items.RemoveAt(old);
         if (bRepoint)
             MarkMoved(old, after);

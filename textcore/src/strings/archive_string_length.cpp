@@ -46,17 +46,11 @@ StringLengthPrefix ReadStringLength(CArchive& ar)
     return prefix;
 }
 
-void ReadExactly(CArchive& ar, void* buffer, size_t nBytes)
+std::string ReadTextBytes(CArchive& ar, size_t nBytes)
 {
-    BYTE* p = static_cast<BYTE*>(buffer);
-    while (nBytes > 0) {
-        const UINT nChunk = nBytes > UINT_MAX ? UINT_MAX : static_cast<UINT>(nBytes);
-        const UINT nRead = ar.Read(p, nChunk);
-        if (nRead != nChunk)
-            AfxThrowArchiveException(CArchiveException::endOfFile);
-        p += nRead;
-        nBytes -= nRead;
-    }
+    std::string bytes;
+    ar.ReadBytes(bytes, nBytes);
+    return bytes;
 }
 
 ArchivedStringHeader ReadStringHeader(CArchive& ar)
@@ -70,6 +64,7 @@ ArchivedStringHeader ReadStringHeader(CArchive& ar)
     }
     if (prefix.length > static_cast<DWORD>(INT_MAX / 2))
         AfxThrowMemoryException();
+    ar.CheckBytesLeft(static_cast<ULONGLONG>(prefix.length) * (unicode ? sizeof(WCHAR) : 1));
     return {unicode, static_cast<int>(prefix.length)};
 }
 

@@ -7,6 +7,8 @@
 #include "afx/archive.h"
 #include "win/types.h"
 
+#include <string>
+
 namespace textcore {
 
 struct StringLengthPrefix {
@@ -17,8 +19,9 @@ struct StringLengthPrefix {
 void WriteStringLength(CArchive& ar, DWORD length);
 StringLengthPrefix ReadStringLength(CArchive& ar);
 
-// Reads exactly nBytes or raises the end-of-file archive exception.
-void ReadExactly(CArchive& ar, void* buffer, size_t nBytes);
+// Reads exactly nBytes or raises the end-of-file archive exception; what is
+// allocated grows with what arrives (CArchive::ReadBytes).
+std::string ReadTextBytes(CArchive& ar, size_t nBytes);
 
 // What stands before an archived string's text: whether it is UTF-16 (the
 // marker) and its length in units. Two markers raise the archive exception,

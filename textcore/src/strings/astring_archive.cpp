@@ -5,6 +5,7 @@
 
 #include "archive_string_length.h"
 
+#include <cstring>
 #include <vector>
 
 CArchive& operator<<(CArchive& ar, const CAString& s)
@@ -25,12 +26,13 @@ CArchive& operator>>(CArchive& ar, CAString& s)
         return ar;
     }
     if (!header.unicode) {
-        char* buffer = s.GetBufferSetLength(nLength);
-        textcore::ReadExactly(ar, buffer, static_cast<size_t>(nLength));
+        const std::string bytes = textcore::ReadTextBytes(ar, static_cast<size_t>(nLength));
+        memcpy(s.GetBufferSetLength(nLength), bytes.data(), bytes.size());
         return ar;
     }
+    const std::string bytes = textcore::ReadTextBytes(ar, static_cast<size_t>(nLength) * sizeof(WCHAR));
     std::vector<WCHAR> units(static_cast<size_t>(nLength));
-    textcore::ReadExactly(ar, units.data(), units.size() * sizeof(WCHAR));
+    memcpy(units.data(), bytes.data(), bytes.size());
     s.AssignFromWide(units.data(), nLength);
     return ar;
 }

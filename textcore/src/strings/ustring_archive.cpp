@@ -6,7 +6,7 @@
 #include "archive_string_length.h"
 
 #include <bit>
-#include <vector>
+#include <cstring>
 
 static_assert(std::endian::native == std::endian::little,
               "the archive holds UTF-16LE units as they lie in memory");
@@ -31,14 +31,12 @@ CArchive& operator>>(CArchive& ar, CUString& s)
         return ar;
     }
     if (header.unicode) {
-        WCHAR* buffer = s.GetBufferSetLength(nLength);
-        textcore::ReadExactly(ar, buffer, static_cast<size_t>(nLength) * sizeof(WCHAR));
+        const std::string bytes = textcore::ReadTextBytes(ar, static_cast<size_t>(nLength) * sizeof(WCHAR));
+        memcpy(s.GetBufferSetLength(nLength), bytes.data(), bytes.size());
         return ar;
     }
-    std::vector<char> bytes(static_cast<size_t>(nLength) + 1);
-    textcore::ReadExactly(ar, bytes.data(), static_cast<size_t>(nLength));
-    bytes[static_cast<size_t>(nLength)] = 0;
-    s = bytes.data();
+    const std::string bytes = textcore::ReadTextBytes(ar, static_cast<size_t>(nLength));
+    s = bytes.c_str();
     return ar;
 }
 

@@ -3,7 +3,7 @@
 // open, or (outside align mode) a tag left open is shown to the user.
 #include "textcore/consistency.h"
 
-#include "textcore/wordcount_strings.h"
+#include "K63Ext/resource.h"
 #include "textcore/zefconv.h"
 
 #include "afx/msgbox.h"
@@ -21,7 +21,6 @@ constexpr DWORD SEG_UNPAIRED_MASK = SEG_STANDALONE | SEG_PAGEBREAK | SEG_MARK80 
 
 CString LoadMessageFormat(UINT nID)
 {
-    RegisterWordCountStrings();
     char szFormat[512];
     // The program's table may give its own text; the library's is the fallback.
     if (AfxLoadString(nID, szFormat, sizeof szFormat) == 0 &&

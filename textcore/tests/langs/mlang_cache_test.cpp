@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <cstring>
 
 namespace {
@@ -38,9 +41,15 @@ protected:
     }
     void TearDown() override { SetMultiLanguageAvailable(true); }
 
-    CodePageEntry* Build() { return BuildCodePageTable(m_path.c_str()); }
+    // The table lives as long as the test.
+    CodePageEntry* Build()
+    {
+        m_tables.emplace_back(BuildCodePageTable(m_path.c_str()));
+        return m_tables.back().get();
+    }
 
     std::string m_path;
+    std::vector<std::unique_ptr<CodePageEntry[]>> m_tables;
 };
 
 TEST_F(MLangCache, OfTodayIsReadAndMerged)

@@ -188,6 +188,40 @@ TEST(UndoListMoveTest, EditsMadeBeforeAMoveStillUndo)
                                     });
 }
 
+// Undoing a move takes list nodes that records not yet redone still name
+// (the item typed into below); redoing them must reach the right items.
+TEST(UndoListMoveTest, RecordsNotYetRedoneKeepTheirItemsAcrossAMove)
+{
+    CInspectableSegList list;
+    BuildList(list, {{0, SEG_TEXT, u"AA"}, {1, SEG_TEXT, u"BB"}, {1, SEG_BOLD, u"<b>"},
+                     {2, SEG_TEXT, u"CC"}, {3, SEG_TEXT, u"DD"}, {3, SEG_BOLD, u"<b>"},
+                     {4, SEG_TEXT, u"EE"}, {5, SEG_TEXT, u"FF"}, {5, SEG_BOLD, u"<b>"}});
+    list.EnableUndo(TRUE);
+    POSITION added = NULL;
+    CheckUndoRedoAcrossLevels(list, {
+                                        [&] { list.MoveSegments(3, 3, 5); },
+                                        [&] { added = list.AddTail(TextItem(6, u"n")); },
+                                        [&] { list.TypeChar(added, 0, u's'); },
+                                    });
+    EXPECT_EQ(Picture(list), "0:AA 1:BB 1:<b> 2:CC 3:EE 4:FF 4:<b> 5:DD 5:<b> 6:sn");
+}
+
+// The inverse of moving the first segment puts it back in front, not behind
+// the last segment.
+TEST(UndoListMoveTest, MovingTheFirstSegmentUndoes)
+{
+    CInspectableSegList list;
+    BuildList(list, {{0, SEG_TEXT, u"A"}, {1, SEG_TEXT, u"B"}, {2, SEG_TEXT, u"C"}, {3, SEG_TEXT, u"D"}});
+    list.EnableUndo(TRUE);
+    list.MoveSegments(0, 0, 2);
+    EXPECT_EQ(Picture(list), "0:B 1:C 2:D 3:A");
+    list.MarkUndoLevel();
+    EXPECT_EQ(UserUndo(list).result, 1);
+    EXPECT_EQ(Picture(list), "0:A 1:B 2:C 3:D");
+    EXPECT_EQ(ListRedo(list).result, 1);
+    EXPECT_EQ(Picture(list), "0:B 1:C 2:D 3:A");
+}
+
 TEST(UndoListMoveTest, DisabledMoveMakesNoRecord)
 {
     CInspectableSegList list;

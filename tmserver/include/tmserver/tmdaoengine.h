@@ -89,7 +89,7 @@ public:
 
     DECLARE_DISPATCH_TABLE()
 
-    // ---- engine slots done with DAO ------------------------------------------
+    // ---- engine operations done with DAO ---------------------------------------
     void LoadDuplicateSet(CStringList& workList) override;
     int OpenTargetTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags) override;
     int OpenSourceTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags) override;

@@ -74,24 +74,24 @@ public:
     CTMEngine(const CTMEngine&) = delete;
     CTMEngine& operator=(const CTMEngine&) = delete;
 
-    // ---- virtual operations, in slot order ---------------------------------
-    // 0: the duplicate pairs of the IndexString values in the work list.
+    // ---- virtual operations, in the order of the engine's table ----------
+    // The duplicate pairs of the IndexString values in the work list.
     virtual void LoadDuplicateSet(CStringList& workList);
-    // 1, 2: literals of Boolean words and of doubles (dates).
+    // Literals of Boolean words and of doubles (dates).
     virtual CString SqlLiteral(LPCSTR lpszWord);
     virtual CString SqlDouble(double value);
-    // 3: the texts of the next group of fuzzy candidates.
+    // The texts of the next group of fuzzy candidates.
     virtual void LoadCandidateTexts(LPCSTR lpszSourceLang);
     // The texts of the candidates from nFrom on that the cache lacks.
     void PrefetchCandidateTexts(LPCSTR lpszSourceLang, size_t nFrom);
-    // 4: the postings of the query's words from the source language's index.
+    // The postings of the query's words from the source language's index.
     virtual void LookupIndexWords(CTMWordList& query);
-    // 5: copies one translation pair into the destination; 1 when it changed.
+    // Copies one translation pair into the destination; 1 when it changed.
     virtual int CopyPair(CTMExportSet& row, LPCSTR lpszSourceLang, LPCSTR lpszTargetLang, BOOL bToSecondDb);
-    // 6, 7: the data and aux sets of a language; 1 when both are open.
+    // The data and aux sets of a language; 1 when both are open.
     virtual int OpenTargetTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags);
     virtual int OpenSourceTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags);
-    // 8 to 17: the database-specific operations.
+    // The database-specific operations.
     virtual int CreateIndexKey(LPCSTR lpszLang) = 0;
     virtual int IndexTableExists(LPCSTR lpszLang) = 0;
     virtual int UnlockIndex(LPCSTR lpszLang) = 0;
@@ -102,9 +102,9 @@ public:
     virtual int CreateLanguageTables(BOOL bSecondDb, LPCSTR lpszLang, long nUpdateFlags) = 0;
     virtual void ExecuteSQL(LPCSTR lpszSQL, BOOL bSecondDb) = 0;
     virtual int DropIndexTable(LPCSTR lpszLang) = 0;
-    // 18: fills the table of literal formats.
+    // Fills the table of literal formats.
     virtual void BuildFieldTypes();
-    // 19, 20: the other memory of a transfer; closing every recordset.
+    // The other memory of a transfer; closing every recordset.
     virtual int OpenSecondDatabase(LPCSTR lpszFileName) = 0;
     virtual void CloseAll() = 0;
 
@@ -390,7 +390,7 @@ protected:
     void ResetLanguageCaches();
     CDaoDatabase* DatabaseOf(BOOL bSecondDb) const { return bSecondDb ? m_pSecondDatabase : m_pDatabase; }
 
-    // Slots 6 and 7 share this rule; the DAO engine opens table-type sets
+    // OpenTargetTables and OpenSourceTables share this rule; the DAO engine opens table-type sets
     // with their key index current, the generic engine dynasets.
     struct LanguageTables {
         CTMDataSet*& pData;

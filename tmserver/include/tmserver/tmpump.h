@@ -32,7 +32,7 @@ private:
     bool m_bShown;
 };
 
-// The modeless progress window of long operations (dialog 901).
+// The modeless progress window of long operations (dialog IDD_TM_PROGRESS).
 class ITMProgressWindow {
 public:
     virtual ~ITMProgressWindow() = default;

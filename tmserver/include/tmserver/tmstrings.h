@@ -7,7 +7,5 @@
 
 // The module whose string table holds the server's texts.
 HINSTANCE TMModuleHandle();
-// Registers the table with the framework once; TMLoadString does it itself.
-void TMRegisterStrings();
 // The text in the ANSI code page; empty when the table has no such string.
 CString TMLoadString(UINT nID);

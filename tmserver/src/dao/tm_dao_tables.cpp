@@ -1,5 +1,6 @@
-// The per-language tables made, found and dropped through DAO (slots 8, 9,
-// 12, 15 and 17).
+// The per-language tables made, found and dropped through DAO
+// (CreateIndexKey, IndexTableExists, CreateIndexTable, CreateLanguageTables
+// and DropIndexTable).
 #include "tmserver/tmdaoengine.h"
 
 #include "dao/dao.h"

@@ -1,4 +1,4 @@
-// Slot 0: the duplicate pairs of the IndexString values in the work list,
+// LoadDuplicateSet: the duplicate pairs of the IndexString values in the work list,
 // for the selection's language pair. A unit takes part only when it has a
 // translation in the target language. Database errors go to the caller.
 #include "tmserver/tmdaoengine.h"

@@ -182,7 +182,7 @@ void CTMEngine::BuildFieldTypes()
     m_strBoolFormat = "%s";
 }
 
-// ---- operations whose Parts are not in this build yet --------------------------
+// ---- operations not in this build yet -------------------------------------------
 
 int CTMEngine::CopyPair(CTMExportSet&, LPCSTR, LPCSTR, BOOL)
 {

@@ -1,4 +1,5 @@
-// The data and aux sets of a language, kept open between calls (slots 6, 7).
+// The data and aux sets of a language, kept open between calls (OpenTargetTables,
+// OpenSourceTables).
 #include "tmserver/tmengine.h"
 
 #include <cstring>

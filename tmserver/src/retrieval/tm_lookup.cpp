@@ -1,6 +1,6 @@
 // The two database steps of a fuzzy search: the postings of the query's
-// words read from the source language's index (slot 4), and the texts of
-// the next group of candidates (slot 3).
+// words read from the source language's index (LookupIndexWords), and the
+// texts of the next group of candidates (LoadCandidateTexts).
 #include "tmserver/tmengine.h"
 
 #include "dao/dao.h"

@@ -2,11 +2,9 @@
 #include "tmserver/tmprogressdlg.h"
 
 #include "afx/resdata.h"
+#include "K63TM/resource.h"
 
 namespace {
-
-const int kProgressBar = 903;
-const int kProgressText = 904;
 
 ITMProgressWindow* CreateProgressWindow()
 {
@@ -47,18 +45,18 @@ BOOL CTMProgressDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CenterWindow();
-    SendDlgItemMessage(kProgressBar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    SendDlgItemMessage(IDC_TM_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     return TRUE;
 }
 
 void CTMProgressDialog::SetText(LPCSTR lpszText)
 {
-    SetDlgItemText(kProgressText, lpszText);
+    SetDlgItemText(IDC_TM_PROGRESS_TEXT, lpszText);
 }
 
 void CTMProgressDialog::SetPos(int nPos)
 {
-    SendDlgItemMessage(kProgressBar, PBM_SETPOS, (WPARAM)nPos);
+    SendDlgItemMessage(IDC_TM_PROGRESS_BAR, PBM_SETPOS, (WPARAM)nPos);
 }
 
 void TMInstallProgressWindow()

@@ -1,4 +1,4 @@
-// The memory's progress window: made from dialog 901 over the active
+// The memory's progress window: made from dialog IDD_TM_PROGRESS over the active
 // window, centred on it, showing the text and position it is given; the
 // long operations get it through the engine's window factory.
 #include "tmserver/tmprogressdlg.h"
@@ -34,11 +34,11 @@ TEST(TMProgressDialog, ShowsItsTextAndPositionCentredOnTheActiveWindow)
     dialog.SetText("Checking EN-US data");
     dialog.SetPos(40);
     char text[64] = "";
-    dialog.GetDlgItemText(904, text, sizeof text);
+    dialog.GetDlgItemText(IDC_TM_PROGRESS_TEXT, text, sizeof text);
     EXPECT_STREQ("Checking EN-US data", text);
-    EXPECT_EQ(40, dialog.SendDlgItemMessage(903, PBM_GETPOS));
+    EXPECT_EQ(40, dialog.SendDlgItemMessage(IDC_TM_PROGRESS_BAR, PBM_GETPOS));
     dialog.SetPos(100);
-    EXPECT_EQ(100, dialog.SendDlgItemMessage(903, PBM_GETPOS));
+    EXPECT_EQ(100, dialog.SendDlgItemMessage(IDC_TM_PROGRESS_BAR, PBM_GETPOS));
     uitest::SaveScreenshot(dialog.m_hWnd, "tm_progress");
 
     HWND hDialog = dialog.m_hWnd;

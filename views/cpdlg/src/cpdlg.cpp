@@ -2,15 +2,9 @@
 // sorted by description, each row carrying its code page.
 #include "views/cpdlg.h"
 
+#include "K63Ext/resource.h"
 #include "textcore/cpcatalogue.h"
 #include "textcore/zefconv.h"
-
-namespace {
-
-const int kLabel = 5042;
-const int kCodePages = 5005;
-
-} // namespace
 
 BEGIN_MESSAGE_MAP(CCPDlg, CDialog)
 END_MESSAGE_MAP()
@@ -23,7 +17,8 @@ CCPDlg::CCPDlg(CWnd* parent, DWORD codePage)
 void CCPDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_CBString(pDX, kCodePages, m_strCodePage);
+    DDX_Control(pDX, IDC_CODEPAGE, m_codePages);
+    DDX_CBString(pDX, IDC_CODEPAGE, m_strCodePage);
 }
 
 BOOL CCPDlg::OnInitDialog()
@@ -32,18 +27,17 @@ BOOL CCPDlg::OnInitDialog()
 
     // "Code Page:" followed by the current code page in parentheses.
     CString label;
-    GetDlgItemText(kLabel, label);
+    GetDlgItemText(IDC_CODEPAGE_LABEL, label);
     CString number;
     number.Format("(%d)", m_nCodePage);
-    SetDlgItemText(kLabel, label + number);
+    SetDlgItemText(IDC_CODEPAGE_LABEL, label + number);
 
     InitCodePageTable();
-    CComboBox* pCodePages = static_cast<CComboBox*>(GetDlgItem(kCodePages));
     for (const CodePageEntry* entry = g_CodePageTable; entry != NULL && entry->lpszDescription != NULL; entry++) {
         if (!zefIsValidCodePage(entry->uiCodePage))
             continue;
-        const int index = pCodePages->AddString(entry->lpszDescription);
-        pCodePages->SetItemData(index, entry->uiCodePage);
+        const int index = m_codePages.AddString(entry->lpszDescription);
+        m_codePages.SetItemData(index, entry->uiCodePage);
     }
     return TRUE;
 }
@@ -52,8 +46,7 @@ void CCPDlg::OnOK()
 {
     CDialog::OnOK();
     m_nSelCodePage = 0;
-    CComboBox* pCodePages = static_cast<CComboBox*>(GetDlgItem(kCodePages));
-    const int index = pCodePages->GetCurSel();
+    const int index = m_codePages.GetCurSel();
     if (index != CB_ERR)
-        m_nSelCodePage = (UINT)pCodePages->GetItemData(index);
+        m_nSelCodePage = (UINT)m_codePages.GetItemData(index);
 }

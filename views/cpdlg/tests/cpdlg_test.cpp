@@ -20,8 +20,6 @@
 
 namespace {
 
-const int kLabel = 5042;
-const int kCodePages = 5005;
 
 struct Row {
     std::string description;
@@ -56,7 +54,7 @@ protected:
     static std::vector<Row> ListedRows(HWND hDlg)
     {
         std::vector<Row> rows;
-        HWND combo = GetDlgItem(hDlg, kCodePages);
+        HWND combo = GetDlgItem(hDlg, IDC_CODEPAGE);
         const int count = (int)SendMessageA(combo, CB_GETCOUNT, 0, 0);
         for (int i = 0; i < count; i++) {
             char text[256] = "";
@@ -81,7 +79,7 @@ TEST_F(CodePageDialogTest, ListsTheSupportedCodePagesSortedWithNoneChosen)
     CCPDlg dialog(NULL, 1252);
     uitest::WhenWindowShows("Select Code Page", [](HWND hDlg) {
         char label[64] = "";
-        GetDlgItemTextA(hDlg, kLabel, label, sizeof label);
+        GetDlgItemTextA(hDlg, IDC_CODEPAGE_LABEL, label, sizeof label);
         EXPECT_STREQ("Code Page:(1252)", label);
 
         const std::vector<Row> expected = ExpectedRows();
@@ -98,7 +96,7 @@ TEST_F(CodePageDialogTest, ListsTheSupportedCodePagesSortedWithNoneChosen)
             }
         }
         // The current code page is not preselected.
-        EXPECT_EQ(CB_ERR, SendDlgItemMessageA(hDlg, kCodePages, CB_GETCURSEL, 0, 0));
+        EXPECT_EQ(CB_ERR, SendDlgItemMessageA(hDlg, IDC_CODEPAGE, CB_GETCURSEL, 0, 0));
         uitest::SaveScreenshot(hDlg, "code_page_dialog");
         SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
@@ -115,7 +113,7 @@ TEST_F(CodePageDialogTest, ChoosingARowAndPressingOkGivesItsCodePage)
         const int index = IndexOf(listed, 1250) >= 0 ? IndexOf(listed, 1250) : 0;
         wanted = listed[(size_t)index].codePage;
         // The user opens the list and picks the row, then presses OK.
-        auto* combo = qobject_cast<QComboBox*>(uitest::DialogItemWidget(hDlg, kCodePages));
+        auto* combo = qobject_cast<QComboBox*>(uitest::DialogItemWidget(hDlg, IDC_CODEPAGE));
         ASSERT_NE(nullptr, combo);
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);

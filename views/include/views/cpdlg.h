@@ -2,13 +2,14 @@
 // catalogue; m_nSelCodePage holds the choice after OK (0 when none).
 #pragma once
 
+#include "K63Ext/resource.h"
 #include "afxui/afxwin.h"
 
 class CCPDlg : public CDialog {
 public:
-    enum { IDD = 505 };
+    enum { IDD = IDD_CODEPAGE };
 
-    // A dialog on resource 505 showing codePage as the current code page.
+    // A dialog on resource IDD showing codePage as the current code page.
     explicit CCPDlg(CWnd* parent = NULL, DWORD codePage = 0);
 
     UINT m_nSelCodePage; // the code page chosen; meaningful only after OK
@@ -21,4 +22,7 @@ protected:
     void OnOK() override;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    CComboBox m_codePages; // the list of code pages, each row carrying its code page
 };

@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <memory>
+#include <string>
 
 #include "afx/cstring.h"
 #include "afx/object.h"
@@ -39,6 +40,20 @@ public:
     // The schema of the object being loaded, once: later calls give (UINT)-1.
     UINT GetObjectSchema();
     void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
+
+    // While loading: the bytes the archive can still give (what it holds and
+    // what its file holds beyond the position), or unknownBytesLeft when the
+    // file cannot tell (only plain and memory files can). Lengths and counts
+    // read from an archive are checked against it before anything is
+    // allocated for them.
+    static constexpr ULONGLONG unknownBytesLeft = ~0ULL;
+    ULONGLONG GetBytesLeft() const;
+    // Raises endOfFile when the archive is known to hold fewer than nBytes.
+    void CheckBytesLeft(ULONGLONG nBytes) const;
+    // Reads exactly nBytes into out, or raises endOfFile. From a file that
+    // cannot tell its length, out grows as the bytes arrive, so that a
+    // damaged length costs no more memory than the data that is there.
+    void ReadBytes(std::string& out, ULONGLONG nBytes);
 
     // Raw bytes. Read returns the count read, fewer at the end of the data.
     UINT Read(void* lpBuf, UINT nMax);

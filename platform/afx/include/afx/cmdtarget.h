@@ -104,10 +104,17 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, UIN
 BOOL AfxDispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, AFX_PMSG pfn, void* pExtra, UINT_PTR nSig,
                        AFX_CMDHANDLERINFO* pHandlerInfo);
 
+// The part of an item's update state that command routing itself keeps.
+// It has no virtual members, so that this library reaches it without the
+// type information of CCmdUI, which the window library holds.
+struct CCmdUIRouting {
+    BOOL m_bContinueRouting = FALSE;
+};
+
 // The state of one user-interface item (menu item, toolbar button, status
 // pane, control) while its update handler runs. Its operations belong to
 // the window library.
-class CCmdUI {
+class CCmdUI : public CCmdUIRouting {
 public:
     CCmdUI();
     virtual ~CCmdUI() = default;
@@ -118,7 +125,6 @@ public:
     CMenu* m_pSubMenu;   // the popup of the item, if any
     CWnd* m_pOther;      // NULL when a menu item
     BOOL m_bEnableChanged;
-    BOOL m_bContinueRouting;
     UINT m_nIndexMax;
     CMenu* m_pParentMenu;
 

@@ -281,9 +281,28 @@ template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::Serialize(CArchive& ar)
 {
     CObject::Serialize(ar);
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
         ar.WriteCount((DWORD)m_nSize);
-    else
-        SetSize((int)ar.ReadCount(), -1);
-    SerializeElements(ar, m_pData, m_nSize);
+        SerializeElements(ar, m_pData, m_nSize);
+        return;
+    }
+    // Every element takes a byte of the archive at least. From a file that
+    // cannot tell its length the array grows as elements arrive, so that a
+    // damaged count costs no more than the elements that are there.
+    const DWORD nFirstPiece = 4096;
+    const DWORD nCount = ar.ReadCount();
+    if (nCount > nFirstPiece)
+        ar.CheckBytesLeft(nCount);
+    if (nCount > (DWORD)INT_MAX)
+        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    const bool bKnown = nCount <= nFirstPiece || ar.GetBytesLeft() != CArchive::unknownBytesLeft;
+    DWORD nDone = 0;
+    if (nCount == 0)
+        SetSize(0, -1);
+    while (nDone < nCount) {
+        DWORD nPiece = bKnown ? nCount - nDone : std::min(nCount - nDone, std::max(nFirstPiece, nDone));
+        SetSize((int)(nDone + nPiece), -1);
+        SerializeElements(ar, m_pData + nDone, (int)nPiece);
+        nDone += nPiece;
+    }
 }

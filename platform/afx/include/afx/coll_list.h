@@ -318,6 +318,8 @@ void CList<TYPE, ARG_TYPE>::Serialize(CArchive& ar)
             SerializeElements(ar, &pNode->data, 1);
     } else {
         DWORD nNewCount = ar.ReadCount();
+        if (nNewCount > 0xFFFF)
+            ar.CheckBytesLeft(nNewCount); // a byte an element at least
         while (nNewCount-- > 0) {
             CNode* pNode = NewNode(m_pNodeTail, NULL);
             try {

@@ -236,6 +236,8 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Serialize(CArchive& ar)
         }
     } else {
         DWORD nNewCount = ar.ReadCount();
+        if (nNewCount > 0xFFFF)
+            ar.CheckBytesLeft(nNewCount); // a byte an entry at least
         while (nNewCount-- > 0) {
             KEY newKey{};
             VALUE newValue{};

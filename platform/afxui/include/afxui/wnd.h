@@ -52,6 +52,7 @@ public:
     HWND m_hWnd;
     // Callers use these on NULL objects too, as the framework allows.
     operator HWND() const { return AfxGetSafeHwnd(this); }
+    // Through a pointer that may be NULL, call AfxGetSafeHwnd(pWnd) instead.
     HWND GetSafeHwnd() const { return AfxGetSafeHwnd(this); }
 
     // For SetWindowPos.

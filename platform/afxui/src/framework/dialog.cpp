@@ -78,7 +78,7 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     AfxHookWindowCreate(this);
-    HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), &AfxDlgProc, 0);
+    HWND hWnd = ::CreateDialogIndirectParamA(hInst, lpDialogTemplate, AfxGetSafeHwnd(pParentWnd), &AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     if (hWnd == NULL || m_hWnd != hWnd) {
         m_nFlags &= ~WF_CONTINUEMODAL;
@@ -96,7 +96,7 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
 
 HWND CDialog::PreModal()
 {
-    return CWnd::GetSafeOwner(m_pParentWnd, &m_hWndTop)->GetSafeHwnd();
+    return AfxGetSafeHwnd(CWnd::GetSafeOwner(m_pParentWnd, &m_hWndTop));
 }
 
 void CDialog::PostModal()

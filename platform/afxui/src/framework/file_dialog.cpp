@@ -185,7 +185,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
 
 int CFileDialog::DoModal()
 {
-    m_ofn.hwndOwner = CWnd::GetSafeOwner(m_pParentWnd)->GetSafeHwnd();
+    m_ofn.hwndOwner = AfxGetSafeHwnd(CWnd::GetSafeOwner(m_pParentWnd));
     const BOOL chosen = RunFileDialog(&m_ofn, m_bOpenFileDialog != FALSE, [this] { return !OnFileNameOK(); });
     return chosen ? IDOK : IDCANCEL;
 }

@@ -115,7 +115,7 @@ CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD dwFlags, CDC*, CWnd* pPare
 
 int CFontDialog::DoModal()
 {
-    m_cf.hwndOwner = CWnd::GetSafeOwner(m_pParentWnd)->GetSafeHwnd();
+    m_cf.hwndOwner = AfxGetSafeHwnd(CWnd::GetSafeOwner(m_pParentWnd));
     return ChooseFontA(&m_cf) ? IDOK : IDCANCEL;
 }
 
@@ -146,7 +146,7 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : 
 
 int CColorDialog::DoModal()
 {
-    m_cc.hwndOwner = CWnd::GetSafeOwner(m_pParentWnd)->GetSafeHwnd();
+    m_cc.hwndOwner = AfxGetSafeHwnd(CWnd::GetSafeOwner(m_pParentWnd));
     return ChooseColorA(&m_cc) ? IDOK : IDCANCEL;
 }
 

@@ -39,7 +39,7 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
     if (!CreateEx(dwExStyle, lpszClassName != NULL ? lpszClassName : "AfxFrameOrView", lpszWindowName,
                   dwStyle & ~(FWS_ADDTOTITLE | FWS_PREFIXTITLE | FWS_SNAPTOBARS), rect.left,
                   useDefault ? CW_USEDEFAULT : rect.top, useDefault ? CW_USEDEFAULT : rect.right - rect.left,
-                  useDefault ? CW_USEDEFAULT : rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenu,
+                  useDefault ? CW_USEDEFAULT : rect.bottom - rect.top, AfxGetSafeHwnd(pParentWnd), hMenu,
                   static_cast<LPVOID>(pContext))) {
         if (hMenu != NULL)
             ::DestroyMenu(hMenu);

@@ -33,7 +33,7 @@ BOOL LayerPreTranslateMessage(CWinThread*, MSG* pMsg)
     if (pMsg->hwnd == NULL)
         return FALSE;
     CWnd* pMainWnd = AfxGetMainWnd();
-    if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg))
+    if (CWnd::WalkPreTranslateTree(AfxGetSafeHwnd(pMainWnd), pMsg))
         return TRUE;
     // A modeless window outside the main window: the main window's
     // accelerators still apply.

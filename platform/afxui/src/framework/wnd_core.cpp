@@ -143,7 +143,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
-    HWND hWndControl = ::GetDlgItem(pParent->GetSafeHwnd(), (int)nID);
+    HWND hWndControl = ::GetDlgItem(AfxGetSafeHwnd(pParent), (int)nID);
     return hWndControl != NULL && SubclassWindow(hWndControl);
 }
 
@@ -171,7 +171,7 @@ BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, co
 {
     // Only child windows come this way.
     return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                    rect.right - rect.left, rect.bottom - rect.top, AfxGetSafeHwnd(pParentWnd),
                     reinterpret_cast<HMENU>((UINT_PTR)nID), static_cast<LPVOID>(pContext));
 }
 
@@ -179,7 +179,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
                     CWnd* pParentWnd, UINT nID, LPVOID lpParam)
 {
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(),
+                    rect.right - rect.left, rect.bottom - rect.top, AfxGetSafeHwnd(pParentWnd),
                     reinterpret_cast<HMENU>((UINT_PTR)nID), lpParam);
 }
 
@@ -206,9 +206,13 @@ BOOL CWnd::DestroyWindow()
     if (m_hWnd == NULL)
         return FALSE;
     HWND hWnd = m_hWnd;
+    // The window's own object (and its temporary one) is let go as the
+    // window goes, and may delete itself then (PostNcDestroy): only an
+    // object the window does not name is still ours to look at afterwards.
+    HWND__* record = Lookup(hWnd);
+    const bool bNamed = record != nullptr && (record->pWnd == this || record->tempWnd.get() == this);
     const BOOL result = ::DestroyWindow(hWnd);
-    // A window that was only attached still names it: let it go.
-    if (m_hWnd == hWnd && Lookup(hWnd) == nullptr)
+    if (!bNamed && m_hWnd == hWnd && Lookup(hWnd) == nullptr)
         m_hWnd = NULL;
     return result;
 }

@@ -83,10 +83,10 @@ ExitModal:
 CWnd* CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop)
 {
     // The given window's top-level window, else the main window.
-    HWND hWnd = pParent->GetSafeHwnd();
+    HWND hWnd = AfxGetSafeHwnd(pParent);
     if (hWnd == NULL) {
         CWnd* pMainWnd = AfxGetMainWnd();
-        hWnd = pMainWnd->GetSafeHwnd();
+        hWnd = AfxGetSafeHwnd(pMainWnd);
     }
     while (hWnd != NULL && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
         hWnd = ::GetParent(hWnd);

@@ -423,7 +423,7 @@ void CWnd::OnHScroll(UINT, UINT, CScrollBar* pScrollBar)
 {
     const MSG* pMsg = CurrentMessage();
     if (pScrollBar != NULL && pMsg != NULL &&
-        ReflectToChild(pScrollBar->GetSafeHwnd(), pMsg->message, pMsg->wParam, pMsg->lParam, NULL))
+        ReflectToChild(AfxGetSafeHwnd(pScrollBar), pMsg->message, pMsg->wParam, pMsg->lParam, NULL))
         return;
     Default();
 }
@@ -438,7 +438,7 @@ HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT)
     const MSG* pMsg = CurrentMessage();
     LRESULT result = 0;
     if (pWnd != NULL && pMsg != NULL &&
-        ReflectToChild(pWnd->GetSafeHwnd(), pMsg->message, pMsg->wParam, pMsg->lParam, &result))
+        ReflectToChild(AfxGetSafeHwnd(pWnd), pMsg->message, pMsg->wParam, pMsg->lParam, &result))
         return reinterpret_cast<HBRUSH>(result);
     return reinterpret_cast<HBRUSH>(Default());
 }

@@ -170,7 +170,7 @@ typedef struct _SECURITY_ATTRIBUTES {
 #define E_NOINTERFACE ((HRESULT)0x80004002L)
 #define E_UNEXPECTED ((HRESULT)0x8000FFFFL)
 
-// Text literal macros: the layer is built "Unicode" only where the Parts say so;
+// Text literal macros: the layer is built "Unicode" only where the system needs it;
 // _T gives 8-bit text because the system's own UI strings are ANSI.
 #define _T(x) x
 #define TEXT(x) x

@@ -358,3 +358,30 @@ TEST_F(RegistryTest, BadHandlesAndPaths)
     EXPECT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, std::string(255, 'k').c_str(), &out), ERROR_SUCCESS);
     RegCloseKey(out);
 }
+
+// An empty value has no bytes: reading it copies nothing (from nowhere).
+TEST_F(RegistryTest, EmptyValuesReadBackEmpty)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Zef\\Empty", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "Nothing", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, u"Blank", 0, REG_SZ, nullptr, 0), ERROR_SUCCESS);
+
+    BYTE data[8] = {1};
+    DWORD size = sizeof data;
+    EXPECT_EQ(RegQueryValueExA(key, "Nothing", nullptr, nullptr, data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 0u);
+    for (DWORD i = 0; i < 2; ++i) {
+        char name[32];
+        DWORD length = sizeof name;
+        size = sizeof data;
+        EXPECT_EQ(RegEnumValueA(key, i, name, &length, nullptr, nullptr, data, &size), ERROR_SUCCESS);
+        EXPECT_EQ(size, 0u) << name;
+    }
+    WCHAR text[8];
+    size = sizeof text;
+    EXPECT_EQ(RegQueryValueExW(key, u"Blank", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+}

@@ -1,13 +1,14 @@
 // CTMProgressDialog: the modeless progress window of the memory's long
-// operations (dialog 901): a line of text and a bar from 0 to 100.
+// operations (dialog IDD_TM_PROGRESS): a line of text and a bar from 0 to 100.
 #pragma once
 
+#include "K63TM/resource.h"
 #include "afxui/afxwin.h"
 #include "tmserver/tmpump.h"
 
 class CTMProgressDialog : public CDialog, public ITMProgressWindow {
 public:
-    enum { IDD = 901 };
+    enum { IDD = IDD_TM_PROGRESS };
 
     // The window is made by Create; pParent 0 means the active window.
     explicit CTMProgressDialog(CWnd* pParent = NULL);

@@ -30,7 +30,7 @@ struct CodeBlock {
     bool Contains(uint16_t code) const;
 };
 
-struct TableSpec {
+struct TableLayout {
     int number;
     int codePage;
     const char* converterName;   // iconv name of the code page
@@ -42,6 +42,6 @@ struct TableSpec {
 };
 
 // The four tables in table-number order.
-const std::vector<TableSpec>& TableSpecs();
+const std::vector<TableLayout>& TableLayouts();
 
 } // namespace wcbridge::tablegen

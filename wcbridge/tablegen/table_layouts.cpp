@@ -1,4 +1,4 @@
-#include "table_specs.h"
+#include "table_layouts.h"
 
 namespace wcbridge::tablegen {
 
@@ -9,9 +9,9 @@ bool CodeBlock::Contains(uint16_t code) const
     return lead >= firstLead && lead <= lastLead && trail >= firstTrail && trail <= lastTrail;
 }
 
-const std::vector<TableSpec>& TableSpecs()
+const std::vector<TableLayout>& TableLayouts()
 {
-    static const std::vector<TableSpec> specs = {
+    static const std::vector<TableLayout> layouts = {
         {0, 932, "CP932", 7980,
          {{0x00, 0x7F, 0x0000}, {0xA1, 0xDF, 0xFF61}},   // half-width katakana
          {{0x81, 0x9F}, {0xE0, 0xFC}},
@@ -33,7 +33,7 @@ const std::vector<TableSpec>& TableSpecs()
          {{0x81, 0xA0, 0x40, 0xFE}, {0xC6, 0xC8, 0xA1, 0xFE}, {0xFA, 0xFE, 0x40, 0xFE}},
          {0xA3E1}},   // euro sign
     };
-    return specs;
+    return layouts;
 }
 
 } // namespace wcbridge::tablegen
