@@ -161,6 +161,9 @@ private:
     BSTR StoredText(CTMDataSet& row, LPCSTR lpszStripLang);
     // The word index.
     LONG BuildIndex(LPCSTR lpszLang, long nFlags);
+    // The scan (unless deferred only) and the write-out of a language's
+    // tree as one unit of work; 0 when written.
+    LONG WriteLanguageIndex(LPCSTR lpszLang, LCID lcid, long nFlags, CTMWaitCursor* pWait);
     void ScanUnindexedUnits(LPCSTR lpszLang, LCID lcid, long nFlags, CTMWaitCursor& wait);
 
     CStringList m_heldIndexLocks;
@@ -192,6 +195,7 @@ private:
     // ---- upgrade of older layouts ------------------------------------------------------
     void UpgradeTo107();
     void UpgradeTo108();
+    void ExecuteToleratingDuplicate(LPCSTR lpszSQL);
     void UpgradeTo109();
 };
 

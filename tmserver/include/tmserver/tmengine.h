@@ -23,6 +23,7 @@
 class CDaoDatabase;
 class CDaoException;
 class CDaoWorkspace;
+class CException;
 class CMemoryException;
 class CTMAuxSet;
 class CTMDataSet;
@@ -82,6 +83,9 @@ public:
     virtual CString SqlDouble(double value);
     // 3: the texts of the next group of fuzzy candidates.
     virtual void LoadCandidateTexts(LPCSTR lpszSourceLang);
+    // The next group of candidates that still has texts, into the results;
+    // texts read before the memory last changed are read again.
+    void LoadNextResults(LPCSTR lpszSourceLang);
     // The texts of the candidates from nFrom on that the cache lacks.
     void PrefetchCandidateTexts(LPCSTR lpszSourceLang, size_t nFrom);
     // 4: the postings of the query's words from the source language's index.
@@ -116,6 +120,9 @@ public:
     int ShowMessage(UINT nTextID, UINT nIcon, int bYesNo);
     void ReportDaoException(CDaoException* e);
     void ReportMemoryException(CMemoryException* e);
+    // For the methods that never show a box: the failure becomes the last
+    // error only.
+    void NoteException(CException* e);
     // Empties the last error text; the code is always 0.
     void ClearLastError();
     const CString& GetLastErrorText() const { return m_strLastError; }
@@ -174,6 +181,9 @@ public:
     long GetSourceID(BOOL bSecondDb, LPCSTR lpszName);
     long GetProjectID(BOOL bSecondDb, LPCSTR lpszName);
     long GetNextTransID(BOOL bSecondDb);
+    // GetNextTransID, tried again 100 ms later while the database refuses
+    // (for up to about 100 s); 0 when it never gave one.
+    LONG TakeNextTransID(BOOL bSecondDb);
     void RegisterLanguagePair(BOOL bSecondDb, LPCSTR lpszSource, LPCSTR lpszTarget, long nUpdateFlags);
     void RegisterLanguage(BOOL bSecondDb, LPCSTR lpszLang, long nUpdateFlags);
     void SetNow();
@@ -216,6 +226,9 @@ public:
 
     // ---- stored filters ------------------------------------------------------
     LONG AddFilter(const TMFilter& filter);
+    // A filter stored as it is, without the check of its conditions (the
+    // upgrade carries old filters over unchanged); database errors pass.
+    LONG StoreNewFilter(const TMFilter& filter);
     LONG UpdateFilter(const TMFilter& filter);
     LONG DeleteFilter(LPCSTR lpszName);
     LONG IsExistingFilter(LPCSTR lpszName);
@@ -359,6 +372,8 @@ protected:
     // read with one query when the first group was loaded; each leaves for
     // the results (and the cache) when its group is loaded.
     std::map<LONG, TMCandidateText> m_prefetched;
+    // The memory's change stamp when the cached and prefetched texts were read.
+    ULONGLONG m_nTextsStamp = 0;
     void GrowScoreArray(long nSize);
 
     // The duplicate selection, ascending by head and then by duplicate.

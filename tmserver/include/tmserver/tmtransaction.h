@@ -3,11 +3,19 @@
 // the middle leaves the memory as it was.
 #pragma once
 
-class CDaoWorkspace;
+class CDaoDatabase;
 
 class CTMTransaction {
 public:
-    explicit CTMTransaction(CDaoWorkspace* pWorkspace);
+    enum Mode {
+        // Takes the write lock at the start: writers of two processes wait
+        // for each other instead of one failing when both read first.
+        Writer,
+        // Only reads: the file is locked and checked once for all of them.
+        Reader,
+    };
+    // Over the workspace of the database; a writer locks that database.
+    explicit CTMTransaction(CDaoDatabase* pDatabase, Mode mode = Writer);
     ~CTMTransaction();
     CTMTransaction(const CTMTransaction&) = delete;
     CTMTransaction& operator=(const CTMTransaction&) = delete;
@@ -15,6 +23,6 @@ public:
     void Commit();
 
 private:
-    CDaoWorkspace* m_pWorkspace;
+    CDaoDatabase* m_pDatabase;
     bool m_bOpen;
 };

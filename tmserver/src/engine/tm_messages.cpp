@@ -36,6 +36,24 @@ void CTMEngine::ReportDaoException(CDaoException* e)
     ShowMessage(text, MB_ICONWARNING, 0);
 }
 
+void CTMEngine::NoteException(CException* e)
+{
+    CString text;
+    if (CDaoException* eDao = dynamic_cast<CDaoException*>(e)) {
+        if (eDao->m_pErrorInfo != NULL && !eDao->m_pErrorInfo->m_strDescription.IsEmpty())
+            text = eDao->m_pErrorInfo->m_strDescription;
+        else
+            text.Format(TMLoadString(IDS_TM_UNKNOWN_DAO_ERROR), static_cast<long>(eDao->m_scode),
+                        eDao->m_nAfxDaoError);
+    } else {
+        char szCause[256] = "";
+        e->GetErrorMessage(szCause, sizeof szCause);
+        text = szCause;
+    }
+    e->Delete();
+    m_strLastError = text;
+}
+
 void CTMEngine::ReportMemoryException(CMemoryException* e)
 {
     char szCause[256] = "";

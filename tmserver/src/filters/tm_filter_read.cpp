@@ -5,7 +5,7 @@
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tm_filter_transaction.h"
+#include "tmserver/tmtransaction.h"
 #include "tmserver/conditions.h"
 #include "tmserver/tmbrowse.h"
 #include "tmserver/tmbrowsesets.h"
@@ -55,7 +55,7 @@ LONG CTMEngine::DeleteFilter(LPCSTR lpszName)
         const CString filterID = SqlLong(set.m_FilterID);
         set.Close();
         // Only that one filter goes, also when others share its name.
-        CTMFilterTransaction transaction(m_pDatabase->m_pWorkspace);
+        CTMTransaction transaction(m_pDatabase);
         sql.Format(TMLoadString(IDS_SQL_DELETE_FILTER), static_cast<LPCSTR>(filterID));
         ExecuteSQL(sql, FALSE);
         sql.Format(TMLoadString(IDS_SQL_DELETE_CONDITIONS), static_cast<LPCSTR>(filterID));

@@ -7,7 +7,7 @@
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tm_filter_transaction.h"
+#include "tmserver/tmtransaction.h"
 #include "tmserver/conditions.h"
 #include "tmserver/tmbrowse.h"
 #include "tmserver/tmbrowsesets.h"
@@ -60,27 +60,32 @@ LONG CTMEngine::AddFilter(const TMFilter& filter)
     if (!BuildConditionWhere(filter.strConditions, where))
         return 0;
     try {
-        CTMFilterTransaction transaction(m_pDatabase->m_pWorkspace);
-        const long nFilterID = NextFilterID();
-        CTMFilterSet set(m_pDatabase);
-        set.Open(NULL);
-        if (!set.IsOpen() || !set.CanUpdate())
-            return 0;
-        set.AddNew();
-        set.m_FilterID = nFilterID;
-        set.m_FilterName = filter.strName;
-        WriteFilterColumns(set, filter);
-        set.Update();
-        set.Close();
-        StoreConditions(nFilterID, filter.strConditions);
-        transaction.Commit();
-        return 1;
+        return StoreNewFilter(filter);
     } catch (CDaoException* e) {
         ReportDaoException(e);
     } catch (CMemoryException* e) {
         ReportMemoryException(e);
     }
     return 0;
+}
+
+LONG CTMEngine::StoreNewFilter(const TMFilter& filter)
+{
+    CTMTransaction transaction(m_pDatabase);
+    const long nFilterID = NextFilterID();
+    CTMFilterSet set(m_pDatabase);
+    set.Open(NULL);
+    if (!set.IsOpen() || !set.CanUpdate())
+        return 0;
+    set.AddNew();
+    set.m_FilterID = nFilterID;
+    set.m_FilterName = filter.strName;
+    WriteFilterColumns(set, filter);
+    set.Update();
+    set.Close();
+    StoreConditions(nFilterID, filter.strConditions);
+    transaction.Commit();
+    return 1;
 }
 
 LONG CTMEngine::UpdateFilter(const TMFilter& filter)
@@ -94,7 +99,7 @@ LONG CTMEngine::UpdateFilter(const TMFilter& filter)
     if (!BuildConditionWhere(filter.strConditions, where))
         return 0;
     try {
-        CTMFilterTransaction transaction(m_pDatabase->m_pWorkspace);
+        CTMTransaction transaction(m_pDatabase);
         CString sql;
         sql.Format(TMLoadString(IDS_SQL_FILTER_BY_NAME), static_cast<LPCSTR>(SqlText(filter.strName)));
         CTMFilterSet set(m_pDatabase);

@@ -14,6 +14,7 @@
 #include "tmserver/tmpump.h"
 #include "tmserver/tmresource.h"
 #include "tmserver/tmstrings.h"
+#include "tmserver/tmtransaction.h"
 #include "tmserver/tmwordlist.h"
 #include "tmserver/tmwordtree.h"
 
@@ -54,49 +55,22 @@ LONG CTMDaoEngine::BuildIndex(LPCSTR lpszLang, long nFlags)
     LONG nResult = 1;
     BOOL bLocked = FALSE;
     std::unique_ptr<CTMWaitCursor> pWait;
-    BOOL bInTransaction = FALSE;
     try {
         RegisterLanguage(FALSE, lpszLang, 0);
         if (!IndexTableExists(lpszLang) && CreateIndexTable(lpszLang))
             CreateIndexKey(lpszLang);
-        CTMWordTree* pTree = NULL;
-        if (nFlags & kIndexDeferredOnly) {
-            pTree = WordTreeOf(lpszLang, 0, FALSE);
-        } else {
-            const LCID lcid = TMGetLCID(lpszLang);
+        LCID lcid = 0;
+        if (!(nFlags & kIndexDeferredOnly)) {
+            lcid = TMGetLCID(lpszLang);
             pWait = std::make_unique<CTMWaitCursor>();
             if (lcid == 0 || !LockIndex(lpszLang, TRUE)) {
                 ResetTextCache();
                 return 1;
             }
             bLocked = TRUE;
-            pTree = WordTreeOf(lpszLang, lcid, TRUE);
-            if (pTree != NULL)
-                ScanUnindexedUnits(lpszLang, lcid, nFlags, *pWait);
         }
-        if (pTree != NULL) {
-            // One write-out is one unit of work: whole or not at all.
-            m_pWorkspace->BeginTrans();
-            bInTransaction = TRUE;
-            CheckIndexCache();
-            const int nWritten = WriteIndex(*pTree);
-            RebaseIndexCache();
-            bInTransaction = FALSE;
-            m_pWorkspace->CommitTrans();
-            nResult = nWritten ? 0 : 1;
-        } else {
-            nResult = (nFlags & kIndexDeferredOnly) ? 0 : 1;
-        }
+        nResult = WriteLanguageIndex(lpszLang, lcid, nFlags, pWait.get());
     } catch (CException* e) {
-        if (bInTransaction) {
-            try {
-                m_pWorkspace->Rollback();
-            } catch (CException* eRollback) {
-                eRollback->Delete();
-            }
-            CloseUpdateCursors();
-            FreeWordTrees();
-        }
         if (CDaoException* eDao = dynamic_cast<CDaoException*>(e))
             ReportDaoException(eDao);
         else if (CMemoryException* eMemory = dynamic_cast<CMemoryException*>(e))
@@ -111,6 +85,42 @@ LONG CTMDaoEngine::BuildIndex(LPCSTR lpszLang, long nFlags)
     }
     ResetTextCache();
     return nResult;
+}
+
+LONG CTMDaoEngine::WriteLanguageIndex(LPCSTR lpszLang, LCID lcid, long nFlags, CTMWaitCursor* pWait)
+{
+    CTMWordTree* pTree = WordTreeOf(lpszLang, lcid, !(nFlags & kIndexDeferredOnly));
+    if (pTree == NULL)
+        return (nFlags & kIndexDeferredOnly) ? 0 : 1;
+    try {
+        // A rebuild's emptying of the index goes with its write-out: a
+        // rebuild cut short leaves the old index whole.
+        CTMTransaction work(m_pDatabase);
+        CheckIndexCache();
+        if (nFlags & kIndexRebuild) {
+            // Every unit is read again: postings waiting in the tree would
+            // be written twice.
+            pTree->Reset();
+        } else if (!(nFlags & kIndexDeferredOnly)) {
+            // The postings waiting in the tree go first and mark their
+            // units, so that the scan does not bring them a second time.
+            WriteIndex(*pTree);
+            RebaseIndexCache();
+        }
+        if (!(nFlags & kIndexDeferredOnly)) {
+            ScanUnindexedUnits(lpszLang, lcid, nFlags, *pWait);
+            CheckIndexCache();
+        }
+        const int nWritten = WriteIndex(*pTree);
+        RebaseIndexCache();
+        work.Commit();
+        return nWritten ? 0 : 1;
+    } catch (CException*) {
+        // What the cursors and trees hold may name rows that are gone.
+        CloseUpdateCursors();
+        FreeWordTrees();
+        throw;
+    }
 }
 
 void CTMDaoEngine::ScanUnindexedUnits(LPCSTR lpszLang, LCID lcid, long nFlags, CTMWaitCursor& wait)

@@ -87,7 +87,7 @@ STDMETHODIMP CTMDaoEngine::ChangeLanguage(BSTR* bstrOldLang, BSTR* bstrNewLang, 
     // A failure is reported and undone as a whole: a memory whose tables
     // carry one code and whose language list another cannot be used.
     try {
-        CTMTransaction work(m_pDatabase->m_pWorkspace);
+        CTMTransaction work(m_pDatabase);
         RenameLanguage(oldLang, newLang);
         work.Commit();
         *nRetVal = 1;

@@ -1,5 +1,6 @@
 // The options row of a memory: the client's password number and the
-// default language pair. These never report: a failure leaves the result 0.
+// default language pair. These show no box: a failure leaves the result 0
+// and becomes the last error.
 #include "tmserver/tmdaoengine.h"
 
 #include "dao/dao.h"
@@ -22,7 +23,7 @@ STDMETHODIMP CTMDaoEngine::GetPassword(LONG* nPassword)
         if (!options.IsEOF())
             *nPassword = options.m_ConceptID;
     } catch (CException* e) {
-        e->Delete();
+        NoteException(e);
     }
     return S_OK;
 }
@@ -38,9 +39,10 @@ STDMETHODIMP CTMDaoEngine::SetPassword(LONG nPassword, LONG* retval)
         CString sql;
         sql.Format(TMLoadString(IDS_SQL_SET_PASSWORD), static_cast<LPCSTR>(SqlLong(nPassword)));
         ExecuteSQL(sql, FALSE);
-        *retval = 1;
+        // A memory without its options row stores nothing.
+        *retval = m_pDatabase->GetRecordsAffected() > 0 ? 1 : 0;
     } catch (CException* e) {
-        e->Delete();
+        NoteException(e);
     }
     return S_OK;
 }
@@ -64,7 +66,7 @@ STDMETHODIMP CTMDaoEngine::GetDefaultLanguages(BSTR* bstrDefSrc, BSTR* bstrDefTr
             *retval = 1;
         }
     } catch (CException* e) {
-        e->Delete();
+        NoteException(e);
     }
     return S_OK;
 }
@@ -90,7 +92,7 @@ STDMETHODIMP CTMDaoEngine::SetDefaultLanguages(BSTR* bstrDefSrc, BSTR* bstrDefTr
         // A memory without its options row stores nothing.
         *retval = m_pDatabase->GetRecordsAffected() > 0 ? 1 : 0;
     } catch (CException* e) {
-        e->Delete();
+        NoteException(e);
     }
     return S_OK;
 }

@@ -41,6 +41,20 @@ void CTMEngine::LookupIndexWords(CTMWordList& query)
     }
 }
 
+void CTMEngine::LoadNextResults(LPCSTR lpszSourceLang)
+{
+    // Texts read before the memory changed may be of units that are gone.
+    const ULONGLONG nStamp = m_pDatabase->GetChangeStamp();
+    if (nStamp != m_nTextsStamp) {
+        ResetTextCache();
+        m_nTextsStamp = nStamp;
+    }
+    // A group whose units all lost their texts gives no result: the next
+    // group may.
+    while (m_results.empty() && m_nNextCandidate < m_candidates.size())
+        LoadCandidateTexts(lpszSourceLang);
+}
+
 void CTMEngine::LoadCandidateTexts(LPCSTR lpszSourceLang)
 {
     if (m_nNextCandidate >= m_candidates.size())

@@ -91,11 +91,11 @@ void CTMDaoEngine::FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCS
     }
     // One read transaction for every row the search reads: the file is
     // locked and checked once, not for each statement.
-    CTMTransaction reading(m_pWorkspace);
+    CTMTransaction reading(m_pDatabase, CTMTransaction::Reader);
     LookupIndexWords(query);
     ScoreCandidates(query, dAcceptance);
     m_results.clear();
-    LoadCandidateTexts(lpszSrcLang);
+    LoadNextResults(lpszSrcLang);
     reading.Commit();
 }
 
@@ -121,7 +121,7 @@ STDMETHODIMP CTMDaoEngine::GetNextIndexMatch(LONG* pnTID, LONG* pnWordCount, BST
     ClearLastError();
     try {
         if (m_results.empty() && IsDatabaseOpen())
-            LoadCandidateTexts(m_szSearchSourceLang);
+            LoadNextResults(m_szSearchSourceLang);
         TakeResult(pnTID, pnWordCount, pretval);
     } catch (CDaoException* e) {
         ReportDaoException(e);

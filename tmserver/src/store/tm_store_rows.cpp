@@ -13,8 +13,6 @@
 namespace {
 
 constexpr UINT kUtf8 = 65001;
-// A read of id 0 is retried at once; the table never gives it normally.
-constexpr int kMaxIdAttempts = 1000;
 
 COleVariant TextKey(LPCSTR lpszText)
 {
@@ -40,7 +38,8 @@ long CTMDaoEngine::StoreUnitRows(const UpdateRequest& request)
 
     if (nFlags & TMUPD_REPLACE) {
         m_pTargetWords->SetText(request.pszTrn, m_lcidUpdateTarget, 0);
-        if (m_pTargetWords->WordCount() == 0 || m_pTargetWords->GetWordListSize() == 0)
+        // As for a plain update: a text of separators only is a text.
+        if (m_pTargetWords->GetWordListSize() == 0)
             return 0;
         candidates.Add(static_cast<DWORD>(request.nTID));
         bFound = TRUE;
@@ -62,11 +61,12 @@ long CTMDaoEngine::StoreUnitRows(const UpdateRequest& request)
             bSourceDue = TRUE;
         }
     }
-    if (!bFound)
-        return 0;
-
+    // An analysed source text that repeats with other tags is not the same
+    // unit: its translation stays, but its use is counted and its postings
+    // recorded all the same.
     BOOL bTargetDue = FALSE;
-    const LONG nChosen = StoreTranslation(request, candidates, nProjectID, nSourceID, bTargetDue);
+    const LONG nChosen = bFound ? StoreTranslation(request, candidates, nProjectID, nSourceID, bTargetDue)
+                                : static_cast<LONG>(candidates[0]);
     if ((nFlags & TMUPD_ANALYSIS) && nChosen != 0)
         AddAnalysisRow(request.nTID, nChosen, nAnalysisWords != 0 ? nAnalysisWords : m_pSourceWords->WordCount());
 
@@ -122,9 +122,7 @@ void CTMDaoEngine::FindSourceUnits(const UpdateRequest& request, CDWordArray& ca
 
 LONG CTMDaoEngine::AddSourceUnit(const UpdateRequest& request, long nProjectID, long nSourceID)
 {
-    LONG nID = 0;
-    for (int attempt = 0; attempt < kMaxIdAttempts && nID == 0; ++attempt)
-        nID = GetNextTransID(FALSE);
+    const LONG nID = TakeNextTransID(FALSE);
     if (nID == 0)
         return 0;
     const BOOL bAnalysis = (request.nFlags & TMUPD_ANALYSIS) != 0;

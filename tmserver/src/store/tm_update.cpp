@@ -12,6 +12,7 @@
 #include "tmserver/tmlanguages.h"
 #include "tmserver/tmoptions.h"
 #include "tmserver/tmresource.h"
+#include "tmserver/tmtransaction.h"
 #include "tmserver/tmwordlist.h"
 
 namespace {
@@ -65,20 +66,15 @@ long CTMDaoEngine::StoreUnit(const UpdateRequest& request)
         return 0;
     }
 
-    m_pWorkspace->BeginTrans();
     try {
+        CTMTransaction work(m_pDatabase);
         CheckIndexCache();
         const long nResult = StoreUnitRows(request);
         // Before the commit: once the file is released another user may change it.
         RebaseIndexCache();
-        m_pWorkspace->CommitTrans();
+        work.Commit();
         return nResult;
     } catch (CException* e) {
-        try {
-            m_pWorkspace->Rollback();
-        } catch (CException* eRollback) {
-            eRollback->Delete();
-        }
         // What the cursors, caches and word trees hold may name rows that
         // are gone. Postings deferred by earlier calls go with the trees;
         // their units stay unindexed for the next CreateIndex.

@@ -1,7 +1,7 @@
 #include "tm_copy_batch.h"
 
 #include "afx/exceptions.h"
-#include "dao/workspace.h"
+#include "dao/dao.h"
 
 CTMCopyBatch::~CTMCopyBatch()
 {
@@ -17,7 +17,7 @@ void CTMCopyBatch::Begin()
 {
     if (m_bOpen)
         return;
-    m_pWorkspace->BeginTrans();
+    m_pDestination->m_pWorkspace->BeginWriteTrans(m_pDestination);
     m_bOpen = true;
 }
 
@@ -26,5 +26,5 @@ void CTMCopyBatch::Commit()
     if (!m_bOpen)
         return;
     m_bOpen = false;
-    m_pWorkspace->CommitTrans();
+    m_pDestination->m_pWorkspace->CommitTrans();
 }

@@ -8,11 +8,11 @@
 
 #include "tmserver/tmtransaction.h"
 
-class CDaoWorkspace;
+class CDaoDatabase;
 
 class CTMCopyBatch {
 public:
-    explicit CTMCopyBatch(CDaoWorkspace* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    explicit CTMCopyBatch(CDaoDatabase* pDestination) : m_pDestination(pDestination) {}
     // Keeps the rows written so far, also on the way out of a failure.
     ~CTMCopyBatch();
     CTMCopyBatch(const CTMCopyBatch&) = delete;
@@ -23,7 +23,7 @@ public:
     int Row(TCopy copy)
     {
         Begin();
-        CTMTransaction row(m_pWorkspace);
+        CTMTransaction row(m_pDestination);
         const int nChanged = copy();
         row.Commit();
         return nChanged;
@@ -36,6 +36,6 @@ public:
 private:
     void Begin();
 
-    CDaoWorkspace* m_pWorkspace;
+    CDaoDatabase* m_pDestination;
     bool m_bOpen = false;
 };

@@ -158,7 +158,9 @@ int CTMDaoEngine::CopyPair(CTMExportSet& row, LPCSTR lpszSourceLang, LPCSTR lpsz
         }
     }
 
-    const LONG nTID = GetNextTransID(bToSecondDb);
+    const LONG nTID = TakeNextTransID(bToSecondDb);
+    if (nTID == 0)
+        return 0;
     AddUnitRows(*m_pSourceDataSet, *m_pSourceAuxSet, nTID, SourceHalf(row), nSourceProject, nSourceFile);
     AddUnitRows(*m_pTargetDataSet, *m_pTargetAuxSet, nTID, TargetHalf(row), nTargetProject, nTargetFile);
     return 1;

@@ -21,7 +21,7 @@ LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
     LONG nChanged = 0;
     CTMWaitCursor wait;
     try {
-        CTMCopyBatch batch(bImport ? m_pWorkspace : m_pSecondWorkspace);
+        CTMCopyBatch batch(bImport ? m_pDatabase : m_pSecondDatabase);
         if (!m_transfer.bStarted) {
             if (m_pExportSet == NULL)
                 m_pExportSet = new CTMExportSet(pOrigin);
@@ -43,7 +43,8 @@ LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
                     RegisterTransferPair(!bImport, source, target);
             }
             while (!m_pExportSet->IsEOF()) {
-                if (nHandled == nInterval) {
+                // A slice of 0 (or less) has no bound: everything goes in this call.
+                if (nInterval > 0 && nHandled == nInterval) {
                     batch.Commit();
                     return bImport ? nChanged : nHandled; // the cursor waits on the next row
                 }

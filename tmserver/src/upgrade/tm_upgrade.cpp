@@ -13,7 +13,7 @@
 int CTMDaoEngine::UpgradeDatabase()
 {
     CTMWaitCursor wait;
-    CTMTransaction work(m_pDatabase->m_pWorkspace);
+    CTMTransaction work(m_pDatabase);
     if (m_dFileVersion < 1.07)
         UpgradeTo107();
     if (m_dFileVersion < 1.08 || (m_dFileVersion == 1.08 && ReadSubVersion() < 3))

@@ -2,9 +2,12 @@
 
 #include "dao/dao.h"
 
-CTMTransaction::CTMTransaction(CDaoWorkspace* pWorkspace) : m_pWorkspace(pWorkspace), m_bOpen(false)
+CTMTransaction::CTMTransaction(CDaoDatabase* pDatabase, Mode mode) : m_pDatabase(pDatabase), m_bOpen(false)
 {
-    m_pWorkspace->BeginTrans();
+    if (mode == Writer)
+        m_pDatabase->m_pWorkspace->BeginWriteTrans(m_pDatabase);
+    else
+        m_pDatabase->m_pWorkspace->BeginTrans();
     m_bOpen = true;
 }
 
@@ -13,7 +16,7 @@ CTMTransaction::~CTMTransaction()
     if (!m_bOpen)
         return;
     try {
-        m_pWorkspace->Rollback();
+        m_pDatabase->m_pWorkspace->Rollback();
     } catch (CException* e) {
         // The database ended it already (a failed write): nothing to undo.
         e->Delete();
@@ -23,5 +26,5 @@ CTMTransaction::~CTMTransaction()
 void CTMTransaction::Commit()
 {
     m_bOpen = false;
-    m_pWorkspace->CommitTrans();
+    m_pDatabase->m_pWorkspace->CommitTrans();
 }
