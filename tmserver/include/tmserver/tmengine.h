@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "tmserver/tmfuzzysearch.h"
 #include "tmserver/tmindexcache.h"
 
 class CDaoDatabase;
@@ -39,24 +40,6 @@ struct TMFilter;
 struct TMLanguageRow;
 struct TMSelectedRow;
 
-// A text loaded for a fuzzy candidate, kept in the engine's cache.
-struct TMCandidateText {
-    LONG nTID = 0;
-    LONG nWordCount = 0;
-    LONG nCodePage = 0;
-    CString strText; // as stored
-};
-
-// One unit's entry in the fuzzy search's score array, found by its
-// translation id: the unit's word count from its posting, the words it
-// shares with the query, and how far its word count lies from the query's.
-// Small, so that the entries a search touches stay in the processor's cache.
-struct TMScore {
-    WORD nWords = 0;
-    WORD nMatched = 0;
-    WORD nDifference = 0;
-};
-
 // A unit of the duplicate selection and the earlier unit whose source
 // text it repeats (the head of its group).
 struct TMDuplicatePair {
@@ -65,8 +48,6 @@ struct TMDuplicatePair {
 };
 
 constexpr int kTMMaxWordTrees = 100;
-// Language codes travel in buffers of this size (a longer code counts as empty).
-constexpr int kTMLangCodeSize = 10;
 
 class CTMEngine {
 public:
@@ -159,8 +140,10 @@ public:
     void ClearState();
     void Reset();
     void Close();
-    void SizeScoreArray();
-    void ResetTextCache();
+    // The size the score array needs: NextTransID + 100, or 1,000,000 when
+    // that cannot be read.
+    long WantedScoreArraySize();
+    void ResetTextCache() { m_search.ResetTexts(); }
 
     // The cache of the word index: checked against the database at the start
     // of a unit of work that reads or writes the index, and made current
@@ -272,7 +255,6 @@ protected:
     CString m_strLastError;
     CString m_strDupSourceLang;
     CString m_strDupTargetLang;
-    CString m_strSearchTargetLang;
     CString m_strLastSourceName;
     long m_nLastSourceID;
     CString m_strLastProjectName;
@@ -321,14 +303,10 @@ protected:
     // In-memory word indexes: one per language; the postings a search read;
     // what is known of the rows and postings of the index tables.
     CTMWordTree* m_pWordTrees[kTMMaxWordTrees];
-    std::unique_ptr<CTMSearchWords> m_pSearchWords;
     CTMIndexCache m_indexCache;
 
-    // Search state.
-    TMScore* m_pScores;
-    long m_nScoreArraySize;
-    CList<TMCandidateText*, TMCandidateText*> m_textCache;
-    CMap<LONG, LONG, POSITION, POSITION> m_textCacheMap;
+    // The fuzzy search.
+    CTMFuzzySearch m_search;
     CString m_strConditions;
     // The pair of the last SelectTranslations, named by GetSelectedTranslation.
     CString m_strBrowseSourceLang;
@@ -359,22 +337,6 @@ protected:
     CString m_strMatchTextSetKey;
     void CloseUpdateCursors();
 
-    // Fuzzy retrieval: the candidates in score order and the loaded texts
-    // waiting to be returned.
-    char m_szSearchSourceLang[kTMLangCodeSize];
-    LONG m_nCurrentCandidate;
-    std::vector<LONG> m_candidates;
-    size_t m_nNextCandidate;
-    // The units the last scoring gave an entry of the score array.
-    std::vector<LONG> m_scoredIds;
-    std::deque<TMCandidateText> m_results;
-    // The texts of the search's candidates that were not in the text cache,
-    // read with one query when the first group was loaded; each leaves for
-    // the results (and the cache) when its group is loaded.
-    std::map<LONG, TMCandidateText> m_prefetched;
-    // The memory's change stamp when the cached and prefetched texts were read.
-    ULONGLONG m_nTextsStamp = 0;
-    void GrowScoreArray(long nSize);
 
     // The duplicate selection, ascending by head and then by duplicate.
     std::vector<TMDuplicatePair> m_duplicates;
@@ -401,7 +363,6 @@ protected:
     }
     void CloseRecordsets();
     void FreeWordTrees();
-    void FreeTextCache();
     void ResetLanguageCaches();
     CDaoDatabase* DatabaseOf(BOOL bSecondDb) const { return bSecondDb ? m_pSecondDatabase : m_pDatabase; }
 

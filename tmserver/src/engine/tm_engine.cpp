@@ -23,14 +23,13 @@ CTMEngine::CTMEngine()
       m_nLastErrorCode(0), m_pTargetDataSet(NULL), m_pTargetAuxSet(NULL), m_pSourceDataSet(NULL),
       m_pSourceAuxSet(NULL), m_pLangSet(NULL), m_pSelectionSet(NULL), m_pMatchTextSet(NULL), m_pFrequentSet(NULL),
       m_pFilterSet(NULL), m_pIndexSet(NULL), m_pMarkingSet(NULL), m_pIndexStringSet(NULL), m_pTransIDSet(NULL),
-      m_pExportSet(NULL), m_pScores(NULL), m_nScoreArraySize(0), m_nPumpDepth(0),
+      m_pExportSet(NULL), m_nPumpDepth(0),
       m_lcidUpdateSource(0), m_lcidUpdateTarget(0), m_bSourcePostingsWanted(FALSE), m_pSourceWords(NULL),
-      m_pTargetWords(NULL), m_nCurrentCandidate(0), m_nNextCandidate(0)
+      m_pTargetWords(NULL)
 {
     ResetLanguageCaches();
     for (CTMWordTree*& pTree : m_pWordTrees)
         pTree = NULL;
-    std::memset(m_szSearchSourceLang, 0, sizeof m_szSearchSourceLang);
 }
 
 CTMEngine::~CTMEngine()
@@ -93,7 +92,7 @@ void CTMEngine::ClearState()
     m_strDupSourceLang.Empty();
     m_strDupTargetLang.Empty();
     m_duplicates.clear();
-    m_strSearchTargetLang.Empty();
+    m_search.m_strTargetLang.Empty();
     m_strLastSourceName.Empty();
     m_strLastProjectName.Empty();
     CloseRecordsets();
@@ -104,10 +103,7 @@ void CTMEngine::Reset()
     ClearState();
     FreeWordTrees();
     m_indexCache.Clear();
-    delete[] m_pScores;
-    m_pScores = NULL;
-    m_nScoreArraySize = 0;
-    FreeTextCache();
+    m_search.Reset();
     m_strLastSourceName.Empty();
     m_nLastSourceID = 0;
     m_strLastProjectName.Empty();
@@ -118,10 +114,6 @@ void CTMEngine::Reset()
     m_strLastPairTarget.Empty();
     m_lcidUpdateSource = 0;
     m_lcidUpdateTarget = 0;
-    m_candidates.clear();
-    m_nNextCandidate = 0;
-    m_results.clear();
-    m_nCurrentCandidate = 0;
 }
 
 void CTMEngine::Close()
@@ -145,33 +137,17 @@ void CTMEngine::PumpWaitingMessages()
     --m_nPumpDepth;
 }
 
-void CTMEngine::SizeScoreArray()
+long CTMEngine::WantedScoreArraySize()
 {
     try {
         CTMTransIDSet set(m_pDatabase);
         set.m_bSnapshot = TRUE;
         set.Open(TMLoadString(IDS_SQL_NEXT_TRANS_ID));
-        m_nScoreArraySize = set.IsEOF() ? 100 : set.m_NextTransID + 100;
+        return set.IsEOF() ? 100 : set.m_NextTransID + 100;
     } catch (CException* e) {
         e->Delete();
-        m_nScoreArraySize = 1000000;
+        return 1000000;
     }
-}
-
-void CTMEngine::FreeTextCache()
-{
-    POSITION pos = m_textCache.GetHeadPosition();
-    while (pos != NULL)
-        delete m_textCache.GetNext(pos);
-    m_textCache.RemoveAll();
-    m_textCacheMap.RemoveAll();
-}
-
-void CTMEngine::ResetTextCache()
-{
-    FreeTextCache();
-    m_prefetched.clear();
-    m_textCacheMap.InitHashTable(100000, TRUE);
 }
 
 void CTMEngine::BuildFieldTypes()

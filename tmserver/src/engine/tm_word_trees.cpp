@@ -13,5 +13,5 @@ void CTMEngine::FreeWordTrees()
         delete pTree;
         pTree = NULL;
     }
-    m_pSearchWords.reset();
+    m_search.m_pWords.reset();
 }

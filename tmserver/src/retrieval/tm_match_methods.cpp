@@ -38,11 +38,7 @@ STDMETHODIMP CTMDaoEngine::GetFirstIndexMatch(BSTR* bstrSrc, BSTR* bstrSrcLang, 
     if (call.Refused())
         return S_OK;
     ClearLastError();
-    m_results.clear();
-    m_prefetched.clear();
-    m_candidates.clear();
-    m_nNextCandidate = 0;
-    m_nCurrentCandidate = 0;
+    m_search.Start();
     if (!IsDatabaseOpen()) {
         ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
         return S_OK;
@@ -69,46 +65,44 @@ void CTMDaoEngine::FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCS
     const LCID lcid = TMGetLCID(lpszSrcLang);
     if (lcid == 0)
         return;
-    std::strncpy(m_szSearchSourceLang, lpszSrcLang, kTMLangCodeSize - 1);
-    m_strSearchTargetLang = lpszTranLang;
+    CTMFuzzySearch& search = m_search;
+    std::strncpy(search.m_szSourceLang, lpszSrcLang, kTMLangCodeSize - 1);
+    search.m_strTargetLang = lpszTranLang;
 
     CTMWordList query(pszSrc, lcid, 0);
     const bool bKeep = (m_nOptions & TMOPT_KEEP_WORD_INDEX) != 0;
-    const bool bOtherLanguage = m_pSearchWords != NULL && !m_pSearchWords->LanguageIs(lpszSrcLang);
+    const bool bOtherLanguage = search.m_pWords != NULL && !search.m_pWords->LanguageIs(lpszSrcLang);
     if (!bKeep || bOtherLanguage) {
-        ResetTextCache();
-        m_pSearchWords.reset();
+        search.ResetTexts();
+        search.m_pWords.reset();
     }
-    if (m_pSearchWords == NULL)
-        m_pSearchWords = std::make_unique<CTMSearchWords>(lpszSrcLang);
+    if (search.m_pWords == NULL)
+        search.m_pWords = std::make_unique<CTMSearchWords>(lpszSrcLang);
     if (query.GetWordListSize() == 0)
         return;
-    if (m_pScores == NULL) {
-        SizeScoreArray();
-        const long nSize = m_nScoreArraySize;
-        m_nScoreArraySize = 0;
-        GrowScoreArray(nSize);
-    }
+    if (!search.HasScoreArray())
+        search.EnsureScoreArray(WantedScoreArraySize());
     // One read transaction for every row the search reads: the file is
     // locked and checked once, not for each statement.
     CTMTransaction reading(m_pDatabase, CTMTransaction::Reader);
     LookupIndexWords(query);
     ScoreCandidates(query, dAcceptance);
-    m_results.clear();
+    search.m_results.clear();
     LoadNextResults(lpszSrcLang);
     reading.Commit();
 }
 
 BOOL CTMDaoEngine::TakeResult(LONG* pnTID, LONG* pnWordCount, BSTR* pretval)
 {
-    if (m_results.empty())
+    std::deque<TMCandidateText>& results = m_search.m_results;
+    if (results.empty())
         return FALSE;
-    const TMCandidateText& text = m_results.front();
+    const TMCandidateText& text = results.front();
     *pretval = TextToBSTR(text.strText, static_cast<UINT>(text.nCodePage));
     *pnTID = text.nTID;
     *pnWordCount = text.nWordCount;
-    m_nCurrentCandidate = text.nTID;
-    m_results.pop_front();
+    m_search.m_nCurrentCandidate = text.nTID;
+    results.pop_front();
     return TRUE;
 }
 
@@ -120,8 +114,8 @@ STDMETHODIMP CTMDaoEngine::GetNextIndexMatch(LONG* pnTID, LONG* pnWordCount, BST
         return S_OK;
     ClearLastError();
     try {
-        if (m_results.empty() && IsDatabaseOpen())
-            LoadNextResults(m_szSearchSourceLang);
+        if (m_search.m_results.empty() && IsDatabaseOpen())
+            LoadNextResults(m_search.m_szSourceLang);
         TakeResult(pnTID, pnWordCount, pretval);
     } catch (CDaoException* e) {
         ReportDaoException(e);
@@ -155,13 +149,13 @@ STDMETHODIMP CTMDaoEngine::GetIndexMatchTranslation(BSTR* pretval)
     if (call.Refused())
         return S_OK;
     ClearLastError();
-    if (m_nCurrentCandidate == 0)
+    if (m_search.m_nCurrentCandidate == 0)
         return S_OK;
     if (!IsDatabaseOpen()) {
         ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
         return S_OK;
     }
-    const CString strTarget = m_strSearchTargetLang;
+    const CString strTarget = m_search.m_strTargetLang;
     try {
         const CString key = strTarget + "|match";
         if (m_pMatchTextSet == NULL || !m_pMatchTextSet->IsOpen() || m_strMatchTextSetKey != key) {
@@ -173,9 +167,9 @@ STDMETHODIMP CTMDaoEngine::GetIndexMatchTranslation(BSTR* pretval)
             m_pMatchTextSet->SetCurrentIndex("DataIndex");
             m_strMatchTextSetKey = key;
         }
-        COleVariant id(m_nCurrentCandidate);
+        COleVariant id(m_search.m_nCurrentCandidate);
         if (m_pMatchTextSet->Seek("=", &id))
-            *pretval = StoredText(*m_pMatchTextSet, strTarget == "zz-zz" ? m_szSearchSourceLang : strTarget);
+            *pretval = StoredText(*m_pMatchTextSet, strTarget == "zz-zz" ? m_search.m_szSourceLang : strTarget);
     } catch (CDaoException* e) {
         CloseRecordset(m_pMatchTextSet);
         m_strMatchTextSetKey.Empty();

@@ -44,7 +44,7 @@ class ProbeEngine : public CTMDaoEngine {
 public:
     CDaoDatabase* Database() const { return m_pDatabase; }
     CDaoDatabase* SecondDatabase() const { return m_pSecondDatabase; }
-    long ScoreArraySize() const { return m_nScoreArraySize; }
+    long ScoreArraySize() const { return m_search.ScoreArraySize(); }
 };
 
 // A memory object of its own for each test.
