@@ -20,6 +20,7 @@
 
 #include "tmserver/tmfuzzysearch.h"
 #include "tmserver/tmindexcache.h"
+#include "tmserver/tmkeptset.h"
 
 class CDaoDatabase;
 class CDaoException;
@@ -272,20 +273,20 @@ protected:
     int m_nLastErrorCode;
 
     // Recordsets kept between calls.
-    CTMDataSet* m_pTargetDataSet;
-    CTMAuxSet* m_pTargetAuxSet;
-    CTMDataSet* m_pSourceDataSet;
-    CTMAuxSet* m_pSourceAuxSet;
-    CTMLangSet* m_pLangSet;
-    CTMSelectionSet* m_pSelectionSet;
-    CTMDataSet* m_pMatchTextSet;
-    CTMDataSet* m_pFrequentSet;
-    CTMFilterSet* m_pFilterSet;
-    CTMIndexSet* m_pIndexSet;
-    CTMDataSet* m_pMarkingSet;
-    CTMDataSet* m_pIndexStringSet;
-    CTMTransIDSet* m_pTransIDSet;
-    CTMExportSet* m_pExportSet;
+    CTMKeptSet<CTMDataSet> m_pTargetDataSet;
+    CTMKeptSet<CTMAuxSet> m_pTargetAuxSet;
+    CTMKeptSet<CTMDataSet> m_pSourceDataSet;
+    CTMKeptSet<CTMAuxSet> m_pSourceAuxSet;
+    CTMKeptSet<CTMLangSet> m_pLangSet;
+    CTMKeptSet<CTMSelectionSet> m_pSelectionSet;
+    CTMKeptSet<CTMDataSet> m_pMatchTextSet;
+    CTMKeptSet<CTMDataSet> m_pFrequentSet;
+    CTMKeptSet<CTMFilterSet> m_pFilterSet;
+    CTMKeptSet<CTMIndexSet> m_pIndexSet;
+    CTMKeptSet<CTMDataSet> m_pMarkingSet;
+    CTMKeptSet<CTMDataSet> m_pIndexStringSet;
+    CTMKeptSet<CTMTransIDSet> m_pTransIDSet;
+    CTMKeptSet<CTMExportSet> m_pExportSet;
 
     // Per-language caches.
     char m_szTargetLang[kTMLangCodeSize];
@@ -302,7 +303,7 @@ protected:
 
     // In-memory word indexes: one per language; the postings a search read;
     // what is known of the rows and postings of the index tables.
-    CTMWordTree* m_pWordTrees[kTMMaxWordTrees];
+    std::vector<std::unique_ptr<CTMWordTree>> m_wordTrees;
     CTMIndexCache m_indexCache;
 
     // The fuzzy search.
@@ -325,16 +326,10 @@ protected:
     LCID m_lcidUpdateSource;
     LCID m_lcidUpdateTarget;
     BOOL m_bSourcePostingsWanted;
-    CTMWordList* m_pSourceWords;
-    CTMWordList* m_pTargetWords;
+    std::unique_ptr<CTMWordList> m_pSourceWords;
+    std::unique_ptr<CTMWordList> m_pTargetWords;
     CString m_strLastPairSource;
     CString m_strLastPairTarget;
-    // What the kept cursors were opened for (language and mode): a cursor
-    // asked for anything else is reopened.
-    CString m_strIndexStringSetKey;
-    CString m_strIndexSetKey;
-    CString m_strMarkingSetKey;
-    CString m_strMatchTextSetKey;
     void CloseUpdateCursors();
 
 
@@ -346,21 +341,10 @@ protected:
     void TakeFrequentRow(LONG* pnTID, LONG* pnCodePage, BSTR* pbstrString);
     BOOL DataTableHasFormat(LPCSTR lpszLang);
 
-    // Closes and frees one recordset member.
     // A query by one text key (string nQueryID with the key quoted in):
     // 1 when it returns a row. Defined in src/engine/tm_key_lookup.h.
     template <class TSet>
     LONG KeyFindsRow(UINT nQueryID, LPCSTR lpszKey, UINT nClosedMessage);
-    template <class TSet>
-    static void CloseRecordset(TSet*& pSet)
-    {
-        if (pSet == NULL)
-            return;
-        if (pSet->IsOpen())
-            pSet->Close();
-        delete pSet;
-        pSet = NULL;
-    }
     void CloseRecordsets();
     void FreeWordTrees();
     void ResetLanguageCaches();
@@ -369,8 +353,8 @@ protected:
     // Slots 6 and 7 share this rule; the DAO engine opens table-type sets
     // with their key index current, the generic engine dynasets.
     struct LanguageTables {
-        CTMDataSet*& pData;
-        CTMAuxSet*& pAux;
+        CTMKeptSet<CTMDataSet>& data;
+        CTMKeptSet<CTMAuxSet>& aux;
         char* pszLang;
         BOOL& bForUpdate;
         BOOL& bSecondDb;

@@ -72,8 +72,7 @@ LONG CTMEngine::SelectTranslations(LPCSTR lpszSrcLang, LPCSTR lpszTranLang, cons
         CString query;
         if (!BuildSelectionQuery(pszSText, m_strBrowseSourceLang, pszTText, m_strBrowseTargetLang, query))
             return 0;
-        CloseRecordset(m_pSelectionSet);
-        m_pSelectionSet = new CTMSelectionSet(m_pDatabase);
+        m_pSelectionSet.Make(m_pDatabase);
         m_pSelectionSet->m_bSnapshot = TRUE;
         m_pSelectionSet->Open(query, 1, TMSELECTION_IDS);
         if (m_pSelectionSet->IsEOF())
@@ -97,10 +96,10 @@ LONG CTMEngine::GetSelectedTranslation(LONG nFlags, LONG nMove, TMSelectedRow& r
         ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
         return 0;
     }
-    if (m_pSelectionSet == NULL)
+    if (!m_pSelectionSet.IsMade())
         return 0;
     if (!m_pSelectionSet->IsOpen()) {
-        CloseRecordset(m_pSelectionSet);
+        m_pSelectionSet.Close();
         return 0;
     }
     try {

@@ -54,11 +54,11 @@ int CTMDaoEngine::OpenSecondDatabase(LPCSTR lpszFileName)
 
 void CTMDaoEngine::CloseAll()
 {
-    CloseRecordset(m_pSourceDataSet);
-    CloseRecordset(m_pSourceAuxSet);
-    CloseRecordset(m_pTargetDataSet);
-    CloseRecordset(m_pTargetAuxSet);
-    CloseRecordset(m_pExportSet);
+    m_pSourceDataSet.Close();
+    m_pSourceAuxSet.Close();
+    m_pTargetDataSet.Close();
+    m_pTargetAuxSet.Close();
+    m_pExportSet.Close();
     if (m_pSecondDatabase == NULL)
         return;
     if (m_pSecondDatabase->IsOpen())

@@ -15,29 +15,22 @@
 #include "tmserver/tmstrings.h"
 #include "tmserver/tmsystemsets.h"
 #include "tmserver/tmwordlist.h"
+#include "tmserver/tmwordtree.h"
 
 CTMEngine::CTMEngine()
     : m_pDatabase(new CDaoDatabase), m_pSecondDatabase(NULL), m_pWorkspace(NULL), m_pSecondWorkspace(NULL),
       m_strUserName(TMReadUserName()), m_nLastSourceID(0), m_nLastProjectID(0), m_dVersion(1.09),
       m_dFileVersion(0), m_nSubVersion(0), m_nFileSubVersion(0), m_nOptions(0), m_bReadOnly(FALSE),
-      m_nLastErrorCode(0), m_pTargetDataSet(NULL), m_pTargetAuxSet(NULL), m_pSourceDataSet(NULL),
-      m_pSourceAuxSet(NULL), m_pLangSet(NULL), m_pSelectionSet(NULL), m_pMatchTextSet(NULL), m_pFrequentSet(NULL),
-      m_pFilterSet(NULL), m_pIndexSet(NULL), m_pMarkingSet(NULL), m_pIndexStringSet(NULL), m_pTransIDSet(NULL),
-      m_pExportSet(NULL), m_nPumpDepth(0),
-      m_lcidUpdateSource(0), m_lcidUpdateTarget(0), m_bSourcePostingsWanted(FALSE), m_pSourceWords(NULL),
-      m_pTargetWords(NULL)
+      m_nLastErrorCode(0), m_nPumpDepth(0), m_lcidUpdateSource(0), m_lcidUpdateTarget(0),
+      m_bSourcePostingsWanted(FALSE)
 {
     ResetLanguageCaches();
-    for (CTMWordTree*& pTree : m_pWordTrees)
-        pTree = NULL;
 }
 
 CTMEngine::~CTMEngine()
 {
     // The derived object has closed the databases; what is left is memory.
     Reset();
-    delete m_pSourceWords;
-    delete m_pTargetWords;
     delete m_pDatabase;
     m_pDatabase = NULL;
 }
@@ -55,20 +48,20 @@ void CTMEngine::ClearLastError()
 
 void CTMEngine::CloseRecordsets()
 {
-    CloseRecordset(m_pTargetDataSet);
-    CloseRecordset(m_pTargetAuxSet);
-    CloseRecordset(m_pSourceDataSet);
-    CloseRecordset(m_pSourceAuxSet);
-    CloseRecordset(m_pLangSet);
-    CloseRecordset(m_pSelectionSet);
-    CloseRecordset(m_pMatchTextSet);
-    CloseRecordset(m_pFrequentSet);
-    CloseRecordset(m_pFilterSet);
-    CloseRecordset(m_pIndexSet);
-    CloseRecordset(m_pMarkingSet);
-    CloseRecordset(m_pIndexStringSet);
-    CloseRecordset(m_pTransIDSet);
-    CloseRecordset(m_pExportSet);
+    m_pTargetDataSet.Close();
+    m_pTargetAuxSet.Close();
+    m_pSourceDataSet.Close();
+    m_pSourceAuxSet.Close();
+    m_pLangSet.Close();
+    m_pSelectionSet.Close();
+    m_pMatchTextSet.Close();
+    m_pFrequentSet.Close();
+    m_pFilterSet.Close();
+    m_pIndexSet.Close();
+    m_pMarkingSet.Close();
+    m_pIndexStringSet.Close();
+    m_pTransIDSet.Close();
+    m_pExportSet.Close();
 }
 
 void CTMEngine::ResetLanguageCaches()

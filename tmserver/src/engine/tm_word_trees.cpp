@@ -6,12 +6,6 @@
 
 void CTMEngine::FreeWordTrees()
 {
-    // The array is filled from the front: the first empty place ends it.
-    for (CTMWordTree*& pTree : m_pWordTrees) {
-        if (pTree == NULL)
-            break;
-        delete pTree;
-        pTree = NULL;
-    }
+    m_wordTrees.clear();
     m_search.m_pWords.reset();
 }

@@ -84,19 +84,18 @@ LONG CTMEngine::GetFilter(LONG nFlags, TMFilter& filter)
     }
     try {
         if (nFlags & TMMOVE_NEW_WALK) {
-            CloseRecordset(m_pFilterSet);
-            m_pFilterSet = new CTMFilterSet(m_pDatabase);
+            m_pFilterSet.Make(m_pDatabase);
             m_pFilterSet->Open(TMLoadString(IDS_SQL_FILTERS));
             if (!m_pFilterSet->IsOpen() || m_pFilterSet->IsEOF()) {
-                CloseRecordset(m_pFilterSet);
+                m_pFilterSet.Close();
                 return 0;
             }
             nFlags |= TMMOVE_FIRST;
         }
-        if (m_pFilterSet == NULL)
+        if (!m_pFilterSet.IsMade())
             return 0;
         if (!m_pFilterSet->IsOpen()) {
-            CloseRecordset(m_pFilterSet);
+            m_pFilterSet.Close();
             return 0;
         }
         if (nFlags & TMMOVE_REQUERY)

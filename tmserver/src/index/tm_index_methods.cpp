@@ -175,8 +175,7 @@ STDMETHODIMP CTMDaoEngine::DeleteIndex(BSTR* bstrLang, LONG* nRetVal)
         if (IsIndexLocked(strLang) == 1)
             UnlockIndex(strLang);
         // The index cursor must let go of the table before it is dropped.
-        CloseRecordset(m_pIndexSet);
-        m_strIndexSetKey.Empty();
+        m_pIndexSet.Close();
         if (!DropIndexTable(strLang))
             return S_OK;
         CString sql;

@@ -26,8 +26,7 @@ void CTMEngine::LookupIndexWords(CTMWordList& query)
     } catch (CDaoException* e) {
         // No index: no postings, no message.
         e->Delete();
-        CloseRecordset(m_pIndexSet);
-        m_strIndexSetKey.Empty();
+        m_pIndexSet.Close();
         return;
     }
     // A word is read from the index once for as long as neither this engine

@@ -158,21 +158,18 @@ STDMETHODIMP CTMDaoEngine::GetIndexMatchTranslation(BSTR* pretval)
     const CString strTarget = m_search.m_strTargetLang;
     try {
         const CString key = strTarget + "|match";
-        if (m_pMatchTextSet == NULL || !m_pMatchTextSet->IsOpen() || m_strMatchTextSetKey != key) {
-            CloseRecordset(m_pMatchTextSet);
-            m_strMatchTextSetKey.Empty();
-            m_pMatchTextSet = new CTMDataSet(m_pDatabase);
+        if (!m_pMatchTextSet.IsOpenFor(key)) {
+            m_pMatchTextSet.Make(m_pDatabase);
             m_pMatchTextSet->m_bCheckCacheForDirtyFields = FALSE;
             m_pMatchTextSet->Open(DataTableName(strTarget), 0, TMDATA_ALL, TRUE);
             m_pMatchTextSet->SetCurrentIndex("DataIndex");
-            m_strMatchTextSetKey = key;
+            m_pMatchTextSet.SetKey(key);
         }
         COleVariant id(m_search.m_nCurrentCandidate);
         if (m_pMatchTextSet->Seek("=", &id))
             *pretval = StoredText(*m_pMatchTextSet, strTarget == "zz-zz" ? m_search.m_szSourceLang : strTarget);
     } catch (CDaoException* e) {
-        CloseRecordset(m_pMatchTextSet);
-        m_strMatchTextSetKey.Empty();
+        m_pMatchTextSet.Close();
         ReportDaoException(e);
     } catch (CMemoryException* e) {
         ReportMemoryException(e);

@@ -50,9 +50,9 @@ long CTMDaoEngine::StoreUnit(const UpdateRequest& request)
 {
     SetNow();
     if (m_pSourceWords == NULL)
-        m_pSourceWords = new CTMWordList;
+        m_pSourceWords = std::make_unique<CTMWordList>();
     if (m_pTargetWords == NULL)
-        m_pTargetWords = new CTMWordList;
+        m_pTargetWords = std::make_unique<CTMWordList>();
     try {
         const BOOL bReady = (request.nFlags & TMUPD_REPLACE) ? PrepareReplaceLanguage(request)
                                                              : PrepareUpdateLanguages(request);
@@ -95,7 +95,7 @@ long CTMDaoEngine::StoreUnit(const UpdateRequest& request)
 BOOL CTMDaoEngine::PrepareReplaceLanguage(const UpdateRequest& request)
 {
     LPCSTR lpszTarget = request.strTrnLang;
-    if (std::strncmp(m_szTargetLang, lpszTarget, kTMLangCodeSize) != 0 || m_pTargetDataSet == NULL) {
+    if (std::strncmp(m_szTargetLang, lpszTarget, kTMLangCodeSize) != 0 || !m_pTargetDataSet.IsMade()) {
         if (*lpszTarget == '\0')
             return FALSE;
         const LCID lcid = TMGetLCID(lpszTarget);
@@ -120,7 +120,7 @@ BOOL CTMDaoEngine::PrepareUpdateLanguages(const UpdateRequest& request)
     const bool sameLanguages = std::strncmp(m_szSourceLang, lpszSource, kTMLangCodeSize) == 0 &&
                                std::strncmp(m_szTargetLang, lpszTarget, kTMLangCodeSize) == 0 &&
                                std::strncmp(m_szUpdateSourceLang, lpszSource, kTMLangCodeSize) == 0 &&
-                               m_pSourceDataSet != NULL && m_pTargetDataSet != NULL;
+                               m_pSourceDataSet.IsMade() && m_pTargetDataSet.IsMade();
     if (sameLanguages) {
         // Kept, or reopened when the analysis flag asks for other columns.
         return OpenSourceTables(lpszSource, TRUE, FALSE, request.nFlags) &&

@@ -23,8 +23,8 @@ LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
     try {
         CTMCopyBatch batch(bImport ? m_pDatabase : m_pSecondDatabase);
         if (!m_transfer.bStarted) {
-            if (m_pExportSet == NULL)
-                m_pExportSet = new CTMExportSet(pOrigin);
+            if (!m_pExportSet.IsMade())
+                m_pExportSet.Make(pOrigin);
             m_pExportSet->m_bSnapshot = TRUE;
             m_transfer.nOuter = 0;
             m_transfer.nInner = 1;
@@ -33,8 +33,8 @@ LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
         for (; m_transfer.HasPair(); m_transfer.NextPair()) {
             const CString source = m_transfer.Source();
             const CString target = m_transfer.Target();
-            if (m_pExportSet == NULL) {
-                m_pExportSet = new CTMExportSet(pOrigin);
+            if (!m_pExportSet.IsMade()) {
+                m_pExportSet.Make(pOrigin);
                 m_pExportSet->m_bSnapshot = TRUE;
             }
             if (!m_pExportSet->IsOpen()) {

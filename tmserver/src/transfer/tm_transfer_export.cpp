@@ -45,17 +45,17 @@ void CTMDaoEngine::TakePairTexts(const CTMExportSet& row, const ExportedTexts& o
 BOOL CTMDaoEngine::NextExportRow(int nMode)
 {
     if (!m_transfer.bStarted) {
-        if (m_pExportSet == NULL)
-            m_pExportSet = new CTMExportSet(m_pDatabase);
+        if (!m_pExportSet.IsMade())
+            m_pExportSet.Make(m_pDatabase);
         m_pExportSet->m_bSnapshot = TRUE;
         m_transfer.nOuter = 0;
         m_transfer.nInner = 1;
         m_transfer.bStarted = TRUE;
-    } else if (m_pExportSet != NULL && m_pExportSet->IsOpen() && !m_pExportSet->IsEOF()) {
+    } else if (m_pExportSet.IsMade() && m_pExportSet->IsOpen() && !m_pExportSet->IsEOF()) {
         // The row handed out last time is behind us.
         m_pExportSet->MoveNext();
     }
-    if (m_pExportSet == NULL)
+    if (!m_pExportSet.IsMade())
         return FALSE;
     const UINT nQueryID = nMode == TMEXPORT_SIMPLE ? IDS_SQL_EXPORT_SIMPLE_ROWS : IDS_SQL_EXPORT_ROWS;
     const int nFields = nMode == TMEXPORT_SIMPLE ? 5 : 14;

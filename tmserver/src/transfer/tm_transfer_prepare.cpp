@@ -72,7 +72,7 @@ LONG CTMDaoEngine::PrepareTransfer(const CString& strFile, const CString& strSou
                                    const CString& strConditions, bool bImport)
 {
     m_transfer.Clear();
-    CloseRecordset(m_pExportSet);
+    m_pExportSet.Close();
     if (strSource.IsEmpty() != strTarget.IsEmpty()) {
         ShowMessage(IDS_TM_INVALID_PARAMETERS, MB_ICONWARNING, 0);
         return 0;

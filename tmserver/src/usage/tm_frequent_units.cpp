@@ -54,7 +54,7 @@ int CTMEngine::GetFirstFRUSegment(LPCSTR lpszLang, long nMinFrequency, LONG* pnT
     }
     if (lpszLang == NULL || *lpszLang == '\0')
         return 0;
-    CloseRecordset(m_pFrequentSet);
+    m_pFrequentSet.Close();
     try {
         const CString table = SqlTableName(DataTableName(lpszLang));
         const CString minimum = SqlLong(nMinFrequency);
@@ -74,16 +74,16 @@ int CTMEngine::GetFirstFRUSegment(LPCSTR lpszLang, long nMinFrequency, LONG* pnT
         // Units stored without the formatted-text flag keep their tags in
         // TextString, and their table has no FormatString.
         const UINT nUnitsID = DataTableHasFormat(lpszLang) ? IDS_SQL_FREQUENT_UNITS : IDS_SQL_FREQUENT_UNITS_PLAIN;
-        m_pFrequentSet = new CTMDataSet(m_pDatabase);
+        m_pFrequentSet.Make(m_pDatabase);
         m_pFrequentSet->m_bSnapshot = TRUE;
         m_pFrequentSet->Open(FrequentSQL(nUnitsID, table, minimum), 3, TMDATA_FORMATTED);
         if (!m_pFrequentSet->IsOpen()) {
             ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
-            CloseRecordset(m_pFrequentSet);
+            m_pFrequentSet.Close();
             return 0;
         }
         if (m_pFrequentSet->IsEOF()) {
-            CloseRecordset(m_pFrequentSet);
+            m_pFrequentSet.Close();
             return 0;
         }
         TakeFrequentRow(pnTID, pnCodePage, pbstrString);
@@ -93,7 +93,7 @@ int CTMEngine::GetFirstFRUSegment(LPCSTR lpszLang, long nMinFrequency, LONG* pnT
     } catch (CMemoryException* e) {
         ReportMemoryException(e);
     }
-    CloseRecordset(m_pFrequentSet);
+    m_pFrequentSet.Close();
     return 0;
 }
 
@@ -102,7 +102,7 @@ int CTMEngine::GetNextFRUSegment(LONG* pnTID, LONG* pnCodePage, BSTR* pbstrStrin
     *pnTID = 0;
     *pnCodePage = 0;
     *pbstrString = NULL;
-    if (m_pFrequentSet == NULL)
+    if (!m_pFrequentSet.IsMade())
         return 0;
     if (!IsDatabaseOpen()) {
         ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
@@ -110,7 +110,7 @@ int CTMEngine::GetNextFRUSegment(LONG* pnTID, LONG* pnCodePage, BSTR* pbstrStrin
     }
     try {
         if (!m_pFrequentSet->IsOpen() || m_pFrequentSet->IsEOF()) {
-            CloseRecordset(m_pFrequentSet);
+            m_pFrequentSet.Close();
             return 0;
         }
         TakeFrequentRow(pnTID, pnCodePage, pbstrString);
@@ -120,7 +120,7 @@ int CTMEngine::GetNextFRUSegment(LONG* pnTID, LONG* pnCodePage, BSTR* pbstrStrin
     } catch (CMemoryException* e) {
         ReportMemoryException(e);
     }
-    CloseRecordset(m_pFrequentSet);
+    m_pFrequentSet.Close();
     return 0;
 }
 

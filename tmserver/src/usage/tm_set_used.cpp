@@ -37,8 +37,8 @@ STDMETHODIMP CTMDaoEngine::SetUsed(LONG nTID, BSTR* bstrLang, LONG* retval)
     } catch (CException* e) {
         e->Delete();
         // A set left in the middle of an edit is no use to the next caller.
-        CloseRecordset(m_pTargetDataSet);
-        CloseRecordset(m_pTargetAuxSet);
+        m_pTargetDataSet.Close();
+        m_pTargetAuxSet.Close();
         std::memset(m_szTargetLang, 0, sizeof m_szTargetLang);
     }
     return S_OK;
