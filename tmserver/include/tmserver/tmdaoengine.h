@@ -12,6 +12,7 @@
 #include "tmserver/tmtransfer.h"
 
 class CTMWaitCursor;
+struct TMUnitRows;
 
 class CTMDaoEngine : public CAutomationObject<CTMDaoEngine, IK63TMObj, &IID_IK63TMObj>, public CTMEngine {
 public:
@@ -149,6 +150,9 @@ private:
     void FindSourceUnits(const UpdateRequest& request, CDWordArray& candidates, BOOL& bFound, BOOL& bSourceDue,
                          long& nAnalysisWords);
     LONG AddSourceUnit(const UpdateRequest& request, long nProjectID, long nSourceID);
+    // A new unit's rows in one language, written now by this engine's user.
+    TMUnitRows NewUnitRows(long nWords, LPCSTR lpszText, LPCSTR lpszIndexString, LPCSTR lpszFormat, long nProjectID,
+                           long nSourceID) const;
     LONG StoreTranslation(const UpdateRequest& request, const CDWordArray& candidates, long nProjectID,
                           long nSourceID, BOOL& bTargetDue);
     void AddAnalysisRow(LONG nSID, LONG nTID, long nWords);

@@ -2,6 +2,8 @@
 // stored or replaced, the analysis row, and the postings of both texts.
 #include "tm_update_request.h"
 
+#include "tm_unit_rows.h"
+
 #include "dao/dao.h"
 #include "tmserver/tmdatasets.h"
 #include "tmserver/tmresource.h"
@@ -25,6 +27,13 @@ WORD Capped(long nValue)
 }
 
 } // namespace
+
+TMUnitRows CTMDaoEngine::NewUnitRows(long nWords, LPCSTR lpszText, LPCSTR lpszIndexString, LPCSTR lpszFormat,
+                                     long nProjectID, long nSourceID) const
+{
+    return {static_cast<LONG>(kUtf8), nWords, lpszText, 0, lpszIndexString, lpszFormat, m_now, m_strUserName,
+            m_now, m_now, m_strUserName, nProjectID, nSourceID};
+}
 
 long CTMDaoEngine::StoreUnitRows(const UpdateRequest& request)
 {
@@ -126,33 +135,12 @@ LONG CTMDaoEngine::AddSourceUnit(const UpdateRequest& request, long nProjectID, 
     if (nID == 0)
         return 0;
     const BOOL bAnalysis = (request.nFlags & TMUPD_ANALYSIS) != 0;
-    CTMDataSet& data = *m_pSourceDataSet;
-    data.AddNew();
-    data.m_TranslationID = nID;
-    data.m_CodePage = kUtf8;
-    data.m_NoOfWords = m_pSourceWords->WordCount();
-    data.m_NoUsed = 0;
-    data.m_Indexed = FALSE;
-    data.m_IndexString = m_pSourceWords->GetIndexString(kUtf8);
-    if (bAnalysis) {
-        data.m_TextString = m_pSourceWords->GetPlainTextA(1, kUtf8);
-        data.m_FormatString = m_pSourceWords->GetRawTextA(kUtf8);
-    } else {
-        data.m_TextString = m_pSourceWords->GetRawTextA(kUtf8);
-    }
-    data.Update();
-
-    CTMAuxSet& aux = *m_pSourceAuxSet;
-    aux.AddNew();
-    aux.m_TranslationID = nID;
-    aux.m_CreatedUserID = m_strUserName;
-    aux.m_ModifiedUserID = m_strUserName;
-    aux.m_ProjectID = nProjectID;
-    aux.m_SourceID = nSourceID;
-    aux.m_Created = m_now;
-    aux.m_LastModified = m_now;
-    aux.m_LastUsed = m_now;
-    aux.Update();
+    const CString strText = bAnalysis ? CString(m_pSourceWords->GetPlainTextA(1, kUtf8))
+                                      : CString(m_pSourceWords->GetRawTextA(kUtf8));
+    const CString strFormat = bAnalysis ? CString(m_pSourceWords->GetRawTextA(kUtf8)) : CString();
+    TMAddUnitRows(*m_pSourceDataSet, *m_pSourceAuxSet, nID,
+                  NewUnitRows(m_pSourceWords->WordCount(), strText, m_pSourceWords->GetIndexString(kUtf8),
+                              bAnalysis ? static_cast<LPCSTR>(strFormat) : NULL, nProjectID, nSourceID));
     return nID;
 }
 
@@ -195,25 +183,8 @@ LONG CTMDaoEngine::StoreTranslation(const UpdateRequest& request, const CDWordAr
     }
 
     const LONG nChosen = static_cast<LONG>(candidates[0]);
-    data.AddNew();
-    data.m_TranslationID = nChosen;
-    data.m_CodePage = kUtf8;
-    data.m_NoOfWords = m_pTargetWords->WordCount();
-    data.m_TextString = strText;
-    data.m_NoUsed = 0;
-    data.m_Indexed = FALSE;
-    data.m_IndexString = strIndexString;
-    data.Update();
-    aux.AddNew();
-    aux.m_TranslationID = nChosen;
-    aux.m_CreatedUserID = m_strUserName;
-    aux.m_ModifiedUserID = m_strUserName;
-    aux.m_ProjectID = nProjectID;
-    aux.m_SourceID = nSourceID;
-    aux.m_Created = m_now;
-    aux.m_LastModified = m_now;
-    aux.m_LastUsed = m_now;
-    aux.Update();
+    TMAddUnitRows(data, aux, nChosen,
+                  NewUnitRows(m_pTargetWords->WordCount(), strText, strIndexString, NULL, nProjectID, nSourceID));
     bTargetDue = TRUE;
     return nChosen;
 }
