@@ -1,9 +1,9 @@
 // SelectTranslations, GetSelectedTranslation, GetFirstLanguage,
 // GetNextLanguage and DoRecordsExist of the automation object.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmbstr.h"
+#include "object/tmbstr.h"
 
 namespace {
 

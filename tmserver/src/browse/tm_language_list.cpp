@@ -1,14 +1,14 @@
 // The languages a memory holds: a walk over TMLanguages in code order, and
 // whether one language is there.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/dao.h"
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmnamesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "recordsets/tmnamesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 #include "../engine/tm_key_lookup.h"
 
 namespace {

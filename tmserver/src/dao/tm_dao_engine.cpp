@@ -1,16 +1,16 @@
 // CTMDaoEngine: construction and destruction, the sets and statements of
 // the engine done through DAO, the other memory of a transfer, versions.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <unistd.h>
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmbrowsesets.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmbrowsesets.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
 
 CTMDaoEngine::CTMDaoEngine() = default;
 

@@ -1,11 +1,11 @@
 // The per-language tables made, found and dropped through DAO (slots 8, 9,
 // 12, 15 and 17).
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmschema.h"
-#include "tmserver/tmstrings.h"
+#include "resources/tmresource.h"
+#include "schema/tmschema.h"
+#include "resources/tmstrings.h"
 
 int CTMDaoEngine::CreateIndexKey(LPCSTR lpszLang)
 {

@@ -1,21 +1,21 @@
 // The engine's life: construction, the resets and closing the memory.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <cstring>
 
 #include "afx/winthread.h"
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmnamesets.h"
+#include "recordsets/tmbrowsesets.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmnamesets.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmpostings.h"
+#include "index/tmpostings.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
-#include "tmserver/tmwordlist.h"
-#include "tmserver/tmwordtree.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
+#include "wordtree/tmwordlist.h"
+#include "wordtree/tmwordtree.h"
 
 CTMEngine::CTMEngine()
     : m_pDatabase(new CDaoDatabase), m_pSecondDatabase(NULL), m_pWorkspace(NULL), m_pSecondWorkspace(NULL),

@@ -1,10 +1,10 @@
 // The data and aux sets of a language, kept open between calls (slots 6, 7).
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <cstring>
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
+#include "recordsets/tmdatasets.h"
 
 namespace {
 

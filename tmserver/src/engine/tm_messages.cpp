@@ -1,14 +1,14 @@
 // How the engine reports: every failure becomes the last error and, unless
 // the client switched boxes off, a message box captioned with the server's
 // name. The client reads the text back with GetLastError.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/exception.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 int CTMEngine::ShowMessage(LPCSTR lpszText, UINT nIcon, int bYesNo)
 {

@@ -1,4 +1,4 @@
-#include "tmserver/tmtransaction.h"
+#include "engine/tmtransaction.h"
 
 #include "dao/dao.h"
 

@@ -1,8 +1,8 @@
 // The engine's in-memory word trees.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
-#include "tmserver/tmpostings.h"
-#include "tmserver/tmwordtree.h"
+#include "index/tmpostings.h"
+#include "wordtree/tmwordtree.h"
 
 void CTMEngine::FreeWordTrees()
 {

@@ -1,11 +1,11 @@
 // AddFilter, UpdateFilter, DeleteFilter, IsExistingFilter and GetFilter of
 // the automation object: names, codes and condition lists cross in the ANSI
 // code page, the source and target texts are kept as UTF-8.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "textcore/zefconv.h"
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmbstr.h"
+#include "object/tmbstr.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Finding, walking and deleting stored filters, and reading a filter's
 // conditions back as a condition list.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmtransaction.h"
-#include "tmserver/conditions.h"
+#include "engine/tmtransaction.h"
+#include "conditions/conditions.h"
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "recordsets/tmbrowsesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 #include "../engine/tm_key_lookup.h"
 
 namespace {

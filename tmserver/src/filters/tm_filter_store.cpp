@@ -2,17 +2,17 @@
 // conditions of either. Row and conditions are one unit of work, so a
 // filter whose conditions could not be stored is not there at all, and a
 // failed rewrite leaves the filter as it was.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmtransaction.h"
-#include "tmserver/conditions.h"
+#include "engine/tmtransaction.h"
+#include "conditions/conditions.h"
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "recordsets/tmbrowsesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 namespace {
 

@@ -1,22 +1,22 @@
 // CreateIndex, DeleteIndex, IsEmpty and IsLanguageIndexed: building,
 // dropping and asking after the word index of a language.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <cstring>
 #include <memory>
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmlanguages.h"
-#include "tmserver/tmnamesets.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "engine/tmlanguages.h"
+#include "recordsets/tmnamesets.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmtransaction.h"
-#include "tmserver/tmwordlist.h"
-#include "tmserver/tmwordtree.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "engine/tmtransaction.h"
+#include "wordtree/tmwordlist.h"
+#include "wordtree/tmwordtree.h"
 
 namespace {
 

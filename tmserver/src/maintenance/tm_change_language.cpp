@@ -1,17 +1,17 @@
 // ChangeLanguage: a language of the memory takes another code. Its tables,
 // its row in TMLanguages and the stored filters that name it change
 // together or not at all.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmlanguages.h"
-#include "tmserver/tmnamesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmtransaction.h"
+#include "recordsets/tmbrowsesets.h"
+#include "object/tmbstr.h"
+#include "engine/tmlanguages.h"
+#include "recordsets/tmnamesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "engine/tmtransaction.h"
 
 namespace {
 

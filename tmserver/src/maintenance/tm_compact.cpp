@@ -1,8 +1,8 @@
 // CompactDatabase: a compacted copy of a memory file under a new name.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
+#include "object/tmbstr.h"
 #include "tmserver/tmpump.h"
 
 namespace {

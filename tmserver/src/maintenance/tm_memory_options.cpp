@@ -1,13 +1,13 @@
 // The options row of a memory: the client's password number and the
 // default language pair. These show no box: a failure leaves the result 0
 // and becomes the last error.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
+#include "object/tmbstr.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
 
 STDMETHODIMP CTMDaoEngine::GetPassword(LONG* nPassword)
 {

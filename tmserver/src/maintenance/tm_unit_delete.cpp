@@ -1,14 +1,14 @@
 // Delete: a unit leaves one language, and leaves the memory altogether when
 // only one other language would still hold it (a unit needs two languages).
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmnamesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmnamesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 void CTMDaoEngine::DeleteUnitRows(LONG nTID, LPCSTR lpszLang)
 {

@@ -1,7 +1,7 @@
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
-#include "tmserver/tmresource.h"
+#include "resources/tmresource.h"
 
 CTMCallScope::CTMCallScope(CTMDaoEngine& engine) : m_engine(engine), m_bRefused(engine.IsPumping())
 {

@@ -1,8 +1,8 @@
 // Open, Create, Close, IsOpen and IsReadOnly: bringing a memory file under
 // the object and taking it away.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
-#include "tmserver/tmbstr.h"
+#include "object/tmbstr.h"
 
 STDMETHODIMP CTMDaoEngine::Open(BSTR* bstrFilename, LONG* retval)
 {

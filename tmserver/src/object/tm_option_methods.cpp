@@ -1,8 +1,8 @@
 // The option word, the last error and the forced release of locks.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
+#include "object/tmbstr.h"
 #include "tmserver/tmoptions.h"
 
 STDMETHODIMP CTMDaoEngine::SetOptions(LONG nOptions)

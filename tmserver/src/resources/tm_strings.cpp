@@ -1,12 +1,12 @@
 // The memory server's string table: its messages and every SQL statement
 // the engine runs, under their resource ids, registered for this module.
-#include "tmserver/tmstrings.h"
+#include "resources/tmstrings.h"
 
 #include <mutex>
 
 #include "afx/resources.h"
 #include "win/codepage.h"
-#include "tmserver/tmresource.h"
+#include "resources/tmresource.h"
 
 namespace {
 

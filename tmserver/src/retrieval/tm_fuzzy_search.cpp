@@ -1,8 +1,8 @@
-#include "tmserver/tmfuzzysearch.h"
+#include "retrieval/tmfuzzysearch.h"
 
 #include <cstring>
 
-#include "tmserver/tmpostings.h"
+#include "index/tmpostings.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The two database steps of a fuzzy search: the postings of the query's
 // words read from the source language's index (slot 4), and the texts of
 // the next group of candidates (slot 3).
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmpostings.h"
-#include "tmserver/tmwordlist.h"
+#include "recordsets/tmdatasets.h"
+#include "index/tmpostings.h"
+#include "wordtree/tmwordlist.h"
 
 namespace {
 

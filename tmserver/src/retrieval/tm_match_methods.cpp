@@ -2,21 +2,21 @@
 // and returns the first candidate, GetNextIndexMatch the others best group
 // first, GetIndexMatchTranslation the translation of the candidate last
 // returned, GetTranslationStringByID any unit's text in any language.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <cstring>
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmlanguages.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "engine/tmlanguages.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmtransaction.h"
-#include "tmserver/tmwordlist.h"
-#include "tmserver/tmpostings.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "engine/tmtransaction.h"
+#include "wordtree/tmwordlist.h"
+#include "index/tmpostings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Scoring the units of the search tree's postings by the words they share
 // with the query, inside the word-count window, and choosing the groups
 // that come back.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 
 #include "tm_word_window.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmpostings.h"
-#include "tmserver/tmwordlist.h"
+#include "index/tmpostings.h"
+#include "wordtree/tmwordlist.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 // What storing shares with the transfer between memories: the ids of source
 // files and projects by name, the next translation id, the registration of
 // languages and the time of the call.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <chrono>
 #include <initializer_list>
 #include <thread>
 
 #include "dao/dao.h"
-#include "tmserver/tmlanguages.h"
-#include "tmserver/tmnamesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
+#include "engine/tmlanguages.h"
+#include "recordsets/tmnamesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
 
 namespace {
 

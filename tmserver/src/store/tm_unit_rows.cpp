@@ -1,6 +1,6 @@
 #include "tm_unit_rows.h"
 
-#include "tmserver/tmdatasets.h"
+#include "recordsets/tmdatasets.h"
 
 void TMAddUnitRows(CTMDataSet& data, CTMAuxSet& aux, LONG nTID, const TMUnitRows& rows)
 {

@@ -8,12 +8,12 @@
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmlanguages.h"
+#include "object/tmbstr.h"
+#include "engine/tmlanguages.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmtransaction.h"
-#include "tmserver/tmwordlist.h"
+#include "resources/tmresource.h"
+#include "engine/tmtransaction.h"
+#include "wordtree/tmwordlist.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The cursors that storing and index writing keep open between calls, and
 // the language word trees they fill.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <cstring>
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmsystemsets.h"
-#include "tmserver/tmwordtree.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmsystemsets.h"
+#include "wordtree/tmwordtree.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // fails leaves no half unit behind, and the rows before it stay.
 #pragma once
 
-#include "tmserver/tmtransaction.h"
+#include "engine/tmtransaction.h"
 
 class CDaoDatabase;
 

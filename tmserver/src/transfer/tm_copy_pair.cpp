@@ -1,14 +1,15 @@
 // One translation pair copied into the destination memory: a new unit, or,
 // on import, the translation of a unit the memory already holds.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <vector>
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmresource.h"
+#include "recordsets/tmbrowsesets.h"
+#include "recordsets/tmdatasets.h"
+#include "resources/tmresource.h"
+#include "tmserver/tmtransfer.h"
 #include "../store/tm_unit_rows.h"
 
 namespace {

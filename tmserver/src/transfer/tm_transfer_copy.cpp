@@ -1,13 +1,13 @@
 // ExportCopy and ImportCopy: the units of the prepared pairs copied slice by
 // slice from one memory into the other.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <algorithm>
 
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
+#include "recordsets/tmbrowsesets.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
+#include "resources/tmresource.h"
 #include "tm_copy_batch.h"
 
 LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)

@@ -1,12 +1,12 @@
 // Export and ExportSimple: the prepared units handed to the client one by
 // one, for an exchange file of its own.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmbstr.h"
+#include "recordsets/tmbrowsesets.h"
+#include "object/tmbstr.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
+#include "resources/tmresource.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // PrepareExport and PrepareImport: the language pairs of a transfer, the
 // number of units they hold and the origin's names.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmnamesets.h"
+#include "recordsets/tmbrowsesets.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmnamesets.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 namespace {
 

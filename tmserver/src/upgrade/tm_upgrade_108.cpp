@@ -1,17 +1,17 @@
 // Layout 1.07 to 1.08 (and 1.08 below sub-version 3): memory options and
 // stored filters, whose conditions move to the 1.09 column names.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <map>
 #include <vector>
 
-#include "tmserver/conditions.h"
+#include "conditions/conditions.h"
 #include "dao/dao.h"
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmschema.h"
-#include "tmserver/tmstrings.h"
+#include "recordsets/tmbrowsesets.h"
+#include "resources/tmresource.h"
+#include "schema/tmschema.h"
+#include "resources/tmstrings.h"
 
 namespace {
 

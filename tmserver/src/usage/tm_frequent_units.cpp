@@ -1,13 +1,13 @@
 // The frequently used units of a language, most used first: a cursor the
 // client walks with GetFirstFRUSegment and GetNextFRUSegment.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // takes a match from the memory. It never reports: a unit or language the
 // memory does not hold, a read-only file or a database error leave the
 // memory as it was.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <cstring>
 
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
 
 STDMETHODIMP CTMDaoEngine::SetUsed(LONG nTID, BSTR* bstrLang, LONG* retval)
 {

@@ -1,6 +1,6 @@
 // The word tree's storage: nodes and translation-id records in blocks,
 // posting blocks from chunks, and the search tree over the nodes.
-#include "tmserver/tmwordtree.h"
+#include "wordtree/tmwordtree.h"
 
 #include "tmmemory.h"
 

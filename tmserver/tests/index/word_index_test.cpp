@@ -9,7 +9,7 @@
 #include "../../src/index/tm_index_rows.h"
 #include "dao/engine.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmwordtree.h"
+#include "wordtree/tmwordtree.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "afx/msgbox_capture.h"
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 namespace tmtest {
 

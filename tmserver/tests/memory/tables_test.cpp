@@ -3,8 +3,8 @@
 #include "memory_fixture.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmnamesets.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmnamesets.h"
 #include "tmserver/tmoptions.h"
 
 namespace {

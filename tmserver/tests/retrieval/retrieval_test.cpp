@@ -12,7 +12,7 @@
 
 #include "../../src/retrieval/tm_word_window.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmwordlist.h"
+#include "wordtree/tmwordlist.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dao/dao.h"
 #include "dao/engine.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmschema.h"
+#include "schema/tmschema.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "afx/coll_typed.h"
 #include "com/automation_object.h"
 #include "tmserver/ik63tmobj.h"
-#include "tmserver/tmengine.h"
-#include "tmserver/tmtransfer.h"
+#include "engine/tmengine.h"
+#include "transfer/tm_transfer_state.h"
 
 class CTMWaitCursor;
 struct TMUnitRows;

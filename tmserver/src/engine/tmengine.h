@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "tmserver/tmfuzzysearch.h"
-#include "tmserver/tmindexcache.h"
-#include "tmserver/tmkeptset.h"
+#include "retrieval/tmfuzzysearch.h"
+#include "index/tmindexcache.h"
+#include "recordsets/tmkeptset.h"
 
 class CDaoDatabase;
 class CDaoException;
