@@ -51,9 +51,7 @@ LONG CTMEngine::SelectDuplicates(LPCSTR lpszSourceLang, LPCSTR lpszTargetLang)
 STDMETHODIMP CTMDaoEngine::SelectDuplicates(BSTR* bstrSrcLang, BSTR* bstrTranLang, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    *retval = CTMEngine::SelectDuplicates(TMAnsiFromBSTR(bstrSrcLang), TMAnsiFromBSTR(bstrTranLang));
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        *retval = CTMEngine::SelectDuplicates(TMAnsiFromBSTR(bstrSrcLang), TMAnsiFromBSTR(bstrTranLang));
+    });
 }

@@ -36,18 +36,10 @@ WORD Capped(long nValue)
 STDMETHODIMP CTMDaoEngine::CreateIndex(BSTR* bstrLang, LONG nFlags, LONG* nRetVal)
 {
     *nRetVal = 1;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_UPDATE_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    if (m_bReadOnly)
-        return S_OK;
-    *nRetVal = BuildIndex(TMLangCodeFromBSTR(bstrLang), nFlags);
-    return S_OK;
+    return RunMethod(TMMethodEntry::NeedsMemory(IDS_TM_UPDATE_FAILED), [&] {
+        if (!m_bReadOnly)
+            *nRetVal = BuildIndex(TMLangCodeFromBSTR(bstrLang), nFlags);
+    });
 }
 
 LONG CTMDaoEngine::BuildIndex(LPCSTR lpszLang, long nFlags)
@@ -161,23 +153,15 @@ void CTMDaoEngine::ScanUnindexedUnits(LPCSTR lpszLang, LCID lcid, long nFlags, C
 STDMETHODIMP CTMDaoEngine::DeleteIndex(BSTR* bstrLang, LONG* nRetVal)
 {
     *nRetVal = 1;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_INDEX_DELETE_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    const CString strLang = TMAnsiFromBSTR(bstrLang);
-    CTMWaitCursor wait;
-    try {
+    return RunMethod(TMMethodEntry::NeedsMemory(IDS_TM_INDEX_DELETE_FAILED), [&] {
+        const CString strLang = TMAnsiFromBSTR(bstrLang);
+        CTMWaitCursor wait;
         if (IsIndexLocked(strLang) == 1)
             UnlockIndex(strLang);
         // The index cursor must let go of the table before it is dropped.
         m_pIndexSet.Close();
         if (!DropIndexTable(strLang))
-            return S_OK;
+            return;
         CString sql;
         sql.Format(TMLoadString(IDS_SQL_SET_UNITS_INDEXED), static_cast<LPCSTR>(SqlTableName(DataTableName(strLang))),
                    static_cast<LPCSTR>(SqlLiteral("FALSE")));
@@ -188,64 +172,47 @@ STDMETHODIMP CTMDaoEngine::DeleteIndex(BSTR* bstrLang, LONG* nRetVal)
         // Storing must look for the table again.
         std::memset(m_szUpdateSourceLang, 0, sizeof m_szUpdateSourceLang);
         *nRetVal = 0;
-    } catch (CDaoException* e) {
-        wait.End();
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        wait.End();
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::IsEmpty(LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused() || !IsDatabaseOpen())
-        return S_OK;
-    CString sql;
-    sql.Format(TMLoadString(IDS_SQL_INDEXED_LANGUAGES), static_cast<LPCSTR>(SqlLiteral("TRUE")));
-    try {
-        CTMLangSet languages(m_pDatabase);
-        languages.Open(sql);
-        if (languages.IsEOF())
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        if (!IsDatabaseOpen())
+            return;
+        CString sql;
+        sql.Format(TMLoadString(IDS_SQL_INDEXED_LANGUAGES), static_cast<LPCSTR>(SqlLiteral("TRUE")));
+        try {
+            CTMLangSet languages(m_pDatabase);
+            languages.Open(sql);
+            if (languages.IsEOF())
+                *retval = 1;
+        } catch (CDaoException*) {
+            // A table that cannot be read holds no indexed language.
             *retval = 1;
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-        *retval = 1;
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+            throw;
+        }
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::IsLanguageIndexed(BSTR* bstrLang, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    const CString strLang = TMAnsiFromBSTR(bstrLang);
-    if (strLang.IsEmpty())
-        return S_OK;
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_NO_ACCESS, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    CString sql;
-    sql.Format(TMLoadString(IDS_SQL_LANGUAGE_INDEXED), static_cast<LPCSTR>(SqlText(strLang)),
-               static_cast<LPCSTR>(SqlLiteral("TRUE")));
-    try {
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        const CString strLang = TMAnsiFromBSTR(bstrLang);
+        if (strLang.IsEmpty())
+            return;
+        if (!IsDatabaseOpen()) {
+            ShowMessage(IDS_TM_NO_ACCESS, MB_ICONWARNING, 0);
+            return;
+        }
+        CString sql;
+        sql.Format(TMLoadString(IDS_SQL_LANGUAGE_INDEXED), static_cast<LPCSTR>(SqlText(strLang)),
+                   static_cast<LPCSTR>(SqlLiteral("TRUE")));
         CTMLangSet languages(m_pDatabase);
         languages.Open(sql);
         if (!languages.IsEOF())
             *retval = 1;
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }

@@ -7,51 +7,38 @@
 STDMETHODIMP CTMDaoEngine::Open(BSTR* bstrFilename, LONG* retval)
 {
     *retval = 1;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    *retval = OpenMemory(TMAnsiFromBSTR(bstrFilename));
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        *retval = OpenMemory(TMAnsiFromBSTR(bstrFilename));
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::Create(BSTR* bstrFilename, LONG* retval)
 {
     *retval = 1;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
     HRESULT hr = S_OK;
-    *retval = CreateMemory(TMAnsiFromBSTR(bstrFilename), hr);
+    RunMethod(TMMethodEntry::Anytime(), [&] { *retval = CreateMemory(TMAnsiFromBSTR(bstrFilename), hr); });
     return hr;
 }
 
 STDMETHODIMP CTMDaoEngine::Close()
 {
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    CloseMemory();
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        CloseMemory();
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::IsOpen(LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *retval = IsDatabaseOpen() ? 1 : 0;
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *retval = IsDatabaseOpen() ? 1 : 0;
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::IsReadOnly(LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *retval = m_bReadOnly ? 1 : 0;
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *retval = m_bReadOnly ? 1 : 0;
+    });
 }

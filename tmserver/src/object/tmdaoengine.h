@@ -12,6 +12,21 @@
 #include "transfer/tm_transfer_state.h"
 
 class CTMWaitCursor;
+
+// How a method of IK63TMObj begins: whether it empties the last error and
+// whether it needs the memory open (and which warning says it is not).
+struct TMMethodEntry {
+    BOOL bClearError;
+    BOOL bNeedsMemory;
+    UINT nClosedMessage; // 0: a closed memory ends the call without a word
+
+    // Runs without a memory; the last error stays as it is.
+    static TMMethodEntry Anytime() { return {FALSE, FALSE, 0}; }
+    // Runs without a memory; the last error is emptied first.
+    static TMMethodEntry Fresh() { return {TRUE, FALSE, 0}; }
+    // Needs the memory; without one the warning (or nothing, for 0).
+    static TMMethodEntry NeedsMemory(UINT nClosedMessage) { return {TRUE, TRUE, nClosedMessage}; }
+};
 struct TMUnitRows;
 
 class CTMDaoEngine : public CAutomationObject<CTMDaoEngine, IK63TMObj, &IID_IK63TMObj>, public CTMEngine {
@@ -89,6 +104,13 @@ public:
     STDMETHODIMP CompactDatabase(BSTR* bstrOld, BSTR* bstrNew, LONG* nRetVal) override;
 
     DECLARE_DISPATCH_TABLE()
+
+    // The one way in and out of every method of IK63TMObj: a call that
+    // arrives while the object pumps the client's messages is refused, the
+    // entry's checks run, and the database and memory errors the body lets
+    // pass are reported. Always S_OK: the outcome is in the out arguments,
+    // set to their failure values before the call.
+    HRESULT RunMethod(const TMMethodEntry& entry, const std::function<void()>& body);
 
     // ---- engine slots done with DAO ------------------------------------------
     void LoadDuplicateSet(CStringList& workList) override;

@@ -34,27 +34,18 @@ STDMETHODIMP CTMDaoEngine::GetFirstIndexMatch(BSTR* bstrSrc, BSTR* bstrSrcLang, 
                                               BSTR* pretval)
 {
     ZeroMatch(pnTID, pnWordCount, pretval);
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    m_search.Start();
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    static const WCHAR kEmpty[1] = {0};
-    const WCHAR* pszSrc = bstrSrc != NULL && *bstrSrc != NULL ? *bstrSrc : kEmpty;
-    try {
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        m_search.Start();
+        if (!IsDatabaseOpen()) {
+            ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
+            return;
+        }
+        static const WCHAR kEmpty[1] = {0};
+        const WCHAR* pszSrc = bstrSrc != NULL && *bstrSrc != NULL ? *bstrSrc : kEmpty;
         FirstIndexMatch(pszSrc, TMLangCodeFromBSTR(bstrSrcLang), TMLangCodeFromBSTR(bstrTranLang),
                         dAcceptanceScore);
         TakeResult(pnTID, pnWordCount, pretval);
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }
 
 void CTMDaoEngine::FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCSTR lpszTranLang,
@@ -109,20 +100,11 @@ BOOL CTMDaoEngine::TakeResult(LONG* pnTID, LONG* pnWordCount, BSTR* pretval)
 STDMETHODIMP CTMDaoEngine::GetNextIndexMatch(LONG* pnTID, LONG* pnWordCount, BSTR* pretval)
 {
     ZeroMatch(pnTID, pnWordCount, pretval);
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    try {
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
         if (m_search.m_results.empty() && IsDatabaseOpen())
             LoadNextResults(m_search.m_szSourceLang);
         TakeResult(pnTID, pnWordCount, pretval);
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }
 
 BSTR CTMDaoEngine::StoredText(CTMDataSet& row, LPCSTR lpszStripLang)
@@ -145,51 +127,39 @@ BSTR CTMDaoEngine::StoredText(CTMDataSet& row, LPCSTR lpszStripLang)
 STDMETHODIMP CTMDaoEngine::GetIndexMatchTranslation(BSTR* pretval)
 {
     *pretval = NULL;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (m_search.m_nCurrentCandidate == 0)
-        return S_OK;
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    const CString strTarget = m_search.m_strTargetLang;
-    try {
-        const CString key = strTarget + "|match";
-        if (!m_pMatchTextSet.IsOpenFor(key)) {
-            m_pMatchTextSet.Make(m_pDatabase);
-            m_pMatchTextSet->m_bCheckCacheForDirtyFields = FALSE;
-            m_pMatchTextSet->Open(DataTableName(strTarget), 0, TMDATA_ALL, TRUE);
-            m_pMatchTextSet->SetCurrentIndex("DataIndex");
-            m_pMatchTextSet.SetKey(key);
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        // Before any search: no database is touched.
+        if (m_search.m_nCurrentCandidate == 0)
+            return;
+        if (!IsDatabaseOpen()) {
+            ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
+            return;
         }
-        COleVariant id(m_search.m_nCurrentCandidate);
-        if (m_pMatchTextSet->Seek("=", &id))
-            *pretval = StoredText(*m_pMatchTextSet, strTarget == "zz-zz" ? m_search.m_szSourceLang : strTarget);
-    } catch (CDaoException* e) {
-        m_pMatchTextSet.Close();
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+        const CString strTarget = m_search.m_strTargetLang;
+        const CString key = strTarget + "|match";
+        try {
+            if (!m_pMatchTextSet.IsOpenFor(key)) {
+                CTMDataSet& set = m_pMatchTextSet.Make(m_pDatabase);
+                set.m_bCheckCacheForDirtyFields = FALSE;
+                set.Open(DataTableName(strTarget), 0, TMDATA_ALL, TRUE);
+                set.SetCurrentIndex("DataIndex");
+                m_pMatchTextSet.SetKey(key);
+            }
+            COleVariant id(m_search.m_nCurrentCandidate);
+            if (m_pMatchTextSet->Seek("=", &id))
+                *pretval = StoredText(*m_pMatchTextSet, strTarget == "zz-zz" ? m_search.m_szSourceLang : strTarget);
+        } catch (CDaoException*) {
+            m_pMatchTextSet.Close();
+            throw;
+        }
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::GetTranslationStringByID(LONG nTID, BSTR* bstrLang, BSTR* retval)
 {
     *retval = NULL;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    const CString strLang = TMAnsiFromBSTR(bstrLang);
-    try {
+    return RunMethod(TMMethodEntry::NeedsMemory(IDS_TM_SEARCH_FAILED), [&] {
+        const CString strLang = TMAnsiFromBSTR(bstrLang);
         CString sql;
         sql.Format(TMLoadString(IDS_SQL_UNIT_TEXT), static_cast<LPCSTR>(SqlTableName(DataTableName(strLang))),
                    static_cast<LPCSTR>(SqlLong(nTID)));
@@ -198,10 +168,5 @@ STDMETHODIMP CTMDaoEngine::GetTranslationStringByID(LONG nTID, BSTR* bstrLang, B
         row.Open(sql, 4, TMDATA_TEXTS);
         if (!row.IsEOF())
             *retval = StoredText(row, strLang);
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }

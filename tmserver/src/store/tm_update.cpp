@@ -29,21 +29,14 @@ STDMETHODIMP CTMDaoEngine::Update(BSTR* bstrSrc, BSTR* bstrSrcLang, BSTR* bstrTr
                                   BSTR* bstrSource, BSTR* bstrProject, LONG nFlags, LONG nTID, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_UPDATE_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    if (m_bReadOnly)
-        return S_OK;
-    const UpdateRequest request{TextOf(bstrSrc),       TMLangCodeFromBSTR(bstrSrcLang), TextOf(bstrTrn),
-                                TMLangCodeFromBSTR(bstrTrnLang), TMAnsiFromBSTR(bstrSource),
-                                TMAnsiFromBSTR(bstrProject), nFlags, nTID};
-    *retval = StoreUnit(request);
-    return S_OK;
+    return RunMethod(TMMethodEntry::NeedsMemory(IDS_TM_UPDATE_FAILED), [&] {
+        if (m_bReadOnly)
+            return;
+        const UpdateRequest request{TextOf(bstrSrc),       TMLangCodeFromBSTR(bstrSrcLang), TextOf(bstrTrn),
+                                    TMLangCodeFromBSTR(bstrTrnLang), TMAnsiFromBSTR(bstrSource),
+                                    TMAnsiFromBSTR(bstrProject), nFlags, nTID};
+        *retval = StoreUnit(request);
+    });
 }
 
 long CTMDaoEngine::StoreUnit(const UpdateRequest& request)

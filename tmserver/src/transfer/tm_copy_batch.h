@@ -6,6 +6,8 @@
 // fails leaves no half unit behind, and the rows before it stay.
 #pragma once
 
+#include <optional>
+
 #include "engine/tmtransaction.h"
 
 class CDaoDatabase;
@@ -37,5 +39,5 @@ private:
     void Begin();
 
     CDaoDatabase* m_pDestination;
-    bool m_bOpen = false;
+    std::optional<CTMTransaction> m_batch;
 };

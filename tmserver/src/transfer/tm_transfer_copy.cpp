@@ -91,21 +91,15 @@ void CTMDaoEngine::RegisterTransferPair(BOOL bSecondDb, LPCSTR lpszSource, LPCST
 STDMETHODIMP CTMDaoEngine::ExportCopy(LONG nInterval, LONG* nRetVal)
 {
     *nRetVal = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *nRetVal = CopySlice(nInterval, false);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *nRetVal = CopySlice(nInterval, false);
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::ImportCopy(LONG nInterval, LONG* nRetVal)
 {
     *nRetVal = -1;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *nRetVal = CopySlice(nInterval, true);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *nRetVal = CopySlice(nInterval, true);
+    });
 }

@@ -76,23 +76,11 @@ BOOL CTMDaoEngine::NextExportRow(int nMode)
 
 void CTMDaoEngine::ExportNextRow(int nMode, const std::function<void(const CTMExportSet&)>& take)
 {
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return;
-    ClearLastError();
-    if (!IsDatabaseOpen())
-        return;
-    CTMWaitCursor wait;
-    try {
+    RunMethod(TMMethodEntry::NeedsMemory(0), [&] {
+        CTMWaitCursor wait;
         if (NextExportRow(nMode))
             take(*m_pExportSet);
-    } catch (CDaoException* e) {
-        wait.End();
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        wait.End();
-        ReportMemoryException(e);
-    }
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::Export(LONG* nTID, BSTR* bstrSLang, LONG* nSCodePage, BSTR* bstrSource, BSTR* bstrTLang,

@@ -149,25 +149,19 @@ STDMETHODIMP CTMDaoEngine::PrepareExport(BSTR* bstrToTransMem, BSTR* bstrSLang, 
                                          BSTR* bstrConditions, LONG* nRetVal)
 {
     *nRetVal = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *nRetVal = PrepareTransfer(TMAnsiFromBSTR(bstrToTransMem), TMLangCodeFromBSTR(bstrSLang),
-                               TMLangCodeFromBSTR(bstrTLang), TMAnsiFromBSTR(bstrConditions), false);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *nRetVal = PrepareTransfer(TMAnsiFromBSTR(bstrToTransMem), TMLangCodeFromBSTR(bstrSLang),
+                                   TMLangCodeFromBSTR(bstrTLang), TMAnsiFromBSTR(bstrConditions), false);
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::PrepareImport(BSTR* bstrFromTransMem, BSTR* bstrSLang, BSTR* bstrTLang,
                                          int nUpdateOption, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    m_transfer.nImportFlags = nUpdateOption;
-    *retval = PrepareTransfer(TMAnsiFromBSTR(bstrFromTransMem), TMLangCodeFromBSTR(bstrSLang),
-                              TMLangCodeFromBSTR(bstrTLang), CString(), true);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        m_transfer.nImportFlags = nUpdateOption;
+        *retval = PrepareTransfer(TMAnsiFromBSTR(bstrFromTransMem), TMLangCodeFromBSTR(bstrSLang),
+                                  TMLangCodeFromBSTR(bstrTLang), CString(), true);
+    });
 }

@@ -131,13 +131,10 @@ STDMETHODIMP CTMDaoEngine::GetFirstFRUSegment(BSTR* bstrSrchLang, LONG nMinFrequ
     *pnCodePage = 0;
     *bstrString = NULL;
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *retval = CTMEngine::GetFirstFRUSegment(TMAnsiFromBSTR(bstrSrchLang), nMinFrequency, pnTID, pnCodePage,
-                                            bstrString);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *retval = CTMEngine::GetFirstFRUSegment(TMAnsiFromBSTR(bstrSrchLang), nMinFrequency, pnTID, pnCodePage,
+                                                bstrString);
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::GetNextFRUSegment(LONG* pnTID, BSTR* bstrLang, LONG* pnCodePage, BSTR* bstrString,
@@ -149,10 +146,7 @@ STDMETHODIMP CTMDaoEngine::GetNextFRUSegment(LONG* pnTID, BSTR* bstrLang, LONG* 
     *pnCodePage = 0;
     *bstrString = NULL;
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *retval = CTMEngine::GetNextFRUSegment(pnTID, pnCodePage, bstrString);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *retval = CTMEngine::GetNextFRUSegment(pnTID, pnCodePage, bstrString);
+    });
 }

@@ -14,32 +14,27 @@ STDMETHODIMP CTMDaoEngine::SetUsed(LONG nTID, BSTR* bstrLang, LONG* retval)
 {
     // The editor reads nothing from the result.
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen())
-        return S_OK;
-    try {
-        if (!OpenTargetTables(TMAnsiFromBSTR(bstrLang), TRUE, FALSE, 0))
-            return S_OK;
-        COleVariant key(nTID);
-        if (m_pTargetDataSet->Seek("=", &key) && m_pTargetDataSet->CanUpdate()) {
-            m_pTargetDataSet->Edit();
-            ++m_pTargetDataSet->m_NoUsed;
-            m_pTargetDataSet->Update();
+    return RunMethod(TMMethodEntry::NeedsMemory(0), [&] {
+        try {
+            if (!OpenTargetTables(TMAnsiFromBSTR(bstrLang), TRUE, FALSE, 0))
+                return;
+            COleVariant key(nTID);
+            if (m_pTargetDataSet->Seek("=", &key) && m_pTargetDataSet->CanUpdate()) {
+                m_pTargetDataSet->Edit();
+                ++m_pTargetDataSet->m_NoUsed;
+                m_pTargetDataSet->Update();
+            }
+            if (m_pTargetAuxSet->Seek("=", &key) && m_pTargetAuxSet->CanUpdate()) {
+                m_pTargetAuxSet->Edit();
+                m_pTargetAuxSet->m_LastUsed = COleDateTime::GetCurrentTime();
+                m_pTargetAuxSet->Update();
+            }
+        } catch (CException* e) {
+            e->Delete();
+            // A set left in the middle of an edit is no use to the next caller.
+            m_pTargetDataSet.Close();
+            m_pTargetAuxSet.Close();
+            std::memset(m_szTargetLang, 0, sizeof m_szTargetLang);
         }
-        if (m_pTargetAuxSet->Seek("=", &key) && m_pTargetAuxSet->CanUpdate()) {
-            m_pTargetAuxSet->Edit();
-            m_pTargetAuxSet->m_LastUsed = COleDateTime::GetCurrentTime();
-            m_pTargetAuxSet->Update();
-        }
-    } catch (CException* e) {
-        e->Delete();
-        // A set left in the middle of an edit is no use to the next caller.
-        m_pTargetDataSet.Close();
-        m_pTargetAuxSet.Close();
-        std::memset(m_szTargetLang, 0, sizeof m_szTargetLang);
-    }
-    return S_OK;
+    });
 }

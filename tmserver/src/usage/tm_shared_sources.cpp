@@ -81,10 +81,7 @@ STDMETHODIMP CTMDaoEngine::GetSourcesInOrderOfFOU(BSTR* bstrSrcIDs, BSTR* bstrTo
     *bstrTotals = NULL;
     *bstrTWCs = NULL;
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *retval = CTMEngine::GetSourcesInOrderOfFOU(bstrSrcIDs, bstrTotals, bstrTWCs);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *retval = CTMEngine::GetSourcesInOrderOfFOU(bstrSrcIDs, bstrTotals, bstrTWCs);
+    });
 }
