@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "afx/msgbox_capture.h"
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 #include "win/codepage.h"
 #include "win/oleauto.h"
 

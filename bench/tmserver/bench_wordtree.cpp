@@ -2,8 +2,8 @@
 // cutting segment texts as every stored unit and every lookup does, filling
 // a language's tree from 10,000 and 100,000 units, writing it out, and
 // reading a query's postings from the tree of a 100,000-unit memory.
-#include "tmserver/tmwordlist.h"
-#include "tmserver/tmwordtree.h"
+#include "wordtree/tmwordlist.h"
+#include "wordtree/tmwordtree.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tm_corpus.h"
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 namespace tmbench {
 

@@ -3,7 +3,7 @@
 #include "com/com.h"
 #include "dao/workspace.h"
 #include "tmserver/ik63tmobj.h"
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 #include "tmserver/tmprogressdlg.h"
 
 namespace {

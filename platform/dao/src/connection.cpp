@@ -335,12 +335,36 @@ void Connection::BeginTrans()
     ++m_userDepth;
 }
 
+bool Connection::InTransaction() const
+{
+    return m_db != nullptr && !sqlite3_get_autocommit(m_db);
+}
+
+void Connection::BeginWriteTrans()
+{
+    if (m_readOnly || m_userDepth > 0 || !sqlite3_get_autocommit(m_db)) {
+        BeginTrans();
+        return;
+    }
+    ExecUnitOfWork("BEGIN IMMEDIATE");
+    try {
+        ExecUnitOfWork("SAVEPOINT dao_trans");
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    m_writerOuter = true;
+    ++m_userDepth;
+}
+
 void Connection::CommitTrans()
 {
     if (m_userDepth == 0)
         DaoThrowError(daoErrInvalidOperation);
     try {
         ExecUnitOfWork("RELEASE dao_trans");
+        if (m_userDepth == 1 && m_writerOuter && !sqlite3_get_autocommit(m_db))
+            ExecUnitOfWork("COMMIT");
     } catch (...) {
         // A commit that cannot finish (another user reads) leaves nothing
         // half done: the transaction is given up as a whole.
@@ -348,9 +372,11 @@ void Connection::CommitTrans()
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         NoteRollback();
         m_userDepth = 0;
+        m_writerOuter = false;
         throw;
     }
-    --m_userDepth;
+    if (--m_userDepth == 0)
+        m_writerOuter = false;
 }
 
 void Connection::Rollback()
@@ -360,10 +386,15 @@ void Connection::Rollback()
     --m_userDepth;
     if (sqlite3_get_autocommit(m_db)) {
         m_userDepth = 0; // SQLite ended it already (a failed commit or a full disk)
+        m_writerOuter = false;
         return;
     }
     sqlite3_exec(m_db, "ROLLBACK TO dao_trans", nullptr, nullptr, nullptr);
     sqlite3_exec(m_db, "RELEASE dao_trans", nullptr, nullptr, nullptr);
+    if (m_userDepth == 0 && m_writerOuter) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_writerOuter = false;
+    }
     NoteRollback();
     SchemaChanged();
 }

@@ -90,9 +90,14 @@ public:
 
     // The workspace's transactions, nestable.
     void BeginTrans();
+    // A transaction that writes: it takes the write lock at once (waiting
+    // for it as for any lock), so two writers queue instead of one failing
+    // when both read first and then want to write.
+    void BeginWriteTrans();
     void CommitTrans();
     void Rollback();
     int TransactionDepth() const { return m_userDepth; }
+    bool InTransaction() const;
 
     // The layer's description of a table, fresh for the file's current schema
     // (NULL when there is no such table).
@@ -119,6 +124,8 @@ private:
     bool m_readOnly = false;
     ShareLock m_share;
     int m_userDepth = 0;
+    // The outermost transaction was begun as a writer (BEGIN IMMEDIATE).
+    bool m_writerOuter = false;
     long m_lastChanges = 0;
     std::map<std::string, sqlite3_stmt*> m_cache;
     std::map<sqlite3_stmt*, bool> m_cacheInUse;

@@ -156,6 +156,11 @@ ULONGLONG CDaoDatabase::GetChangeStamp()
     return m_pConnection->ChangeStamp();
 }
 
+BOOL CDaoDatabase::InTransaction() const
+{
+    return m_pConnection != NULL && m_pConnection->InTransaction();
+}
+
 LONG CDaoDatabase::GetRecordsAffected()
 {
     return m_nRecordsAffected;

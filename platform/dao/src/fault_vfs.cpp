@@ -15,6 +15,8 @@ namespace {
 
 std::atomic<int> g_writeCount{0};
 std::atomic<int> g_failFrom{0};
+// Only the write numbered g_failFrom fails (a passing fault).
+std::atomic<bool> g_failOnce{false};
 
 struct FaultFile {
     sqlite3_file base;
@@ -33,7 +35,7 @@ sqlite3_file* Real(sqlite3_file* file)
 bool Failing()
 {
     const int from = g_failFrom.load();
-    return from > 0 && g_writeCount.load() >= from;
+    return from > 0 && !g_failOnce.load() && g_writeCount.load() >= from;
 }
 
 int FaultClose(sqlite3_file* file)
@@ -52,7 +54,7 @@ int FaultWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64
 {
     const int count = ++g_writeCount;
     const int from = g_failFrom.load();
-    if (from > 0 && count >= from)
+    if (from > 0 && (g_failOnce.load() ? count == from : count >= from))
         return SQLITE_IOERR_WRITE;
     sqlite3_file* real = Real(file);
     return real->pMethods->xWrite(real, buffer, amount, offset);
@@ -222,6 +224,14 @@ const char* FaultVfsName()
 void DaoSetWriteFault(int nthWrite)
 {
     dao_detail::g_writeCount = 0;
+    dao_detail::g_failOnce = false;
+    dao_detail::g_failFrom = nthWrite > 0 ? nthWrite : 0;
+}
+
+void DaoSetWriteFaultOnce(int nthWrite)
+{
+    dao_detail::g_writeCount = 0;
+    dao_detail::g_failOnce = true;
     dao_detail::g_failFrom = nthWrite > 0 ? nthWrite : 0;
 }
 

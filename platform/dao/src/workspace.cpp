@@ -139,6 +139,23 @@ void CDaoWorkspace::BeginTrans()
     ++m_pSession->depth;
 }
 
+void CDaoWorkspace::BeginWriteTrans(CDaoDatabase* pWriter)
+{
+    if (m_pSession == NULL)
+        AfxThrowDaoException(AFX_DAO_ERROR_OBJECT_NOT_OPEN);
+    // Only the writer's file is locked: other databases of the workspace
+    // may be other users' connections to the same file.
+    for (CDaoDatabase* database : m_pSession->databases) {
+        if (!database->IsOpen())
+            continue;
+        if (database == pWriter)
+            database->GetConnection()->BeginWriteTrans();
+        else
+            database->GetConnection()->BeginTrans();
+    }
+    ++m_pSession->depth;
+}
+
 void CDaoWorkspace::CommitTrans()
 {
     if (m_pSession == NULL)

@@ -123,4 +123,55 @@ TEST_F(WriteFaultTest, RecordsetUpdateIsOneUnit)
         });
 }
 
+// A passing fault: only the nth write fails, the statement after it goes
+// through, and the failed one left nothing behind.
+TEST_F(WriteFaultTest, OnceFailsOnlyTheNthWrite)
+{
+    CDaoDatabase db;
+    db.Open(m_base.c_str());
+    DaoSetWriteFaultOnce(1);
+    EXPECT_EQ(ErrorOf([&] { db.Execute("UPDATE Units SET Used = 1 WHERE ID = 1"); }), daoErrDiskError);
+    EXPECT_EQ(ErrorOf([&] { db.Execute("UPDATE Units SET Used = 2 WHERE ID = 2"); }), 0);
+    DaoSetWriteFault(0);
+    db.Close();
+    EXPECT_EQ(RawQuery(m_base, "SELECT ID, Used FROM Units WHERE Used <> 0"), (Rows{{"2", "2"}}));
+}
+
+// A write transaction holds the file's write lock from its start: another
+// writer waits for it (and fails after the lock wait), while a transaction
+// that only reads takes no lock.
+TEST(WriteTransactionTest, TakesTheWriteLockAtTheStart)
+{
+    const std::string path = FreshPath("writer.mdb");
+    {
+        CDaoDatabase db;
+        db.Create(path.c_str());
+        AddTable(db, "Units", {"ID:Long"}, {});
+    }
+    CDaoDatabase writer;
+    writer.Open(path.c_str());
+    CDaoWorkspace other;
+    other.Create("other", "", "");
+    CDaoDatabase second(&other);
+    second.Open(path.c_str());
+    const int wait = DaoGetLockTimeout();
+    DaoSetLockTimeout(50);
+
+    writer.m_pWorkspace->BeginTrans();
+    EXPECT_EQ(ErrorOf([&] { second.Execute("INSERT INTO Units VALUES (1)"); }), 0) << "a reader takes no lock";
+    writer.m_pWorkspace->CommitTrans();
+
+    writer.m_pWorkspace->BeginWriteTrans(&writer);
+    EXPECT_EQ(ErrorOf([&] { second.Execute("INSERT INTO Units VALUES (2)"); }), daoErrLocked);
+    writer.Execute("INSERT INTO Units VALUES (3)");
+    writer.m_pWorkspace->Rollback();
+    writer.m_pWorkspace->BeginWriteTrans(&writer);
+    writer.Execute("INSERT INTO Units VALUES (4)");
+    writer.m_pWorkspace->CommitTrans();
+    DaoSetLockTimeout(wait);
+    second.Close();
+    writer.Close();
+    EXPECT_EQ(RawQuery(path, "SELECT ID FROM Units ORDER BY ID"), (Rows{{"1"}, {"4"}}));
+}
+
 } // namespace

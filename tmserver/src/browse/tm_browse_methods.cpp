@@ -1,9 +1,9 @@
 // SelectTranslations, GetSelectedTranslation, GetFirstLanguage,
 // GetNextLanguage and DoRecordsExist of the automation object.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmbstr.h"
+#include "object/tmbstr.h"
 
 namespace {
 
@@ -19,13 +19,11 @@ STDMETHODIMP CTMDaoEngine::SelectTranslations(BSTR* bstrSrcLang, BSTR* bstrTranL
                                               BSTR* bstrTText, BSTR* bstrConditions, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    *retval = CTMEngine::SelectTranslations(TMLangCodeFromBSTR(bstrSrcLang), TMLangCodeFromBSTR(bstrTranLang),
-                                            bstrSText != NULL ? *bstrSText : NULL,
-                                            bstrTText != NULL ? *bstrTText : NULL, TMAnsiFromBSTR(bstrConditions));
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        *retval = CTMEngine::SelectTranslations(TMLangCodeFromBSTR(bstrSrcLang), TMLangCodeFromBSTR(bstrTranLang),
+                                                bstrSText != NULL ? *bstrSText : NULL,
+                                                bstrTText != NULL ? *bstrTText : NULL, TMAnsiFromBSTR(bstrConditions));
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::GetSelectedTranslation(LONG nFlags, LONG nMove, LONG* nTID, LONG* nSCodePage,
@@ -47,26 +45,24 @@ STDMETHODIMP CTMDaoEngine::GetSelectedTranslation(LONG nFlags, LONG nMove, LONG*
     *bstrModifiedUserID = NULL;
     *bstrSourceName = NULL;
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    TMSelectedRow row;
-    if (!CTMEngine::GetSelectedTranslation(nFlags, nMove, row))
-        return S_OK;
-    *nTID = row.nTID;
-    *nSCodePage = row.nSCodePage;
-    *bstrSource = TextToBSTR(row.strSource, static_cast<UINT>(row.nSCodePage));
-    *nTCodePage = row.nTCodePage;
-    *bstrTranslation = TextToBSTR(row.strTranslation, static_cast<UINT>(row.nTCodePage));
-    *nNoUsed = row.nNoUsed;
-    *dCreated = row.dCreated;
-    *bstrCreatedUserID = NameOrNull(row.strCreatedUserID);
-    *dLastUsed = row.dLastUsed;
-    *dLastModified = row.dLastModified;
-    *bstrModifiedUserID = NameOrNull(row.strModifiedUserID);
-    *bstrSourceName = NameOrNull(row.strSourceName);
-    *retval = 1;
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        TMSelectedRow row;
+        if (!CTMEngine::GetSelectedTranslation(nFlags, nMove, row))
+            return;
+        *nTID = row.nTID;
+        *nSCodePage = row.nSCodePage;
+        *bstrSource = TextToBSTR(row.strSource, static_cast<UINT>(row.nSCodePage));
+        *nTCodePage = row.nTCodePage;
+        *bstrTranslation = TextToBSTR(row.strTranslation, static_cast<UINT>(row.nTCodePage));
+        *nNoUsed = row.nNoUsed;
+        *dCreated = row.dCreated;
+        *bstrCreatedUserID = NameOrNull(row.strCreatedUserID);
+        *dLastUsed = row.dLastUsed;
+        *dLastModified = row.dLastModified;
+        *bstrModifiedUserID = NameOrNull(row.strModifiedUserID);
+        *bstrSourceName = NameOrNull(row.strSourceName);
+        *retval = 1;
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::GetFirstLanguage(BSTR* bstrLang, BSTR* bstrDescription, LONG* bIndexed, int* retval)
@@ -75,17 +71,15 @@ STDMETHODIMP CTMDaoEngine::GetFirstLanguage(BSTR* bstrLang, BSTR* bstrDescriptio
     *bstrDescription = NULL;
     *bIndexed = 0;
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    TMLanguageRow row;
-    *retval = CTMEngine::GetFirstLanguage(row);
-    if (*retval != 0) {
-        *bstrLang = TMBSTRFromAnsi(row.strLang);
-        *bstrDescription = TMBSTRFromAnsi(row.strDescription);
-        *bIndexed = row.bIndexed;
-    }
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        TMLanguageRow row;
+        *retval = CTMEngine::GetFirstLanguage(row);
+        if (*retval != 0) {
+            *bstrLang = TMBSTRFromAnsi(row.strLang);
+            *bstrDescription = TMBSTRFromAnsi(row.strDescription);
+            *bIndexed = row.bIndexed;
+        }
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::GetNextLanguage(BSTR* bstrLang, BSTR* bstrDescription, LONG* bIndexed, int* retval)
@@ -94,25 +88,21 @@ STDMETHODIMP CTMDaoEngine::GetNextLanguage(BSTR* bstrLang, BSTR* bstrDescription
     *bstrDescription = NULL;
     *bIndexed = 0;
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    TMLanguageRow row;
-    *retval = CTMEngine::GetNextLanguage(row);
-    if (*retval != 0) {
-        *bstrLang = TMBSTRFromAnsi(row.strLang);
-        *bstrDescription = TMBSTRFromAnsi(row.strDescription);
-        *bIndexed = row.bIndexed;
-    }
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        TMLanguageRow row;
+        *retval = CTMEngine::GetNextLanguage(row);
+        if (*retval != 0) {
+            *bstrLang = TMBSTRFromAnsi(row.strLang);
+            *bstrDescription = TMBSTRFromAnsi(row.strDescription);
+            *bIndexed = row.bIndexed;
+        }
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::DoRecordsExist(BSTR* bstrLang, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    *retval = CTMEngine::DoRecordsExist(TMAnsiFromBSTR(bstrLang));
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        *retval = CTMEngine::DoRecordsExist(TMAnsiFromBSTR(bstrLang));
+    });
 }

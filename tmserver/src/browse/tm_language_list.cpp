@@ -1,14 +1,14 @@
 // The languages a memory holds: a walk over TMLanguages in code order, and
 // whether one language is there.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/dao.h"
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmnamesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "recordsets/tmnamesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 #include "../engine/tm_key_lookup.h"
 
 namespace {
@@ -31,16 +31,15 @@ int CTMEngine::GetFirstLanguage(TMLanguageRow& row)
         return 0;
     }
     try {
-        CloseRecordset(m_pLangSet);
-        m_pLangSet = new CTMLangSet(m_pDatabase);
+        m_pLangSet.Make(m_pDatabase);
         m_pLangSet->Open(TMLoadString(IDS_SQL_LANGUAGES));
         if (!m_pLangSet->IsOpen()) {
             ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
-            CloseRecordset(m_pLangSet);
+            m_pLangSet.Close();
             return 0;
         }
         if (m_pLangSet->IsEOF()) {
-            CloseRecordset(m_pLangSet);
+            m_pLangSet.Close();
             return 0;
         }
         m_pLangSet->MoveLast();
@@ -49,10 +48,10 @@ int CTMEngine::GetFirstLanguage(TMLanguageRow& row)
         TakeLanguage(*m_pLangSet, row);
         return nLanguages;
     } catch (CDaoException* e) {
-        CloseRecordset(m_pLangSet);
+        m_pLangSet.Close();
         ReportDaoException(e);
     } catch (CMemoryException* e) {
-        CloseRecordset(m_pLangSet);
+        m_pLangSet.Close();
         ReportMemoryException(e);
     }
     return 0;
@@ -61,7 +60,7 @@ int CTMEngine::GetFirstLanguage(TMLanguageRow& row)
 int CTMEngine::GetNextLanguage(TMLanguageRow& row)
 {
     ClearLastError();
-    if (m_pLangSet == NULL)
+    if (!m_pLangSet.IsMade())
         return 0;
     if (!IsDatabaseOpen()) {
         ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
@@ -69,16 +68,16 @@ int CTMEngine::GetNextLanguage(TMLanguageRow& row)
     }
     try {
         if (!m_pLangSet->IsOpen() || m_pLangSet->IsEOF()) {
-            CloseRecordset(m_pLangSet);
+            m_pLangSet.Close();
             return 0;
         }
         TakeLanguage(*m_pLangSet, row);
         return 1;
     } catch (CDaoException* e) {
-        CloseRecordset(m_pLangSet);
+        m_pLangSet.Close();
         ReportDaoException(e);
     } catch (CMemoryException* e) {
-        CloseRecordset(m_pLangSet);
+        m_pLangSet.Close();
         ReportMemoryException(e);
     }
     return 0;

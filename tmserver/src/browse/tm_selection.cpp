@@ -1,15 +1,15 @@
 // The browse selection: the units of a language pair picked by text and
 // conditions, walked row by row with each unit's details read fresh.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/dao.h"
 #include "tm_placeholders.h"
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "recordsets/tmbrowsesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 namespace {
 
@@ -72,8 +72,7 @@ LONG CTMEngine::SelectTranslations(LPCSTR lpszSrcLang, LPCSTR lpszTranLang, cons
         CString query;
         if (!BuildSelectionQuery(pszSText, m_strBrowseSourceLang, pszTText, m_strBrowseTargetLang, query))
             return 0;
-        CloseRecordset(m_pSelectionSet);
-        m_pSelectionSet = new CTMSelectionSet(m_pDatabase);
+        m_pSelectionSet.Make(m_pDatabase);
         m_pSelectionSet->m_bSnapshot = TRUE;
         m_pSelectionSet->Open(query, 1, TMSELECTION_IDS);
         if (m_pSelectionSet->IsEOF())
@@ -97,10 +96,10 @@ LONG CTMEngine::GetSelectedTranslation(LONG nFlags, LONG nMove, TMSelectedRow& r
         ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
         return 0;
     }
-    if (m_pSelectionSet == NULL)
+    if (!m_pSelectionSet.IsMade())
         return 0;
     if (!m_pSelectionSet->IsOpen()) {
-        CloseRecordset(m_pSelectionSet);
+        m_pSelectionSet.Close();
         return 0;
     }
     try {

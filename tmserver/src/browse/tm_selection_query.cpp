@@ -1,10 +1,10 @@
 // The query of a browse selection: the units found by text, restricted by
 // the stored condition list, over the data and aux tables of the pair.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "tm_placeholders.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The text search of the browse selection: the units that share the most
 // words with the text (read from the language's word index, with no
 // word-count window), kept when the text's words stand in them as one run.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,9 +11,9 @@
 
 #include "afx/exceptions.h"
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmlanguages.h"
-#include "tmserver/tmwordlist.h"
+#include "recordsets/tmdatasets.h"
+#include "engine/tmlanguages.h"
+#include "wordtree/tmwordlist.h"
 
 namespace {
 

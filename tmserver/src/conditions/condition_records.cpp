@@ -1,10 +1,10 @@
 // The text form of condition lists: cutting a list into records, reading
 // one record into an item and writing an item back.
-#include "tmserver/conditions.h"
+#include "conditions/conditions.h"
 
 #include "condition_parts.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 namespace {
 

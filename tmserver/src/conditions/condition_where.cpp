@@ -1,6 +1,6 @@
 // The WHERE body of a condition list: one bracketed condition per item,
 // joined by AND or OR, with the items' indents turned into parentheses.
-#include "tmserver/conditions.h"
+#include "conditions/conditions.h"
 
 #include <vector>
 

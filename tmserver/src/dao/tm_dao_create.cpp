@@ -1,5 +1,5 @@
 // Making a new memory file with the 1.09 layout and its first rows.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <sys/stat.h>
 #include <cstdio>
@@ -8,10 +8,10 @@
 #include "dao/dao.h"
 #include "tmserver/tmoptions.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmschema.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
+#include "resources/tmresource.h"
+#include "schema/tmschema.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // CTMDaoEngine: construction and destruction, the sets and statements of
 // the engine done through DAO, the other memory of a transfer, versions.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <unistd.h>
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmbrowsesets.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmbrowsesets.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
 
 CTMDaoEngine::CTMDaoEngine() = default;
 
@@ -54,11 +54,11 @@ int CTMDaoEngine::OpenSecondDatabase(LPCSTR lpszFileName)
 
 void CTMDaoEngine::CloseAll()
 {
-    CloseRecordset(m_pSourceDataSet);
-    CloseRecordset(m_pSourceAuxSet);
-    CloseRecordset(m_pTargetDataSet);
-    CloseRecordset(m_pTargetAuxSet);
-    CloseRecordset(m_pExportSet);
+    m_pSourceDataSet.Close();
+    m_pSourceAuxSet.Close();
+    m_pTargetDataSet.Close();
+    m_pTargetAuxSet.Close();
+    m_pExportSet.Close();
     if (m_pSecondDatabase == NULL)
         return;
     if (m_pSecondDatabase->IsOpen())

@@ -2,7 +2,7 @@
 // on TMSystem whose existence means that it is taken. The database refuses
 // to create an index that exists, which makes taking one an atomic
 // test-and-set across processes.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <memory>
 
@@ -10,8 +10,8 @@
 #include "dao/dao.h"
 #include "tmserver/tmoptions.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmschema.h"
+#include "resources/tmresource.h"
+#include "schema/tmschema.h"
 #include "win/system.h"
 
 namespace {

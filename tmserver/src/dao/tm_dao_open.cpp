@@ -1,6 +1,6 @@
 // Opening a memory file: the layout version decides whether it can be used
 // as it is, must be upgraded first, or is no memory of this program.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include "dao/dao.h"
 #include "tmserver/tmoptions.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
+#include "resources/tmresource.h"
 
 namespace {
 

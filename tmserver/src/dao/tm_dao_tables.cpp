@@ -1,12 +1,12 @@
 // The per-language tables made, found and dropped through DAO
 // (CreateIndexKey, IndexTableExists, CreateIndexTable, CreateLanguageTables
 // and DropIndexTable).
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmschema.h"
-#include "tmserver/tmstrings.h"
+#include "resources/tmresource.h"
+#include "schema/tmschema.h"
+#include "resources/tmstrings.h"
 
 int CTMDaoEngine::CreateIndexKey(LPCSTR lpszLang)
 {

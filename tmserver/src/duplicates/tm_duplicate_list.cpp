@@ -1,6 +1,6 @@
 // The duplicate selection as pairs (head, duplicate) kept in ascending
 // order: a group is the run of pairs sharing a head.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <algorithm>
 

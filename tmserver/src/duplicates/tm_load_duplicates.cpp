@@ -1,10 +1,10 @@
 // LoadDuplicateSet: the duplicate pairs of the IndexString values in the work list,
 // for the selection's language pair. A unit takes part only when it has a
 // translation in the target language. Database errors go to the caller.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
+#include "recordsets/tmdatasets.h"
 #include "tm_duplicate_texts.h"
 
 void CTMEngine::LoadDuplicateSet(CStringList& workList)

@@ -1,13 +1,13 @@
 // SelectDuplicates: the units of a language pair whose source text repeats
 // that of an earlier unit, both with a translation.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 LONG CTMEngine::SelectDuplicates(LPCSTR lpszSourceLang, LPCSTR lpszTargetLang)
 {
@@ -51,9 +51,7 @@ LONG CTMEngine::SelectDuplicates(LPCSTR lpszSourceLang, LPCSTR lpszTargetLang)
 STDMETHODIMP CTMDaoEngine::SelectDuplicates(BSTR* bstrSrcLang, BSTR* bstrTranLang, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    *retval = CTMEngine::SelectDuplicates(TMAnsiFromBSTR(bstrSrcLang), TMAnsiFromBSTR(bstrTranLang));
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        *retval = CTMEngine::SelectDuplicates(TMAnsiFromBSTR(bstrSrcLang), TMAnsiFromBSTR(bstrTranLang));
+    });
 }

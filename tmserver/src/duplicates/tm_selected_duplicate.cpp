@@ -1,13 +1,13 @@
 // GetSelectedDuplicate: one unit of the duplicate selection with its full
 // row in the selection's language pair.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "recordsets/tmbrowsesets.h"
+#include "object/tmbstr.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 namespace {
 
@@ -62,24 +62,16 @@ STDMETHODIMP CTMDaoEngine::GetSelectedDuplicate(LONG nSelLevel1, LONG nSelLevel2
     *bstrModifiedUserID = NULL;
     *bstrSourceName = NULL;
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    const LONG nSelected = FindSelectedDuplicate(nSelLevel1, nSelLevel2);
-    if (nSelected == 0)
-        return S_OK;
-    try {
+    return RunMethod(TMMethodEntry::NeedsMemory(IDS_TM_SEARCH_FAILED), [&] {
+        const LONG nSelected = FindSelectedDuplicate(nSelLevel1, nSelLevel2);
+        if (nSelected == 0)
+            return;
         CTMSelectionSet row(m_pDatabase);
         row.m_bSnapshot = TRUE;
         row.Open(DuplicateRowSQL(nSelected), 0, TMSELECTION_ROW);
         // A unit whose source file has no row is not joined and not returned.
         if (row.IsEOF())
-            return S_OK;
+            return;
         *nTID = row.m_TranslationID;
         *nSCodePage = row.m_SCodePage;
         *bstrSource = TextToBSTR(row.m_Source, static_cast<UINT>(row.m_SCodePage));
@@ -93,10 +85,5 @@ STDMETHODIMP CTMDaoEngine::GetSelectedDuplicate(LONG nSelLevel1, LONG nSelLevel2
         *bstrModifiedUserID = TMBSTRFromAnsi(row.m_ModifiedUserID);
         *bstrSourceName = TMBSTRFromAnsi(row.m_SourceName);
         *retval = 1;
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }

@@ -1,44 +1,36 @@
 // The engine's life: construction, the resets and closing the memory.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <cstring>
 
 #include "afx/winthread.h"
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmnamesets.h"
+#include "recordsets/tmbrowsesets.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmnamesets.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmpostings.h"
+#include "index/tmpostings.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
-#include "tmserver/tmwordlist.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
+#include "wordtree/tmwordlist.h"
+#include "wordtree/tmwordtree.h"
 
 CTMEngine::CTMEngine()
     : m_pDatabase(new CDaoDatabase), m_pSecondDatabase(NULL), m_pWorkspace(NULL), m_pSecondWorkspace(NULL),
       m_strUserName(TMReadUserName()), m_nLastSourceID(0), m_nLastProjectID(0), m_dVersion(1.09),
       m_dFileVersion(0), m_nSubVersion(0), m_nFileSubVersion(0), m_nOptions(0), m_bReadOnly(FALSE),
-      m_nLastErrorCode(0), m_pTargetDataSet(NULL), m_pTargetAuxSet(NULL), m_pSourceDataSet(NULL),
-      m_pSourceAuxSet(NULL), m_pLangSet(NULL), m_pSelectionSet(NULL), m_pMatchTextSet(NULL), m_pFrequentSet(NULL),
-      m_pFilterSet(NULL), m_pIndexSet(NULL), m_pMarkingSet(NULL), m_pIndexStringSet(NULL), m_pTransIDSet(NULL),
-      m_pExportSet(NULL), m_pScores(NULL), m_nScoreArraySize(0), m_nPumpDepth(0),
-      m_lcidUpdateSource(0), m_lcidUpdateTarget(0), m_bSourcePostingsWanted(FALSE), m_pSourceWords(NULL),
-      m_pTargetWords(NULL), m_nCurrentCandidate(0), m_nNextCandidate(0)
+      m_nLastErrorCode(0), m_nPumpDepth(0), m_lcidUpdateSource(0), m_lcidUpdateTarget(0),
+      m_bSourcePostingsWanted(FALSE)
 {
     ResetLanguageCaches();
-    for (CTMWordTree*& pTree : m_pWordTrees)
-        pTree = NULL;
-    std::memset(m_szSearchSourceLang, 0, sizeof m_szSearchSourceLang);
 }
 
 CTMEngine::~CTMEngine()
 {
     // The derived object has closed the databases; what is left is memory.
     Reset();
-    delete m_pSourceWords;
-    delete m_pTargetWords;
     delete m_pDatabase;
     m_pDatabase = NULL;
 }
@@ -56,20 +48,20 @@ void CTMEngine::ClearLastError()
 
 void CTMEngine::CloseRecordsets()
 {
-    CloseRecordset(m_pTargetDataSet);
-    CloseRecordset(m_pTargetAuxSet);
-    CloseRecordset(m_pSourceDataSet);
-    CloseRecordset(m_pSourceAuxSet);
-    CloseRecordset(m_pLangSet);
-    CloseRecordset(m_pSelectionSet);
-    CloseRecordset(m_pMatchTextSet);
-    CloseRecordset(m_pFrequentSet);
-    CloseRecordset(m_pFilterSet);
-    CloseRecordset(m_pIndexSet);
-    CloseRecordset(m_pMarkingSet);
-    CloseRecordset(m_pIndexStringSet);
-    CloseRecordset(m_pTransIDSet);
-    CloseRecordset(m_pExportSet);
+    m_pTargetDataSet.Close();
+    m_pTargetAuxSet.Close();
+    m_pSourceDataSet.Close();
+    m_pSourceAuxSet.Close();
+    m_pLangSet.Close();
+    m_pSelectionSet.Close();
+    m_pMatchTextSet.Close();
+    m_pFrequentSet.Close();
+    m_pFilterSet.Close();
+    m_pIndexSet.Close();
+    m_pMarkingSet.Close();
+    m_pIndexStringSet.Close();
+    m_pTransIDSet.Close();
+    m_pExportSet.Close();
 }
 
 void CTMEngine::ResetLanguageCaches()
@@ -93,7 +85,7 @@ void CTMEngine::ClearState()
     m_strDupSourceLang.Empty();
     m_strDupTargetLang.Empty();
     m_duplicates.clear();
-    m_strSearchTargetLang.Empty();
+    m_search.m_strTargetLang.Empty();
     m_strLastSourceName.Empty();
     m_strLastProjectName.Empty();
     CloseRecordsets();
@@ -104,10 +96,7 @@ void CTMEngine::Reset()
     ClearState();
     FreeWordTrees();
     m_indexCache.Clear();
-    delete[] m_pScores;
-    m_pScores = NULL;
-    m_nScoreArraySize = 0;
-    FreeTextCache();
+    m_search.Reset();
     m_strLastSourceName.Empty();
     m_nLastSourceID = 0;
     m_strLastProjectName.Empty();
@@ -118,10 +107,6 @@ void CTMEngine::Reset()
     m_strLastPairTarget.Empty();
     m_lcidUpdateSource = 0;
     m_lcidUpdateTarget = 0;
-    m_candidates.clear();
-    m_nNextCandidate = 0;
-    m_results.clear();
-    m_nCurrentCandidate = 0;
 }
 
 void CTMEngine::Close()
@@ -145,33 +130,17 @@ void CTMEngine::PumpWaitingMessages()
     --m_nPumpDepth;
 }
 
-void CTMEngine::SizeScoreArray()
+long CTMEngine::WantedScoreArraySize()
 {
     try {
         CTMTransIDSet set(m_pDatabase);
         set.m_bSnapshot = TRUE;
         set.Open(TMLoadString(IDS_SQL_NEXT_TRANS_ID));
-        m_nScoreArraySize = set.IsEOF() ? 100 : set.m_NextTransID + 100;
+        return set.IsEOF() ? 100 : set.m_NextTransID + 100;
     } catch (CException* e) {
         e->Delete();
-        m_nScoreArraySize = 1000000;
+        return 1000000;
     }
-}
-
-void CTMEngine::FreeTextCache()
-{
-    POSITION pos = m_textCache.GetHeadPosition();
-    while (pos != NULL)
-        delete m_textCache.GetNext(pos);
-    m_textCache.RemoveAll();
-    m_textCacheMap.RemoveAll();
-}
-
-void CTMEngine::ResetTextCache()
-{
-    FreeTextCache();
-    m_prefetched.clear();
-    m_textCacheMap.InitHashTable(100000, TRUE);
 }
 
 void CTMEngine::BuildFieldTypes()

@@ -5,8 +5,8 @@
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmengine.h"
-#include "tmserver/tmstrings.h"
+#include "engine/tmengine.h"
+#include "resources/tmstrings.h"
 
 template <class TSet>
 LONG CTMEngine::KeyFindsRow(UINT nQueryID, LPCSTR lpszKey, UINT nClosedMessage)

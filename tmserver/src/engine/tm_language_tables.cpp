@@ -1,11 +1,11 @@
 // The data and aux sets of a language, kept open between calls (OpenTargetTables,
 // OpenSourceTables).
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <cstring>
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
+#include "recordsets/tmdatasets.h"
 
 namespace {
 
@@ -34,35 +34,33 @@ int CTMEngine::OpenLanguageTables(LanguageTables tables, LPCSTR lpszLang, BOOL b
                                   long nUpdateFlags, BOOL bTableType)
 {
     const BOOL bWithFormat = (nUpdateFlags & kUpdateWithFormat) != 0;
-    const bool isOpen = tables.pData != NULL || tables.pAux != NULL;
-    const bool otherFormat = tables.pData != NULL && tables.pData->m_bFormatString != bWithFormat;
+    const bool isOpen = tables.data.IsMade() || tables.aux.IsMade();
+    const bool otherFormat = tables.data.IsMade() && tables.data->m_bFormatString != bWithFormat;
     if (isOpen && (!SameCode(tables.pszLang, lpszLang) || tables.bForUpdate != bForUpdate ||
                    tables.bSecondDb != bSecondDb || otherFormat)) {
-        CloseRecordset(tables.pData);
-        CloseRecordset(tables.pAux);
+        tables.data.Close();
+        tables.aux.Close();
         std::memset(tables.pszLang, 0, kTMLangCodeSize);
     }
     CDaoDatabase* pDatabase = DatabaseOf(bSecondDb);
-    if (tables.pData == NULL || !tables.pData->IsOpen()) {
-        CloseRecordset(tables.pData);
-        tables.pData = new CTMDataSet(pDatabase);
-        tables.pData->m_bFormatString = bWithFormat;
+    if (!tables.data.IsOpen()) {
+        CTMDataSet& data = tables.data.Make(pDatabase);
+        data.m_bFormatString = bWithFormat;
         if (!bForUpdate)
-            tables.pData->m_bCheckCacheForDirtyFields = FALSE;
-        tables.pData->Open(DataTableName(lpszLang), 0, TMDATA_ALL, bTableType);
+            data.m_bCheckCacheForDirtyFields = FALSE;
+        data.Open(DataTableName(lpszLang), 0, TMDATA_ALL, bTableType);
         if (bTableType)
-            tables.pData->SetCurrentIndex("DataIndex");
+            data.SetCurrentIndex("DataIndex");
     }
-    if (tables.pAux == NULL || !tables.pAux->IsOpen()) {
-        CloseRecordset(tables.pAux);
-        tables.pAux = new CTMAuxSet(pDatabase);
+    if (!tables.aux.IsOpen()) {
+        CTMAuxSet& aux = tables.aux.Make(pDatabase);
         if (!bForUpdate)
-            tables.pAux->m_bCheckCacheForDirtyFields = FALSE;
-        tables.pAux->Open(AuxTableName(lpszLang), bTableType);
+            aux.m_bCheckCacheForDirtyFields = FALSE;
+        aux.Open(AuxTableName(lpszLang), bTableType);
         if (bTableType)
-            tables.pAux->SetCurrentIndex("AuxIndex");
+            aux.SetCurrentIndex("AuxIndex");
     }
-    if (!tables.pData->IsOpen() || !tables.pAux->IsOpen())
+    if (!tables.data.IsOpen() || !tables.aux.IsOpen())
         return 0;
     std::strncpy(tables.pszLang, lpszLang != NULL ? lpszLang : "", kTMLangCodeSize - 1);
     tables.pszLang[kTMLangCodeSize - 1] = '\0';

@@ -1,4 +1,4 @@
-#include "tmserver/tmlanguages.h"
+#include "engine/tmlanguages.h"
 
 #include <cstring>
 

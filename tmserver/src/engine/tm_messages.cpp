@@ -1,14 +1,14 @@
 // How the engine reports: every failure becomes the last error and, unless
 // the client switched boxes off, a message box captioned with the server's
 // name. The client reads the text back with GetLastError.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/exception.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 int CTMEngine::ShowMessage(LPCSTR lpszText, UINT nIcon, int bYesNo)
 {
@@ -34,6 +34,24 @@ void CTMEngine::ReportDaoException(CDaoException* e)
         text.Format(TMLoadString(IDS_TM_UNKNOWN_DAO_ERROR), static_cast<long>(e->m_scode), e->m_nAfxDaoError);
     e->Delete();
     ShowMessage(text, MB_ICONWARNING, 0);
+}
+
+void CTMEngine::NoteException(CException* e)
+{
+    CString text;
+    if (CDaoException* eDao = dynamic_cast<CDaoException*>(e)) {
+        if (eDao->m_pErrorInfo != NULL && !eDao->m_pErrorInfo->m_strDescription.IsEmpty())
+            text = eDao->m_pErrorInfo->m_strDescription;
+        else
+            text.Format(TMLoadString(IDS_TM_UNKNOWN_DAO_ERROR), static_cast<long>(eDao->m_scode),
+                        eDao->m_nAfxDaoError);
+    } else {
+        char szCause[256] = "";
+        e->GetErrorMessage(szCause, sizeof szCause);
+        text = szCause;
+    }
+    e->Delete();
+    m_strLastError = text;
 }
 
 void CTMEngine::ReportMemoryException(CMemoryException* e)

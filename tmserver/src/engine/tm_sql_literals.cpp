@@ -1,13 +1,13 @@
 // SQL literals and names made from values. A value is always quoted so
 // that it stands for itself: a name with a quote in it, or one that reads
 // like a column or a piece of SQL, matches only itself.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <charconv>
 
 #include "dao/exception.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 CString CTMEngine::SqlText(LPCSTR lpszText)
 {

@@ -1,5 +1,5 @@
 // Stored texts handed to the client, and the user name written into units.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "textcore/zefconv.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "recordsets/tmdatasets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 BSTR CTMEngine::TextToBSTR(LPCSTR lpszText, UINT nCodePage)
 {

@@ -1,17 +1,11 @@
 // The engine's in-memory word trees.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
-#include "tmserver/tmpostings.h"
-#include "tmserver/tmwordtree.h"
+#include "index/tmpostings.h"
+#include "wordtree/tmwordtree.h"
 
 void CTMEngine::FreeWordTrees()
 {
-    // The array is filled from the front: the first empty place ends it.
-    for (CTMWordTree*& pTree : m_pWordTrees) {
-        if (pTree == NULL)
-            break;
-        delete pTree;
-        pTree = NULL;
-    }
-    m_pSearchWords.reset();
+    m_wordTrees.clear();
+    m_search.m_pWords.reset();
 }

@@ -1,7 +1,7 @@
 // The engine's side of condition lists: reading a record and the checked
 // WHERE body that selections and exports append to their own restrictions.
-#include "tmserver/conditions.h"
-#include "tmserver/tmengine.h"
+#include "conditions/conditions.h"
+#include "engine/tmengine.h"
 
 #include "afx/msgbox.h"
 

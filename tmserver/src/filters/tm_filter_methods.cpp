@@ -1,11 +1,11 @@
 // AddFilter, UpdateFilter, DeleteFilter, IsExistingFilter and GetFilter of
 // the automation object: names, codes and condition lists cross in the ANSI
 // code page, the source and target texts are kept as UTF-8.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "textcore/zefconv.h"
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmbstr.h"
+#include "object/tmbstr.h"
 
 namespace {
 
@@ -47,44 +47,36 @@ STDMETHODIMP CTMDaoEngine::AddFilter(BSTR* bstrName, BSTR* bstrSource, BSTR* bst
                                      BSTR* bstrTLang, BSTR* bstrConditions, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    *retval = CTMEngine::AddFilter(
-        FilterFromArguments(bstrName, bstrSource, bstrSLang, bstrTarget, bstrTLang, bstrConditions));
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        *retval = CTMEngine::AddFilter(
+            FilterFromArguments(bstrName, bstrSource, bstrSLang, bstrTarget, bstrTLang, bstrConditions));
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::UpdateFilter(BSTR* bstrName, BSTR* bstrSource, BSTR* bstrSLang, BSTR* bstrTarget,
                                         BSTR* bstrTLang, BSTR* bstrConditions, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    *retval = CTMEngine::UpdateFilter(
-        FilterFromArguments(bstrName, bstrSource, bstrSLang, bstrTarget, bstrTLang, bstrConditions));
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        *retval = CTMEngine::UpdateFilter(
+            FilterFromArguments(bstrName, bstrSource, bstrSLang, bstrTarget, bstrTLang, bstrConditions));
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::DeleteFilter(BSTR* bstrName, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    *retval = CTMEngine::DeleteFilter(TMAnsiFromBSTR(bstrName));
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        *retval = CTMEngine::DeleteFilter(TMAnsiFromBSTR(bstrName));
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::IsExistingFilter(BSTR* bstrName, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    *retval = CTMEngine::IsExistingFilter(TMAnsiFromBSTR(bstrName));
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        *retval = CTMEngine::IsExistingFilter(TMAnsiFromBSTR(bstrName));
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::GetFilter(LONG nFlags, BSTR* bstrName, BSTR* bstrSource, BSTR* bstrSLang,
@@ -96,19 +88,17 @@ STDMETHODIMP CTMDaoEngine::GetFilter(LONG nFlags, BSTR* bstrName, BSTR* bstrSour
     *bstrTarget = NULL;
     *bstrConditions = NULL;
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    TMFilter filter;
-    if (!CTMEngine::GetFilter(nFlags, filter))
-        return S_OK;
-    *bstrName = TMBSTRFromAnsi(filter.strName);
-    *bstrSLang = TMBSTRFromAnsi(filter.strSourceLang);
-    *bstrTLang = TMBSTRFromAnsi(filter.strTargetLang);
-    *bstrSource = TextToBSTR(filter.strSource, kUTF8);
-    *bstrTarget = TextToBSTR(filter.strTarget, kUTF8);
-    if (!filter.strConditions.IsEmpty())
-        *bstrConditions = TMBSTRFromAnsi(filter.strConditions);
-    *retval = 1;
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        TMFilter filter;
+        if (!CTMEngine::GetFilter(nFlags, filter))
+            return;
+        *bstrName = TMBSTRFromAnsi(filter.strName);
+        *bstrSLang = TMBSTRFromAnsi(filter.strSourceLang);
+        *bstrTLang = TMBSTRFromAnsi(filter.strTargetLang);
+        *bstrSource = TextToBSTR(filter.strSource, kUTF8);
+        *bstrTarget = TextToBSTR(filter.strTarget, kUTF8);
+        if (!filter.strConditions.IsEmpty())
+            *bstrConditions = TMBSTRFromAnsi(filter.strConditions);
+        *retval = 1;
+    });
 }

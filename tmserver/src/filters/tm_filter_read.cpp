@@ -1,16 +1,16 @@
 // Finding, walking and deleting stored filters, and reading a filter's
 // conditions back as a condition list.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tm_filter_transaction.h"
-#include "tmserver/conditions.h"
+#include "engine/tmtransaction.h"
+#include "conditions/conditions.h"
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "recordsets/tmbrowsesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 #include "../engine/tm_key_lookup.h"
 
 namespace {
@@ -55,7 +55,7 @@ LONG CTMEngine::DeleteFilter(LPCSTR lpszName)
         const CString filterID = SqlLong(set.m_FilterID);
         set.Close();
         // Only that one filter goes, also when others share its name.
-        CTMFilterTransaction transaction(m_pDatabase->m_pWorkspace);
+        CTMTransaction transaction(m_pDatabase);
         sql.Format(TMLoadString(IDS_SQL_DELETE_FILTER), static_cast<LPCSTR>(filterID));
         ExecuteSQL(sql, FALSE);
         sql.Format(TMLoadString(IDS_SQL_DELETE_CONDITIONS), static_cast<LPCSTR>(filterID));
@@ -84,19 +84,18 @@ LONG CTMEngine::GetFilter(LONG nFlags, TMFilter& filter)
     }
     try {
         if (nFlags & TMMOVE_NEW_WALK) {
-            CloseRecordset(m_pFilterSet);
-            m_pFilterSet = new CTMFilterSet(m_pDatabase);
+            m_pFilterSet.Make(m_pDatabase);
             m_pFilterSet->Open(TMLoadString(IDS_SQL_FILTERS));
             if (!m_pFilterSet->IsOpen() || m_pFilterSet->IsEOF()) {
-                CloseRecordset(m_pFilterSet);
+                m_pFilterSet.Close();
                 return 0;
             }
             nFlags |= TMMOVE_FIRST;
         }
-        if (m_pFilterSet == NULL)
+        if (!m_pFilterSet.IsMade())
             return 0;
         if (!m_pFilterSet->IsOpen()) {
-            CloseRecordset(m_pFilterSet);
+            m_pFilterSet.Close();
             return 0;
         }
         if (nFlags & TMMOVE_REQUERY)

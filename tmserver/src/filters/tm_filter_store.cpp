@@ -2,17 +2,17 @@
 // conditions of either. Row and conditions are one unit of work, so a
 // filter whose conditions could not be stored is not there at all, and a
 // failed rewrite leaves the filter as it was.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "afx/exceptions.h"
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tm_filter_transaction.h"
-#include "tmserver/conditions.h"
+#include "engine/tmtransaction.h"
+#include "conditions/conditions.h"
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "recordsets/tmbrowsesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 namespace {
 
@@ -60,27 +60,32 @@ LONG CTMEngine::AddFilter(const TMFilter& filter)
     if (!BuildConditionWhere(filter.strConditions, where))
         return 0;
     try {
-        CTMFilterTransaction transaction(m_pDatabase->m_pWorkspace);
-        const long nFilterID = NextFilterID();
-        CTMFilterSet set(m_pDatabase);
-        set.Open(NULL);
-        if (!set.IsOpen() || !set.CanUpdate())
-            return 0;
-        set.AddNew();
-        set.m_FilterID = nFilterID;
-        set.m_FilterName = filter.strName;
-        WriteFilterColumns(set, filter);
-        set.Update();
-        set.Close();
-        StoreConditions(nFilterID, filter.strConditions);
-        transaction.Commit();
-        return 1;
+        return StoreNewFilter(filter);
     } catch (CDaoException* e) {
         ReportDaoException(e);
     } catch (CMemoryException* e) {
         ReportMemoryException(e);
     }
     return 0;
+}
+
+LONG CTMEngine::StoreNewFilter(const TMFilter& filter)
+{
+    CTMTransaction transaction(m_pDatabase);
+    const long nFilterID = NextFilterID();
+    CTMFilterSet set(m_pDatabase);
+    set.Open(NULL);
+    if (!set.IsOpen() || !set.CanUpdate())
+        return 0;
+    set.AddNew();
+    set.m_FilterID = nFilterID;
+    set.m_FilterName = filter.strName;
+    WriteFilterColumns(set, filter);
+    set.Update();
+    set.Close();
+    StoreConditions(nFilterID, filter.strConditions);
+    transaction.Commit();
+    return 1;
 }
 
 LONG CTMEngine::UpdateFilter(const TMFilter& filter)
@@ -94,7 +99,7 @@ LONG CTMEngine::UpdateFilter(const TMFilter& filter)
     if (!BuildConditionWhere(filter.strConditions, where))
         return 0;
     try {
-        CTMFilterTransaction transaction(m_pDatabase->m_pWorkspace);
+        CTMTransaction transaction(m_pDatabase);
         CString sql;
         sql.Format(TMLoadString(IDS_SQL_FILTER_BY_NAME), static_cast<LPCSTR>(SqlText(filter.strName)));
         CTMFilterSet set(m_pDatabase);

@@ -1,4 +1,4 @@
-#include "tmserver/tmindexcache.h"
+#include "index/tmindexcache.h"
 
 #include <algorithm>
 

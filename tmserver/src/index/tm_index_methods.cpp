@@ -1,21 +1,22 @@
 // CreateIndex, DeleteIndex, IsEmpty and IsLanguageIndexed: building,
 // dropping and asking after the word index of a language.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <cstring>
 #include <memory>
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmlanguages.h"
-#include "tmserver/tmnamesets.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "engine/tmlanguages.h"
+#include "recordsets/tmnamesets.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmwordlist.h"
-#include "tmserver/tmwordtree.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "engine/tmtransaction.h"
+#include "wordtree/tmwordlist.h"
+#include "wordtree/tmwordtree.h"
 
 namespace {
 
@@ -35,18 +36,10 @@ WORD Capped(long nValue)
 STDMETHODIMP CTMDaoEngine::CreateIndex(BSTR* bstrLang, LONG nFlags, LONG* nRetVal)
 {
     *nRetVal = 1;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_UPDATE_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    if (m_bReadOnly)
-        return S_OK;
-    *nRetVal = BuildIndex(TMLangCodeFromBSTR(bstrLang), nFlags);
-    return S_OK;
+    return RunMethod(TMMethodEntry::NeedsMemory(IDS_TM_UPDATE_FAILED), [&] {
+        if (!m_bReadOnly)
+            *nRetVal = BuildIndex(TMLangCodeFromBSTR(bstrLang), nFlags);
+    });
 }
 
 LONG CTMDaoEngine::BuildIndex(LPCSTR lpszLang, long nFlags)
@@ -54,49 +47,22 @@ LONG CTMDaoEngine::BuildIndex(LPCSTR lpszLang, long nFlags)
     LONG nResult = 1;
     BOOL bLocked = FALSE;
     std::unique_ptr<CTMWaitCursor> pWait;
-    BOOL bInTransaction = FALSE;
     try {
         RegisterLanguage(FALSE, lpszLang, 0);
         if (!IndexTableExists(lpszLang) && CreateIndexTable(lpszLang))
             CreateIndexKey(lpszLang);
-        CTMWordTree* pTree = NULL;
-        if (nFlags & kIndexDeferredOnly) {
-            pTree = WordTreeOf(lpszLang, 0, FALSE);
-        } else {
-            const LCID lcid = TMGetLCID(lpszLang);
+        LCID lcid = 0;
+        if (!(nFlags & kIndexDeferredOnly)) {
+            lcid = TMGetLCID(lpszLang);
             pWait = std::make_unique<CTMWaitCursor>();
             if (lcid == 0 || !LockIndex(lpszLang, TRUE)) {
                 ResetTextCache();
                 return 1;
             }
             bLocked = TRUE;
-            pTree = WordTreeOf(lpszLang, lcid, TRUE);
-            if (pTree != NULL)
-                ScanUnindexedUnits(lpszLang, lcid, nFlags, *pWait);
         }
-        if (pTree != NULL) {
-            // One write-out is one unit of work: whole or not at all.
-            m_pWorkspace->BeginTrans();
-            bInTransaction = TRUE;
-            CheckIndexCache();
-            const int nWritten = WriteIndex(*pTree);
-            RebaseIndexCache();
-            bInTransaction = FALSE;
-            m_pWorkspace->CommitTrans();
-            nResult = nWritten ? 0 : 1;
-        } else {
-            nResult = (nFlags & kIndexDeferredOnly) ? 0 : 1;
-        }
+        nResult = WriteLanguageIndex(lpszLang, lcid, nFlags, pWait.get());
     } catch (CException* e) {
-        if (bInTransaction) {
-            try {
-                m_pWorkspace->Rollback();
-            } catch (CException* eRollback) {
-                eRollback->Delete();
-            }
-            CloseUpdateCursors();
-            FreeWordTrees();
-        }
         if (CDaoException* eDao = dynamic_cast<CDaoException*>(e))
             ReportDaoException(eDao);
         else if (CMemoryException* eMemory = dynamic_cast<CMemoryException*>(e))
@@ -111,6 +77,42 @@ LONG CTMDaoEngine::BuildIndex(LPCSTR lpszLang, long nFlags)
     }
     ResetTextCache();
     return nResult;
+}
+
+LONG CTMDaoEngine::WriteLanguageIndex(LPCSTR lpszLang, LCID lcid, long nFlags, CTMWaitCursor* pWait)
+{
+    CTMWordTree* pTree = WordTreeOf(lpszLang, lcid, !(nFlags & kIndexDeferredOnly));
+    if (pTree == NULL)
+        return (nFlags & kIndexDeferredOnly) ? 0 : 1;
+    try {
+        // A rebuild's emptying of the index goes with its write-out: a
+        // rebuild cut short leaves the old index whole.
+        CTMTransaction work(m_pDatabase);
+        CheckIndexCache();
+        if (nFlags & kIndexRebuild) {
+            // Every unit is read again: postings waiting in the tree would
+            // be written twice.
+            pTree->Reset();
+        } else if (!(nFlags & kIndexDeferredOnly)) {
+            // The postings waiting in the tree go first and mark their
+            // units, so that the scan does not bring them a second time.
+            WriteIndex(*pTree);
+            RebaseIndexCache();
+        }
+        if (!(nFlags & kIndexDeferredOnly)) {
+            ScanUnindexedUnits(lpszLang, lcid, nFlags, *pWait);
+            CheckIndexCache();
+        }
+        const int nWritten = WriteIndex(*pTree);
+        RebaseIndexCache();
+        work.Commit();
+        return nWritten ? 0 : 1;
+    } catch (CException*) {
+        // What the cursors and trees hold may name rows that are gone.
+        CloseUpdateCursors();
+        FreeWordTrees();
+        throw;
+    }
 }
 
 void CTMDaoEngine::ScanUnindexedUnits(LPCSTR lpszLang, LCID lcid, long nFlags, CTMWaitCursor& wait)
@@ -151,24 +153,15 @@ void CTMDaoEngine::ScanUnindexedUnits(LPCSTR lpszLang, LCID lcid, long nFlags, C
 STDMETHODIMP CTMDaoEngine::DeleteIndex(BSTR* bstrLang, LONG* nRetVal)
 {
     *nRetVal = 1;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_INDEX_DELETE_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    const CString strLang = TMAnsiFromBSTR(bstrLang);
-    CTMWaitCursor wait;
-    try {
+    return RunMethod(TMMethodEntry::NeedsMemory(IDS_TM_INDEX_DELETE_FAILED), [&] {
+        const CString strLang = TMAnsiFromBSTR(bstrLang);
+        CTMWaitCursor wait;
         if (IsIndexLocked(strLang) == 1)
             UnlockIndex(strLang);
         // The index cursor must let go of the table before it is dropped.
-        CloseRecordset(m_pIndexSet);
-        m_strIndexSetKey.Empty();
+        m_pIndexSet.Close();
         if (!DropIndexTable(strLang))
-            return S_OK;
+            return;
         CString sql;
         sql.Format(TMLoadString(IDS_SQL_SET_UNITS_INDEXED), static_cast<LPCSTR>(SqlTableName(DataTableName(strLang))),
                    static_cast<LPCSTR>(SqlLiteral("FALSE")));
@@ -179,64 +172,47 @@ STDMETHODIMP CTMDaoEngine::DeleteIndex(BSTR* bstrLang, LONG* nRetVal)
         // Storing must look for the table again.
         std::memset(m_szUpdateSourceLang, 0, sizeof m_szUpdateSourceLang);
         *nRetVal = 0;
-    } catch (CDaoException* e) {
-        wait.End();
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        wait.End();
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::IsEmpty(LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused() || !IsDatabaseOpen())
-        return S_OK;
-    CString sql;
-    sql.Format(TMLoadString(IDS_SQL_INDEXED_LANGUAGES), static_cast<LPCSTR>(SqlLiteral("TRUE")));
-    try {
-        CTMLangSet languages(m_pDatabase);
-        languages.Open(sql);
-        if (languages.IsEOF())
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        if (!IsDatabaseOpen())
+            return;
+        CString sql;
+        sql.Format(TMLoadString(IDS_SQL_INDEXED_LANGUAGES), static_cast<LPCSTR>(SqlLiteral("TRUE")));
+        try {
+            CTMLangSet languages(m_pDatabase);
+            languages.Open(sql);
+            if (languages.IsEOF())
+                *retval = 1;
+        } catch (CDaoException*) {
+            // A table that cannot be read holds no indexed language.
             *retval = 1;
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-        *retval = 1;
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+            throw;
+        }
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::IsLanguageIndexed(BSTR* bstrLang, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    const CString strLang = TMAnsiFromBSTR(bstrLang);
-    if (strLang.IsEmpty())
-        return S_OK;
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_NO_ACCESS, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    CString sql;
-    sql.Format(TMLoadString(IDS_SQL_LANGUAGE_INDEXED), static_cast<LPCSTR>(SqlText(strLang)),
-               static_cast<LPCSTR>(SqlLiteral("TRUE")));
-    try {
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        const CString strLang = TMAnsiFromBSTR(bstrLang);
+        if (strLang.IsEmpty())
+            return;
+        if (!IsDatabaseOpen()) {
+            ShowMessage(IDS_TM_NO_ACCESS, MB_ICONWARNING, 0);
+            return;
+        }
+        CString sql;
+        sql.Format(TMLoadString(IDS_SQL_LANGUAGE_INDEXED), static_cast<LPCSTR>(SqlText(strLang)),
+                   static_cast<LPCSTR>(SqlLiteral("TRUE")));
         CTMLangSet languages(m_pDatabase);
         languages.Open(sql);
         if (!languages.IsEOF())
             *retval = 1;
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }

@@ -1,11 +1,11 @@
 // The engine's cache of the word index: checked against the database, and
 // filled from the index-table cursor.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <algorithm>
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
+#include "recordsets/tmdatasets.h"
 
 void CTMEngine::CheckIndexCache()
 {

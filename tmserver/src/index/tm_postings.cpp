@@ -1,5 +1,5 @@
 // Postings read back from the word index's InRecords texts.
-#include "tmserver/tmpostings.h"
+#include "index/tmpostings.h"
 
 #include <cstdlib>
 

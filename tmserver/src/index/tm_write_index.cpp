@@ -3,14 +3,14 @@
 // knows of each word's rows (the index cache) saves reading them: a common
 // word has hundreds of rows, and reading them all for every unit stored made
 // storing slower with every unit.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <vector>
 
 #include "dao/dao.h"
 #include "tm_index_rows.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmwordtree.h"
+#include "recordsets/tmdatasets.h"
+#include "wordtree/tmwordtree.h"
 
 namespace {
 

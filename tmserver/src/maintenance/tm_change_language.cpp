@@ -1,17 +1,17 @@
 // ChangeLanguage: a language of the memory takes another code. Its tables,
 // its row in TMLanguages and the stored filters that name it change
 // together or not at all.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmlanguages.h"
-#include "tmserver/tmnamesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmtransaction.h"
+#include "recordsets/tmbrowsesets.h"
+#include "object/tmbstr.h"
+#include "engine/tmlanguages.h"
+#include "recordsets/tmnamesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "engine/tmtransaction.h"
 
 namespace {
 
@@ -69,32 +69,25 @@ void CTMDaoEngine::RenameLanguage(LPCSTR lpszOld, LPCSTR lpszNew)
 STDMETHODIMP CTMDaoEngine::ChangeLanguage(BSTR* bstrOldLang, BSTR* bstrNewLang, LONG* nRetVal)
 {
     *nRetVal = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    // Every set and cached name of the old code goes first.
-    Reset();
-    const CString oldLang = TMLangCodeFromBSTR(bstrOldLang);
-    const CString newLang = TMLangCodeFromBSTR(bstrNewLang);
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_NO_ACCESS, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    if (oldLang.IsEmpty() || newLang.IsEmpty()) {
-        ShowMessage(IDS_TM_INVALID_PARAMETERS, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    // A failure is reported and undone as a whole: a memory whose tables
-    // carry one code and whose language list another cannot be used.
-    try {
-        CTMTransaction work(m_pDatabase->m_pWorkspace);
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        // Every set and cached name of the old code goes first (and the
+        // last error with them).
+        Reset();
+        const CString oldLang = TMLangCodeFromBSTR(bstrOldLang);
+        const CString newLang = TMLangCodeFromBSTR(bstrNewLang);
+        if (!IsDatabaseOpen()) {
+            ShowMessage(IDS_TM_NO_ACCESS, MB_ICONWARNING, 0);
+            return;
+        }
+        if (oldLang.IsEmpty() || newLang.IsEmpty()) {
+            ShowMessage(IDS_TM_INVALID_PARAMETERS, MB_ICONWARNING, 0);
+            return;
+        }
+        // A failure is reported and undone as a whole: a memory whose tables
+        // carry one code and whose language list another cannot be used.
+        CTMTransaction work(m_pDatabase);
         RenameLanguage(oldLang, newLang);
         work.Commit();
         *nRetVal = 1;
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }

@@ -1,8 +1,8 @@
 // CompactDatabase: a compacted copy of a memory file under a new name.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
+#include "object/tmbstr.h"
 #include "tmserver/tmpump.h"
 
 namespace {
@@ -14,24 +14,15 @@ const char kMemoryLocale[] = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
 STDMETHODIMP CTMDaoEngine::CompactDatabase(BSTR* bstrOld, BSTR* bstrNew, LONG* nRetVal)
 {
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    const CString oldName = TMAnsiFromBSTR(bstrOld);
-    const CString newName = TMAnsiFromBSTR(bstrNew);
-    if (oldName.IsEmpty() || newName.IsEmpty() || oldName == newName)
-        return S_OK;
-    *nRetVal = 0;
-    CTMWaitCursor wait;
-    try {
+    // The last error stays unless the compaction fails.
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        const CString oldName = TMAnsiFromBSTR(bstrOld);
+        const CString newName = TMAnsiFromBSTR(bstrNew);
+        if (oldName.IsEmpty() || newName.IsEmpty() || oldName == newName)
+            return;
+        *nRetVal = 0;
+        CTMWaitCursor wait;
         CDaoWorkspace::CompactDatabase(oldName, newName, kMemoryLocale, 0);
         *nRetVal = 1;
-    } catch (CDaoException* e) {
-        wait.End();
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        wait.End();
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }

@@ -1,14 +1,14 @@
 // Delete: a unit leaves one language, and leaves the memory altogether when
 // only one other language would still hold it (a unit needs two languages).
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmnamesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmnamesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 void CTMDaoEngine::DeleteUnitRows(LONG nTID, LPCSTR lpszLang)
 {
@@ -25,16 +25,8 @@ void CTMDaoEngine::DeleteUnitRows(LONG nTID, LPCSTR lpszLang)
 STDMETHODIMP CTMDaoEngine::Delete(LONG nTID, BSTR* bstrLang, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    const CString lang = TMLangCodeFromBSTR(bstrLang);
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    try {
+    return RunMethod(TMMethodEntry::NeedsMemory(IDS_TM_SEARCH_FAILED), [&] {
+        const CString lang = TMLangCodeFromBSTR(bstrLang);
         DeleteUnitRows(nTID, lang);
 
         CStringList holders; // the other languages that still hold the unit
@@ -58,10 +50,5 @@ STDMETHODIMP CTMDaoEngine::Delete(LONG nTID, BSTR* bstrLang, LONG* retval)
         if (holders.GetCount() == 1)
             DeleteUnitRows(nTID, holders.GetHead());
         *retval = 1;
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }

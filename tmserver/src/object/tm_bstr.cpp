@@ -1,8 +1,8 @@
-#include "tmserver/tmbstr.h"
+#include "object/tmbstr.h"
 
 #include "textcore/zefconv.h"
 #include "win/codepage.h"
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
+#include "afx/exceptions.h"
 #include "afx/msgbox.h"
-#include "tmserver/tmresource.h"
+#include "dao/exception.h"
+#include "resources/tmresource.h"
 
 CTMCallScope::CTMCallScope(CTMDaoEngine& engine) : m_engine(engine), m_bRefused(engine.IsPumping())
 {
@@ -15,4 +17,26 @@ CTMCallScope::CTMCallScope(CTMDaoEngine& engine) : m_engine(engine), m_bRefused(
 CTMCallScope::~CTMCallScope()
 {
     m_engine.Release();
+}
+
+HRESULT CTMDaoEngine::RunMethod(const TMMethodEntry& entry, const std::function<void()>& body)
+{
+    CTMCallScope call(*this);
+    if (call.Refused())
+        return S_OK;
+    if (entry.bClearError)
+        ClearLastError();
+    if (entry.bNeedsMemory && !IsDatabaseOpen()) {
+        if (entry.nClosedMessage != 0)
+            ShowMessage(entry.nClosedMessage, MB_ICONWARNING, 0);
+        return S_OK;
+    }
+    try {
+        body();
+    } catch (CDaoException* e) {
+        ReportDaoException(e);
+    } catch (CMemoryException* e) {
+        ReportMemoryException(e);
+    }
+    return S_OK;
 }

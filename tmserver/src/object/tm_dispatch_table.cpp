@@ -1,6 +1,6 @@
 // The dispatch table of IK63TMObj: names, DISPIDs and parameter names are
 // the contract with late-bound clients.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 // clang-format off
 BEGIN_DISPATCH_TABLE(CTMDaoEngine)

@@ -1,57 +1,44 @@
 // Open, Create, Close, IsOpen and IsReadOnly: bringing a memory file under
 // the object and taking it away.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
-#include "tmserver/tmbstr.h"
+#include "object/tmbstr.h"
 
 STDMETHODIMP CTMDaoEngine::Open(BSTR* bstrFilename, LONG* retval)
 {
     *retval = 1;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    *retval = OpenMemory(TMAnsiFromBSTR(bstrFilename));
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        *retval = OpenMemory(TMAnsiFromBSTR(bstrFilename));
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::Create(BSTR* bstrFilename, LONG* retval)
 {
     *retval = 1;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
     HRESULT hr = S_OK;
-    *retval = CreateMemory(TMAnsiFromBSTR(bstrFilename), hr);
+    RunMethod(TMMethodEntry::Anytime(), [&] { *retval = CreateMemory(TMAnsiFromBSTR(bstrFilename), hr); });
     return hr;
 }
 
 STDMETHODIMP CTMDaoEngine::Close()
 {
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    CloseMemory();
-    return S_OK;
+    return RunMethod(TMMethodEntry::Anytime(), [&] {
+        CloseMemory();
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::IsOpen(LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *retval = IsDatabaseOpen() ? 1 : 0;
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *retval = IsDatabaseOpen() ? 1 : 0;
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::IsReadOnly(LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *retval = m_bReadOnly ? 1 : 0;
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *retval = m_bReadOnly ? 1 : 0;
+    });
 }

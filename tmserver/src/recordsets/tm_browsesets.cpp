@@ -1,5 +1,5 @@
 // Recordsets of the browse selection, the stored filters and the transfer.
-#include "tmserver/tmbrowsesets.h"
+#include "recordsets/tmbrowsesets.h"
 
 IMPLEMENT_DYNAMIC(CTMSelectionSet, CTMRecordset)
 IMPLEMENT_DYNAMIC(CTMFilterSet, CTMRecordset)

@@ -1,5 +1,5 @@
 // Recordsets over the per-language tables.
-#include "tmserver/tmdatasets.h"
+#include "recordsets/tmdatasets.h"
 
 #include "dao/constants.h"
 

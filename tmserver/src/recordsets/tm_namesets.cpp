@@ -1,5 +1,5 @@
 // Recordsets over TMSource, TMProject and TMLanguages.
-#include "tmserver/tmnamesets.h"
+#include "recordsets/tmnamesets.h"
 
 IMPLEMENT_DYNAMIC(CTMSourceSet, CTMRecordset)
 IMPLEMENT_DYNAMIC(CTMProjectSet, CTMRecordset)

@@ -1,4 +1,4 @@
-#include "tmserver/tmrecordset.h"
+#include "recordsets/tmrecordset.h"
 
 #include "dao/constants.h"
 

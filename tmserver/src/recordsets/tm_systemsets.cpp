@@ -1,5 +1,5 @@
 // Recordsets over TMSystem, TMTransID, TMOptions and TMAnalysis.
-#include "tmserver/tmsystemsets.h"
+#include "recordsets/tmsystemsets.h"
 
 IMPLEMENT_DYNAMIC(CTMSystemSet, CTMRecordset)
 IMPLEMENT_DYNAMIC(CTMTransIDSet, CTMRecordset)

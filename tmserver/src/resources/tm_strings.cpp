@@ -1,10 +1,10 @@
 // The memory server's texts: its messages and every SQL statement the engine
 // runs, from the string table of this module (resources/K63TM/K63TM.rc).
-#include "tmserver/tmstrings.h"
+#include "resources/tmstrings.h"
 
 #include "afx/resources.h"
 #include "win/codepage.h"
-#include "tmserver/tmresource.h"
+#include "resources/tmresource.h"
 
 HINSTANCE TMModuleHandle()
 {

@@ -1,12 +1,12 @@
 // The two database steps of a fuzzy search: the postings of the query's
 // words read from the source language's index (LookupIndexWords), and the
 // texts of the next group of candidates (LoadCandidateTexts).
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmpostings.h"
-#include "tmserver/tmwordlist.h"
+#include "recordsets/tmdatasets.h"
+#include "index/tmpostings.h"
+#include "wordtree/tmwordlist.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr UINT kUtf8 = 65001;
 
 void CTMEngine::LookupIndexWords(CTMWordList& query)
 {
-    CTMSearchWords* pWords = m_pSearchWords.get();
+    CTMSearchWords* pWords = m_search.m_pWords.get();
     if (pWords == NULL)
         return;
     const CString strLang = pWords->Language();
@@ -26,8 +26,7 @@ void CTMEngine::LookupIndexWords(CTMWordList& query)
     } catch (CDaoException* e) {
         // No index: no postings, no message.
         e->Delete();
-        CloseRecordset(m_pIndexSet);
-        m_strIndexSetKey.Empty();
+        m_pIndexSet.Close();
         return;
     }
     // A word is read from the index once for as long as neither this engine
@@ -41,38 +40,55 @@ void CTMEngine::LookupIndexWords(CTMWordList& query)
     }
 }
 
+void CTMEngine::LoadNextResults(LPCSTR lpszSourceLang)
+{
+    CTMFuzzySearch& search = m_search;
+    // Texts read before the memory changed may be of units that are gone.
+    const ULONGLONG nStamp = m_pDatabase->GetChangeStamp();
+    if (nStamp != search.m_nTextsStamp) {
+        search.ResetTexts();
+        search.m_nTextsStamp = nStamp;
+    }
+    // A group whose units all lost their texts gives no result: the next
+    // group may.
+    while (search.m_results.empty() && search.HasCandidatesLeft())
+        LoadCandidateTexts(lpszSourceLang);
+}
+
 void CTMEngine::LoadCandidateTexts(LPCSTR lpszSourceLang)
 {
-    if (m_nNextCandidate >= m_candidates.size())
+    CTMFuzzySearch& search = m_search;
+    const std::vector<LONG>& candidates = search.m_candidates;
+    if (!search.HasCandidatesLeft())
         return;
-    const long nGroup = m_pScores[m_candidates[m_nNextCandidate]].nMatched;
-    const size_t nGroupStart = m_nNextCandidate;
+    const long nGroup = search.ScoreOf(candidates[search.m_nNextCandidate]).nMatched;
+    const size_t nGroupStart = search.m_nNextCandidate;
     std::vector<LONG> toLoad;
-    while (m_nNextCandidate < m_candidates.size()) {
-        const LONG nTID = m_candidates[m_nNextCandidate];
-        if (nTID > 0 && nTID < m_nScoreArraySize && m_pScores[nTID].nMatched != nGroup)
+    while (search.HasCandidatesLeft()) {
+        const LONG nTID = candidates[search.m_nNextCandidate];
+        if (search.Fits(nTID) && search.ScoreOf(nTID).nMatched != nGroup)
             break;
-        ++m_nNextCandidate;
-        if (nTID <= 0 || nTID >= m_nScoreArraySize)
+        ++search.m_nNextCandidate;
+        if (!search.Fits(nTID))
             continue;
-        POSITION pos = NULL;
-        if (m_textCacheMap.Lookup(nTID, pos))
-            m_results.push_back(*m_textCache.GetAt(pos));
+        const auto cached = search.m_textCache.find(nTID);
+        if (cached != search.m_textCache.end())
+            search.m_results.push_back(cached->second);
         else
             toLoad.push_back(nTID);
     }
     if (toLoad.empty())
         return;
-    if (m_prefetched.find(toLoad.front()) == m_prefetched.end())
+    if (search.m_prefetched.find(toLoad.front()) == search.m_prefetched.end())
         PrefetchCandidateTexts(lpszSourceLang, nGroupStart);
     // In score order, which the rows of the query do not keep.
     for (LONG nTID : toLoad) {
-        const auto found = m_prefetched.find(nTID);
-        if (found == m_prefetched.end())
+        const auto found = search.m_prefetched.find(nTID);
+        if (found == search.m_prefetched.end())
             continue;
-        m_results.push_back(found->second);
-        m_textCacheMap.SetAt(nTID, m_textCache.AddTail(new TMCandidateText(found->second)));
-        m_prefetched.erase(found);
+        search.m_results.push_back(found->second);
+        search.m_textCache.emplace(nTID, found->second);
+        search.m_prefetched.erase(found);
     }
 }
 
@@ -80,12 +96,12 @@ void CTMEngine::PrefetchCandidateTexts(LPCSTR lpszSourceLang, size_t nFrom)
 {
     // The texts of this group and the groups after it, with one query: a
     // search returns about ten candidates in a few groups.
-    m_prefetched.clear();
+    CTMFuzzySearch& search = m_search;
+    search.m_prefetched.clear();
     std::vector<LONG> ids;
-    for (size_t i = nFrom; i < m_candidates.size(); ++i) {
-        const LONG nTID = m_candidates[i];
-        POSITION pos = NULL;
-        if (nTID > 0 && nTID < m_nScoreArraySize && !m_textCacheMap.Lookup(nTID, pos))
+    for (size_t i = nFrom; i < search.m_candidates.size(); ++i) {
+        const LONG nTID = search.m_candidates[i];
+        if (search.Fits(nTID) && search.m_textCache.find(nTID) == search.m_textCache.end())
             ids.push_back(nTID);
     }
     if (ids.empty())
@@ -93,7 +109,7 @@ void CTMEngine::PrefetchCandidateTexts(LPCSTR lpszSourceLang, size_t nFrom)
     CTMDataSet rows(m_pDatabase);
     OpenUnitTexts(rows, lpszSourceLang, ids);
     for (; !rows.IsEOF(); rows.MoveNext()) {
-        TMCandidateText& text = m_prefetched[rows.m_TranslationID];
+        TMCandidateText& text = search.m_prefetched[rows.m_TranslationID];
         text.nTID = rows.m_TranslationID;
         text.nWordCount = rows.m_NoOfWords;
         text.nCodePage = rows.m_CodePage;

@@ -2,21 +2,21 @@
 // and returns the first candidate, GetNextIndexMatch the others best group
 // first, GetIndexMatchTranslation the translation of the candidate last
 // returned, GetTranslationStringByID any unit's text in any language.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <cstring>
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmlanguages.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "engine/tmlanguages.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmtransaction.h"
-#include "tmserver/tmwordlist.h"
-#include "tmserver/tmpostings.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "engine/tmtransaction.h"
+#include "wordtree/tmwordlist.h"
+#include "index/tmpostings.h"
 
 namespace {
 
@@ -34,31 +34,18 @@ STDMETHODIMP CTMDaoEngine::GetFirstIndexMatch(BSTR* bstrSrc, BSTR* bstrSrcLang, 
                                               BSTR* pretval)
 {
     ZeroMatch(pnTID, pnWordCount, pretval);
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    m_results.clear();
-    m_prefetched.clear();
-    m_candidates.clear();
-    m_nNextCandidate = 0;
-    m_nCurrentCandidate = 0;
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    static const WCHAR kEmpty[1] = {0};
-    const WCHAR* pszSrc = bstrSrc != NULL && *bstrSrc != NULL ? *bstrSrc : kEmpty;
-    try {
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        m_search.Start();
+        if (!IsDatabaseOpen()) {
+            ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
+            return;
+        }
+        static const WCHAR kEmpty[1] = {0};
+        const WCHAR* pszSrc = bstrSrc != NULL && *bstrSrc != NULL ? *bstrSrc : kEmpty;
         FirstIndexMatch(pszSrc, TMLangCodeFromBSTR(bstrSrcLang), TMLangCodeFromBSTR(bstrTranLang),
                         dAcceptanceScore);
         TakeResult(pnTID, pnWordCount, pretval);
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }
 
 void CTMDaoEngine::FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCSTR lpszTranLang,
@@ -69,66 +56,55 @@ void CTMDaoEngine::FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCS
     const LCID lcid = TMGetLCID(lpszSrcLang);
     if (lcid == 0)
         return;
-    std::strncpy(m_szSearchSourceLang, lpszSrcLang, kTMLangCodeSize - 1);
-    m_strSearchTargetLang = lpszTranLang;
+    CTMFuzzySearch& search = m_search;
+    std::strncpy(search.m_szSourceLang, lpszSrcLang, kTMLangCodeSize - 1);
+    search.m_strTargetLang = lpszTranLang;
 
     CTMWordList query(pszSrc, lcid, 0);
     const bool bKeep = (m_nOptions & TMOPT_KEEP_WORD_INDEX) != 0;
-    const bool bOtherLanguage = m_pSearchWords != NULL && !m_pSearchWords->LanguageIs(lpszSrcLang);
+    const bool bOtherLanguage = search.m_pWords != NULL && !search.m_pWords->LanguageIs(lpszSrcLang);
     if (!bKeep || bOtherLanguage) {
-        ResetTextCache();
-        m_pSearchWords.reset();
+        search.ResetTexts();
+        search.m_pWords.reset();
     }
-    if (m_pSearchWords == NULL)
-        m_pSearchWords = std::make_unique<CTMSearchWords>(lpszSrcLang);
+    if (search.m_pWords == NULL)
+        search.m_pWords = std::make_unique<CTMSearchWords>(lpszSrcLang);
     if (query.GetWordListSize() == 0)
         return;
-    if (m_pScores == NULL) {
-        SizeScoreArray();
-        const long nSize = m_nScoreArraySize;
-        m_nScoreArraySize = 0;
-        GrowScoreArray(nSize);
-    }
+    if (!search.HasScoreArray())
+        search.EnsureScoreArray(WantedScoreArraySize());
     // One read transaction for every row the search reads: the file is
     // locked and checked once, not for each statement.
-    CTMTransaction reading(m_pWorkspace);
+    CTMTransaction reading(m_pDatabase, CTMTransaction::Reader);
     LookupIndexWords(query);
     ScoreCandidates(query, dAcceptance);
-    m_results.clear();
-    LoadCandidateTexts(lpszSrcLang);
+    search.m_results.clear();
+    LoadNextResults(lpszSrcLang);
     reading.Commit();
 }
 
 BOOL CTMDaoEngine::TakeResult(LONG* pnTID, LONG* pnWordCount, BSTR* pretval)
 {
-    if (m_results.empty())
+    std::deque<TMCandidateText>& results = m_search.m_results;
+    if (results.empty())
         return FALSE;
-    const TMCandidateText& text = m_results.front();
+    const TMCandidateText& text = results.front();
     *pretval = TextToBSTR(text.strText, static_cast<UINT>(text.nCodePage));
     *pnTID = text.nTID;
     *pnWordCount = text.nWordCount;
-    m_nCurrentCandidate = text.nTID;
-    m_results.pop_front();
+    m_search.m_nCurrentCandidate = text.nTID;
+    results.pop_front();
     return TRUE;
 }
 
 STDMETHODIMP CTMDaoEngine::GetNextIndexMatch(LONG* pnTID, LONG* pnWordCount, BSTR* pretval)
 {
     ZeroMatch(pnTID, pnWordCount, pretval);
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    try {
-        if (m_results.empty() && IsDatabaseOpen())
-            LoadCandidateTexts(m_szSearchSourceLang);
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        if (m_search.m_results.empty() && IsDatabaseOpen())
+            LoadNextResults(m_search.m_szSourceLang);
         TakeResult(pnTID, pnWordCount, pretval);
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }
 
 BSTR CTMDaoEngine::StoredText(CTMDataSet& row, LPCSTR lpszStripLang)
@@ -151,54 +127,39 @@ BSTR CTMDaoEngine::StoredText(CTMDataSet& row, LPCSTR lpszStripLang)
 STDMETHODIMP CTMDaoEngine::GetIndexMatchTranslation(BSTR* pretval)
 {
     *pretval = NULL;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (m_nCurrentCandidate == 0)
-        return S_OK;
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    const CString strTarget = m_strSearchTargetLang;
-    try {
-        const CString key = strTarget + "|match";
-        if (m_pMatchTextSet == NULL || !m_pMatchTextSet->IsOpen() || m_strMatchTextSetKey != key) {
-            CloseRecordset(m_pMatchTextSet);
-            m_strMatchTextSetKey.Empty();
-            m_pMatchTextSet = new CTMDataSet(m_pDatabase);
-            m_pMatchTextSet->m_bCheckCacheForDirtyFields = FALSE;
-            m_pMatchTextSet->Open(DataTableName(strTarget), 0, TMDATA_ALL, TRUE);
-            m_pMatchTextSet->SetCurrentIndex("DataIndex");
-            m_strMatchTextSetKey = key;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        // Before any search: no database is touched.
+        if (m_search.m_nCurrentCandidate == 0)
+            return;
+        if (!IsDatabaseOpen()) {
+            ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
+            return;
         }
-        COleVariant id(m_nCurrentCandidate);
-        if (m_pMatchTextSet->Seek("=", &id))
-            *pretval = StoredText(*m_pMatchTextSet, strTarget == "zz-zz" ? m_szSearchSourceLang : strTarget);
-    } catch (CDaoException* e) {
-        CloseRecordset(m_pMatchTextSet);
-        m_strMatchTextSetKey.Empty();
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+        const CString strTarget = m_search.m_strTargetLang;
+        const CString key = strTarget + "|match";
+        try {
+            if (!m_pMatchTextSet.IsOpenFor(key)) {
+                CTMDataSet& set = m_pMatchTextSet.Make(m_pDatabase);
+                set.m_bCheckCacheForDirtyFields = FALSE;
+                set.Open(DataTableName(strTarget), 0, TMDATA_ALL, TRUE);
+                set.SetCurrentIndex("DataIndex");
+                m_pMatchTextSet.SetKey(key);
+            }
+            COleVariant id(m_search.m_nCurrentCandidate);
+            if (m_pMatchTextSet->Seek("=", &id))
+                *pretval = StoredText(*m_pMatchTextSet, strTarget == "zz-zz" ? m_search.m_szSourceLang : strTarget);
+        } catch (CDaoException*) {
+            m_pMatchTextSet.Close();
+            throw;
+        }
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::GetTranslationStringByID(LONG nTID, BSTR* bstrLang, BSTR* retval)
 {
     *retval = NULL;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    const CString strLang = TMAnsiFromBSTR(bstrLang);
-    try {
+    return RunMethod(TMMethodEntry::NeedsMemory(IDS_TM_SEARCH_FAILED), [&] {
+        const CString strLang = TMAnsiFromBSTR(bstrLang);
         CString sql;
         sql.Format(TMLoadString(IDS_SQL_UNIT_TEXT), static_cast<LPCSTR>(SqlTableName(DataTableName(strLang))),
                    static_cast<LPCSTR>(SqlLong(nTID)));
@@ -207,10 +168,5 @@ STDMETHODIMP CTMDaoEngine::GetTranslationStringByID(LONG nTID, BSTR* bstrLang, B
         row.Open(sql, 4, TMDATA_TEXTS);
         if (!row.IsEOF())
             *retval = StoredText(row, strLang);
-    } catch (CDaoException* e) {
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        ReportMemoryException(e);
-    }
-    return S_OK;
+    });
 }

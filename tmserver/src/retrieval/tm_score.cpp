@@ -1,7 +1,7 @@
 // Scoring the units of the search tree's postings by the words they share
 // with the query, inside the word-count window, and choosing the groups
 // that come back.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 
 #include "tm_word_window.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmpostings.h"
-#include "tmserver/tmwordlist.h"
+#include "index/tmpostings.h"
+#include "wordtree/tmwordlist.h"
 
 namespace {
 
@@ -37,18 +37,6 @@ TMWordWindow TMWordWindowOf(int nQueryWords, double dAcceptance)
     return window;
 }
 
-void CTMEngine::GrowScoreArray(long nSize)
-{
-    if (nSize <= 0)
-        nSize = 100;
-    TMScore* pScores = new TMScore[static_cast<size_t>(nSize)]();
-    if (m_pScores != NULL)
-        std::memcpy(pScores, m_pScores, sizeof(TMScore) * static_cast<size_t>(std::min(nSize, m_nScoreArraySize)));
-    delete[] m_pScores;
-    m_pScores = pScores;
-    m_nScoreArraySize = nSize;
-}
-
 void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
 {
     const int nQueryWords = query.WordCount();
@@ -58,26 +46,14 @@ void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
     const long nLow = static_cast<long>(window.dLow);
     const long nHigh = window.dHigh < 0x10000 ? static_cast<long>(window.dHigh) : 0x10000;
 
-    if (m_pScores == NULL) {
-        SizeScoreArray();
-        const long nSize = m_nScoreArraySize;
-        m_nScoreArraySize = 0;
-        GrowScoreArray(nSize);
-    }
-    // Only the entries the last scoring wrote are not zero: zeroing them and
-    // not the whole array keeps a search's work bounded by its postings,
-    // whatever the size of the memory.
-    for (LONG nTID : m_scoredIds) {
-        if (nTID > 0 && nTID < m_nScoreArraySize)
-            m_pScores[nTID] = TMScore();
-    }
-    m_scoredIds.clear();
-    m_candidates.clear();
-    m_nNextCandidate = 0;
+    CTMFuzzySearch& search = m_search;
+    if (!search.HasScoreArray())
+        search.EnsureScoreArray(WantedScoreArraySize());
+    search.StartScoring();
     long histogram[kHistogramSize] = {};
     const auto bucket = [](long nMatched) { return nMatched < kHistogramSize ? nMatched : kHistogramSize - 1; };
 
-    const CTMSearchWords* pWords = m_pSearchWords.get();
+    const CTMSearchWords* pWords = search.m_pWords.get();
     for (int i = 0; pWords != NULL && i < query.GetWordListSize(); ++i) {
         const TMPostings* pPostings = pWords->Find(query.GetWord(i, kUtf8));
         if (pPostings == NULL)
@@ -89,16 +65,12 @@ void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
             const WORD nOccurrences = posting.nOccurrences;
             if (nTID <= 0)
                 continue;
-            if (nTID >= m_nScoreArraySize) {
-                const long nOldSize = m_nScoreArraySize;
-                SizeScoreArray();
-                const long nNewSize = std::max(m_nScoreArraySize, nOldSize);
-                m_nScoreArraySize = nOldSize;
-                GrowScoreArray(nNewSize);
-                if (nTID >= m_nScoreArraySize)
+            if (!search.Fits(nTID)) {
+                search.EnsureScoreArray(WantedScoreArraySize());
+                if (!search.Fits(nTID))
                     continue;
             }
-            TMScore& score = m_pScores[nTID];
+            TMScore& score = search.ScoreOf(nTID);
             const long nShared = std::min<long>(nInQuery, nOccurrences);
             if (score.nMatched != 0) {
                 --histogram[bucket(score.nMatched)];
@@ -111,12 +83,11 @@ void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
             score.nWords = nWords;
             score.nMatched = static_cast<WORD>(nShared);
             score.nDifference = static_cast<WORD>(std::min(std::abs(static_cast<long>(nWords) - nQueryWords), 0xFFFFL));
-            m_candidates.push_back(nTID);
+            search.m_candidates.push_back(nTID);
             ++histogram[bucket(nShared)];
         }
     }
-
-    m_scoredIds = m_candidates;
+    search.EndScoring();
 
     long nThreshold = 0;
     long nSum = 0;
@@ -132,18 +103,19 @@ void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
 
 void CTMEngine::SelectCandidates(long nThreshold)
 {
-    if (m_candidates.size() < 2)
+    std::vector<LONG>& candidates = m_search.m_candidates;
+    if (candidates.size() < 2)
         return;
+    const CTMFuzzySearch& search = m_search;
     std::vector<LONG> kept;
-    kept.reserve(m_candidates.size());
-    for (LONG nTID : m_candidates) {
-        if (nTID > 0 && nTID < m_nScoreArraySize && m_pScores[nTID].nMatched >= nThreshold)
+    kept.reserve(candidates.size());
+    for (LONG nTID : candidates) {
+        if (search.Fits(nTID) && search.ScoreOf(nTID).nMatched >= nThreshold)
             kept.push_back(nTID);
     }
-    const TMScore* pScores = m_pScores;
-    const auto better = [pScores](LONG a, LONG b) {
-        const TMScore& x = pScores[a];
-        const TMScore& y = pScores[b];
+    const auto better = [&search](LONG a, LONG b) {
+        const TMScore& x = search.ScoreOf(a);
+        const TMScore& y = search.ScoreOf(b);
         if (x.nMatched != y.nMatched)
             return x.nMatched > y.nMatched;
         if (x.nDifference != y.nDifference)
@@ -156,11 +128,11 @@ void CTMEngine::SelectCandidates(long nThreshold)
     std::nth_element(kept.begin(), tenth, kept.end(), better);
     std::sort(kept.begin(), tenth, better);
     if (tenth != kept.end()) {
-        const long nBest = pScores[kept[0]].nMatched;
-        const auto tiesEnd =
-            std::partition(tenth, kept.end(), [pScores, nBest](LONG nTID) { return pScores[nTID].nMatched == nBest; });
+        const long nBest = search.ScoreOf(kept[0]).nMatched;
+        const auto tiesEnd = std::partition(tenth, kept.end(),
+                                            [&search, nBest](LONG nTID) { return search.ScoreOf(nTID).nMatched == nBest; });
         std::sort(tenth, tiesEnd, better);
         kept.erase(tiesEnd, kept.end());
     }
-    m_candidates.swap(kept);
+    candidates.swap(kept);
 }

@@ -1,5 +1,5 @@
 // The tables, columns and indexes of the 1.09 layout.
-#include "tmserver/tmschema.h"
+#include "schema/tmschema.h"
 
 #include <iterator>
 #include <vector>

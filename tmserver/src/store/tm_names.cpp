@@ -1,20 +1,26 @@
 // What storing shares with the transfer between memories: the ids of source
 // files and projects by name, the next translation id, the registration of
 // languages and the time of the call.
-#include "tmserver/tmengine.h"
+#include "engine/tmengine.h"
 
+#include <chrono>
 #include <initializer_list>
+#include <thread>
 
 #include "dao/dao.h"
-#include "tmserver/tmlanguages.h"
-#include "tmserver/tmnamesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
+#include "engine/tmlanguages.h"
+#include "recordsets/tmnamesets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
 
 namespace {
 
 constexpr int kMaxNewIdAttempts = 1000;
+// A translation id refused by the database is asked for again for about
+// 100 seconds: another user's long unit of work ends within that.
+constexpr int kMaxTransIDAttempts = 1000;
+constexpr int kTransIDPauseMs = 100;
 
 bool IsDuplicateKey(CDaoException* e)
 {
@@ -101,6 +107,28 @@ long CTMEngine::GetNextTransID(BOOL bSecondDb)
     set.m_NextTransID = nId + 1;
     set.Update();
     return nId;
+}
+
+LONG CTMEngine::TakeNextTransID(BOOL bSecondDb)
+{
+    CDaoDatabase* pDatabase = DatabaseOf(bSecondDb);
+    const BOOL bInWork = pDatabase->InTransaction();
+    for (int nAttempt = 0; nAttempt < kMaxTransIDAttempts; ++nAttempt) {
+        try {
+            const LONG nID = GetNextTransID(bSecondDb);
+            if (nID != 0)
+                return nID;
+        } catch (CDaoException* e) {
+            // Once the database gave the caller's unit of work up, a retry
+            // would write outside it: the caller learns of the failure.
+            if (bInWork && !pDatabase->InTransaction())
+                throw;
+            // Another user holds the table: quietly try again a little later.
+            e->Delete();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTransIDPauseMs));
+        }
+    }
+    return 0;
 }
 
 namespace {

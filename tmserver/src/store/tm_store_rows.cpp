@@ -2,19 +2,19 @@
 // stored or replaced, the analysis row, and the postings of both texts.
 #include "tm_update_request.h"
 
+#include "tm_unit_rows.h"
+
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
-#include "tmserver/tmwordlist.h"
-#include "tmserver/tmwordtree.h"
+#include "recordsets/tmdatasets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
+#include "wordtree/tmwordlist.h"
+#include "wordtree/tmwordtree.h"
 
 namespace {
 
 constexpr UINT kUtf8 = 65001;
-// A read of id 0 is retried at once; the table never gives it normally.
-constexpr int kMaxIdAttempts = 1000;
 
 COleVariant TextKey(LPCSTR lpszText)
 {
@@ -28,6 +28,13 @@ WORD Capped(long nValue)
 
 } // namespace
 
+TMUnitRows CTMDaoEngine::NewUnitRows(long nWords, LPCSTR lpszText, LPCSTR lpszIndexString, LPCSTR lpszFormat,
+                                     long nProjectID, long nSourceID) const
+{
+    return {static_cast<LONG>(kUtf8), nWords, lpszText, 0, lpszIndexString, lpszFormat, m_now, m_strUserName,
+            m_now, m_now, m_strUserName, nProjectID, nSourceID};
+}
+
 long CTMDaoEngine::StoreUnitRows(const UpdateRequest& request)
 {
     const long nFlags = request.nFlags;
@@ -40,7 +47,8 @@ long CTMDaoEngine::StoreUnitRows(const UpdateRequest& request)
 
     if (nFlags & TMUPD_REPLACE) {
         m_pTargetWords->SetText(request.pszTrn, m_lcidUpdateTarget, 0);
-        if (m_pTargetWords->WordCount() == 0 || m_pTargetWords->GetWordListSize() == 0)
+        // As for a plain update: a text of separators only is a text.
+        if (m_pTargetWords->GetWordListSize() == 0)
             return 0;
         candidates.Add(static_cast<DWORD>(request.nTID));
         bFound = TRUE;
@@ -62,11 +70,12 @@ long CTMDaoEngine::StoreUnitRows(const UpdateRequest& request)
             bSourceDue = TRUE;
         }
     }
-    if (!bFound)
-        return 0;
-
+    // An analysed source text that repeats with other tags is not the same
+    // unit: its translation stays, but its use is counted and its postings
+    // recorded all the same.
     BOOL bTargetDue = FALSE;
-    const LONG nChosen = StoreTranslation(request, candidates, nProjectID, nSourceID, bTargetDue);
+    const LONG nChosen = bFound ? StoreTranslation(request, candidates, nProjectID, nSourceID, bTargetDue)
+                                : static_cast<LONG>(candidates[0]);
     if ((nFlags & TMUPD_ANALYSIS) && nChosen != 0)
         AddAnalysisRow(request.nTID, nChosen, nAnalysisWords != 0 ? nAnalysisWords : m_pSourceWords->WordCount());
 
@@ -122,39 +131,16 @@ void CTMDaoEngine::FindSourceUnits(const UpdateRequest& request, CDWordArray& ca
 
 LONG CTMDaoEngine::AddSourceUnit(const UpdateRequest& request, long nProjectID, long nSourceID)
 {
-    LONG nID = 0;
-    for (int attempt = 0; attempt < kMaxIdAttempts && nID == 0; ++attempt)
-        nID = GetNextTransID(FALSE);
+    const LONG nID = TakeNextTransID(FALSE);
     if (nID == 0)
         return 0;
     const BOOL bAnalysis = (request.nFlags & TMUPD_ANALYSIS) != 0;
-    CTMDataSet& data = *m_pSourceDataSet;
-    data.AddNew();
-    data.m_TranslationID = nID;
-    data.m_CodePage = kUtf8;
-    data.m_NoOfWords = m_pSourceWords->WordCount();
-    data.m_NoUsed = 0;
-    data.m_Indexed = FALSE;
-    data.m_IndexString = m_pSourceWords->GetIndexString(kUtf8);
-    if (bAnalysis) {
-        data.m_TextString = m_pSourceWords->GetPlainTextA(1, kUtf8);
-        data.m_FormatString = m_pSourceWords->GetRawTextA(kUtf8);
-    } else {
-        data.m_TextString = m_pSourceWords->GetRawTextA(kUtf8);
-    }
-    data.Update();
-
-    CTMAuxSet& aux = *m_pSourceAuxSet;
-    aux.AddNew();
-    aux.m_TranslationID = nID;
-    aux.m_CreatedUserID = m_strUserName;
-    aux.m_ModifiedUserID = m_strUserName;
-    aux.m_ProjectID = nProjectID;
-    aux.m_SourceID = nSourceID;
-    aux.m_Created = m_now;
-    aux.m_LastModified = m_now;
-    aux.m_LastUsed = m_now;
-    aux.Update();
+    const CString strText = bAnalysis ? CString(m_pSourceWords->GetPlainTextA(1, kUtf8))
+                                      : CString(m_pSourceWords->GetRawTextA(kUtf8));
+    const CString strFormat = bAnalysis ? CString(m_pSourceWords->GetRawTextA(kUtf8)) : CString();
+    TMAddUnitRows(*m_pSourceDataSet, *m_pSourceAuxSet, nID,
+                  NewUnitRows(m_pSourceWords->WordCount(), strText, m_pSourceWords->GetIndexString(kUtf8),
+                              bAnalysis ? static_cast<LPCSTR>(strFormat) : NULL, nProjectID, nSourceID));
     return nID;
 }
 
@@ -197,25 +183,8 @@ LONG CTMDaoEngine::StoreTranslation(const UpdateRequest& request, const CDWordAr
     }
 
     const LONG nChosen = static_cast<LONG>(candidates[0]);
-    data.AddNew();
-    data.m_TranslationID = nChosen;
-    data.m_CodePage = kUtf8;
-    data.m_NoOfWords = m_pTargetWords->WordCount();
-    data.m_TextString = strText;
-    data.m_NoUsed = 0;
-    data.m_Indexed = FALSE;
-    data.m_IndexString = strIndexString;
-    data.Update();
-    aux.AddNew();
-    aux.m_TranslationID = nChosen;
-    aux.m_CreatedUserID = m_strUserName;
-    aux.m_ModifiedUserID = m_strUserName;
-    aux.m_ProjectID = nProjectID;
-    aux.m_SourceID = nSourceID;
-    aux.m_Created = m_now;
-    aux.m_LastModified = m_now;
-    aux.m_LastUsed = m_now;
-    aux.Update();
+    TMAddUnitRows(data, aux, nChosen,
+                  NewUnitRows(m_pTargetWords->WordCount(), strText, strIndexString, NULL, nProjectID, nSourceID));
     bTargetDue = TRUE;
     return nChosen;
 }

@@ -8,11 +8,12 @@
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmlanguages.h"
+#include "object/tmbstr.h"
+#include "engine/tmlanguages.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmwordlist.h"
+#include "resources/tmresource.h"
+#include "engine/tmtransaction.h"
+#include "wordtree/tmwordlist.h"
 
 namespace {
 
@@ -28,30 +29,23 @@ STDMETHODIMP CTMDaoEngine::Update(BSTR* bstrSrc, BSTR* bstrSrcLang, BSTR* bstrTr
                                   BSTR* bstrSource, BSTR* bstrProject, LONG nFlags, LONG nTID, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    if (!IsDatabaseOpen()) {
-        ShowMessage(IDS_TM_UPDATE_FAILED, MB_ICONWARNING, 0);
-        return S_OK;
-    }
-    if (m_bReadOnly)
-        return S_OK;
-    const UpdateRequest request{TextOf(bstrSrc),       TMLangCodeFromBSTR(bstrSrcLang), TextOf(bstrTrn),
-                                TMLangCodeFromBSTR(bstrTrnLang), TMAnsiFromBSTR(bstrSource),
-                                TMAnsiFromBSTR(bstrProject), nFlags, nTID};
-    *retval = StoreUnit(request);
-    return S_OK;
+    return RunMethod(TMMethodEntry::NeedsMemory(IDS_TM_UPDATE_FAILED), [&] {
+        if (m_bReadOnly)
+            return;
+        const UpdateRequest request{TextOf(bstrSrc),       TMLangCodeFromBSTR(bstrSrcLang), TextOf(bstrTrn),
+                                    TMLangCodeFromBSTR(bstrTrnLang), TMAnsiFromBSTR(bstrSource),
+                                    TMAnsiFromBSTR(bstrProject), nFlags, nTID};
+        *retval = StoreUnit(request);
+    });
 }
 
 long CTMDaoEngine::StoreUnit(const UpdateRequest& request)
 {
     SetNow();
     if (m_pSourceWords == NULL)
-        m_pSourceWords = new CTMWordList;
+        m_pSourceWords = std::make_unique<CTMWordList>();
     if (m_pTargetWords == NULL)
-        m_pTargetWords = new CTMWordList;
+        m_pTargetWords = std::make_unique<CTMWordList>();
     try {
         const BOOL bReady = (request.nFlags & TMUPD_REPLACE) ? PrepareReplaceLanguage(request)
                                                              : PrepareUpdateLanguages(request);
@@ -65,20 +59,15 @@ long CTMDaoEngine::StoreUnit(const UpdateRequest& request)
         return 0;
     }
 
-    m_pWorkspace->BeginTrans();
     try {
+        CTMTransaction work(m_pDatabase);
         CheckIndexCache();
         const long nResult = StoreUnitRows(request);
         // Before the commit: once the file is released another user may change it.
         RebaseIndexCache();
-        m_pWorkspace->CommitTrans();
+        work.Commit();
         return nResult;
     } catch (CException* e) {
-        try {
-            m_pWorkspace->Rollback();
-        } catch (CException* eRollback) {
-            eRollback->Delete();
-        }
         // What the cursors, caches and word trees hold may name rows that
         // are gone. Postings deferred by earlier calls go with the trees;
         // their units stay unindexed for the next CreateIndex.
@@ -99,7 +88,7 @@ long CTMDaoEngine::StoreUnit(const UpdateRequest& request)
 BOOL CTMDaoEngine::PrepareReplaceLanguage(const UpdateRequest& request)
 {
     LPCSTR lpszTarget = request.strTrnLang;
-    if (std::strncmp(m_szTargetLang, lpszTarget, kTMLangCodeSize) != 0 || m_pTargetDataSet == NULL) {
+    if (std::strncmp(m_szTargetLang, lpszTarget, kTMLangCodeSize) != 0 || !m_pTargetDataSet.IsMade()) {
         if (*lpszTarget == '\0')
             return FALSE;
         const LCID lcid = TMGetLCID(lpszTarget);
@@ -124,7 +113,7 @@ BOOL CTMDaoEngine::PrepareUpdateLanguages(const UpdateRequest& request)
     const bool sameLanguages = std::strncmp(m_szSourceLang, lpszSource, kTMLangCodeSize) == 0 &&
                                std::strncmp(m_szTargetLang, lpszTarget, kTMLangCodeSize) == 0 &&
                                std::strncmp(m_szUpdateSourceLang, lpszSource, kTMLangCodeSize) == 0 &&
-                               m_pSourceDataSet != NULL && m_pTargetDataSet != NULL;
+                               m_pSourceDataSet.IsMade() && m_pTargetDataSet.IsMade();
     if (sameLanguages) {
         // Kept, or reopened when the analysis flag asks for other columns.
         return OpenSourceTables(lpszSource, TRUE, FALSE, request.nFlags) &&

@@ -1,13 +1,13 @@
 // The cursors that storing and index writing keep open between calls, and
 // the language word trees they fill.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <cstring>
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmsystemsets.h"
-#include "tmserver/tmwordtree.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmsystemsets.h"
+#include "wordtree/tmwordtree.h"
 
 namespace {
 
@@ -21,26 +21,19 @@ CString CursorKey(LPCSTR lpszLang, BOOL bForUpdate, BOOL bFormat)
 }
 
 // Opens (or keeps) a table cursor over a data table with the index current.
-int KeepDataCursor(CTMDataSet*& pSet, CString& strKey, CDaoDatabase* pDatabase, const CString& strTable,
-                   LPCSTR lpszIndex, const CString& strWantedKey, BOOL bForUpdate, BOOL bFormat)
+int KeepDataCursor(CTMKeptSet<CTMDataSet>& kept, CDaoDatabase* pDatabase, const CString& strTable, LPCSTR lpszIndex,
+                   const CString& strWantedKey, BOOL bForUpdate, BOOL bFormat)
 {
-    if (pSet != NULL && pSet->IsOpen() && strKey == strWantedKey)
+    if (kept.IsOpenFor(strWantedKey))
         return 1;
-    if (pSet != NULL) {
-        if (pSet->IsOpen())
-            pSet->Close();
-        delete pSet;
-        pSet = NULL;
-    }
-    strKey.Empty();
-    pSet = new CTMDataSet(pDatabase);
-    pSet->m_bFormatString = bFormat;
+    CTMDataSet& set = kept.Make(pDatabase);
+    set.m_bFormatString = bFormat;
     if (!bForUpdate)
-        pSet->m_bCheckCacheForDirtyFields = FALSE;
-    pSet->Open(strTable, 0, TMDATA_ALL, TRUE);
-    pSet->SetCurrentIndex(lpszIndex);
-    strKey = strWantedKey;
-    return pSet->IsOpen() ? 1 : 0;
+        set.m_bCheckCacheForDirtyFields = FALSE;
+    set.Open(strTable, 0, TMDATA_ALL, TRUE);
+    set.SetCurrentIndex(lpszIndex);
+    kept.SetKey(strWantedKey);
+    return set.IsOpen() ? 1 : 0;
 }
 
 } // namespace
@@ -48,61 +41,52 @@ int KeepDataCursor(CTMDataSet*& pSet, CString& strKey, CDaoDatabase* pDatabase, 
 int CTMEngine::OpenIndexStringCursor(LPCSTR lpszLang, BOOL bForUpdate, long nUpdateFlags)
 {
     const BOOL bFormat = (nUpdateFlags & kUpdateWithFormat) != 0;
-    return KeepDataCursor(m_pIndexStringSet, m_strIndexStringSetKey, m_pDatabase, DataTableName(lpszLang),
+    return KeepDataCursor(m_pIndexStringSet, m_pDatabase, DataTableName(lpszLang),
                           "IndexString", CursorKey(lpszLang, bForUpdate, bFormat), bForUpdate, bFormat);
 }
 
 int CTMEngine::OpenMarkingCursor(LPCSTR lpszLang, BOOL bForUpdate)
 {
-    return KeepDataCursor(m_pMarkingSet, m_strMarkingSetKey, m_pDatabase, DataTableName(lpszLang), "DataIndex",
+    return KeepDataCursor(m_pMarkingSet, m_pDatabase, DataTableName(lpszLang), "DataIndex",
                           CursorKey(lpszLang, bForUpdate, FALSE), bForUpdate, FALSE);
 }
 
 int CTMEngine::OpenIndexTableCursor(LPCSTR lpszLang, BOOL bForUpdate)
 {
     const CString key = CursorKey(lpszLang, bForUpdate, FALSE);
-    if (m_pIndexSet != NULL && m_pIndexSet->IsOpen() && m_strIndexSetKey == key)
+    if (m_pIndexSet.IsOpenFor(key))
         return 1;
-    CloseRecordset(m_pIndexSet);
-    m_strIndexSetKey.Empty();
-    m_pIndexSet = new CTMIndexSet(m_pDatabase);
+    m_pIndexSet.Make(m_pDatabase);
     if (!bForUpdate)
         m_pIndexSet->m_bCheckCacheForDirtyFields = FALSE;
     m_pIndexSet->Open(IndexTableName(lpszLang), TRUE);
     m_pIndexSet->SetCurrentIndex("Index");
-    m_strIndexSetKey = key;
+    m_pIndexSet.SetKey(key);
     return m_pIndexSet->IsOpen() ? 1 : 0;
 }
 
 void CTMEngine::CloseUpdateCursors()
 {
-    CloseRecordset(m_pSourceDataSet);
-    CloseRecordset(m_pSourceAuxSet);
-    CloseRecordset(m_pTargetDataSet);
-    CloseRecordset(m_pTargetAuxSet);
-    CloseRecordset(m_pIndexStringSet);
-    CloseRecordset(m_pIndexSet);
-    CloseRecordset(m_pMarkingSet);
-    CloseRecordset(m_pTransIDSet);
-    m_strIndexStringSetKey.Empty();
-    m_strIndexSetKey.Empty();
-    m_strMarkingSetKey.Empty();
+    m_pSourceDataSet.Close();
+    m_pSourceAuxSet.Close();
+    m_pTargetDataSet.Close();
+    m_pTargetAuxSet.Close();
+    m_pIndexStringSet.Close();
+    m_pIndexSet.Close();
+    m_pMarkingSet.Close();
+    m_pTransIDSet.Close();
     std::memset(m_szSourceLang, 0, sizeof m_szSourceLang);
     std::memset(m_szTargetLang, 0, sizeof m_szTargetLang);
 }
 
 CTMWordTree* CTMEngine::WordTreeOf(LPCSTR lpszLang, LCID lcid, BOOL bCreate)
 {
-    // The array is filled from the front: the first empty place ends it.
-    for (CTMWordTree*& pTree : m_pWordTrees) {
-        if (pTree == NULL) {
-            if (!bCreate)
-                return NULL;
-            pTree = new CTMWordTree(lcid, lpszLang);
-            return pTree;
-        }
+    for (const std::unique_ptr<CTMWordTree>& pTree : m_wordTrees) {
         if (pTree->LanguageIs(lpszLang))
-            return pTree;
+            return pTree.get();
     }
-    return NULL;
+    if (!bCreate || m_wordTrees.size() >= static_cast<size_t>(kTMMaxWordTrees))
+        return NULL;
+    m_wordTrees.push_back(std::make_unique<CTMWordTree>(lcid, lpszLang));
+    return m_wordTrees.back().get();
 }

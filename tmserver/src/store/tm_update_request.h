@@ -2,7 +2,7 @@
 #pragma once
 
 #include "afx/cstring.h"
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 // TMUpdateFlags, the nFlags of Update.
 enum TMUpdateFlags : long {

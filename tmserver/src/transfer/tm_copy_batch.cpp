@@ -1,7 +1,6 @@
 #include "tm_copy_batch.h"
 
 #include "afx/exceptions.h"
-#include "dao/workspace.h"
 
 CTMCopyBatch::~CTMCopyBatch()
 {
@@ -15,16 +14,20 @@ CTMCopyBatch::~CTMCopyBatch()
 
 void CTMCopyBatch::Begin()
 {
-    if (m_bOpen)
-        return;
-    m_pWorkspace->BeginTrans();
-    m_bOpen = true;
+    if (!m_batch)
+        m_batch.emplace(m_pDestination);
 }
 
 void CTMCopyBatch::Commit()
 {
-    if (!m_bOpen)
+    if (!m_batch)
         return;
-    m_bOpen = false;
-    m_pWorkspace->CommitTrans();
+    try {
+        m_batch->Commit();
+    } catch (...) {
+        // Ended whatever the commit does: a failed commit rolls back.
+        m_batch.reset();
+        throw;
+    }
+    m_batch.reset();
 }

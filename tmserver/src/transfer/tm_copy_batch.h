@@ -6,13 +6,15 @@
 // fails leaves no half unit behind, and the rows before it stay.
 #pragma once
 
-#include "tmserver/tmtransaction.h"
+#include <optional>
 
-class CDaoWorkspace;
+#include "engine/tmtransaction.h"
+
+class CDaoDatabase;
 
 class CTMCopyBatch {
 public:
-    explicit CTMCopyBatch(CDaoWorkspace* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    explicit CTMCopyBatch(CDaoDatabase* pDestination) : m_pDestination(pDestination) {}
     // Keeps the rows written so far, also on the way out of a failure.
     ~CTMCopyBatch();
     CTMCopyBatch(const CTMCopyBatch&) = delete;
@@ -23,7 +25,7 @@ public:
     int Row(TCopy copy)
     {
         Begin();
-        CTMTransaction row(m_pWorkspace);
+        CTMTransaction row(m_pDestination);
         const int nChanged = copy();
         row.Commit();
         return nChanged;
@@ -36,6 +38,6 @@ public:
 private:
     void Begin();
 
-    CDaoWorkspace* m_pWorkspace;
-    bool m_bOpen = false;
+    CDaoDatabase* m_pDestination;
+    std::optional<CTMTransaction> m_batch;
 };

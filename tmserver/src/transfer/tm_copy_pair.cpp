@@ -1,67 +1,32 @@
 // One translation pair copied into the destination memory: a new unit, or,
 // on import, the translation of a unit the memory already holds.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <vector>
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmresource.h"
+#include "recordsets/tmbrowsesets.h"
+#include "recordsets/tmdatasets.h"
+#include "resources/tmresource.h"
+#include "tmserver/tmtransfer.h"
+#include "../store/tm_unit_rows.h"
 
 namespace {
 
-// One language's half of an exported pair: what its data and aux rows take.
-struct PairHalf {
-    LONG nCodePage;
-    LONG nWords;
-    const CString& strText;
-    LONG nUsed;
-    const CString& strIndexString;
-    const COleDateTime& created;
-    const CString& strCreatedID;
-    const COleDateTime& lastUsed;
-    const COleDateTime& lastModified;
-    const CString& strModifiedUserID;
-};
-
-PairHalf SourceHalf(const CTMExportSet& row)
+// One language's half of an exported pair, as a new unit's rows.
+TMUnitRows SourceHalf(const CTMExportSet& row, LONG nProjectID, LONG nSourceID)
 {
-    return {row.m_SCodePage, row.m_SWords,      row.m_SText,     row.m_SUsed,    row.m_SIndexString,
-            row.m_SCreated,  row.m_SCreatedID, row.m_SLastUsed, row.m_SLastMod, row.m_SModUserID};
+    return {row.m_SCodePage, row.m_SWords,   row.m_SText,    row.m_SUsed,      row.m_SIndexString,
+            NULL,            row.m_SCreated, row.m_SCreatedID, row.m_SLastUsed, row.m_SLastMod,
+            row.m_SModUserID, nProjectID,    nSourceID};
 }
 
-PairHalf TargetHalf(const CTMExportSet& row)
+TMUnitRows TargetHalf(const CTMExportSet& row, LONG nProjectID, LONG nSourceID)
 {
-    return {row.m_TCodePage, row.m_TWords,      row.m_TText,     row.m_TUsed,    row.m_TIndexString,
-            row.m_TCreated,  row.m_TCreatedID, row.m_TLastUsed, row.m_TLastMod, row.m_TModUserID};
-}
-
-// A new unit of one language: its data row (not yet indexed) and aux row.
-void AddUnitRows(CTMDataSet& data, CTMAuxSet& aux, LONG nTID, const PairHalf& half, LONG nProjectID,
-                 LONG nSourceID)
-{
-    data.AddNew();
-    data.m_TranslationID = nTID;
-    data.m_CodePage = half.nCodePage;
-    data.m_NoOfWords = half.nWords;
-    data.m_TextString = half.strText;
-    data.m_NoUsed = half.nUsed;
-    data.m_Indexed = FALSE;
-    data.m_IndexString = half.strIndexString;
-    data.Update();
-
-    aux.AddNew();
-    aux.m_TranslationID = nTID;
-    aux.m_Created = half.created;
-    aux.m_CreatedUserID = half.strCreatedID;
-    aux.m_LastUsed = half.lastUsed;
-    aux.m_LastModified = half.lastModified;
-    aux.m_ModifiedUserID = half.strModifiedUserID;
-    aux.m_ProjectID = nProjectID;
-    aux.m_SourceID = nSourceID;
-    aux.Update();
+    return {row.m_TCodePage, row.m_TWords,   row.m_TText,    row.m_TUsed,      row.m_TIndexString,
+            NULL,            row.m_TCreated, row.m_TCreatedID, row.m_TLastUsed, row.m_TLastMod,
+            row.m_TModUserID, nProjectID,    nSourceID};
 }
 
 } // namespace
@@ -152,14 +117,16 @@ int CTMDaoEngine::CopyPair(CTMExportSet& row, LPCSTR lpszSourceLang, LPCSTR lpsz
         }
         if (!units.empty()) {
             // The source text is there without this translation: it gets one.
-            AddUnitRows(*m_pTargetDataSet, *m_pTargetAuxSet, units.front(), TargetHalf(row), nTargetProject,
-                        nTargetFile);
+            TMAddUnitRows(*m_pTargetDataSet, *m_pTargetAuxSet, units.front(),
+                          TargetHalf(row, nTargetProject, nTargetFile));
             return 1;
         }
     }
 
-    const LONG nTID = GetNextTransID(bToSecondDb);
-    AddUnitRows(*m_pSourceDataSet, *m_pSourceAuxSet, nTID, SourceHalf(row), nSourceProject, nSourceFile);
-    AddUnitRows(*m_pTargetDataSet, *m_pTargetAuxSet, nTID, TargetHalf(row), nTargetProject, nTargetFile);
+    const LONG nTID = TakeNextTransID(bToSecondDb);
+    if (nTID == 0)
+        return 0;
+    TMAddUnitRows(*m_pSourceDataSet, *m_pSourceAuxSet, nTID, SourceHalf(row, nSourceProject, nSourceFile));
+    TMAddUnitRows(*m_pTargetDataSet, *m_pTargetAuxSet, nTID, TargetHalf(row, nTargetProject, nTargetFile));
     return 1;
 }

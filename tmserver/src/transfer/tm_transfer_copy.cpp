@@ -1,13 +1,13 @@
 // ExportCopy and ImportCopy: the units of the prepared pairs copied slice by
 // slice from one memory into the other.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <algorithm>
 
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
+#include "recordsets/tmbrowsesets.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
+#include "resources/tmresource.h"
 #include "tm_copy_batch.h"
 
 LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
@@ -21,10 +21,10 @@ LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
     LONG nChanged = 0;
     CTMWaitCursor wait;
     try {
-        CTMCopyBatch batch(bImport ? m_pWorkspace : m_pSecondWorkspace);
+        CTMCopyBatch batch(bImport ? m_pDatabase : m_pSecondDatabase);
         if (!m_transfer.bStarted) {
-            if (m_pExportSet == NULL)
-                m_pExportSet = new CTMExportSet(pOrigin);
+            if (!m_pExportSet.IsMade())
+                m_pExportSet.Make(pOrigin);
             m_pExportSet->m_bSnapshot = TRUE;
             m_transfer.nOuter = 0;
             m_transfer.nInner = 1;
@@ -33,8 +33,8 @@ LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
         for (; m_transfer.HasPair(); m_transfer.NextPair()) {
             const CString source = m_transfer.Source();
             const CString target = m_transfer.Target();
-            if (m_pExportSet == NULL) {
-                m_pExportSet = new CTMExportSet(pOrigin);
+            if (!m_pExportSet.IsMade()) {
+                m_pExportSet.Make(pOrigin);
                 m_pExportSet->m_bSnapshot = TRUE;
             }
             if (!m_pExportSet->IsOpen()) {
@@ -43,7 +43,8 @@ LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
                     RegisterTransferPair(!bImport, source, target);
             }
             while (!m_pExportSet->IsEOF()) {
-                if (nHandled == nInterval) {
+                // A slice of 0 (or less) has no bound: everything goes in this call.
+                if (nInterval > 0 && nHandled == nInterval) {
                     batch.Commit();
                     return bImport ? nChanged : nHandled; // the cursor waits on the next row
                 }
@@ -90,21 +91,15 @@ void CTMDaoEngine::RegisterTransferPair(BOOL bSecondDb, LPCSTR lpszSource, LPCST
 STDMETHODIMP CTMDaoEngine::ExportCopy(LONG nInterval, LONG* nRetVal)
 {
     *nRetVal = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *nRetVal = CopySlice(nInterval, false);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *nRetVal = CopySlice(nInterval, false);
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::ImportCopy(LONG nInterval, LONG* nRetVal)
 {
     *nRetVal = -1;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *nRetVal = CopySlice(nInterval, true);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *nRetVal = CopySlice(nInterval, true);
+    });
 }

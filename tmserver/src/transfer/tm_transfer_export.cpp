@@ -1,12 +1,12 @@
 // Export and ExportSimple: the prepared units handed to the client one by
 // one, for an exchange file of its own.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmbstr.h"
+#include "recordsets/tmbrowsesets.h"
+#include "object/tmbstr.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
+#include "resources/tmresource.h"
 
 namespace {
 
@@ -45,17 +45,17 @@ void CTMDaoEngine::TakePairTexts(const CTMExportSet& row, const ExportedTexts& o
 BOOL CTMDaoEngine::NextExportRow(int nMode)
 {
     if (!m_transfer.bStarted) {
-        if (m_pExportSet == NULL)
-            m_pExportSet = new CTMExportSet(m_pDatabase);
+        if (!m_pExportSet.IsMade())
+            m_pExportSet.Make(m_pDatabase);
         m_pExportSet->m_bSnapshot = TRUE;
         m_transfer.nOuter = 0;
         m_transfer.nInner = 1;
         m_transfer.bStarted = TRUE;
-    } else if (m_pExportSet != NULL && m_pExportSet->IsOpen() && !m_pExportSet->IsEOF()) {
+    } else if (m_pExportSet.IsMade() && m_pExportSet->IsOpen() && !m_pExportSet->IsEOF()) {
         // The row handed out last time is behind us.
         m_pExportSet->MoveNext();
     }
-    if (m_pExportSet == NULL)
+    if (!m_pExportSet.IsMade())
         return FALSE;
     const UINT nQueryID = nMode == TMEXPORT_SIMPLE ? IDS_SQL_EXPORT_SIMPLE_ROWS : IDS_SQL_EXPORT_ROWS;
     const int nFields = nMode == TMEXPORT_SIMPLE ? 5 : 14;
@@ -76,23 +76,11 @@ BOOL CTMDaoEngine::NextExportRow(int nMode)
 
 void CTMDaoEngine::ExportNextRow(int nMode, const std::function<void(const CTMExportSet&)>& take)
 {
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return;
-    ClearLastError();
-    if (!IsDatabaseOpen())
-        return;
-    CTMWaitCursor wait;
-    try {
+    RunMethod(TMMethodEntry::NeedsMemory(0), [&] {
+        CTMWaitCursor wait;
         if (NextExportRow(nMode))
             take(*m_pExportSet);
-    } catch (CDaoException* e) {
-        wait.End();
-        ReportDaoException(e);
-    } catch (CMemoryException* e) {
-        wait.End();
-        ReportMemoryException(e);
-    }
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::Export(LONG* nTID, BSTR* bstrSLang, LONG* nSCodePage, BSTR* bstrSource, BSTR* bstrTLang,

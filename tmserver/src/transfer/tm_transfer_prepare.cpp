@@ -1,16 +1,16 @@
 // PrepareExport and PrepareImport: the language pairs of a transfer, the
 // number of units they hold and the origin's names.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmnamesets.h"
+#include "recordsets/tmbrowsesets.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmnamesets.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ LONG CTMDaoEngine::PrepareTransfer(const CString& strFile, const CString& strSou
                                    const CString& strConditions, bool bImport)
 {
     m_transfer.Clear();
-    CloseRecordset(m_pExportSet);
+    m_pExportSet.Close();
     if (strSource.IsEmpty() != strTarget.IsEmpty()) {
         ShowMessage(IDS_TM_INVALID_PARAMETERS, MB_ICONWARNING, 0);
         return 0;
@@ -149,25 +149,19 @@ STDMETHODIMP CTMDaoEngine::PrepareExport(BSTR* bstrToTransMem, BSTR* bstrSLang, 
                                          BSTR* bstrConditions, LONG* nRetVal)
 {
     *nRetVal = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *nRetVal = PrepareTransfer(TMAnsiFromBSTR(bstrToTransMem), TMLangCodeFromBSTR(bstrSLang),
-                               TMLangCodeFromBSTR(bstrTLang), TMAnsiFromBSTR(bstrConditions), false);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *nRetVal = PrepareTransfer(TMAnsiFromBSTR(bstrToTransMem), TMLangCodeFromBSTR(bstrSLang),
+                                   TMLangCodeFromBSTR(bstrTLang), TMAnsiFromBSTR(bstrConditions), false);
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::PrepareImport(BSTR* bstrFromTransMem, BSTR* bstrSLang, BSTR* bstrTLang,
                                          int nUpdateOption, LONG* retval)
 {
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    m_transfer.nImportFlags = nUpdateOption;
-    *retval = PrepareTransfer(TMAnsiFromBSTR(bstrFromTransMem), TMLangCodeFromBSTR(bstrSLang),
-                              TMLangCodeFromBSTR(bstrTLang), CString(), true);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        m_transfer.nImportFlags = nUpdateOption;
+        *retval = PrepareTransfer(TMAnsiFromBSTR(bstrFromTransMem), TMLangCodeFromBSTR(bstrSLang),
+                                  TMLangCodeFromBSTR(bstrTLang), CString(), true);
+    });
 }

@@ -1,17 +1,17 @@
 // Layout 1.06 to 1.07: the one shared text table becomes a data table and
 // an aux table per language.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <vector>
 
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmnamesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmschema.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmnamesets.h"
+#include "resources/tmresource.h"
+#include "schema/tmschema.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
 
 namespace {
 

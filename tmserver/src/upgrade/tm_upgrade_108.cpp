@@ -1,17 +1,17 @@
 // Layout 1.07 to 1.08 (and 1.08 below sub-version 3): memory options and
 // stored filters, whose conditions move to the 1.09 column names.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <map>
 #include <vector>
 
-#include "tmserver/conditions.h"
+#include "conditions/conditions.h"
 #include "dao/dao.h"
 #include "tmserver/tmbrowse.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmschema.h"
-#include "tmserver/tmstrings.h"
+#include "recordsets/tmbrowsesets.h"
+#include "resources/tmresource.h"
+#include "schema/tmschema.h"
+#include "resources/tmstrings.h"
 
 namespace {
 
@@ -51,12 +51,29 @@ void CreateFilterTables(CDaoDatabase* pDatabase)
     TMCreateTable(*pDatabase, FixedTable("TMFilterCon"));
 }
 
+bool IsDuplicateKey(CDaoException* e)
+{
+    return e->m_pErrorInfo != NULL && e->m_pErrorInfo->m_lErrorCode == daoErrDuplicateKey;
+}
+
 CString FilterText(const CString& text)
 {
     return text == kNotIndexed ? CString() : text;
 }
 
 } // namespace
+
+void CTMDaoEngine::ExecuteToleratingDuplicate(LPCSTR lpszSQL)
+{
+    try {
+        ExecuteSQL(lpszSQL, FALSE);
+    } catch (CDaoException* e) {
+        // Older layouts may hold the row already; any other failure ends the upgrade.
+        if (!IsDuplicateKey(e))
+            throw;
+        e->Delete();
+    }
+}
 
 void CTMDaoEngine::UpgradeTo108()
 {
@@ -75,18 +92,10 @@ void CTMDaoEngine::UpgradeTo108()
         sql.Format(TMLoadString(IDS_SQL_ADD_PROJECT), static_cast<LPCSTR>(SqlLong(0)),
                    static_cast<LPCSTR>(SqlText("Unknown")));
         // Older layouts may hold these rows already.
-        try {
-            ExecuteSQL(sql, FALSE);
-        } catch (CDaoException* e) {
-            e->Delete();
-        }
+        ExecuteToleratingDuplicate(sql);
         sql.Format(TMLoadString(IDS_SQL_ADD_SOURCE), static_cast<LPCSTR>(SqlLong(0)),
                    static_cast<LPCSTR>(SqlText("Unknown")));
-        try {
-            ExecuteSQL(sql, FALSE);
-        } catch (CDaoException* e) {
-            e->Delete();
-        }
+        ExecuteToleratingDuplicate(sql);
         sql.Format(TMLoadString(IDS_SQL_ADD_OPTIONS), static_cast<LPCSTR>(SqlLong(0)),
                    static_cast<LPCSTR>(SqlText(" ")), static_cast<LPCSTR>(SqlText(" ")));
         ExecuteSQL(sql, FALSE);
@@ -140,6 +149,6 @@ void CTMDaoEngine::UpgradeTo108()
     CreateFilterTables(m_pDatabase);
     for (const auto& [id, filter] : filters) {
         if (!filter.strName.IsEmpty())
-            CTMEngine::AddFilter(filter);
+            StoreNewFilter(filter); // conditions carried over as they were stored
     }
 }

@@ -1,22 +1,22 @@
 // Layout 1.08 to 1.09: every text re-encoded to UTF-8 with its word count
 // and IndexString recomputed, and the word index rebuilt from them.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "dao/dao.h"
 #include "textcore/zefconv.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmlanguages.h"
-#include "tmserver/tmnamesets.h"
+#include "recordsets/tmbrowsesets.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "engine/tmlanguages.h"
+#include "recordsets/tmnamesets.h"
 #include "tmserver/tmpump.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmwordlist.h"
-#include "tmserver/tmwordtree.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "wordtree/tmwordlist.h"
+#include "wordtree/tmwordtree.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The frequently used units of a language, most used first: a cursor the
 // client walks with GetFirstFRUSegment and GetNextFRUSegment.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmbstr.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "object/tmbstr.h"
+#include "recordsets/tmdatasets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int CTMEngine::GetFirstFRUSegment(LPCSTR lpszLang, long nMinFrequency, LONG* pnT
     }
     if (lpszLang == NULL || *lpszLang == '\0')
         return 0;
-    CloseRecordset(m_pFrequentSet);
+    m_pFrequentSet.Close();
     try {
         const CString table = SqlTableName(DataTableName(lpszLang));
         const CString minimum = SqlLong(nMinFrequency);
@@ -74,16 +74,16 @@ int CTMEngine::GetFirstFRUSegment(LPCSTR lpszLang, long nMinFrequency, LONG* pnT
         // Units stored without the formatted-text flag keep their tags in
         // TextString, and their table has no FormatString.
         const UINT nUnitsID = DataTableHasFormat(lpszLang) ? IDS_SQL_FREQUENT_UNITS : IDS_SQL_FREQUENT_UNITS_PLAIN;
-        m_pFrequentSet = new CTMDataSet(m_pDatabase);
+        m_pFrequentSet.Make(m_pDatabase);
         m_pFrequentSet->m_bSnapshot = TRUE;
         m_pFrequentSet->Open(FrequentSQL(nUnitsID, table, minimum), 3, TMDATA_FORMATTED);
         if (!m_pFrequentSet->IsOpen()) {
             ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
-            CloseRecordset(m_pFrequentSet);
+            m_pFrequentSet.Close();
             return 0;
         }
         if (m_pFrequentSet->IsEOF()) {
-            CloseRecordset(m_pFrequentSet);
+            m_pFrequentSet.Close();
             return 0;
         }
         TakeFrequentRow(pnTID, pnCodePage, pbstrString);
@@ -93,7 +93,7 @@ int CTMEngine::GetFirstFRUSegment(LPCSTR lpszLang, long nMinFrequency, LONG* pnT
     } catch (CMemoryException* e) {
         ReportMemoryException(e);
     }
-    CloseRecordset(m_pFrequentSet);
+    m_pFrequentSet.Close();
     return 0;
 }
 
@@ -102,7 +102,7 @@ int CTMEngine::GetNextFRUSegment(LONG* pnTID, LONG* pnCodePage, BSTR* pbstrStrin
     *pnTID = 0;
     *pnCodePage = 0;
     *pbstrString = NULL;
-    if (m_pFrequentSet == NULL)
+    if (!m_pFrequentSet.IsMade())
         return 0;
     if (!IsDatabaseOpen()) {
         ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
@@ -110,7 +110,7 @@ int CTMEngine::GetNextFRUSegment(LONG* pnTID, LONG* pnCodePage, BSTR* pbstrStrin
     }
     try {
         if (!m_pFrequentSet->IsOpen() || m_pFrequentSet->IsEOF()) {
-            CloseRecordset(m_pFrequentSet);
+            m_pFrequentSet.Close();
             return 0;
         }
         TakeFrequentRow(pnTID, pnCodePage, pbstrString);
@@ -120,7 +120,7 @@ int CTMEngine::GetNextFRUSegment(LONG* pnTID, LONG* pnCodePage, BSTR* pbstrStrin
     } catch (CMemoryException* e) {
         ReportMemoryException(e);
     }
-    CloseRecordset(m_pFrequentSet);
+    m_pFrequentSet.Close();
     return 0;
 }
 
@@ -131,13 +131,10 @@ STDMETHODIMP CTMDaoEngine::GetFirstFRUSegment(BSTR* bstrSrchLang, LONG nMinFrequ
     *pnCodePage = 0;
     *bstrString = NULL;
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *retval = CTMEngine::GetFirstFRUSegment(TMAnsiFromBSTR(bstrSrchLang), nMinFrequency, pnTID, pnCodePage,
-                                            bstrString);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *retval = CTMEngine::GetFirstFRUSegment(TMAnsiFromBSTR(bstrSrchLang), nMinFrequency, pnTID, pnCodePage,
+                                                bstrString);
+    });
 }
 
 STDMETHODIMP CTMDaoEngine::GetNextFRUSegment(LONG* pnTID, BSTR* bstrLang, LONG* pnCodePage, BSTR* bstrString,
@@ -149,10 +146,7 @@ STDMETHODIMP CTMDaoEngine::GetNextFRUSegment(LONG* pnTID, BSTR* bstrLang, LONG* 
     *pnCodePage = 0;
     *bstrString = NULL;
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *retval = CTMEngine::GetNextFRUSegment(pnTID, pnCodePage, bstrString);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *retval = CTMEngine::GetNextFRUSegment(pnTID, pnCodePage, bstrString);
+    });
 }

@@ -1,13 +1,13 @@
 // GetSourcesInOrderOfFOU: the analysed source documents ranked by how many
 // of their units also belong to another document, then by the words in
 // those units, then by the lower id.
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
 
 namespace {
 
@@ -81,10 +81,7 @@ STDMETHODIMP CTMDaoEngine::GetSourcesInOrderOfFOU(BSTR* bstrSrcIDs, BSTR* bstrTo
     *bstrTotals = NULL;
     *bstrTWCs = NULL;
     *retval = 0;
-    CTMCallScope call(*this);
-    if (call.Refused())
-        return S_OK;
-    ClearLastError();
-    *retval = CTMEngine::GetSourcesInOrderOfFOU(bstrSrcIDs, bstrTotals, bstrTWCs);
-    return S_OK;
+    return RunMethod(TMMethodEntry::Fresh(), [&] {
+        *retval = CTMEngine::GetSourcesInOrderOfFOU(bstrSrcIDs, bstrTotals, bstrTWCs);
+    });
 }

@@ -1,6 +1,6 @@
 // A text's distinct words with their counts: a hash table over the words,
 // so a long text costs a lookup per word rather than a scan of the list.
-#include "tmserver/tmwordentries.h"
+#include "wordtree/tmwordentries.h"
 
 #include <algorithm>
 #include <cstring>

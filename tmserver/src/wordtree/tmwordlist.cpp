@@ -1,5 +1,5 @@
 // Cutting a TM string into the memory's words and counting them.
-#include "tmserver/tmwordlist.h"
+#include "wordtree/tmwordlist.h"
 
 #include "tmcharset.h"
 #include "tmmemory.h"

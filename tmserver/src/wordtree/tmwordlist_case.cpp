@@ -2,7 +2,7 @@
 // locale's ANSI code page first, as the memory's words always have: a
 // character that code page lacks comes back as its default character, so
 // the words of a language stay within that language's repertoire.
-#include "tmserver/tmwordlist.h"
+#include "wordtree/tmwordlist.h"
 
 #include "textcore/zefconv.h"
 #include "win/nls.h"

@@ -1,7 +1,7 @@
 // Cleaning a word before it is counted: punctuation inside it becomes a
 // space, punctuation around it goes, and escape sequences written as text
 // ("\n", "\t" ...) vanish.
-#include "tmserver/tmwordlist.h"
+#include "wordtree/tmwordlist.h"
 
 #include "tmcharset.h"
 

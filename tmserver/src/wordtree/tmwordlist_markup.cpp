@@ -2,7 +2,7 @@
 // ("<B>", "</I>", "<12>", "</12>", "<12/>" ...) are removed, the four
 // entities it escapes are decoded. Anything else that looks like markup is
 // text and stays.
-#include "tmserver/tmwordlist.h"
+#include "wordtree/tmwordlist.h"
 
 namespace {
 

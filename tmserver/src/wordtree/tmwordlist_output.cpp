@@ -1,6 +1,6 @@
 // What a word list gives its callers: the words and their counts, the
 // IndexString, the plain and raw texts, each in the code page asked for.
-#include "tmserver/tmwordlist.h"
+#include "wordtree/tmwordlist.h"
 
 #include "tmmemory.h"
 

@@ -1,6 +1,6 @@
 // The word tree's storage: nodes and translation-id records in blocks,
 // posting blocks from chunks, and the search tree over the nodes.
-#include "tmserver/tmwordtree.h"
+#include "wordtree/tmwordtree.h"
 
 #include "tmmemory.h"
 
@@ -207,7 +207,10 @@ TMWordNode* CTMWordTree::NewNode(const char* pszWord, uint32_t nHash)
 
 const TMTransRecord* CTMWordTree::RecordFor(LONG nTransID, WORD nWordCount)
 {
-    if (m_pLastRecord != NULL && nTransID == m_nLastTransID)
+    // The last record serves the unit's next posting only while no write-out
+    // passed it: a record already marked would hide the unit from the next
+    // marking.
+    if (m_pLastRecord != NULL && nTransID == m_nLastTransID && m_nNextRecord < m_nRecords)
         return m_pLastRecord;
     const int nBlock = m_nRecords / TM_RECORDS_PER_BLOCK;
     if (nBlock >= m_nRecordBlockSlots)

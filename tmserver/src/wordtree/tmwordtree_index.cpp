@@ -1,7 +1,7 @@
 // The word tree's hash index of its nodes: linear probing, kept at most half
 // full, with deletion by shifting back so that no slot is ever a tombstone
 // (a tree emptied by its write-out leaves an empty index behind).
-#include "tmserver/tmwordtree.h"
+#include "wordtree/tmwordtree.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Reading postings back out of the word tree: one word's postings in order,
 // the InRecords text of the smallest word, and the record list.
-#include "tmserver/tmwordtree.h"
+#include "wordtree/tmwordtree.h"
 
 #include "tmmemory.h"
 

@@ -13,9 +13,9 @@
 
 #include "dao/dao.h"
 #include "dao/quote.h"
-#include "tmserver/conditions.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "conditions/conditions.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 using condition_test::Record;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tmserver/conditions.h"
+#include "conditions/conditions.h"
 
 using condition_test::Record;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "afx/coll_list.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
 
 namespace {
 

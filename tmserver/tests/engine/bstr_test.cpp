@@ -1,7 +1,7 @@
 // Strings across the interface.
 #include <gtest/gtest.h>
 
-#include "tmserver/tmbstr.h"
+#include "object/tmbstr.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tmserver/tmpostings.h"
+#include "index/tmpostings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "afx/exceptions.h"
 #include "afx/msgbox_capture.h"
 #include "dao/exception.h"
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 #include "tmserver/tmoptions.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <clocale>
 #include <string>
 
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 namespace {
 

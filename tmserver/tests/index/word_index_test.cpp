@@ -2,12 +2,14 @@
 // tree, CreateIndex and the questions about indexed languages.
 #include "../store/store_memory.h"
 
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "../../src/index/tm_index_rows.h"
 #include "dao/engine.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmwordtree.h"
+#include "wordtree/tmwordtree.h"
 
 namespace {
 
@@ -176,6 +178,83 @@ TEST_F(CreateIndexTest, IndexedLanguagesAndDeleteIndex)
     EXPECT_EQ(retval, 0);
     m_tm->IsEmpty(&retval);
     EXPECT_EQ(retval, 1);
+}
+
+// Every posting of the language's index, by word, with how often each
+// unit appears in it.
+std::map<std::string, std::map<std::string, int>> PostingCounts(const std::string& path)
+{
+    std::map<std::string, std::map<std::string, int>> counts;
+    for (const auto& row : RawQuery(path, "SELECT IndexWord, InRecords FROM TMIndex_EN_US")) {
+        std::istringstream postings(row[1]);
+        std::string posting;
+        while (std::getline(postings, posting, '\t'))
+            ++counts[row[0]][posting.substr(0, posting.find('|'))];
+    }
+    return counts;
+}
+
+// Fault: a rebuild of a one-unit memory left the unit unmarked (the tree
+// reused the record the last write-out had marked), so each later build
+// appended its postings again.
+TEST_F(CreateIndexTest, RebuildMarksEveryUnitAndNoPostingIsWrittenTwice)
+{
+    ASSERT_EQ(Update("alpha beta", "eins"), 1);
+    EXPECT_EQ(CreateIndex("EN-US", 0x100), 0);
+    EXPECT_EQ(Count("TMData_EN_US", "Indexed = 0"), "0");
+    EXPECT_EQ(CreateIndex("EN-US", 0), 0);
+
+    // Stores, deferred stores and builds of both kinds in turn.
+    ASSERT_EQ(Update("alpha gamma", "zwei"), 1);
+    EXPECT_EQ(CreateIndex("EN-US", 0x100), 0);
+    ASSERT_EQ(Update("alpha delta", "drei", 0x40), 1);
+    EXPECT_EQ(CreateIndex("EN-US", 0), 0);
+    ASSERT_EQ(Update("alpha epsilon", "vier", 0x40), 1);
+    EXPECT_EQ(CreateIndex("EN-US", 0x100), 0);
+    EXPECT_EQ(CreateIndex("EN-US", 0x40), 0);
+    ASSERT_EQ(Update("alpha zeta", "fuenf"), 1);
+    EXPECT_EQ(CreateIndex("EN-US", 0), 0);
+
+    EXPECT_EQ(Count("TMData_EN_US", "Indexed = 0"), "0");
+    const auto counts = PostingCounts(m_path);
+    ASSERT_EQ(counts.count("alpha"), 1u);
+    EXPECT_EQ(counts.at("alpha").size(), 5u) << "every unit has its posting";
+    for (const auto& [word, units] : counts) {
+        for (const auto& [unit, times] : units)
+            EXPECT_EQ(times, 1) << word << " of unit " << unit;
+    }
+}
+
+// Fault: a rebuild cut short (a process killed, a write failing) left the
+// old index deleted and every unit unmarked, so look-ups missed every older
+// unit. The rebuild is one unit of work with its write-out.
+TEST_F(CreateIndexTest, ARebuildCutShortLeavesTheOldIndexWhole)
+{
+    m_tm->SetOptions(TMOPT_NO_MESSAGES);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Update("stored unit number " + std::to_string(i), "Einheit"), 1);
+    const Rows index = RawQuery(m_path, "SELECT IndexWord, IndexWordNum, InRecords FROM TMIndex_EN_US ORDER BY 1, 2");
+    // The writes that take the index lock come first; a failure there only
+    // makes the build wait for the lock.
+    DaoSetWriteFault(0);
+    ASSERT_EQ(m_tm->LockIndex("EN-US", FALSE), 1);
+    const int nLockWrites = DaoGetWriteCount();
+    m_tm->UnlockIndex("EN-US");
+    // Each later write of the rebuild fails in turn, until one rebuild has
+    // no write left to fail.
+    bool finished = false;
+    for (int k = nLockWrites + 1; k < 400 && !finished; ++k) {
+        DaoSetWriteFaultOnce(k);
+        CreateIndex("EN-US", 0x100);
+        finished = DaoGetWriteCount() < k;
+        DaoSetWriteFault(0);
+        m_tm->UnlockIndex("EN-US"); // a failed unlock leaves it
+        EXPECT_EQ(RawQuery(m_path, "SELECT IndexWord, IndexWordNum, InRecords FROM TMIndex_EN_US ORDER BY 1, 2"),
+                  index)
+            << "write " << k;
+        EXPECT_EQ(Count("TMData_EN_US", "Indexed = 0"), "0") << "write " << k;
+    }
+    EXPECT_TRUE(finished);
 }
 
 } // namespace

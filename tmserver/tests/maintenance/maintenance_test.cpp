@@ -164,4 +164,36 @@ TEST_F(MaintenanceTest, CompactionWritesASmallerFileWithTheSameUnits)
     EXPECT_EQ(result, 0) << "the new file exists";
 }
 
+// Fault: SetPassword said it stored the number when no row took it, and the
+// options-row methods swallowed every error (a failed read answered 0 with
+// no last error).
+TEST_F(MaintenanceTest, OptionsRowFailuresAreNotSuccessAndLeaveTheirError)
+{
+    const std::string path = MakeMemory();
+    m_tm->Close();
+    RawExec(path, "DELETE FROM TMOptions");
+    ASSERT_EQ(Open(m_tm, path), 0);
+    LONG result = -1;
+    m_tm->SetPassword(4711, &result);
+    EXPECT_EQ(result, 0) << "no row took the number";
+    m_tm->GetPassword(&result);
+    EXPECT_EQ(result, 0);
+
+    m_tm->Close();
+    RawExec(path, "DROP TABLE TMOptions");
+    ASSERT_EQ(Open(m_tm, path), 0);
+    m_boxes.Clear();
+    m_tm->GetPassword(&result);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(LastError(m_tm), "") << "the failed read";
+    m_tm->SetPassword(1, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(LastError(m_tm), "");
+    BSTR s = NULL, t = NULL;
+    m_tm->GetDefaultLanguages(&s, &t, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(LastError(m_tm), "");
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << "these methods show no box";
+}
+
 } // namespace

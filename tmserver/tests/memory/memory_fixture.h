@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "afx/msgbox_capture.h"
-#include "tmserver/tmdaoengine.h"
+#include "object/tmdaoengine.h"
 
 namespace tmtest {
 
@@ -46,7 +46,7 @@ class ProbeEngine : public CTMDaoEngine {
 public:
     CDaoDatabase* Database() const { return m_pDatabase; }
     CDaoDatabase* SecondDatabase() const { return m_pSecondDatabase; }
-    long ScoreArraySize() const { return m_nScoreArraySize; }
+    long ScoreArraySize() const { return m_search.ScoreArraySize(); }
 };
 
 // A memory object of its own for each test.

@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "dao/dao.h"
-#include "tmserver/tmbrowsesets.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmnamesets.h"
+#include "recordsets/tmbrowsesets.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmnamesets.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmresource.h"
-#include "tmserver/tmstrings.h"
-#include "tmserver/tmsystemsets.h"
+#include "resources/tmresource.h"
+#include "resources/tmstrings.h"
+#include "recordsets/tmsystemsets.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "memory_fixture.h"
 
 #include "dao/dao.h"
-#include "tmserver/tmdatasets.h"
-#include "tmserver/tmnamesets.h"
+#include "recordsets/tmdatasets.h"
+#include "recordsets/tmnamesets.h"
 #include "tmserver/tmoptions.h"
 
 namespace {
@@ -112,14 +112,11 @@ TEST_F(TablesTest, SecondMemoryMustHaveTheCurrentLayout)
 TEST_F(TablesTest, ScoreArrayCoversTheNextTranslationId)
 {
     const std::string path = CreateOpenMemory();
-    m_tm->SizeScoreArray();
-    EXPECT_EQ(m_tm->ScoreArraySize(), 101);
+    EXPECT_EQ(m_tm->WantedScoreArraySize(), 101);
     RawExec(path, "UPDATE TMTransID SET NextTransID = 5000");
-    m_tm->SizeScoreArray();
-    EXPECT_EQ(m_tm->ScoreArraySize(), 5100);
+    EXPECT_EQ(m_tm->WantedScoreArraySize(), 5100);
     m_tm->Close();
-    m_tm->SizeScoreArray();
-    EXPECT_EQ(m_tm->ScoreArraySize(), 1000000) << "unreadable";
+    EXPECT_EQ(m_tm->WantedScoreArraySize(), 1000000) << "unreadable";
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 
 #include "../../src/retrieval/tm_word_window.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmwordlist.h"
+#include "wordtree/tmwordlist.h"
 
 namespace {
 
@@ -228,6 +228,46 @@ TEST_F(RetrievalTest, LookUpsUseTheMemorysIndexes)
         EXPECT_NE(detail.find("USING INDEX"), std::string::npos) << sql << " -> " << detail;
         EXPECT_EQ(detail.find("SCAN"), std::string::npos) << sql << " -> " << detail;
     }
+}
+
+LONG DeleteUnit(CTMDaoEngine* tm, LONG nTID, const char* lang)
+{
+    Bstr code(lang);
+    LONG retval = -1;
+    tm->Delete(nTID, &code, &retval);
+    return retval;
+}
+
+// Fault: the texts of every later group were read with the first, so a unit
+// deleted before GetNextIndexMatch still came back with its old text.
+TEST_F(RetrievalTest, AUnitDeletedBetweenTheCallsIsNotReturned)
+{
+    ASSERT_EQ(Update("alpha beta gamma delta", "eins"), 1);
+    ASSERT_EQ(Update("alpha beta gamma", "zwei"), 1);
+    Bstr q("alpha beta gamma delta"), s("EN-US"), t("DE");
+    LONG tid = 0, words = 0;
+    BSTR text = NULL;
+    m_tm->GetFirstIndexMatch(&q, &s, &t, 50, &tid, &words, &text);
+    ASSERT_EQ(tid, 1);
+    Take(text);
+    ASSERT_EQ(DeleteUnit(m_tm, 2, "EN-US"), 1);
+    text = NULL;
+    m_tm->GetNextIndexMatch(&tid, &words, &text);
+    EXPECT_EQ(tid, 0);
+    EXPECT_EQ(Take(text), "<null>");
+}
+
+// Fault: deleted units keep their postings, and a group of candidates that
+// had no texts ended the retrieval although a later group had some.
+TEST_F(RetrievalTest, AGroupWithoutTextsIsPassedOver)
+{
+    ASSERT_EQ(Update("alpha beta gamma delta epsilon", "eins"), 1);
+    ASSERT_EQ(Update("alpha beta gamma delta zeta", "zwei"), 1);
+    ASSERT_EQ(DeleteUnit(m_tm, 1, "EN-US"), 1);
+    const std::vector<Match> found = Search("alpha beta gamma delta epsilon", 75);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].tid, 2);
+    EXPECT_EQ(found[0].text, "alpha beta gamma delta zeta");
 }
 
 } // namespace

@@ -119,4 +119,31 @@ TEST_F(UpdateTest, AFailedWriteLeavesTheMemoryWhole)
     EXPECT_TRUE(sawSuccess);
 }
 
+// Fault: an analysed source text that repeats with other tags returned 0
+// and recorded no postings; its use is counted and its postings recorded.
+TEST_F(UpdateTest, AnalysisOfARepeatWithOtherTagsRecordsItsPostings)
+{
+    m_tm->SetOptions(TMOPT_ANALYSIS_TABLE);
+    m_path = FreshPath("analysis");
+    ASSERT_EQ(Create(m_tm, m_path), 0);
+    ASSERT_EQ(Update("<B>Print</B> the page", "Seite drucken", 0x10, 7), 1) << LastError(m_tm);
+    EXPECT_EQ(Update("<I>Print</I> the page", "Seite drucken", 0x10, 7), 1);
+    EXPECT_EQ(Count("TMData_EN_US"), "1");
+    EXPECT_EQ(RawQuery(m_path, "SELECT NoUsed, FormatString FROM TMData_EN_US"),
+              (Rows{{"1", "<B>Print</B> the page"}}));
+    EXPECT_EQ(RawQuery(m_path, "SELECT SID, TID FROM TMAnalysis"), (Rows{{"7", "1"}}));
+    EXPECT_EQ(RawQuery(m_path, "SELECT InRecords FROM TMIndex_EN_US WHERE IndexWord = 'print'"),
+              (Rows{{"1|3\t1|3\t"}}));
+}
+
+// Fault: replacing a translation refused a text of separators only that a
+// plain update stores.
+TEST_F(UpdateTest, ReplaceStoresASeparatorOnlyTranslationAsAPlainUpdateDoes)
+{
+    ASSERT_EQ(Update("Stop", "!!"), 1);
+    EXPECT_EQ(RawQuery(m_path, "SELECT TextString FROM TMData_DE"), (Rows{{"!!"}}));
+    EXPECT_EQ(Update("", "!!", 0x20, 1, "", "FR"), 0);
+    EXPECT_EQ(RawQuery(m_path, "SELECT TranslationID, TextString FROM TMData_FR"), (Rows{{"1", "!!"}}));
+}
+
 } // namespace

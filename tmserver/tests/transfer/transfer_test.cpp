@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "dao/engine.h"
+#include "tmserver/tmoptions.h"
 #include "tmserver/tmtransfer.h"
 
 namespace {
@@ -95,6 +97,48 @@ TEST_F(TransferTest, ExportCopyWorksInSlicesAndFillsTheDestination)
     EXPECT_EQ(RawQuery(destination, "SELECT Lang FROM TMLanguages ORDER BY Lang"),
               (Rows{{"DE"}, {"EN-US"}}));
     EXPECT_EQ(RawQuery(destination, "SELECT NextTransID FROM TMTransID"), (Rows{{"251"}}));
+}
+
+// Fault: a slice of 0 copied nothing and left the other memory open; it
+// copies every unit in that one call.
+TEST_F(TransferTest, ExportCopyOfZeroCopiesEveryUnit)
+{
+    const std::string main = MakeMemory("main");
+    AddUnits(main, 1, 40);
+    const std::string destination = MakeMemory("destination");
+    ASSERT_EQ(Open(m_tm, main), 0);
+
+    ASSERT_EQ(PrepareExport(destination, "EN-US", "DE"), 40);
+    EXPECT_EQ(Copy(false, 0), 40);
+    EXPECT_EQ(m_tm->SecondDatabase(), nullptr) << "closed after the last unit";
+    EXPECT_EQ(RawQuery(destination, "SELECT COUNT(*) FROM TMData_DE"), (Rows{{"40"}}));
+}
+
+// A write that fails once in the middle of a slice (a passing fault): the
+// slice ends reported, and the destination holds whole units only.
+TEST_F(TransferTest, APassingWriteFaultLeavesWholeUnitsOnly)
+{
+    const std::string main = MakeMemory("main");
+    AddUnits(main, 1, 30);
+    m_tm->SetOptions(TMOPT_NO_MESSAGES);
+    bool finished = false;
+    for (int k = 1; k < 400 && !finished; k += 7) {
+        const std::string destination = MakeMemory("destination");
+        ASSERT_EQ(Open(m_tm, main), 0);
+        ASSERT_EQ(PrepareExport(destination, "EN-US", "DE"), 30);
+        DaoSetWriteFaultOnce(k);
+        const LONG copied = Copy(false, 0);
+        DaoSetWriteFault(0);
+        finished = copied == 30;
+        m_tm->Close();
+        EXPECT_EQ(RawQuery(destination, "SELECT COUNT(*) FROM TMData_EN_US"),
+                  RawQuery(destination, "SELECT COUNT(*) FROM TMAux_DE"))
+            << "write " << k;
+        EXPECT_EQ(RawQuery(destination, "SELECT COUNT(*) FROM TMData_EN_US s JOIN TMData_DE t USING (TranslationID)"),
+                  RawQuery(destination, "SELECT COUNT(*) FROM TMData_DE"))
+            << "write " << k;
+    }
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(TransferTest, AFailingUnitIsUndoneWholeAndTheUnitsBeforeItStay)

@@ -8,7 +8,7 @@
 #include "dao/dao.h"
 #include "dao/engine.h"
 #include "tmserver/tmoptions.h"
-#include "tmserver/tmschema.h"
+#include "schema/tmschema.h"
 
 namespace {
 
@@ -143,6 +143,8 @@ TEST_P(UpgradeTest, OpensAsCurrentLayoutWithItsUnitsInUtf8)
 INSTANTIATE_TEST_SUITE_P(Layouts, UpgradeTest, testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using UpgradeTest108 = MemoryTest;
+
 TEST(UpgradeFailureTest, FailedUpgradeLeavesTheFileAsItWas)
 {
     CMessageBoxCapture boxes;
@@ -161,6 +163,72 @@ TEST(UpgradeFailureTest, FailedUpgradeLeavesTheFileAsItWas)
     EXPECT_EQ(RawQuery(path, "SELECT name, sql FROM sqlite_master ORDER BY name"), before);
     EXPECT_EQ(RawQuery(path, "SELECT Version FROM TMSystem"), (Rows{{"1.06"}}));
     EXPECT_EQ(RawQuery(path, "SELECT COUNT(*) FROM TMString"), (Rows{{"2"}}));
+}
+
+const TMTableSpec& FixedTable(const char* name)
+{
+    for (size_t i = 0; i < kTMFixedTableCount; ++i) {
+        if (std::string(kTMFixedTables[i].name) == name)
+            return kTMFixedTables[i];
+    }
+    return kTMFixedTables[0];
+}
+
+// 1.08 at sub-version 1: options and the old filter tables, with one
+// filter whose condition names a field that new filters may not name.
+std::string Make108WithFilter()
+{
+    static const TMFieldSpec system[] = {
+        {"Version", dbDouble, 0, kUpd}, {"ODBC", dbBoolean, 0, kUpd}, {"SubVersion", dbLong, 0, kUpd}};
+    static const TMFieldSpec filters[] = {
+        {"FilterID", dbLong, 0, kUpd},   {"FilterName", dbText, 30, kUpd}, {"Source", dbText, 255, kUpd},
+        {"SourceLang", dbText, 10, kUpd}, {"SourceCP", dbLong, 0, kUpd},   {"Target", dbText, 255, kUpd},
+        {"TargetLang", dbText, 255, kUpd}, {"TargetCP", dbLong, 0, kUpd},  {"HasConditions", dbBoolean, 0, kUpd}};
+    static const TMFieldSpec conditions[] = {
+        {"FilterID", dbLong, 0, kUpd},  {"ConditionID", dbLong, 0, kUpd}, {"Indent", dbLong, 0, kUpd},
+        {"IsAnd", dbBoolean, 0, kUpd},  {"IsDate", dbBoolean, 0, kUpd},   {"Field", dbText, 50, kUpd},
+        {"Operation", dbText, 50, kUpd}, {"Value", dbText, 255, kUpd}};
+    std::vector<TMTableSpec> tables = PerLanguageTables();
+    tables[0] = {"TMSystem", system, 3, NULL, 0};
+    tables.push_back(FixedTable("TMOptions"));
+    tables.push_back({"TMFilters", filters, std::size(filters), NULL, 0});
+    tables.push_back({"TMFilterCon", conditions, std::size(conditions), NULL, 0});
+    std::vector<const char*> rows = PerLanguageRows("1.08");
+    rows[0] = "INSERT INTO TMSystem (Version, ODBC, SubVersion) VALUES (1.08, FALSE, 1)";
+    rows.push_back("INSERT INTO TMOptions (ConceptID, DefaultSourceLang, DefaultTranLang) VALUES (0, ' ', ' ')");
+    rows.push_back("INSERT INTO TMFilters (FilterID, FilterName, Source, SourceLang, SourceCP, Target, TargetLang, "
+                   "TargetCP, HasConditions) VALUES (1, 'old', 'print', 'EN-US', 1252, '', 'DE', 1252, TRUE)");
+    rows.push_back("INSERT INTO TMFilterCon (FilterID, ConditionID, Indent, IsAnd, IsDate, Field, Operation, Value) "
+                   "VALUES (1, 0, 0, TRUE, FALSE, 'Colour', '=', 'red')");
+    return MakeOldMemory(tables, rows);
+}
+
+// Fault: the upgrade re-added stored filters through the check that new
+// filters pass, so a filter whose conditions it refused was dropped and the
+// last error cleared. Stored filters are carried over as they are.
+TEST_F(UpgradeTest108, StoredFiltersAreCarriedOverAsTheyAre)
+{
+    const std::string path = Make108WithFilter();
+    m_tm->SetOptions(TMOPT_NO_MESSAGES);
+    ASSERT_EQ(Open(m_tm, path), 0) << LastError(m_tm);
+    m_tm->Close();
+    EXPECT_EQ(RawQuery(path, "SELECT FilterName, Source, SourceLang, TargetLang FROM TMFilters"),
+              (Rows{{"old", "print", "EN-US", "DE"}}));
+    EXPECT_EQ(RawQuery(path, "SELECT ConField, ConOperation, ConValue FROM TMFilterCon"),
+              (Rows{{"Colour", "=", "red"}}));
+}
+
+// Fault: the inserts of the upgrade to 1.08 that tolerate a row already
+// there swallowed every database error, so a failed insert went unnoticed.
+TEST_F(UpgradeTest108, AFailedInsertOtherThanADuplicateEndsTheUpgrade)
+{
+    const std::string path = Make108();
+    RawExec(path, "CREATE TRIGGER refuse BEFORE INSERT ON TMProject BEGIN SELECT * FROM NoSuchTable; END");
+    m_tm->SetOptions(TMOPT_NO_MESSAGES);
+    EXPECT_EQ(Open(m_tm, path), 1);
+    EXPECT_NE(LastError(m_tm), "");
+    EXPECT_EQ(RawQuery(path, "SELECT Version FROM TMSystem"), (Rows{{"1.08"}}));
+    EXPECT_TRUE(RawQuery(path, "SELECT name FROM sqlite_master WHERE name = 'TMOptions'").empty());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // their counts, its word count and IndexString.
 #pragma once
 
-#include "tmserver/tmwordlist.h"
+#include "wordtree/tmwordlist.h"
 
 #include "textcore/zefconv.h"
 

@@ -1,7 +1,7 @@
 // The word tree against a plain model (std::map of words to postings) over
 // many random postings: units storing their words, searches in between,
 // write-outs of part of the tree and more postings after them.
-#include "tmserver/tmwordtree.h"
+#include "wordtree/tmwordtree.h"
 
 #include <gtest/gtest.h>
 

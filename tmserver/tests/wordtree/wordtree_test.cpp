@@ -1,6 +1,6 @@
 // The word tree: postings in and out, their InRecords text, the shared
 // translation-id records, the search state and Reset.
-#include "tmserver/tmwordtree.h"
+#include "wordtree/tmwordtree.h"
 
 #include <gtest/gtest.h>
 

@@ -68,6 +68,10 @@ public:
     // transaction, it keeps other connections from committing until the
     // transaction ends, so only this database's own writes move it on there.
     ULONGLONG GetChangeStamp();
+    // The layer's own: TRUE while a transaction is open on the file. A
+    // failure that made the engine give the transaction up (a write error)
+    // shows here as FALSE although the workspace's transaction was not ended.
+    BOOL InTransaction() const;
 
     // The layer's own: the open file, and the objects that close with it.
     dao_detail::Connection* GetConnection() const { return m_pConnection; }

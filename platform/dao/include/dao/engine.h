@@ -12,5 +12,8 @@ int DaoGetLockTimeout();
 // call), every write, sync and truncation fails as on a dead disk, until
 // DaoSetWriteFault(0). Connections opened before the call are affected too.
 void DaoSetWriteFault(int nthWrite);
+// Only the nth write (counted from this call) fails, as a passing fault
+// does; the writes after it go through. DaoSetWriteFault(0) ends it too.
+void DaoSetWriteFaultOnce(int nthWrite);
 // Writes since the last DaoSetWriteFault call (also while failing).
 int DaoGetWriteCount();

@@ -33,6 +33,10 @@ public:
 
     // Transactions over every database open in the workspace; they nest.
     void BeginTrans();
+    // The same for a unit of work that will write into pWriter: its write
+    // lock is taken at the start (waiting as long as for any lock), so
+    // writers in two processes wait for each other rather than fail.
+    void BeginWriteTrans(CDaoDatabase* pWriter);
     void CommitTrans();
     void Rollback();
 

@@ -8,7 +8,7 @@
 // A list is reused for text after text: its buffers only grow.
 #pragma once
 
-#include "tmserver/tmwordentries.h"
+#include "wordtree/tmwordentries.h"
 #include "win/types.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // languages.
 #pragma once
 
-#include "tmserver/tmrecordset.h"
+#include "recordsets/tmrecordset.h"
 
 class CTMSourceSet : public CTMRecordset {
     DECLARE_DYNAMIC(CTMSourceSet)

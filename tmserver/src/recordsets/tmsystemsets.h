@@ -2,7 +2,7 @@
 // translation id, options) and over the analysis table.
 #pragma once
 
-#include "tmserver/tmrecordset.h"
+#include "recordsets/tmrecordset.h"
 
 enum TMSystemSetMode { TMSYSTEM_ALL = 0, TMSYSTEM_VERSION = 1, TMSYSTEM_SUB_VERSION = 2 };
 

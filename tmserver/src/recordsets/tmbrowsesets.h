@@ -3,7 +3,7 @@
 #pragma once
 
 #include "afx/datetime.h"
-#include "tmserver/tmrecordset.h"
+#include "recordsets/tmrecordset.h"
 
 enum TMSelectionSetMode { TMSELECTION_ROW = 0, TMSELECTION_IDS = 15 };
 

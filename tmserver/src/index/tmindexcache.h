@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tmserver/tmpostings.h"
+#include "index/tmpostings.h"
 #include "win/types.h"
 
 struct TMIndexRow {

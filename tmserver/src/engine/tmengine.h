@@ -18,11 +18,14 @@
 #include <memory>
 #include <vector>
 
-#include "tmserver/tmindexcache.h"
+#include "retrieval/tmfuzzysearch.h"
+#include "index/tmindexcache.h"
+#include "recordsets/tmkeptset.h"
 
 class CDaoDatabase;
 class CDaoException;
 class CDaoWorkspace;
+class CException;
 class CMemoryException;
 class CTMAuxSet;
 class CTMDataSet;
@@ -38,24 +41,6 @@ struct TMFilter;
 struct TMLanguageRow;
 struct TMSelectedRow;
 
-// A text loaded for a fuzzy candidate, kept in the engine's cache.
-struct TMCandidateText {
-    LONG nTID = 0;
-    LONG nWordCount = 0;
-    LONG nCodePage = 0;
-    CString strText; // as stored
-};
-
-// One unit's entry in the fuzzy search's score array, found by its
-// translation id: the unit's word count from its posting, the words it
-// shares with the query, and how far its word count lies from the query's.
-// Small, so that the entries a search touches stay in the processor's cache.
-struct TMScore {
-    WORD nWords = 0;
-    WORD nMatched = 0;
-    WORD nDifference = 0;
-};
-
 // A unit of the duplicate selection and the earlier unit whose source
 // text it repeats (the head of its group).
 struct TMDuplicatePair {
@@ -64,8 +49,6 @@ struct TMDuplicatePair {
 };
 
 constexpr int kTMMaxWordTrees = 100;
-// Language codes travel in buffers of this size (a longer code counts as empty).
-constexpr int kTMLangCodeSize = 10;
 
 class CTMEngine {
 public:
@@ -82,6 +65,9 @@ public:
     virtual CString SqlDouble(double value);
     // The texts of the next group of fuzzy candidates.
     virtual void LoadCandidateTexts(LPCSTR lpszSourceLang);
+    // The next group of candidates that still has texts, into the results;
+    // texts read before the memory last changed are read again.
+    void LoadNextResults(LPCSTR lpszSourceLang);
     // The texts of the candidates from nFrom on that the cache lacks.
     void PrefetchCandidateTexts(LPCSTR lpszSourceLang, size_t nFrom);
     // The postings of the query's words from the source language's index.
@@ -116,6 +102,9 @@ public:
     int ShowMessage(UINT nTextID, UINT nIcon, int bYesNo);
     void ReportDaoException(CDaoException* e);
     void ReportMemoryException(CMemoryException* e);
+    // For the methods that never show a box: the failure becomes the last
+    // error only.
+    void NoteException(CException* e);
     // Empties the last error text; the code is always 0.
     void ClearLastError();
     const CString& GetLastErrorText() const { return m_strLastError; }
@@ -152,8 +141,10 @@ public:
     void ClearState();
     void Reset();
     void Close();
-    void SizeScoreArray();
-    void ResetTextCache();
+    // The size the score array needs: NextTransID + 100, or 1,000,000 when
+    // that cannot be read.
+    long WantedScoreArraySize();
+    void ResetTextCache() { m_search.ResetTexts(); }
 
     // The cache of the word index: checked against the database at the start
     // of a unit of work that reads or writes the index, and made current
@@ -174,6 +165,9 @@ public:
     long GetSourceID(BOOL bSecondDb, LPCSTR lpszName);
     long GetProjectID(BOOL bSecondDb, LPCSTR lpszName);
     long GetNextTransID(BOOL bSecondDb);
+    // GetNextTransID, tried again 100 ms later while the database refuses
+    // (for up to about 100 s); 0 when it never gave one.
+    LONG TakeNextTransID(BOOL bSecondDb);
     void RegisterLanguagePair(BOOL bSecondDb, LPCSTR lpszSource, LPCSTR lpszTarget, long nUpdateFlags);
     void RegisterLanguage(BOOL bSecondDb, LPCSTR lpszLang, long nUpdateFlags);
     void SetNow();
@@ -216,6 +210,9 @@ public:
 
     // ---- stored filters ------------------------------------------------------
     LONG AddFilter(const TMFilter& filter);
+    // A filter stored as it is, without the check of its conditions (the
+    // upgrade carries old filters over unchanged); database errors pass.
+    LONG StoreNewFilter(const TMFilter& filter);
     LONG UpdateFilter(const TMFilter& filter);
     LONG DeleteFilter(LPCSTR lpszName);
     LONG IsExistingFilter(LPCSTR lpszName);
@@ -259,7 +256,6 @@ protected:
     CString m_strLastError;
     CString m_strDupSourceLang;
     CString m_strDupTargetLang;
-    CString m_strSearchTargetLang;
     CString m_strLastSourceName;
     long m_nLastSourceID;
     CString m_strLastProjectName;
@@ -277,20 +273,20 @@ protected:
     int m_nLastErrorCode;
 
     // Recordsets kept between calls.
-    CTMDataSet* m_pTargetDataSet;
-    CTMAuxSet* m_pTargetAuxSet;
-    CTMDataSet* m_pSourceDataSet;
-    CTMAuxSet* m_pSourceAuxSet;
-    CTMLangSet* m_pLangSet;
-    CTMSelectionSet* m_pSelectionSet;
-    CTMDataSet* m_pMatchTextSet;
-    CTMDataSet* m_pFrequentSet;
-    CTMFilterSet* m_pFilterSet;
-    CTMIndexSet* m_pIndexSet;
-    CTMDataSet* m_pMarkingSet;
-    CTMDataSet* m_pIndexStringSet;
-    CTMTransIDSet* m_pTransIDSet;
-    CTMExportSet* m_pExportSet;
+    CTMKeptSet<CTMDataSet> m_pTargetDataSet;
+    CTMKeptSet<CTMAuxSet> m_pTargetAuxSet;
+    CTMKeptSet<CTMDataSet> m_pSourceDataSet;
+    CTMKeptSet<CTMAuxSet> m_pSourceAuxSet;
+    CTMKeptSet<CTMLangSet> m_pLangSet;
+    CTMKeptSet<CTMSelectionSet> m_pSelectionSet;
+    CTMKeptSet<CTMDataSet> m_pMatchTextSet;
+    CTMKeptSet<CTMDataSet> m_pFrequentSet;
+    CTMKeptSet<CTMFilterSet> m_pFilterSet;
+    CTMKeptSet<CTMIndexSet> m_pIndexSet;
+    CTMKeptSet<CTMDataSet> m_pMarkingSet;
+    CTMKeptSet<CTMDataSet> m_pIndexStringSet;
+    CTMKeptSet<CTMTransIDSet> m_pTransIDSet;
+    CTMKeptSet<CTMExportSet> m_pExportSet;
 
     // Per-language caches.
     char m_szTargetLang[kTMLangCodeSize];
@@ -307,15 +303,11 @@ protected:
 
     // In-memory word indexes: one per language; the postings a search read;
     // what is known of the rows and postings of the index tables.
-    CTMWordTree* m_pWordTrees[kTMMaxWordTrees];
-    std::unique_ptr<CTMSearchWords> m_pSearchWords;
+    std::vector<std::unique_ptr<CTMWordTree>> m_wordTrees;
     CTMIndexCache m_indexCache;
 
-    // Search state.
-    TMScore* m_pScores;
-    long m_nScoreArraySize;
-    CList<TMCandidateText*, TMCandidateText*> m_textCache;
-    CMap<LONG, LONG, POSITION, POSITION> m_textCacheMap;
+    // The fuzzy search.
+    CTMFuzzySearch m_search;
     CString m_strConditions;
     // The pair of the last SelectTranslations, named by GetSelectedTranslation.
     CString m_strBrowseSourceLang;
@@ -334,32 +326,12 @@ protected:
     LCID m_lcidUpdateSource;
     LCID m_lcidUpdateTarget;
     BOOL m_bSourcePostingsWanted;
-    CTMWordList* m_pSourceWords;
-    CTMWordList* m_pTargetWords;
+    std::unique_ptr<CTMWordList> m_pSourceWords;
+    std::unique_ptr<CTMWordList> m_pTargetWords;
     CString m_strLastPairSource;
     CString m_strLastPairTarget;
-    // What the kept cursors were opened for (language and mode): a cursor
-    // asked for anything else is reopened.
-    CString m_strIndexStringSetKey;
-    CString m_strIndexSetKey;
-    CString m_strMarkingSetKey;
-    CString m_strMatchTextSetKey;
     void CloseUpdateCursors();
 
-    // Fuzzy retrieval: the candidates in score order and the loaded texts
-    // waiting to be returned.
-    char m_szSearchSourceLang[kTMLangCodeSize];
-    LONG m_nCurrentCandidate;
-    std::vector<LONG> m_candidates;
-    size_t m_nNextCandidate;
-    // The units the last scoring gave an entry of the score array.
-    std::vector<LONG> m_scoredIds;
-    std::deque<TMCandidateText> m_results;
-    // The texts of the search's candidates that were not in the text cache,
-    // read with one query when the first group was loaded; each leaves for
-    // the results (and the cache) when its group is loaded.
-    std::map<LONG, TMCandidateText> m_prefetched;
-    void GrowScoreArray(long nSize);
 
     // The duplicate selection, ascending by head and then by duplicate.
     std::vector<TMDuplicatePair> m_duplicates;
@@ -369,32 +341,20 @@ protected:
     void TakeFrequentRow(LONG* pnTID, LONG* pnCodePage, BSTR* pbstrString);
     BOOL DataTableHasFormat(LPCSTR lpszLang);
 
-    // Closes and frees one recordset member.
     // A query by one text key (string nQueryID with the key quoted in):
     // 1 when it returns a row. Defined in src/engine/tm_key_lookup.h.
     template <class TSet>
     LONG KeyFindsRow(UINT nQueryID, LPCSTR lpszKey, UINT nClosedMessage);
-    template <class TSet>
-    static void CloseRecordset(TSet*& pSet)
-    {
-        if (pSet == NULL)
-            return;
-        if (pSet->IsOpen())
-            pSet->Close();
-        delete pSet;
-        pSet = NULL;
-    }
     void CloseRecordsets();
     void FreeWordTrees();
-    void FreeTextCache();
     void ResetLanguageCaches();
     CDaoDatabase* DatabaseOf(BOOL bSecondDb) const { return bSecondDb ? m_pSecondDatabase : m_pDatabase; }
 
     // OpenTargetTables and OpenSourceTables share this rule; the DAO engine opens table-type sets
     // with their key index current, the generic engine dynasets.
     struct LanguageTables {
-        CTMDataSet*& pData;
-        CTMAuxSet*& pAux;
+        CTMKeptSet<CTMDataSet>& data;
+        CTMKeptSet<CTMAuxSet>& aux;
         char* pszLang;
         BOOL& bForUpdate;
         BOOL& bSecondDb;

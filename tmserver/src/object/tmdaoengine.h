@@ -8,10 +8,26 @@
 #include "afx/coll_typed.h"
 #include "com/automation_object.h"
 #include "tmserver/ik63tmobj.h"
-#include "tmserver/tmengine.h"
-#include "tmserver/tmtransfer.h"
+#include "engine/tmengine.h"
+#include "transfer/tm_transfer_state.h"
 
 class CTMWaitCursor;
+
+// How a method of IK63TMObj begins: whether it empties the last error and
+// whether it needs the memory open (and which warning says it is not).
+struct TMMethodEntry {
+    BOOL bClearError;
+    BOOL bNeedsMemory;
+    UINT nClosedMessage; // 0: a closed memory ends the call without a word
+
+    // Runs without a memory; the last error stays as it is.
+    static TMMethodEntry Anytime() { return {FALSE, FALSE, 0}; }
+    // Runs without a memory; the last error is emptied first.
+    static TMMethodEntry Fresh() { return {TRUE, FALSE, 0}; }
+    // Needs the memory; without one the warning (or nothing, for 0).
+    static TMMethodEntry NeedsMemory(UINT nClosedMessage) { return {TRUE, TRUE, nClosedMessage}; }
+};
+struct TMUnitRows;
 
 class CTMDaoEngine : public CAutomationObject<CTMDaoEngine, IK63TMObj, &IID_IK63TMObj>, public CTMEngine {
 public:
@@ -89,6 +105,13 @@ public:
 
     DECLARE_DISPATCH_TABLE()
 
+    // The one way in and out of every method of IK63TMObj: a call that
+    // arrives while the object pumps the client's messages is refused, the
+    // entry's checks run, and the database and memory errors the body lets
+    // pass are reported. Always S_OK: the outcome is in the out arguments,
+    // set to their failure values before the call.
+    HRESULT RunMethod(const TMMethodEntry& entry, const std::function<void()>& body);
+
     // ---- engine operations done with DAO ---------------------------------------
     void LoadDuplicateSet(CStringList& workList) override;
     int OpenTargetTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags) override;
@@ -149,6 +172,9 @@ private:
     void FindSourceUnits(const UpdateRequest& request, CDWordArray& candidates, BOOL& bFound, BOOL& bSourceDue,
                          long& nAnalysisWords);
     LONG AddSourceUnit(const UpdateRequest& request, long nProjectID, long nSourceID);
+    // A new unit's rows in one language, written now by this engine's user.
+    TMUnitRows NewUnitRows(long nWords, LPCSTR lpszText, LPCSTR lpszIndexString, LPCSTR lpszFormat, long nProjectID,
+                           long nSourceID) const;
     LONG StoreTranslation(const UpdateRequest& request, const CDWordArray& candidates, long nProjectID,
                           long nSourceID, BOOL& bTargetDue);
     void AddAnalysisRow(LONG nSID, LONG nTID, long nWords);
@@ -161,6 +187,9 @@ private:
     BSTR StoredText(CTMDataSet& row, LPCSTR lpszStripLang);
     // The word index.
     LONG BuildIndex(LPCSTR lpszLang, long nFlags);
+    // The scan (unless deferred only) and the write-out of a language's
+    // tree as one unit of work; 0 when written.
+    LONG WriteLanguageIndex(LPCSTR lpszLang, LCID lcid, long nFlags, CTMWaitCursor* pWait);
     void ScanUnindexedUnits(LPCSTR lpszLang, LCID lcid, long nFlags, CTMWaitCursor& wait);
 
     CStringList m_heldIndexLocks;
@@ -192,6 +221,7 @@ private:
     // ---- upgrade of older layouts ------------------------------------------------------
     void UpgradeTo107();
     void UpgradeTo108();
+    void ExecuteToleratingDuplicate(LPCSTR lpszSQL);
     void UpgradeTo109();
 };
 

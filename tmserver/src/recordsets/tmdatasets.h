@@ -3,7 +3,7 @@
 #pragma once
 
 #include "afx/datetime.h"
-#include "tmserver/tmrecordset.h"
+#include "recordsets/tmrecordset.h"
 
 // The shared text table of old layouts, read by the upgrade.
 class CTMOldDataSet : public CTMRecordset {

@@ -1,0 +1,106 @@
+// Writers of one memory file in other processes or programs: a write that
+// meets another writer's lock waits for it instead of failing.
+#include "memory_fixture.h"
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "dao/engine.h"
+#include "tmserver/tmoptions.h"
+
+namespace {
+
+using namespace tmtest;
+
+using WritersTest = MemoryTest;
+
+// Fault: the next translation id was not asked for again when the database
+// refused it (another program held the file longer than the lock wait).
+TEST_F(WritersTest, NextTransIDIsRetriedWhileTheDatabaseRefusesIt)
+{
+    const std::string path = CreateOpenMemory("refused");
+    const LONG first = m_tm->TakeNextTransID(FALSE);
+    ASSERT_GT(first, 0);
+
+    sqlite3* blocker = NULL;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", NULL, NULL, NULL), SQLITE_OK);
+    const int wait = DaoGetLockTimeout();
+    DaoSetLockTimeout(50);
+    std::thread release([blocker] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        sqlite3_exec(blocker, "COMMIT", NULL, NULL, NULL);
+    });
+    const LONG next = m_tm->TakeNextTransID(FALSE);
+    release.join();
+    sqlite3_close(blocker);
+    DaoSetLockTimeout(wait);
+
+    EXPECT_EQ(next, first + 1);
+    EXPECT_EQ(RawQuery(path, "SELECT NextTransID FROM TMTransID"), (Rows{{std::to_string(first + 2)}}));
+}
+
+// Stores units into the memory in a process of its own; the exit code is
+// the number of units refused.
+pid_t StoreInChild(const std::string& path, int nWriter, int nUnits, int readyFd, int goFd)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    CTMDaoEngine* tm = new CTMDaoEngine;
+    tm->SetOptions(TMOPT_NO_MESSAGES);
+    Bstr name(path.c_str()), src("EN-US"), trn("DE"), file("f"), project("p");
+    LONG result = -1;
+    tm->Open(&name, &result);
+    if (result != 0)
+        _exit(255);
+    char c = 'r';
+    if (write(readyFd, &c, 1) != 1 || read(goFd, &c, 1) != 1)
+        _exit(254);
+    int refused = 0;
+    for (int i = 0; i < nUnits; ++i) {
+        const std::string text = "writer " + std::to_string(nWriter) + " unit " + std::to_string(i);
+        Bstr s(text.c_str()), t(("Einheit " + std::to_string(i)).c_str());
+        LONG stored = 0;
+        tm->Update(&s, &src, &t, &trn, &file, &project, 0, 0, &stored);
+        refused += stored == 1 ? 0 : 1;
+    }
+    tm->Release();
+    _exit(refused > 250 ? 250 : refused);
+}
+
+// Fault: with two processes storing into one memory, a writer was refused
+// ("currently locked") after about 120 ms although the lock wait is 2 s:
+// both read first and then wanted to write. Writers now queue.
+TEST_F(WritersTest, TwoProcessesStoringIntoOneMemoryWaitForEachOther)
+{
+    const std::string path = CreateOpenMemory("writers");
+    m_tm->Close();
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    constexpr int kUnits = 300;
+    const pid_t first = StoreInChild(path, 1, kUnits, ready[1], go[0]);
+    const pid_t second = StoreInChild(path, 2, kUnits, ready[1], go[0]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    const char both[2] = {'g', 'g'};
+    ASSERT_EQ(write(go[1], both, 2), 2);
+    for (pid_t child : {first, second}) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "units refused";
+    }
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        close(fd);
+    EXPECT_EQ(RawQuery(path, "SELECT COUNT(*) FROM TMData_EN_US"), (Rows{{std::to_string(2 * kUnits)}}));
+}
+
+} // namespace
