@@ -1,0 +1,5 @@
+#include "exchange/otfparser.h"
+
+void COTFParser::BuildSegments()
+{
+}
