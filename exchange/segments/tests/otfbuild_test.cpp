@@ -1,0 +1,163 @@
+// Segment building over parsed OpenTag: sentences cut by a fake
+// segmentation component, numbering hidden, relocated footnotes, merged and
+// enclosing tags, and the component's errors.
+#include <gtest/gtest.h>
+
+#include "exchange/otfsplitter.h"
+#include "otftest.h"
+#include "textcore/cmnsettings.h"
+#include "textcore/consistency.h"
+
+namespace {
+
+// Returns fixed cuts for every paragraph and records the texts it saw.
+class FakeSplitter : public COTFSplitter {
+public:
+    FakeSplitter(std::vector<LONG> cuts, LONG result, std::vector<std::string>* seen)
+        : m_cuts(std::move(cuts)), m_result(result), m_seen(seen)
+    {
+    }
+    LONG SplitText(CUString& text, const CString&, const CString&, UINT, std::vector<LONG>& cuts) override
+    {
+        if (m_seen != nullptr)
+            m_seen->push_back(Shown(text));
+        cuts = m_cuts;
+        return m_result;
+    }
+
+private:
+    std::vector<LONG> m_cuts;
+    LONG m_result;
+    std::vector<std::string>* m_seen;
+};
+
+class Build : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_bCheckReporting = FALSE;
+        SetOTFSplitterFactory({});
+    }
+    void TearDown() override
+    {
+        g_bCheckReporting = TRUE;
+        SetOTFSplitterFactory({});
+    }
+    void UseCuts(std::vector<LONG> cuts, LONG result = 1)
+    {
+        SetOTFSplitterFactory([cuts, result, this] { return std::make_unique<FakeSplitter>(cuts, result, &seen); });
+    }
+    // Parses and builds; the items, or the error text.
+    std::vector<std::string> Built(const std::string& body, const char* dataType = "RTF")
+    {
+        list.RemoveAll();
+        const std::string file = std::string("<file datatype=\"") + dataType + "\">\n" + body;
+        COTFParser* raw = nullptr;
+        const ParsedSnippet parsed = ParseSnippet(file, &raw, &list);
+        parser.reset(raw);
+        EXPECT_EQ(parsed.error, "");
+        error.clear();
+        try {
+            parser->BuildSegments();
+        } catch (const SSException& e) {
+            error = static_cast<const char*>(e.GetText());
+        }
+        std::vector<std::string> items = Describe(list);
+        items.erase(items.begin()); // the <file> item
+        return items;
+    }
+    CList<CSegment, CSegment&> list;
+    std::unique_ptr<COTFParser> parser;
+    std::vector<std::string> seen;
+    std::string error;
+};
+
+TEST_F(Build, WithoutComponentEachParagraphIsOneSegment)
+{
+    const auto items = Built("<p id=\"1\">One. Two.</p>\n<p id=\"2\">Three.</p>\n");
+    EXPECT_EQ(items, (std::vector<std::string>{
+                         "00000008 1 0 1 <p id=\"1\">", "00000020 1 0 1 One. Two.", "80000008 1 0 1 </p>",
+                         "00000008 2 0 2 <p id=\"2\">", "00000020 2 0 2 Three.", "80000008 2 0 2 </p>"}));
+    EXPECT_EQ(parser->m_nSegments, 2);
+}
+
+TEST_F(Build, NumberingAndBlanksAtSegmentEdgesHidden)
+{
+    UseCuts({13});
+    const auto items = Built("<p id=\"1\">1. Press OK. 2. Close.</p>");
+    EXPECT_EQ(seen, std::vector<std::string>{"1. Press OK. 2. Close."});
+    // Tags and hidden labels in front of a segment's text belong to it.
+    EXPECT_EQ(items, (std::vector<std::string>{"00000008 1 0 1 <p id=\"1\">", "20000020 1 0 1 1. ",
+                                               "00000020 1 0 1 Press OK.", "20000020 1 0 1  ",
+                                               "20000020 1 0 2 2. ", "00000020 1 0 2 Close.",
+                                               "80000008 1 0 2 </p>"}));
+}
+
+TEST_F(Build, FootnoteMovesBehindItsParagraph)
+{
+    const auto items = Built("<p id=\"5\" type=\"fn\" rid=\"1\">Note.</p><p id=\"1\">See<rf type=\"fn\" rid=\"1\"/> here.</p>");
+    EXPECT_EQ(items, (std::vector<std::string>{
+                         "60030000 5 1 0 ",
+                         "00000008 1 0 1 <p id=\"1\">", "00000020 1 0 1 See", "40040000 1 1 1 <rf type=\"fn\" rid=\"1\"/>",
+                         "00000020 1 0 1  here.", "80000008 1 0 1 </p>",
+                         "20210000 5 1 1 <p id=\"5\" type=\"fn\" rid=\"1\">", "00200020 5 0 2 Note.",
+                         "A0210000 5 1 2 </p>"}));
+}
+
+TEST_F(Build, GenericOpenedAndClosedBecomesEmptyTag)
+{
+    const auto items = Built("<p id=\"1\">A<g id=\"3\" type=\"x\"></g>B</p>");
+    EXPECT_EQ(items[2], "40000000 1 3 1 <g id=\"3\" type=\"x\"></g>");
+}
+
+TEST_F(Build, BoldAroundWholeSegmentHiddenButNotInside)
+{
+    const auto whole = Built("<p id=\"1\"><g type=\"bold\">All</g></p>");
+    EXPECT_EQ(whole[1].substr(0, 8), "20000400");
+    EXPECT_EQ(whole[3].substr(0, 8), "A0000400");
+    const auto inside = Built("<p id=\"1\"><g type=\"bold\">Half</g> not</p>");
+    EXPECT_EQ(inside[1].substr(0, 8), "00000400");
+    EXPECT_EQ(inside[3].substr(0, 8), "80000400");
+}
+
+TEST_F(Build, EncodedGenericsCountInCuts)
+{
+    WriteCmnSettingsInt("DebugEncodeGenerics", 1);
+    UseCuts({4});
+    const auto items = Built("<p id=\"1\">Ab<g id=\"1\" type=\"x\">c</g>d. Ef.</p>");
+    WriteCmnSettingsInt("DebugEncodeGenerics", 0);
+    EXPECT_EQ(seen, std::vector<std::string>{"Ab\\uFFFCc\\uFFFCd. Ef."});
+    // The cut after "Ab", the tag and "c" splits nothing inside a text item.
+    EXPECT_NE(std::find(items.begin(), items.end(), "00000020 1 0 2 d. Ef."), items.end());
+}
+
+TEST_F(Build, WorkbenchFilesAreNotCut)
+{
+    UseCuts({2});
+    Built("<p id=\"1\" ts=\"T4WIN=&quot;Tran&quot;\">Ab cd.</p>");
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Build, ComponentErrors)
+{
+    const struct {
+        LONG result;
+        const char* text;
+    } cases[] = {{-1, "Segmentation Error: unable to load segmentation rules file"},
+                 {-2, "Segmentation Error: language not supported by active rules"}};
+    for (const auto& c : cases) {
+        UseCuts({}, c.result);
+        Built("<p id=\"1\">Text.</p>");
+        EXPECT_EQ(error, c.text);
+    }
+}
+
+TEST_F(Build, EmptyParagraphHidden)
+{
+    const auto items = Built("<p id=\"1\"> </p><p id=\"2\">Text</p>");
+    EXPECT_EQ(items[0].substr(0, 8), "20000008");
+    EXPECT_EQ(items[2].substr(0, 8), "A0000008");
+    EXPECT_EQ(items[4], "00000020 2 0 1 Text");
+}
+
+} // namespace
