@@ -19,7 +19,43 @@ public:
         text.Replace(u".", u",");
         return TRUE;
     }
+    // The visible text of the segment at pos, as a memory string stand-in.
+    CUString ConvertToTMFormat(CList<CSegment, CSegment&>& list, POSITION pos) override
+    {
+        CUString text;
+        const LONG n = list.GetAt(pos).m_nSegNum;
+        while (pos != NULL) {
+            const CSegment& seg = list.GetNext(pos);
+            if (seg.m_nSegNum != n)
+                break;
+            if (IsVisibleText(seg.m_dwFlags))
+                text += seg.m_strText;
+        }
+        return text;
+    }
+    // The segment's items with the target text in place of its texts.
+    int BuildTranslationSegList(CList<CSegment, CSegment&>& list, POSITION pos, CList<CSegment, CSegment&>& out,
+                                const CUString&, const CUString& targetTM) override
+    {
+        const LONG n = list.GetAt(pos).m_nSegNum;
+        bool placed = false;
+        while (pos != NULL) {
+            CSegment seg = list.GetNext(pos);
+            if (seg.m_nSegNum != n)
+                break;
+            if (IsVisibleText(seg.m_dwFlags)) {
+                if (placed)
+                    continue;
+                seg.m_strText = targetTM;
+                placed = true;
+            }
+            out.AddTail(seg);
+        }
+        return 0;
+    }
+    void ForgetSourcePositions() override { ++positionsForgotten; }
     int positionsBuilt = 0;
+    int positionsForgotten = 0;
     bool autoMatch = false;
 
 private:

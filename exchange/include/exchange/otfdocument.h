@@ -22,6 +22,19 @@ public:
     // Rewrites dates, numbers and acronyms of a text for the target
     // locale; FALSE (text unchanged) while AutoMatch is off.
     virtual BOOL AutoMatch(CUString& text) = 0;
+    // The translation-memory string of the segment that starts at pos
+    // (empty when it has no text).
+    virtual CUString ConvertToTMFormat(CList<CSegment, CSegment&>& list, POSITION pos) = 0;
+    // The items of target text carrying the tags of the segment at pos
+    // (matched through the source text); non-zero when the formatting
+    // could not be reproduced.
+    virtual int BuildTranslationSegList(CList<CSegment, CSegment&>& list, POSITION pos,
+                                        CList<CSegment, CSegment&>& out, const CUString& sourceTM,
+                                        const CUString& targetTM) = 0;
+    // Drops every position into the source list that the document and its
+    // views keep (caret, selection, pending format), before the source
+    // list is replaced.
+    virtual void ForgetSourcePositions() = 0;
 };
 
 struct COTFDocument {
