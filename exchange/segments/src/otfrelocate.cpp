@@ -2,6 +2,8 @@
 // text rectangles, anchored frames and tables, then footnotes and index
 // entries of every data type.
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 
 #include "otfbuild.h"
 
@@ -33,6 +35,45 @@ CMoves MoveParagraphAfter(CItems& list, POSITION start, POSITION after, std::set
     const DWORD end = ((list.GetAt(start).m_dwFlags | SEG_CLOSING) & 0xcf9fffff);
     return Relocate(list, start, [end](DWORD f) { return (f & end) == end; }, after, moved);
 }
+
+// The starts of footnote paragraphs or index entries by key, in list order,
+// so that a reference finds its start without walking the list. A start
+// moved along with another run is no longer a candidate.
+class StartIndex {
+public:
+    typedef std::pair<LONG, LONG> Key;
+
+    void Add(const Key& key, POSITION pos)
+    {
+        m_starts[key].push_back(pos);
+        m_where[pos] = key;
+    }
+    POSITION Take(const Key& key)
+    {
+        auto it = m_starts.find(key);
+        if (it == m_starts.end() || it->second.empty())
+            return NULL;
+        const POSITION pos = it->second.front();
+        it->second.erase(it->second.begin());
+        m_where.erase(pos);
+        return pos;
+    }
+    void Forget(const CMoves& moves)
+    {
+        for (const auto& m : moves) {
+            auto at = m_where.find(m.first);
+            if (at == m_where.end())
+                continue;
+            auto& list = m_starts[at->second];
+            list.erase(std::find(list.begin(), list.end(), m.first));
+            m_where.erase(at);
+        }
+    }
+
+private:
+    std::map<Key, std::vector<POSITION>> m_starts;
+    std::unordered_map<POSITION, Key> m_where;
+};
 
 } // namespace
 
@@ -128,6 +169,15 @@ void RelocateNotes(CItems& list, bool rtf, int helpFile)
     std::set<POSITION> moved;
     std::vector<POSITION> footnotes;
     std::vector<POSITION> entries;
+    StartIndex footnoteStarts, entryStarts;
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+        const POSITION here = pos;
+        const CSegment& c = list.GetNext(pos);
+        if ((c.m_dwFlags & (SEG_FNPARA | SEG_CLOSING | SEG_ANCHOR)) == SEG_FNPARA)
+            footnoteStarts.Add({c.m_nTagId, 0}, here);
+        if ((c.m_dwFlags & (SEG_SUBFLOW | SEG_CLOSING | SEG_ANCHOR)) == SEG_SUBFLOW)
+            entryStarts.Add({c.m_nTagId, c.m_nPara}, here);
+    }
     int depth = 0;
     for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
         const POSITION here = pos;
@@ -140,15 +190,9 @@ void RelocateNotes(CItems& list, bool rtf, int helpFile)
                 --depth;
         }
         if ((f & SEG_FOOTNOTE) != 0) {
-            for (POSITION p = list.GetHeadPosition(); p != NULL;) {
-                const POSITION at = p;
-                const CSegment& c = list.GetNext(p);
-                if ((c.m_dwFlags & (SEG_FNPARA | SEG_CLOSING | SEG_ANCHOR)) == SEG_FNPARA && c.m_nTagId == seg.m_nTagId
-                    && moved.count(at) == 0 && std::find(footnotes.begin(), footnotes.end(), at) == footnotes.end()) {
-                    footnotes.push_back(at);
-                    break;
-                }
-            }
+            const POSITION start = footnoteStarts.Take({seg.m_nTagId, 0});
+            if (start != NULL)
+                footnotes.push_back(start);
             if (rtf && helpFile) {
                 // The mark character written before a help-file reference.
                 POSITION back = here;
@@ -164,16 +208,9 @@ void RelocateNotes(CItems& list, bool rtf, int helpFile)
             }
         }
         if ((f & SEG_INDEX) != 0) {
-            for (POSITION p = list.GetHeadPosition(); p != NULL;) {
-                const POSITION at = p;
-                const CSegment& c = list.GetNext(p);
-                if ((c.m_dwFlags & (SEG_SUBFLOW | SEG_CLOSING | SEG_ANCHOR)) == SEG_SUBFLOW && c.m_nTagId == seg.m_nTagId
-                    && c.m_nPara == seg.m_nPara && moved.count(at) == 0
-                    && std::find(entries.begin(), entries.end(), at) == entries.end()) {
-                    entries.push_back(at);
-                    break;
-                }
-            }
+            const POSITION start = entryStarts.Take({seg.m_nTagId, seg.m_nPara});
+            if (start != NULL)
+                entries.push_back(start);
         }
         if (depth != 0)
             continue;
@@ -186,6 +223,8 @@ void RelocateNotes(CItems& list, bool rtf, int helpFile)
                              here, moved);
                 Remap(moves, footnotes);
                 Remap(moves, entries);
+                footnoteStarts.Forget(moves);
+                entryStarts.Forget(moves);
                 std::vector<POSITION> order;
                 for (const auto& m : moves)
                     order.push_back(m.second);
@@ -235,6 +274,8 @@ void RelocateNotes(CItems& list, bool rtf, int helpFile)
                              [](DWORD g) { return (g & (SEG_CLOSING | SEG_SUBFLOW)) == (SEG_CLOSING | SEG_SUBFLOW); },
                              here, moved);
                 Remap(moves, entries);
+                footnoteStarts.Forget(moves);
+                entryStarts.Forget(moves);
             }
             entries.clear();
             pos = After(list, here);
