@@ -61,12 +61,25 @@ CMoves Relocate(CItems& list, POSITION start, IsEnd isEnd, POSITION anchor, std:
     CMoves moves;
     POSITION target = anchor;
     list.GetNext(target);
-    if (start == anchor || start == target || moved.count(start) != 0)
+    if (start == anchor || moved.count(start) != 0)
         return moves;
     CSegment marker = list.GetAt(start);
     marker.m_strText.Empty();
     marker.m_dwFlags |= SEG_STANDALONE | SEG_ANCHOR;
     list.InsertBefore(start, marker);
+    if (start == target) {
+        // Already in place: the run only goes one level up.
+        for (POSITION pos = start; pos != NULL && moved.count(pos) == 0;) {
+            const POSITION here = pos;
+            CSegment& seg = list.GetNext(pos);
+            seg.m_dwFlags = RaiseLevel(seg.m_dwFlags);
+            moved.insert(here);
+            moves.emplace_back(here, here);
+            if (isEnd(seg.m_dwFlags & ~SEG_LEVEL))
+                break;
+        }
+        return moves;
+    }
     for (POSITION pos = start; pos != NULL && pos != target && pos != anchor && moved.count(pos) == 0;) {
         POSITION next = pos;
         list.GetNext(next);

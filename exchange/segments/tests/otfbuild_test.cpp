@@ -161,3 +161,71 @@ TEST_F(Build, EmptyParagraphHidden)
 }
 
 } // namespace
+
+namespace {
+
+class Numbering : public Build, public testing::WithParamInterface<std::pair<const char*, std::vector<std::string>>> {};
+
+// The visible and hidden texts of a one-paragraph file.
+std::vector<std::string> Texts(const std::vector<std::string>& items)
+{
+    std::vector<std::string> texts;
+    for (const std::string& item : items)
+        if (item.compare(1, 7, "0000020") == 0)
+            texts.push_back(item.substr(0, 1) + ":" + item.substr(item.find(' ', item.find(' ', item.find(' ', 9) + 1) + 1) + 1));
+    return texts;
+}
+
+TEST_P(Numbering, LabelsAndBulletsHidden)
+{
+    const auto& [text, expected] = GetParam();
+    EXPECT_EQ(Texts(Built(std::string("<p id=\"1\">") + text + "</p>")), expected) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Build, Numbering,
+    testing::Values(std::make_pair("1. Go", std::vector<std::string>{"2:1. ", "0:Go"}),
+                    std::make_pair("&#183;\tItem", std::vector<std::string>{"2:\\u00B7\\u0009", "0:Item"}),
+                    std::make_pair("  Two", std::vector<std::string>{"2:  ", "0:Two"}),
+                    std::make_pair("1.2. Go", std::vector<std::string>{"0:1.2. Go"}),
+                    std::make_pair("10.5 Go", std::vector<std::string>{"0:10.5 Go"}),
+                    std::make_pair("1 Go", std::vector<std::string>{"0:1 Go"}),
+                    std::make_pair("1.23. Go", std::vector<std::string>{"0:1.23. Go"})));
+
+TEST_F(Build, HelpFootnoteMarks)
+{
+    // A custom mark first: split off, and its footnote's text hidden; then
+    // a K footnote whose keywords become a sentence of their own.
+    const auto items = Built("<p id=\"1\">See<rf type=\"fn\" rid=\"1\"/> it.</p>"
+                             "<p id=\"2\" type=\"fn\" rid=\"1\">* custom</p>"
+                             "<p id=\"3\">More<rf type=\"fn\" rid=\"2\"/> text.</p>"
+                             "<p id=\"4\" type=\"fn\" rid=\"2\"><g id=\"5\" type=\"x\">K</g> keyword</p>");
+    EXPECT_EQ(parser->m_bHelpFile, 1);
+    auto has = [&](const std::string& flags, const std::string& text) {
+        return std::any_of(items.begin(), items.end(), [&](const std::string& s) {
+            return s.compare(1, 7, flags, 1, 7) == 0 && s.size() >= text.size()
+                   && s.compare(s.size() - text.size(), text.size(), text) == 0;
+        });
+    };
+    EXPECT_TRUE(has("21200000", " <s>")) << testing::PrintToString(items);
+    EXPECT_TRUE(has("A1200000", " </s>"));
+    EXPECT_TRUE(has("20200020", " *"));
+    EXPECT_TRUE(has("20200020", "  custom"));
+    EXPECT_TRUE(has("00200020", " keyword"));
+}
+
+TEST_F(Build, MifTextRectangleFollowsItsAnchor)
+{
+    const auto items = Built("<p id=\"1\" type=\"textrectout\" rid=\"7\">Inside.</p>"
+                             "<p id=\"2\">Body.</p>"
+                             "<p id=\"3\" type=\"textrectid\" rid=\"7\">Anchor.</p>"
+                             "<p id=\"4\">After.</p>",
+                             "MIF");
+    std::vector<std::string> texts;
+    for (const std::string& item : items)
+        if (item.rfind("00", 0) == 0 && item.find(" 0 ") != std::string::npos && item.find('.') != std::string::npos)
+            texts.push_back(item.substr(item.rfind(' ') + 1));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Body.", "Anchor.", "Inside.", "After."})) << testing::PrintToString(items);
+}
+
+} // namespace
