@@ -61,4 +61,4 @@ constexpr const char* OTF_XML_DATATYPE = "K63QXML.QXMLObj.1";
 
 // The number of segments of a list: one per change of segment number among
 // its visible text items.
-int CalcNumSegments(CList<CSegment, CSegment&>& list);
+int CountOTFSegments(CList<CSegment, CSegment&>& list);

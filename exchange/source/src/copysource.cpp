@@ -55,7 +55,7 @@ void CopySource(COTFDocument& doc, int copyText, CString tool)
         }
         doc.tran.AddTail(seg);
     }
-    doc.sourceSegments = CalcNumSegments(doc.source);
+    doc.sourceSegments = CountOTFSegments(doc.source);
     doc.data.SetSize(doc.sourceSegments + 2);
     doc.ops.BuildSegPositions();
     doc.tranSegments = segments;

@@ -26,7 +26,7 @@ void TakeHeader(COTFDocument& doc, COTFParser& parser)
     doc.dataType = parser.m_strDataType;
     doc.originalName = parser.m_strOriginal;
     doc.skeletonRef = parser.m_strToolData;
-    doc.sourceSegments = CalcNumSegments(doc.source);
+    doc.sourceSegments = CountOTFSegments(doc.source);
 }
 
 // The second reading of a Workbench file, into the translation list only
@@ -45,7 +45,7 @@ void ReadTranslation(COTFDocument& doc, const char* path, const char* segArgumen
                     [&](POSITION copy, POSITION tran) { BuildT4WinCopy(doc, copy, tran); });
     RenumT4SourceSegs(doc, Plain(doc.source));
     RenumT4SourceSegs(doc, Plain(doc.tran));
-    doc.sourceSegments = CalcNumSegments(doc.source);
+    doc.sourceSegments = CountOTFSegments(doc.source);
     parser.SetCharset("utf-8");
     doc.targetCodePage = parser.m_nCodePage;
     ConsistencyCheck(doc.source);
@@ -98,7 +98,7 @@ int OpenOTFSourceFile(COTFDocument& doc, const char* path, const char* segArgume
         if (t4win)
             ReadTranslation(doc, path, segArgument);
         doc.targetLang.Empty();
-        doc.tranSegments = CalcNumSegments(doc.tran);
+        doc.tranSegments = CountOTFSegments(doc.tran);
         doc.targetFixed = 0;
         return 1;
     } catch (const SSException& e) {
@@ -139,7 +139,7 @@ int ReplaceSource(COTFDocument& doc, CList<CSegment, CSegment&>& newSource, CStr
     doc.source.RemoveAll();
     for (POSITION pos = newSource.GetHeadPosition(); pos != NULL;)
         Plain(doc.source).AddTail(newSource.GetNext(pos));
-    doc.sourceSegments = CalcNumSegments(doc.source);
+    doc.sourceSegments = CountOTFSegments(doc.source);
     doc.data.SetSize(doc.sourceSegments + 2);
     doc.ops.BuildSegPositions();
     SetUndo(doc, undo);

@@ -160,7 +160,7 @@ int SGMLPuts2A(const char* text, COTFSink* file, UINT codePage)
     return 0;
 }
 
-int CalcNumSegments(CList<CSegment, CSegment&>& list)
+int CountOTFSegments(CList<CSegment, CSegment&>& list)
 {
     int count = 0;
     bool first = true;
