@@ -5,17 +5,12 @@
 // error stay in the list.
 #pragma once
 
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "afx/collections.h"
 #include "afx/cstring.h"
 #include "textcore/segment.h"
 #include "win/types.h"
-
-class COTFLexer;
-class COTFSplitter;
 
 class COTFParser {
 public:
@@ -53,6 +48,7 @@ public:
     DWORD m_dwVersion = 0; // major << 16 | minor of <opentag version>
 
 private:
+    // The parse and the segment steps work on the list directly.
     friend class COTFGrammar;
 
     CString m_strPath;
