@@ -229,3 +229,41 @@ TEST_F(Build, MifTextRectangleFollowsItsAnchor)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Build, NeighbourTagsMerged)
+{
+    // A placeholder right after a paragraph start joins it.
+    const auto joined = Built("<p id=\"1\"><x id=\"1\"/>Text</p>");
+    EXPECT_EQ(joined[0], "00000008 1 0 1 <p id=\"1\"><x id=\"1\"/>");
+    // A popup target written after its hot text moves into the hot text's tag.
+    const auto popup = Built("<p id=\"1\">A <g type=\"underlined\">hot</g><x id=\"2\" ts=\"pop1\"/> b.</p>");
+    EXPECT_NE(std::find_if(popup.begin(), popup.end(),
+                           [](const std::string& s) {
+                               return s.find("<g type=\"underlined\" ts=\"title=&quot;POPUP:&quot; pop1\">") != std::string::npos;
+                           }),
+              popup.end())
+        << testing::PrintToString(popup);
+    EXPECT_NE(std::find_if(popup.begin(), popup.end(),
+                           [](const std::string& s) { return s.find("</g><x id=\"2\"/>") != std::string::npos; }),
+              popup.end());
+}
+
+TEST_F(Build, EmptyTagBeforeParagraphEndJoinsItAndTheBlankIsHidden)
+{
+    const auto items = Built("<p id=\"1\">Text <x id=\"1\"/></p>");
+    EXPECT_EQ(items, (std::vector<std::string>{"00000008 1 0 1 <p id=\"1\">", "00000020 1 0 1 Text",
+                                               "20000020 1 0 1  ", "80000008 1 0 1 <x id=\"1\"/></p>"}));
+}
+
+TEST_F(Build, EmptyTagAtCutSegmentEndHidden)
+{
+    UseCuts({6});
+    const auto items = Built("<p id=\"1\">One. <x id=\"1\"/>Two.</p>");
+    EXPECT_EQ(items, (std::vector<std::string>{"00000008 1 0 1 <p id=\"1\">", "00000020 1 0 1 One.",
+                                               "20000020 1 0 1  ", "60000010 1 1 2 <x id=\"1\"/>",
+                                               "00000020 1 0 2 Two.", "80000008 1 0 2 </p>"}));
+}
+
+} // namespace
