@@ -2,6 +2,7 @@
 // numbers given at the text's edges with list numbering and surrounding
 // blanks hidden, and empty paragraphs hidden.
 #include "K63Ext/exchange.h"
+#include "afx/app.h"
 #include "afx/exceptions.h"
 #include "exchange/otfparser.h"
 #include "exchange/otfsplitter.h"
@@ -14,6 +15,24 @@ namespace otfbuild {
 namespace {
 
 constexpr WCHAR OBJECT_CHAR = 0xFFFC;
+// Waiting window messages run after this many segments.
+constexpr LONG PUMP_EVERY = 500;
+// The window library's PM_NOREMOVE: the core reaches the queue only
+// through the window layer and does not see that library's headers.
+constexpr UINT PEEK_NOREMOVE = 0x0000;
+
+// Lets the window messages that wait run, so that the window stays
+// responsive while a long file is cut.
+void PumpWaitingMessages(CWinApp* app)
+{
+    const AFX_WINDOW_LAYER* layer = AfxGetWindowLayer();
+    if (app == nullptr || layer == nullptr)
+        return;
+    while (layer->pfnPeekMessage(&app->m_msgCur, PEEK_NOREMOVE))
+        if (!app->PumpMessage())
+            break;
+    app->RestoreWaitCursor();
+}
 
 void RemoveLineEnds(CUString& text)
 {
@@ -138,8 +157,11 @@ int CutSentences(COTFParser& parser, CItems& list)
         }
         std::vector<LONG> cuts;
         LONG result = 0;
-        if (!parser.m_bT4Win && splitter != nullptr && !text.IsEmpty())
+        if (!parser.m_bT4Win && splitter != nullptr && !text.IsEmpty()) {
             result = Split(parser, splitter, owner, text, cuts);
+            if (counter % PUMP_EVERY == 0)
+                PumpWaitingMessages(AfxGetApp());
+        }
         if (result > 0) {
             ApplyCuts(list, run, cuts, encodeGenerics, counter);
         } else {
