@@ -99,11 +99,12 @@ TEST_F(RoundTrip, LoadCopyAndWriteBack)
     const_cast<CSegData&>(doc.data.ElementAt(1)).m_dScore = 100.0;
     ASSERT_TRUE(DoFileSaveTran(doc.view, out.c_str(), 0, 0, 2, 0, error));
     const std::string marked = ReadBytes(out);
-    EXPECT_NE(marked.find("<p id=\"1\"><mrk type=\"updated_Blue\">Caf\xc3\xa9 &amp; </mrk><g type=\"bold\">"
-                          "<mrk type=\"updated_Blue\">bar</mrk></g><mrk type=\"updated_Blue\"> &lt;1&gt;.</mrk></p>"),
-              std::string::npos)
-        << marked;
-    EXPECT_NE(marked.find("<x id=\"1\"/>Second"), std::string::npos);
+    std::string expectedMarked = expected;
+    const std::string plain = "<p id=\"1\">Caf\xc3\xa9 &amp; <g type=\"bold\">bar</g> &lt;1&gt;.</p>";
+    expectedMarked.replace(expectedMarked.find(plain), plain.size(),
+                           "<p id=\"1\"><mrk type=\"updated_Blue\">Caf\xc3\xa9 &amp; </mrk><g type=\"bold\">"
+                           "<mrk type=\"updated_Blue\">bar</mrk></g><mrk type=\"updated_Blue\"> &lt;1&gt;.</mrk></p>");
+    EXPECT_EQ(marked, expectedMarked);
     EXPECT_EQ(XmlErrors(marked), 0);
 }
 
