@@ -16,6 +16,14 @@ CString GetOTFFilterProgID(const CString& sourcePath);
 BOOL ExtractOpenTag(const CString& sourcePath, const CString& otfPath, const CString& sklPath,
                     const CString& encoding, const CString& locale);
 
+class COleDispatchDriver;
+
+// Merges a translated OpenTag file back into a document of the source
+// format through the filter host; FALSE, calling nothing, without a host.
+// The charset is GetMergeCharset of the target code page.
+BOOL MergeOpenTag(COleDispatchDriver* pFilterHost, const CString& translatedPath, const CString& otfPath,
+                  const CString& sklPath, UINT targetCodePage, const CString& dataType);
+
 // The charset name the merge filter is given: the first charset name of the
 // first valid catalogue entry of the target code page; "" for none.
 CString GetMergeCharset(UINT targetCodePage);

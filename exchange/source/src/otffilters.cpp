@@ -12,6 +12,7 @@
 namespace {
 
 constexpr DISPID DISPID_EXTRACT = 1;
+constexpr DISPID DISPID_MERGE = 3;
 
 void ShowError(UINT message)
 {
@@ -76,4 +77,18 @@ CString GetMergeCharset(UINT targetCodePage)
             return CString(e->lpszCharset[0]);
     }
     return CString();
+}
+
+BOOL MergeOpenTag(COleDispatchDriver* pFilterHost, const CString& translatedPath, const CString& otfPath,
+                  const CString& sklPath, UINT targetCodePage, const CString& dataType)
+{
+    if (pFilterHost == NULL || pFilterHost->m_lpDispatch == NULL)
+        return FALSE;
+    const CString charset = GetMergeCharset(targetCodePage);
+    static const BYTE kParams[] = VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR;
+    pFilterHost->InvokeHelper(DISPID_MERGE, DISPATCH_METHOD, VT_EMPTY, NULL, kParams,
+                              static_cast<const char*>(translatedPath), static_cast<const char*>(otfPath),
+                              static_cast<const char*>(sklPath), static_cast<const char*>(charset),
+                              static_cast<const char*>(dataType));
+    return TRUE;
 }

@@ -39,6 +39,11 @@ TEST(Filters, MissingFilterReported)
     EXPECT_EQ(boxes.Boxes()[0].text, "Failed to load filter DLL.");
 }
 
+TEST(Filters, MergeWithoutFilterHostCallsNothing)
+{
+    EXPECT_FALSE(MergeOpenTag(nullptr, "a.rtf", "a.otf", "a.skl", 1252, "RTF"));
+}
+
 TEST(Filters, MergeCharset)
 {
     EXPECT_EQ(std::string(GetMergeCharset(0)), "");
