@@ -5,6 +5,8 @@
 #include <random>
 
 #include "exchange/otfsplitter.h"
+#include "exchange/otfwriter.h"
+#include "otfdoc.h"
 #include "otftest.h"
 #include "textcore/consistency.h"
 
@@ -47,7 +49,7 @@ TEST(OtfFuzz, ReaderAndBuilderSurviveMutatedFiles)
     SetOTFSplitterFactory([&rng] { return std::make_unique<RandomSplitter>(rng); });
     const char* const types[] = {"RTF", "MIF", "HTML"};
     const std::string path = TestPath("fuzz.otf");
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 450; ++round) {
         std::string bytes = std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><opentag version=\"1.2\"><file lc=\"EN-US\" datatype=\"")
                             + types[round % 3] + "\">";
         const int pieces = 5 + static_cast<int>(rng() % 40);
@@ -66,6 +68,15 @@ TEST(OtfFuzz, ReaderAndBuilderSurviveMutatedFiles)
         }
         for (POSITION pos = list.GetHeadPosition(); pos != NULL;)
             ASSERT_GE(list.GetNext(pos).m_nSegNum, 0);
+        if (round % 4 == 0) {
+            // The writer over whatever the builder made, highlighting on.
+            TestDoc doc;
+            doc.dataType = types[round % 3];
+            static_cast<CUndoSegList::CBaseList&>(doc.tran).AddTail(&list);
+            doc.Data(3, 0, 100.0);
+            CString error;
+            EXPECT_TRUE(DoFileSaveTran(doc.view, TestPath("fuzz-out.otf").c_str(), 6, 4, 2, 5, error));
+        }
     }
     SetOTFSplitterFactory({});
     g_bCheckReporting = TRUE;
