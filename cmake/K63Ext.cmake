@@ -8,6 +8,7 @@ set(K63EXT_PARTS
   k63strings    # strings, code pages, languages
   k63views      # the segment views and shared dialogs
   k63document   # the translation document and matching
+  k63exchange   # OpenTag, skeleton files, source processing
 )
 
 add_library(K63Ext SHARED ${CMAKE_SOURCE_DIR}/textcore/k63ext/module.cpp)
