@@ -66,17 +66,17 @@ struct TestDoc {
     CUndoSegList source;
     CUndoSegList tran;
     CUndoSegDataArr data;
-    UINT sourceCodePage = 0;
-    UINT targetCodePage = 0;
+    long sourceCodePage = 0;
+    long targetCodePage = 0;
     CString sourceLang;
     CString targetLang;
     CString dataType;
     CString originalName;
     CString skeletonRef;
-    int openedFromOTF = 1;
-    int sourceSegments = 0;
-    int tranSegments = 0;
-    int targetFixed = 0;
+    DWORD openedFromOTF = 1;
+    long sourceSegments = 0;
+    long tranSegments = 0;
+    DWORD targetFixed = 0;
     int sentenceEnd = 0;
     TestDocOps ops{*this};
     COTFDocument view{source, tran, data, sourceCodePage, targetCodePage, sourceLang, targetLang, dataType,

@@ -2,6 +2,8 @@
 // deletion of content, and the stop protocol.
 #include "document/k63cmndoc.h"
 
+#include "exchange/otfdocument.h"
+
 #include <cstring>
 
 #include "afx/afx.h"

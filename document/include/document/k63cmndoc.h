@@ -4,11 +4,15 @@
 // under the document's file type, and the matching and AutoMatch settings.
 #pragma once
 
+#include <memory>
+
 #include "document/k63basedoc.h"
 #include "textcore/xwordindex.h"
 
 class CException;
 class CProgressCtrl;
+class COTFDocumentOps;
+struct COTFDocument;
 
 // File types (low four bits of the document's file type).
 constexpr DWORD DOCTYPE_TRANSLATION = 1; // ".duv"
@@ -82,6 +86,20 @@ public:
     int m_bJoinSegsForward = 1;
     int m_nJoinSegsAddSpace = 2;
 
+    // ---- OpenTag files (read and written by the exchange code over OTFView) ----
+    // The document as the exchange code sees it: its lists, data and header
+    // members themselves, and the operations that belong to the document.
+    COTFDocument OTFView();
+    int OpenOTFSourceFile(const char* path, const char* segArgument, int nReserved, CString& error);
+    int DoFileOpenSource(CString path, int nFlag, CString& error);
+    int DoFileSaveTran(CString path, int colourUntranslated, int colourFuzzy, int colour100, int colourConfirmed,
+                       CString& error);
+    void CopySource(int copyText, CString tool);
+    // Replaces the source by the one read from path when their segments
+    // correspond; FALSE with the reason in error.
+    int DoReplaceSource(CString path, CString& error);
+    int m_bSentenceEnd = 0; // the last character the writer put out ended a sentence
+
 protected:
     // The word counts of record nSeg, recomputed from its source segment
     // (positions from BuidSegPositions). The matcher replaces the counting
@@ -89,6 +107,13 @@ protected:
     virtual void UpdateSegmentWordCounts(long nSeg);
     // Asks for a file name to save under; FALSE when the user cancels.
     virtual BOOL PromptSaveName(CString& name, BOOL bReplace);
+    // The source list is about to be replaced: positions into it that the
+    // document and its views keep must go.
+    virtual void ForgetSourcePositions();
+
+private:
+    class COTFOps;
+    std::unique_ptr<COTFDocumentOps> m_pOTFOps;
 
     DECLARE_MESSAGE_MAP()
 };

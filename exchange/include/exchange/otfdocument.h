@@ -41,17 +41,17 @@ struct COTFDocument {
     CUndoSegList& source;
     CUndoSegList& tran;
     CUndoSegDataArr& data;
-    UINT& sourceCodePage;
-    UINT& targetCodePage;     // 0: none
+    long& sourceCodePage;
+    long& targetCodePage;     // 0: none
     CString& sourceLang;
     CString& targetLang;
     CString& dataType;        // "RTF", "HTML", "MIF", "FOU" or the XML filter's ProgID
     CString& originalName;
     CString& skeletonRef;     // ts of the OpenTag <file> element
-    int& openedFromOTF;
-    int& sourceSegments;
-    int& tranSegments;
-    int& targetFixed;
+    DWORD& openedFromOTF;
+    long& sourceSegments;
+    long& tranSegments;
+    DWORD& targetFixed;
     int& sentenceEnd;         // the last character written ended a sentence
     COTFDocumentOps& ops;
 };

@@ -1,0 +1,110 @@
+// The document's OpenTag commands: the work is the exchange code's, over a
+// view of the document's own members and the operations that are its.
+#include "document/automatch.h"
+#include "document/k63cmndoc.h"
+#include "document/matchcmp.h"
+#include "document/tmformat.h"
+#include "exchange/otfdocument.h"
+#include "exchange/otfwriter.h"
+#include "exchange/sourceproc.h"
+
+class CK63CmnDoc::COTFOps final : public COTFDocumentOps {
+public:
+    explicit COTFOps(CK63CmnDoc& doc) : m_doc(doc) {}
+    ~COTFOps() override
+    {
+        TidyAMLocales(m_hSource, m_hTarget);
+    }
+
+    void OnDelete() override { m_doc.OnDelete(); }
+    void BuildSegPositions() override { m_doc.BuidSegPositions(); }
+
+    BOOL AutoMatch(CUString& text) override
+    {
+        if (!m_doc.m_bAutoMatch)
+            return FALSE;
+        AMInitialiseLocales(m_doc.m_strSourceLang, m_hSource, m_doc.m_strTargetLang, m_hTarget,
+                            m_doc.m_bTMUseAMDateTime, m_doc.m_bTMUseAMNumeric, m_doc.m_bTMUseAMAcronym);
+        if (m_hSource == NULL || m_hTarget == NULL)
+            return FALSE;
+        AutoMatchString(m_hSource, m_hTarget, text);
+        return TRUE;
+    }
+
+    CUString ConvertToTMFormat(CList<CSegment, CSegment&>& list, POSITION pos) override
+    {
+        CTMFormat format;
+        return format.ConvertToTMFormat(list, pos, FALSE);
+    }
+
+    int BuildTranslationSegList(CList<CSegment, CSegment&>& list, POSITION pos, CList<CSegment, CSegment&>& out,
+                                const CUString& sourceTM, const CUString& targetTM) override
+    {
+        CTMFormat format;
+        CUString source = sourceTM;
+        CUString target = targetTM;
+        return format.BuildTranslationSegList(list, pos, out, source, target, FALSE);
+    }
+
+    void ForgetSourcePositions() override { m_doc.ForgetSourcePositions(); }
+
+private:
+    CK63CmnDoc& m_doc;
+    HAMLOCALE m_hSource = NULL;
+    HAMLOCALE m_hTarget = NULL;
+};
+
+COTFDocument CK63CmnDoc::OTFView()
+{
+    if (!m_pOTFOps)
+        m_pOTFOps = std::make_unique<COTFOps>(*this);
+    return COTFDocument{m_SourceSegList, m_TranSegList,  m_SegDataArr,    m_nSourceCP,      m_nTargetCP,
+                        m_strSourceLang, m_strTargetLang, m_strDataType,   m_strSourceFile,  m_strOTFTimeStamp,
+                        m_dwBuiltFromOTF, m_nSourceSegs,  m_nTranSegs,     m_dwTargetLangFixed, m_bSentenceEnd,
+                        *m_pOTFOps};
+}
+
+int CK63CmnDoc::OpenOTFSourceFile(const char* path, const char* segArgument, int nReserved, CString& error)
+{
+    COTFDocument view = OTFView();
+    return ::OpenOTFSourceFile(view, path, segArgument, nReserved, error);
+}
+
+int CK63CmnDoc::DoFileOpenSource(CString path, int nFlag, CString& error)
+{
+    COTFDocument view = OTFView();
+    return ::DoFileOpenSource(view, path, nFlag, error);
+}
+
+int CK63CmnDoc::DoFileSaveTran(CString path, int colourUntranslated, int colourFuzzy, int colour100,
+                               int colourConfirmed, CString& error)
+{
+    COTFDocument view = OTFView();
+    return ::DoFileSaveTran(view, path, colourUntranslated, colourFuzzy, colour100, colourConfirmed, error);
+}
+
+void CK63CmnDoc::CopySource(int copyText, CString tool)
+{
+    COTFDocument view = OTFView();
+    ::CopySource(view, copyText, tool);
+    SetModifiedFlag();
+}
+
+int CK63CmnDoc::DoReplaceSource(CString path, CString& error)
+{
+    // The new source is read into a document of its own, then taken over
+    // only when its segments correspond to this one's.
+    CK63CmnDoc other;
+    if (!other.OpenOTFSourceFile(path, NULL, 0, error))
+        return FALSE;
+    COTFDocument view = OTFView();
+    if (!::ReplaceSource(view, other.m_SourceSegList, error))
+        return FALSE;
+    SetModifiedFlag();
+    return TRUE;
+}
+
+void CK63CmnDoc::ForgetSourcePositions()
+{
+    m_nSourceGotoMarker = -1;
+}
