@@ -1,11 +1,12 @@
-// Documents, views and frames: the document holds the data, its views
-// show it, a frame holds the views. Commands are routed from the active
+// Documents, views and frames: the document holds the data (afx/document.h,
+// usable without a display), its views show it, a frame holds the views. Commands are routed from the active
 // view to its document (and the document's template), then to the frame,
 // then to the application.
 #pragma once
 
 #include "afx/collections.h"
 #include "afx/cstring.h"
+#include "afx/document.h"
 #include "afxui/afxgdi.h"
 #include "afxui/wnd.h"
 
@@ -31,71 +32,6 @@ struct CCreateContext {
 #define FWS_PREFIXTITLE 0x00004000L
 #define FWS_SNAPTOBARS 0x00002000L
 
-// What makes documents with their frames and views. The application's
-// document manager and the single- and multi-document templates build on it.
-class CDocTemplate : public CCmdTarget {
-    DECLARE_DYNAMIC(CDocTemplate)
-public:
-    CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                 CRuntimeClass* pViewClass);
-    ~CDocTemplate() override;
-
-    UINT m_nIDResource;
-    CRuntimeClass* m_pDocClass;
-    CRuntimeClass* m_pFrameClass;
-    CRuntimeClass* m_pViewClass;
-
-    virtual CDocument* CreateNewDocument();
-    // A frame (LoadFrame with the template's resource id) with a view on pDoc.
-    virtual CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther);
-    virtual void AddDocument(CDocument* pDoc);
-    virtual void RemoveDocument(CDocument* pDoc);
-    virtual void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible = TRUE);
-};
-
-class CDocument : public CCmdTarget {
-    DECLARE_DYNAMIC(CDocument)
-public:
-    CDocument();
-    ~CDocument() override;
-
-    const CString& GetTitle() const { return m_strTitle; }
-    virtual void SetTitle(LPCSTR lpszTitle);
-    const CString& GetPathName() const { return m_strPathName; }
-    virtual void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE);
-    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
-
-    virtual BOOL IsModified();
-    virtual void SetModifiedFlag(BOOL bModified = TRUE);
-
-    void AddView(CView* pView);
-    void RemoveView(CView* pView);
-    POSITION GetFirstViewPosition() const;
-    CView* GetNextView(POSITION& rPosition) const;
-    // Every view but pSender hears of the change (OnUpdate).
-    void UpdateAllViews(CView* pSender, LPARAM lHint = 0L, CObject* pHint = NULL);
-
-    virtual void DeleteContents();
-    virtual BOOL OnNewDocument();
-    virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
-    virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
-    virtual void OnCloseDocument();
-    virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
-    virtual BOOL SaveModified();
-    virtual void OnChangedViewList();
-
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-
-    BOOL m_bAutoDelete; // the document is deleted when its last view goes
-    CString m_strTitle;
-    CString m_strPathName;
-    CDocTemplate* m_pDocTemplate;
-    CPtrList m_viewList;
-    BOOL m_bModified;
-
-    DECLARE_MESSAGE_MAP()
-};
-
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
 public:
@@ -119,6 +55,7 @@ protected:
 
     CDocument* m_pDocument;
     friend class CDocument;
+    friend struct DocViewLayerAccess;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();

@@ -34,7 +34,9 @@ struct CCreateContext;
 #define MSGF_DIALOGBOX 0
 
 // Message handlers are ordinary members; the marker documents them.
+#ifndef afx_msg
 #define afx_msg
+#endif
 
 // Ids from 0x8000 on are commands (menus, accelerators, toolbars).
 #define IS_COMMAND_ID(nID) ((nID) & 0x8000)

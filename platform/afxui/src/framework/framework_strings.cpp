@@ -13,10 +13,6 @@ namespace {
 
 const ResourceString kFrameworkStrings[] = {
     {AFX_IDP_INVALID_FILENAME, "Invalid filename."},
-    {AFX_IDP_FAILED_TO_OPEN_DOC, "Failed to open document."},
-    {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save document."},
-    {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
-    {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
     {AFX_IDP_FILE_TOO_LARGE, "The file is too large to open."},
     {AFX_IDP_INTERNAL_FAILURE, "Internal application error."},
     {AFX_IDP_COMMAND_FAILURE, "Command failed."},
