@@ -40,7 +40,7 @@ size_t ExtensionStart(const std::string& path)
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_pszAppName(lpszAppName != NULL ? strdup(lpszAppName) : NULL), m_hInstance(NULL), m_hPrevInstance(NULL),
-      m_lpCmdLine(NULL), m_nCmdShow(0), m_pszExeName(NULL), m_pszHelpFilePath(NULL), m_pszProfileName(NULL),
+      m_lpCmdLine(NULL), m_nCmdShow(1 /* SW_SHOWNORMAL until AfxWinInit says */), m_pszExeName(NULL), m_pszHelpFilePath(NULL), m_pszProfileName(NULL),
       m_pszRegistryKey(NULL), m_pDocManager(NULL)
 {
     g_pApp = this;

@@ -111,7 +111,7 @@ CDocument* CDocTemplate::OpenDocumentFile(LPCSTR, BOOL)
 void CDocTemplate::SetDefaultTitle(CDocument* pDocument)
 {
     CString title;
-    if (!GetDocString(title, fileNewName) || title.IsEmpty())
+    if (!GetDocString(title, docName) || title.IsEmpty())
         title = afx::LoadChainString(AFX_IDS_UNTITLED);
     pDocument->SetTitle(title);
 }

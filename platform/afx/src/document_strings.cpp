@@ -16,7 +16,7 @@ const ResourceString kDocumentStrings[] = {
     {AFX_IDS_SAVEFILE, "Save As"},
     {AFX_IDS_SAVEFILECOPY, "Save As"},
     {AFX_IDS_OPENFILE, "Open"},
-    {AFX_IDS_ALLFILTER, "All Files (*.*)"},
+    {AFX_IDS_ALLFILTER, "All Files (*)"},
     {AFX_IDP_FAILED_TO_OPEN_DOC, "Failed to open document."},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save document."},
     {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},

@@ -21,4 +21,6 @@
 #include "afxui/commdlg.h"
 #include "afxui/dataexchange.h"
 #include "afxui/docview.h"
+#include "afxui/ctrlbar.h"
+#include "afxui/splitter.h"
 #include "afxui/display.h"

@@ -14,6 +14,7 @@ class CDocument;
 class CDocTemplate;
 class CView;
 class CFrameWnd;
+class CControlBar;
 struct CPrintInfo;
 
 // What frames and views are made from.
@@ -93,6 +94,18 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // Control bars (afxui/ctrlbar.h): the edges bars may dock at, docking
+    // and floating a bar, showing and hiding it.
+    void EnableDocking(DWORD dwDockStyle);
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = NULL);
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000L /* CBRS_ALIGN_TOP */);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    CControlBar* GetControlBar(UINT nID);
+    // The text of the status bar's first pane.
+    void SetMessageText(LPCSTR lpszText);
+    void SetMessageText(UINT nID);
+    virtual CWnd* GetMessageBar();
+
     HACCEL m_hAccelTable;
     BOOL m_bAutoMenuEnable; // menu items without a handler are disabled
     UINT m_nIDHelp;
@@ -102,7 +115,12 @@ protected:
     void PostNcDestroy() override;
 
     CView* m_pViewActive;
+    CPtrList m_listControlBars; // the frame's bars, docked or floating
+    DWORD m_dwDockStyle;
+    friend class CControlBar;
 
+    afx_msg BOOL OnBarCheck(UINT nID);
+    afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
     afx_msg void OnSize(UINT nType, int cx, int cy);

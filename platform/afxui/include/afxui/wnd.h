@@ -195,6 +195,11 @@ public:
     CDC* GetWindowDC();
     int ReleaseDC(CDC* pDC);
 
+    // The menu bar of a top-level window.
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
+
     // Focus, activation, capture.
     CWnd* SetFocus();
     static CWnd* GetFocus();

@@ -12,6 +12,13 @@ namespace afxui {
 namespace {
 
 const ResourceString kFrameworkStrings[] = {
+    {AFX_IDS_IDLEMESSAGE, "Ready"},
+    {ID_INDICATOR_EXT, "EXT"},
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+    {ID_INDICATOR_OVR, "OVR"},
+    {ID_INDICATOR_REC, "REC"},
     {AFX_IDP_INVALID_FILENAME, "Invalid filename."},
     {AFX_IDP_FILE_TOO_LARGE, "The file is too large to open."},
     {AFX_IDP_INTERNAL_FAILURE, "Internal application error."},
