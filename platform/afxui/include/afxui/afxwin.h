@@ -10,6 +10,7 @@
 #include "afxui/windialog.h"
 #include "afxui/wingdi.h"
 #include "afxui/winmenu.h"
+#include "afxui/wininput.h"
 #include "afxui/afxres.h"
 #include "afxui/afxtypes.h"
 #include "afxui/wnd.h"

@@ -67,6 +67,44 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// A view larger than its window: scroll bars move it; the drawing keeps
+// the document's coordinates (OnPrepareDC moves the origin).
+class CScrollView : public CView {
+    DECLARE_DYNAMIC(CScrollView)
+public:
+    CScrollView();
+    ~CScrollView() override;
+
+    static const SIZE sizeDefault; // a tenth (line) or the window (page)
+    // Sizes in logical units of the mapping mode.
+    void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = sizeDefault,
+                        const SIZE& sizeLine = sizeDefault);
+    CPoint GetScrollPosition() const;       // logical units
+    CPoint GetDeviceScrollPosition() const; // pixels
+    void ScrollToPosition(POINT pt);        // logical units
+    CSize GetTotalSize() const { return m_totalLog; }
+    void GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const;
+
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = NULL) override;
+
+protected:
+    virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE);
+    void UpdateBars();
+
+    int m_nMapMode;
+    CSize m_totalLog;
+    CSize m_totalDev;
+    CSize m_pageDev;
+    CSize m_lineDev;
+
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+
+    DECLARE_MESSAGE_MAP()
+};
+
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:
