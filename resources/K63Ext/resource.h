@@ -4,3 +4,6 @@
 #define IDD_CODEPAGE 505
 #define IDC_CODEPAGE 5005
 #define IDC_CODEPAGE_LABEL 5042
+
+// The editor's shared dialogs.
+#include "dialogs_editor.h"
