@@ -12,6 +12,7 @@ packages=(
   fonts-noto-core fonts-noto-cjk fonts-liberation2
   libxerces-c-dev libhunspell-dev hunspell-en-us hunspell-de-de
   xvfb xauth ccache
+  poppler-utils
 )
 
 missing=()

@@ -161,6 +161,16 @@ public:
     int GetMapMode() const;
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT point);
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetViewportExt(int cx, int cy);
+    CSize GetWindowExt() const;
+    CSize GetViewportExt() const;
+    // Printing (a printer context).
+    int StartDoc(LPDOCINFOA lpDocInfo);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
     CPoint GetViewportOrg() const;
     CPoint OffsetViewportOrg(int nWidth, int nHeight);
     CPoint SetWindowOrg(int x, int y);

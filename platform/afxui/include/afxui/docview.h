@@ -33,6 +33,34 @@ struct CCreateContext {
 #define FWS_PREFIXTITLE 0x00004000L
 #define FWS_SNAPTOBARS 0x00002000L
 
+class CPrintDialog;
+
+// What a view's printing knows: the pages, the one being printed, where to draw.
+struct CPrintInfo {
+    CPrintInfo();
+    ~CPrintInfo();
+    CPrintInfo(const CPrintInfo&) = delete;
+    CPrintInfo& operator=(const CPrintInfo&) = delete;
+
+    CPrintDialog* m_pPD;     // owned
+    BOOL m_bDocObject;
+    BOOL m_bDirect;          // print at once, without the dialog
+    BOOL m_bPreview;
+    BOOL m_bContinuePrinting;
+    UINT m_nCurPage;
+    UINT m_nNumPreviewPages;
+    CString m_strPageDesc;
+    LPVOID m_lpUserData;
+    CRect m_rectDraw;        // the page's printable area, logical units
+
+    void SetMinPage(UINT nMinPage);
+    void SetMaxPage(UINT nMaxPage);
+    UINT GetMinPage() const;
+    UINT GetMaxPage() const;
+    UINT GetFromPage() const;
+    UINT GetToPage() const;
+};
+
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
 public:
@@ -50,6 +78,16 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // Printing: programs map ID_FILE_PRINT (and ID_FILE_PRINT_DIRECT) to
+    // OnFilePrint. The view sets its pages in OnPreparePrinting, which asks
+    // the user (DoPreparePrinting); each page is OnPrepareDC, then OnPrint.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    afx_msg void OnFilePrint();
 
 protected:
     void PostNcDestroy() override;

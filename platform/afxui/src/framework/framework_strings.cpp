@@ -21,6 +21,7 @@ const ResourceString kFrameworkStrings[] = {
     {ID_INDICATOR_REC, "REC"},
     {AFX_IDP_INVALID_FILENAME, "Invalid filename."},
     {AFX_IDP_FILE_TOO_LARGE, "The file is too large to open."},
+    {AFX_IDP_FAILED_TO_START_PRINT, "Failed to start print job."},
     {AFX_IDP_INTERNAL_FAILURE, "Internal application error."},
     {AFX_IDP_COMMAND_FAILURE, "Command failed."},
     {AFX_IDP_FAILED_MEMORY_ALLOC, "Insufficient memory to perform operation."},
