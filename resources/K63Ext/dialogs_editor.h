@@ -92,3 +92,9 @@
 #define IDS_COLOUR_UNDERLINE 713
 #define IDS_COLOUR_SYMBOLS 714
 #define IDS_COLOUR_MT 50126
+
+// The main frame base: the translation-memory toolbar and its combo box.
+#define ID_VIEW_TM_TOOLBAR 50051
+#define IDC_TM_COMBO 5046
+#define IDS_TM_COMBO_FONT 702
+#define IDS_TM_NONE 703

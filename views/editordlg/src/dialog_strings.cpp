@@ -1,4 +1,4 @@
-#include "dialog_strings.h"
+#include "views/dialog_strings.h"
 
 #include "afx/resources.h"
 #include "win/codepage.h"

@@ -1,7 +1,7 @@
 // The alignment go-to, lock segments and select language dialogs.
 #include "views/gotodlg.h"
 
-#include "dialog_strings.h"
+#include "views/dialog_strings.h"
 #include "dialogs_editor.h"
 #include "textcore/languages.h"
 

@@ -1,7 +1,7 @@
 // The lock-password dialog, the memory password dialogs and Encrypt.
 #include "views/passdlg.h"
 
-#include "dialog_strings.h"
+#include "views/dialog_strings.h"
 #include "dialogs_editor.h"
 
 #include <cstring>

@@ -27,6 +27,7 @@ struct DcState {
     HGDIOBJ brush = nullptr;
     HGDIOBJ font = nullptr;
     HGDIOBJ bitmap = nullptr;
+    HGDIOBJ palette = nullptr;
     QPoint viewportOrg;
     QPoint windowOrg;
     QSize viewportExt{1, 1}; // MM_ISOTROPIC / MM_ANISOTROPIC

@@ -400,3 +400,14 @@ int CDC::AbortDoc()
 {
     return ::AbortDoc(m_hDC);
 }
+
+CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground)
+{
+    return CPalette::FromHandle(
+        ::SelectPalette(m_hDC, pPalette != NULL ? static_cast<HPALETTE>(pPalette->m_hObject) : NULL, bForceBackground));
+}
+
+UINT CDC::RealizePalette()
+{
+    return ::RealizePalette(m_hDC);
+}
