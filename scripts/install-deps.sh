@@ -13,6 +13,7 @@ packages=(
   libxerces-c-dev libhunspell-dev hunspell-en-us hunspell-de-de
   xvfb xauth ccache
   libreoffice-writer-nogui libreoffice-impress-nogui libreoffice-calc-nogui python3-uno
+  poppler-utils
 )
 
 missing=()

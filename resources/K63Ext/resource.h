@@ -8,3 +8,6 @@
 // The string table of the text core (K63Ext_core.rc).
 // %d segment number, %s the tag's text in code page 1252.
 #define IDS_FILE_CONSISTENCY_ERROR 698
+
+// The editor's shared dialogs.
+#include "dialogs_editor.h"

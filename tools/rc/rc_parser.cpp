@@ -394,8 +394,15 @@ private:
                 if (style != nullptr)
                     control.style |= m_styles.Get(style);
             }
-            if (m_in.Accept(","))
-                control.style = Style(control.style);
+            if (m_in.Accept(",")) {
+                // A combo box's kind (simple, drop-down, drop-down list) is
+                // one value in the low bits: a kind given replaces the default.
+                const bool combo = control.className == "ComboBox";
+                const uint32_t defaultKind = control.style & 0x3;
+                control.style = Style(combo ? control.style & ~0x3u : control.style);
+                if (combo && (control.style & 0x3) == 0)
+                    control.style |= defaultKind;
+            }
         }
         if (m_in.Accept(","))
             control.exStyle = Style(0);

@@ -40,8 +40,8 @@ size_t ExtensionStart(const std::string& path)
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
     : m_pszAppName(lpszAppName != NULL ? strdup(lpszAppName) : NULL), m_hInstance(NULL), m_hPrevInstance(NULL),
-      m_lpCmdLine(NULL), m_nCmdShow(0), m_pszExeName(NULL), m_pszHelpFilePath(NULL), m_pszProfileName(NULL),
-      m_pszRegistryKey(NULL)
+      m_lpCmdLine(NULL), m_nCmdShow(1 /* SW_SHOWNORMAL until AfxWinInit says */), m_pszExeName(NULL), m_pszHelpFilePath(NULL), m_pszProfileName(NULL),
+      m_pszRegistryKey(NULL), m_pDocManager(NULL)
 {
     g_pApp = this;
     AfxSetThread(this);
@@ -49,6 +49,7 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    delete m_pDocManager;
     for (LPCSTR* field : {&m_pszAppName, &m_pszExeName, &m_pszHelpFilePath, &m_pszProfileName, &m_pszRegistryKey})
         ReplaceText(*field, NULL);
     if (g_pApp == this)
@@ -105,6 +106,49 @@ void CWinApp::SetRegistryKey(UINT nIDRegistryKey)
     char key[256];
     AfxLoadString(nIDRegistryKey, key, sizeof key);
     SetRegistryKey(key);
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    if (m_pDocManager == NULL)
+        m_pDocManager = new CDocManager;
+    m_pDocManager->AddDocTemplate(pTemplate);
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName)
+{
+    return m_pDocManager != NULL ? m_pDocManager->OpenDocumentFile(lpszFileName) : NULL;
+}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                               CDocTemplate* pTemplate)
+{
+    CDocManager fallback;
+    return (m_pDocManager != NULL ? m_pDocManager : &fallback)
+        ->DoPromptFileName(fileName, nIDSTitle, lFlags, bOpenFileDialog, pTemplate);
+}
+
+BOOL CWinApp::SaveAllModified()
+{
+    return m_pDocManager == NULL || m_pDocManager->SaveAllModified();
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession)
+{
+    if (m_pDocManager != NULL)
+        m_pDocManager->CloseAllDocuments(bEndSession);
+}
+
+void CWinApp::OnFileNew()
+{
+    if (m_pDocManager != NULL)
+        m_pDocManager->OnFileNew();
+}
+
+void CWinApp::OnFileOpen()
+{
+    if (m_pDocManager != NULL)
+        m_pDocManager->OnFileOpen();
 }
 
 CWinApp* AfxGetApp()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "afx/cstring.h"
+#include "afx/document.h"
 #include "afx/object.h"
 #include "afx/winthread.h"
 #include "win/registry.h"
@@ -56,6 +57,20 @@ public:
     // A NULL entry deletes the whole section; a NULL value deletes the entry.
     BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue);
     BOOL WriteProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, LPBYTE pData, UINT nBytes);
+
+    // Documents: the templates are the document manager's (made by the
+    // first AddDocTemplate). Programs route ID_FILE_NEW and ID_FILE_OPEN to
+    // OnFileNew and OnFileOpen in their message maps.
+    CDocManager* m_pDocManager;
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                  CDocTemplate* pTemplate);
+    // Asks to save every modified document; FALSE when the user cancelled.
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
 
     // Open keys that the caller closes with RegCloseKey; NULL on failure.
     HKEY GetAppRegistryKey();

@@ -15,6 +15,11 @@
 
 class CCmdTarget;
 class CCmdUI;
+
+// Marks message handlers in class declarations.
+#ifndef afx_msg
+#define afx_msg
+#endif
 class CMenu;
 class CWnd;
 

@@ -92,6 +92,17 @@ public:
     int GetBitmap(BITMAP* pBitMap);
 };
 
+class CPalette : public CGdiObject {
+    DECLARE_DYNAMIC(CPalette)
+public:
+    CPalette();
+    static CPalette* FromHandle(HPALETTE hPalette);
+    operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
+    BOOL CreatePalette(LPLOGPALETTE lpLogPalette);
+    int GetEntryCount();
+    UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const;
+};
+
 class CRgn : public CGdiObject {
     DECLARE_DYNAMIC(CRgn)
 public:
@@ -161,6 +172,18 @@ public:
     int GetMapMode() const;
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT point);
+    CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground);
+    UINT RealizePalette();
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetViewportExt(int cx, int cy);
+    CSize GetWindowExt() const;
+    CSize GetViewportExt() const;
+    // Printing (a printer context).
+    int StartDoc(LPDOCINFOA lpDocInfo);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
     CPoint GetViewportOrg() const;
     CPoint OffsetViewportOrg(int nWidth, int nHeight);
     CPoint SetWindowOrg(int x, int y);

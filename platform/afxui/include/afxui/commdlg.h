@@ -3,6 +3,8 @@
 // message loop keeps running while they are open.
 #pragma once
 
+#include <memory>
+
 #include "afx/coll_plex.h"
 #include "afxui/dialog.h"
 #include "afxui/wingdi.h"
@@ -234,3 +236,59 @@ public:
     COLORREF GetColor() const { return m_cc.rgbResult; }
     static COLORREF* GetSavedCustomColors();
 };
+
+// Printing: the dialog over the desktop's print dialog (printers and
+// printing to a PDF file), and the printer context it gives.
+#define PD_ALLPAGES 0x00000000
+#define PD_SELECTION 0x00000001
+#define PD_PAGENUMS 0x00000002
+#define PD_NOSELECTION 0x00000004
+#define PD_NOPAGENUMS 0x00000008
+#define PD_RETURNDC 0x00000100
+#define PD_RETURNDEFAULT 0x00000400
+#define PD_HIDEPRINTTOFILE 0x00100000
+#define PD_USEDEVMODECOPIES 0x00040000
+
+typedef struct tagPDA {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HDC hDC;
+    DWORD Flags;
+    WORD nFromPage;
+    WORD nToPage;
+    WORD nMinPage;
+    WORD nMaxPage;
+    WORD nCopies;
+} PRINTDLGA, PRINTDLG, *LPPRINTDLGA;
+
+class CPrintDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CPrintDialog)
+public:
+    explicit CPrintDialog(BOOL bPrintSetupOnly,
+                          DWORD dwFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                          PD_NOSELECTION,
+                          CWnd* pParentWnd = NULL);
+    ~CPrintDialog() override;
+
+    PRINTDLG m_pd;
+
+    int DoModal() override;
+    // The default printer without asking (PD_RETURNDEFAULT).
+    BOOL GetDefaults();
+    // The printer context made by DoModal or GetDefaults (PD_RETURNDC); the caller deletes it.
+    HDC GetPrinterDC() const;
+    CString GetDeviceName() const;
+    int GetCopies() const;
+    BOOL PrintAll() const;
+    BOOL PrintRange() const;
+    BOOL PrintSelection() const;
+    int GetFromPage() const;
+    int GetToPage() const;
+
+    struct Printer; // the display's printer, shared with the contexts made for it
+
+private:
+    std::shared_ptr<Printer> m_printer;
+    HDC MakeDC();
+};
+

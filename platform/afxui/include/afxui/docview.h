@@ -1,11 +1,12 @@
-// Documents, views and frames: the document holds the data, its views
-// show it, a frame holds the views. Commands are routed from the active
+// Documents, views and frames: the document holds the data (afx/document.h,
+// usable without a display), its views show it, a frame holds the views. Commands are routed from the active
 // view to its document (and the document's template), then to the frame,
 // then to the application.
 #pragma once
 
 #include "afx/collections.h"
 #include "afx/cstring.h"
+#include "afx/document.h"
 #include "afxui/afxgdi.h"
 #include "afxui/wnd.h"
 
@@ -13,6 +14,7 @@ class CDocument;
 class CDocTemplate;
 class CView;
 class CFrameWnd;
+class CControlBar;
 struct CPrintInfo;
 
 // What frames and views are made from.
@@ -31,69 +33,32 @@ struct CCreateContext {
 #define FWS_PREFIXTITLE 0x00004000L
 #define FWS_SNAPTOBARS 0x00002000L
 
-// What makes documents with their frames and views. The application's
-// document manager and the single- and multi-document templates build on it.
-class CDocTemplate : public CCmdTarget {
-    DECLARE_DYNAMIC(CDocTemplate)
-public:
-    CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                 CRuntimeClass* pViewClass);
-    ~CDocTemplate() override;
+class CPrintDialog;
 
-    UINT m_nIDResource;
-    CRuntimeClass* m_pDocClass;
-    CRuntimeClass* m_pFrameClass;
-    CRuntimeClass* m_pViewClass;
+// What a view's printing knows: the pages, the one being printed, where to draw.
+struct CPrintInfo {
+    CPrintInfo();
+    ~CPrintInfo();
+    CPrintInfo(const CPrintInfo&) = delete;
+    CPrintInfo& operator=(const CPrintInfo&) = delete;
 
-    virtual CDocument* CreateNewDocument();
-    // A frame (LoadFrame with the template's resource id) with a view on pDoc.
-    virtual CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther);
-    virtual void AddDocument(CDocument* pDoc);
-    virtual void RemoveDocument(CDocument* pDoc);
-    virtual void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible = TRUE);
-};
+    CPrintDialog* m_pPD;     // owned
+    BOOL m_bDocObject;
+    BOOL m_bDirect;          // print at once, without the dialog
+    BOOL m_bPreview;
+    BOOL m_bContinuePrinting;
+    UINT m_nCurPage;
+    UINT m_nNumPreviewPages;
+    CString m_strPageDesc;
+    LPVOID m_lpUserData;
+    CRect m_rectDraw;        // the page's printable area, logical units
 
-class CDocument : public CCmdTarget {
-    DECLARE_DYNAMIC(CDocument)
-public:
-    CDocument();
-    ~CDocument() override;
-
-    const CString& GetTitle() const { return m_strTitle; }
-    virtual void SetTitle(LPCSTR lpszTitle);
-    const CString& GetPathName() const { return m_strPathName; }
-    virtual void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE);
-    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
-
-    virtual BOOL IsModified();
-    virtual void SetModifiedFlag(BOOL bModified = TRUE);
-
-    void AddView(CView* pView);
-    void RemoveView(CView* pView);
-    POSITION GetFirstViewPosition() const;
-    CView* GetNextView(POSITION& rPosition) const;
-    // Every view but pSender hears of the change (OnUpdate).
-    void UpdateAllViews(CView* pSender, LPARAM lHint = 0L, CObject* pHint = NULL);
-
-    virtual void DeleteContents();
-    virtual BOOL OnNewDocument();
-    virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
-    virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
-    virtual void OnCloseDocument();
-    virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
-    virtual BOOL SaveModified();
-    virtual void OnChangedViewList();
-
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-
-    BOOL m_bAutoDelete; // the document is deleted when its last view goes
-    CString m_strTitle;
-    CString m_strPathName;
-    CDocTemplate* m_pDocTemplate;
-    CPtrList m_viewList;
-    BOOL m_bModified;
-
-    DECLARE_MESSAGE_MAP()
+    void SetMinPage(UINT nMinPage);
+    void SetMaxPage(UINT nMaxPage);
+    UINT GetMinPage() const;
+    UINT GetMaxPage() const;
+    UINT GetFromPage() const;
+    UINT GetToPage() const;
 };
 
 class CView : public CWnd {
@@ -114,17 +79,66 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
+    // Printing: programs map ID_FILE_PRINT (and ID_FILE_PRINT_DIRECT) to
+    // OnFilePrint. The view sets its pages in OnPreparePrinting, which asks
+    // the user (DoPreparePrinting); each page is OnPrepareDC, then OnPrint.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    afx_msg void OnFilePrint();
+
 protected:
     void PostNcDestroy() override;
 
     CDocument* m_pDocument;
     friend class CDocument;
+    friend struct DocViewLayerAccess;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnPaint();
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// A view larger than its window: scroll bars move it; the drawing keeps
+// the document's coordinates (OnPrepareDC moves the origin).
+class CScrollView : public CView {
+    DECLARE_DYNAMIC(CScrollView)
+public:
+    CScrollView();
+    ~CScrollView() override;
+
+    static const SIZE sizeDefault; // a tenth (line) or the window (page)
+    // Sizes in logical units of the mapping mode.
+    void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = sizeDefault,
+                        const SIZE& sizeLine = sizeDefault);
+    CPoint GetScrollPosition() const;       // logical units
+    CPoint GetDeviceScrollPosition() const; // pixels
+    void ScrollToPosition(POINT pt);        // logical units
+    CSize GetTotalSize() const { return m_totalLog; }
+    void GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const;
+
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = NULL) override;
+
+protected:
+    virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE);
+    void UpdateBars();
+
+    int m_nMapMode;
+    CSize m_totalLog;
+    CSize m_totalDev;
+    CSize m_pageDev;
+    CSize m_lineDev;
+
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
     DECLARE_MESSAGE_MAP()
 };
@@ -156,6 +170,18 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // Control bars (afxui/ctrlbar.h): the edges bars may dock at, docking
+    // and floating a bar, showing and hiding it.
+    void EnableDocking(DWORD dwDockStyle);
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = NULL);
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000L /* CBRS_ALIGN_TOP */);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    CControlBar* GetControlBar(UINT nID);
+    // The text of the status bar's first pane.
+    void SetMessageText(LPCSTR lpszText);
+    void SetMessageText(UINT nID);
+    virtual CWnd* GetMessageBar();
+
     HACCEL m_hAccelTable;
     BOOL m_bAutoMenuEnable; // menu items without a handler are disabled
     UINT m_nIDHelp;
@@ -165,7 +191,12 @@ protected:
     void PostNcDestroy() override;
 
     CView* m_pViewActive;
+    CPtrList m_listControlBars; // the frame's bars, docked or floating
+    DWORD m_dwDockStyle;
+    friend class CControlBar;
 
+    afx_msg BOOL OnBarCheck(UINT nID);
+    afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
     afx_msg void OnSize(UINT nType, int cx, int cy);

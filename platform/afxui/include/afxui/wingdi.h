@@ -391,6 +391,51 @@ BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT lppoint);
 BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
 BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c);
+// Palettes. The display shows every colour as it is; a palette keeps its
+// entries for the programs that build and read them, and realising one
+// changes no colour.
+typedef struct tagPALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+} PALETTEENTRY, *LPPALETTEENTRY;
+typedef struct tagLOGPALETTE {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
+} LOGPALETTE, *LPLOGPALETTE;
+#define PALETTERGB(r, g, b) (0x02000000 | RGB(r, g, b))
+HPALETTE CreatePalette(const LOGPALETTE* plpal);
+UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries);
+HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
+UINT RealizePalette(HDC hdc);
+
+// Printing: a document of pages on a printer context.
+typedef struct _DOCINFOA {
+    int cbSize;
+    LPCSTR lpszDocName;
+    LPCSTR lpszOutput;
+    LPCSTR lpszDatatype;
+    DWORD fwType;
+} DOCINFOA, DOCINFO, *LPDOCINFOA;
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
+#define SP_ERROR (-1)
+int StartDocA(HDC hdc, const DOCINFOA* lpdi);
+int StartPage(HDC hdc);
+int EndPage(HDC hdc);
+int EndDoc(HDC hdc);
+int AbortDoc(HDC hdc);
+#define StartDoc StartDocA
+
+// Extents count only in MM_ISOTROPIC and MM_ANISOTROPIC.
+BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
+BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
+BOOL GetWindowExtEx(HDC hdc, LPSIZE lpsize);
+BOOL GetViewportExtEx(HDC hdc, LPSIZE lpsize);
 BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c);
 
 // Shapes.

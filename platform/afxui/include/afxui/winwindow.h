@@ -313,3 +313,12 @@ BOOL EqualRect(const RECT* lprc1, const RECT* lprc2);
 #define SetWindowText SetWindowTextA
 #define GetWindowText GetWindowTextA
 #define GetWindowTextLength GetWindowTextLengthA
+
+// System metrics the programs ask for.
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
+#define SM_DBCSENABLED 42
+// SM_DBCSENABLED is 0: texts are UTF-8, not a double-byte code page.
+int GetSystemMetrics(int nIndex);

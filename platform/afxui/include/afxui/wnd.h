@@ -15,6 +15,9 @@ class CDC;
 class CFont;
 class CMenu;
 class CScrollBar;
+class CBitmap;
+struct tagSCROLLINFO;
+typedef tagSCROLLINFO* LPSCROLLINFO;
 class CFrameWnd;
 class CDataExchange;
 struct CCreateContext;
@@ -34,7 +37,9 @@ struct CCreateContext;
 #define MSGF_DIALOGBOX 0
 
 // Message handlers are ordinary members; the marker documents them.
+#ifndef afx_msg
 #define afx_msg
+#endif
 
 // Ids from 0x8000 on are commands (menus, accelerators, toolbars).
 #define IS_COMMAND_ID(nID) ((nID) & 0x8000)
@@ -193,6 +198,29 @@ public:
     CDC* GetDC();
     CDC* GetWindowDC();
     int ReleaseDC(CDC* pDC);
+
+    // The caret (one per thread) and the window's own scroll bars.
+    void CreateSolidCaret(int nWidth, int nHeight);
+    void CreateCaret(CBitmap* pBitmap);
+    void ShowCaret();
+    void HideCaret();
+    static void SetCaretPos(POINT point);
+    static CPoint GetCaretPos();
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = 0x0017 /* SIF_ALL */);
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    int GetScrollPos(int nBar) const;
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
+    int GetScrollLimit(int nBar);
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = NULL, LPCRECT lpClipRect = NULL);
+    BOOL OpenClipboard();
+
+    // The menu bar of a top-level window.
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
 
     // Focus, activation, capture.
     CWnd* SetFocus();

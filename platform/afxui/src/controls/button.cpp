@@ -3,10 +3,12 @@
 #include "control_common.h"
 
 #include "afxui/windialog.h"
+#include "afxui/wingdi.h"
 #include "afxui/winqueue.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -91,6 +93,40 @@ private:
     HWND m_hWnd;
 };
 
+// A button its parent draws (BS_OWNERDRAW): each paint asks the parent
+// with WM_DRAWITEM to draw on the button's own drawing, which is then shown.
+class OwnerDrawButton : public QPushButton {
+public:
+    OwnerDrawButton(HWND hWnd, QWidget* parent) : QPushButton(parent), m_hWnd(hWnd) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        HWND__* record = Lookup(m_hWnd);
+        if (record == nullptr || m_hWnd->destroying || record->parent == nullptr)
+            return;
+        HDC hdc = GetDC(m_hWnd);
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_BUTTON;
+        item.CtlID = record->id;
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = (isDown() ? ODS_SELECTED : 0) | (hasFocus() ? ODS_FOCUS : 0) |
+                         (isEnabled() ? 0 : ODS_DISABLED);
+        item.hwndItem = m_hWnd;
+        item.hDC = hdc;
+        item.rcItem = RECT{0, 0, width(), height()};
+        SendMessageA(record->parent, WM_DRAWITEM, (WPARAM)record->id, reinterpret_cast<LPARAM>(&item));
+        ReleaseDC(m_hWnd, hdc);
+        if ((record = Lookup(m_hWnd)) != nullptr) {
+            QPainter painter(this);
+            painter.drawImage(0, 0, record->surface);
+        }
+    }
+
+private:
+    HWND m_hWnd;
+};
+
 QWidget* CreateButtonWidget(HWND hWnd, const CREATESTRUCTA& cs, QWidget* parent)
 {
     const UINT type = TypeOf((DWORD)cs.style);
@@ -109,6 +145,8 @@ QWidget* CreateButtonWidget(HWND hWnd, const CREATESTRUCTA& cs, QWidget* parent)
         button = check;
     } else if (IsRadio(type)) {
         button = new RadioWidget(hWnd, parent);
+    } else if (type == BS_OWNERDRAW) {
+        button = new OwnerDrawButton(hWnd, parent);
     } else {
         auto* push = new QPushButton(parent);
         push->setAutoDefault(false);

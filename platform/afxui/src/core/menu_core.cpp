@@ -1,6 +1,7 @@
 // Menus: items with flags, ids, texts and popups; loading MENU templates;
 // tracking a popup with the display's menu.
 #include "display.h"
+#include "menu_bar.h"
 #include "window_record.h"
 
 #include "afx/resdata.h"
@@ -123,8 +124,10 @@ const BYTE* ReadItems(const BYTE* p, HMENU hMenu)
     }
 }
 
+} // namespace
+
 // The display's menu for a popup; chosen actions carry the command id.
-void FillQMenu(QMenu* menu, HMENU hMenu)
+void afxui::FillQMenu(QMenu* menu, HMENU hMenu)
 {
     HMENU__* source = LookupMenu(hMenu);
     if (source == nullptr)
@@ -150,8 +153,6 @@ void FillQMenu(QMenu* menu, HMENU hMenu)
         }
     }
 }
-
-} // namespace
 
 HMENU CreateMenu()
 {
@@ -331,6 +332,7 @@ BOOL SetMenu(HWND hWnd, HMENU hMenu)
     if (record == nullptr || (record->style & WS_CHILD))
         return FALSE;
     record->menu = hMenu;
+    afxui::ShowMenuBar(hWnd);
     return TRUE;
 }
 
@@ -342,7 +344,10 @@ HMENU GetMenu(HWND hWnd)
 
 BOOL DrawMenuBar(HWND hWnd)
 {
-    return IsWindow(hWnd);
+    if (!IsWindow(hWnd))
+        return FALSE;
+    afxui::ShowMenuBar(hWnd);
+    return TRUE;
 }
 
 HMENU GetSystemMenu(HWND, BOOL)
@@ -359,7 +364,7 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
     if (IsWindow(hWnd) && !(uFlags & TPM_NONOTIFY))
         SendMessageA(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
     QMenu menu(afxui::WidgetOf(hWnd));
-    FillQMenu(&menu, hMenu);
+    afxui::FillQMenu(&menu, hMenu);
     QAction* chosen = menu.exec(QPoint(x, y));
     const UINT command = chosen != nullptr ? (UINT)chosen->data().toULongLong() : 0;
     if (uFlags & TPM_RETURNCMD)

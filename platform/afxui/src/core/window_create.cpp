@@ -8,6 +8,8 @@
 #include "window_record.h"
 #include "window_widget.h"
 
+#include "afxui/winmenu.h"
+
 #include "afxui/winqueue.h"
 #include "afxui/winwindow.h"
 #include "win/errors.h"
@@ -128,6 +130,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
         widget->setWindowTitle(FromAnsi(hWnd->text.c_str()));
     WatchInput(hWnd, widget);
     NotifyWindowCreated(hWnd);
+    if (!child && hMenu != nullptr)
+        SetMenu(hWnd, hMenu);
 
     if (SendMessageA(hWnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == FALSE) {
         FailCreate(hWnd);

@@ -1,6 +1,7 @@
 // Window position and size, coordinates, and invalidation.
 #include "display.h"
 #include "window_record.h"
+#include "window_scroll.h"
 
 #include "afxui/winqueue.h"
 #include "afxui/winwindow.h"
@@ -67,7 +68,8 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect)
     QWidget* widget = WidgetOf(hWnd);
     if (widget == nullptr || lpRect == nullptr)
         return FALSE;
-    *lpRect = RECT{0, 0, widget->width(), widget->height()};
+    const QSize size = ClientSize(hWnd, widget);
+    *lpRect = RECT{0, 0, size.width(), size.height()};
     return TRUE;
 }
 

@@ -22,6 +22,18 @@ namespace afxui {
 struct DialogState;
 }
 
+// One of a window's own scroll bars (WS_HSCROLL / WS_VSCROLL).
+struct WindowScrollBar {
+    int min = 0;
+    int max = 0;
+    unsigned page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool shown = false;    // takes room from the client area
+    bool keepShown = false; // SIF_DISABLENOSCROLL: shown, disabled, when not needed
+    QPointer<QWidget> bar; // the display's scroll bar
+};
+
 struct HWND__ {
     HWND__();
     ~HWND__();
@@ -51,6 +63,7 @@ struct HWND__ {
     bool eraseNeeded = true;
     QImage surface;          // what the window has drawn, for windows that draw themselves
     std::unique_ptr<afxui::DialogState> dialog; // dialog windows
+    WindowScrollBar scrollBars[2]; // SB_HORZ, SB_VERT
     bool destroying = false;
     bool unicode = false;
 };

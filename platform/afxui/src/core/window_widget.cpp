@@ -4,6 +4,7 @@
 #include "paint_bridge.h"
 #include "window_class.h"
 #include "window_record.h"
+#include "window_scroll.h"
 
 #include "afxui/winqueue.h"
 
@@ -33,8 +34,10 @@ void WindowWidget::paintEvent(QPaintEvent* event)
 
 void WindowWidget::resizeEvent(QResizeEvent*)
 {
-    if (Lookup(m_hWnd) != nullptr && !m_hWnd->destroying)
+    if (Lookup(m_hWnd) != nullptr && !m_hWnd->destroying) {
+        RelayoutScrollBars(m_hWnd);
         ReportSize(m_hWnd, this);
+    }
 }
 
 void WindowWidget::moveEvent(QMoveEvent* event)
@@ -86,7 +89,7 @@ Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle)
 void ReportSize(HWND hWnd, QWidget* widget)
 {
     WindowWidget* own = dynamic_cast<WindowWidget*>(widget);
-    const QSize size = widget->size();
+    const QSize size = ClientSize(hWnd, widget);
     if (own != nullptr) {
         if (own->m_reportedSize == size)
             return;

@@ -3,6 +3,9 @@
 
 #include "gdi_objects.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace afxui {
 
 namespace {
@@ -78,6 +81,41 @@ QBrush BrushOf(HGDIOBJ brush)
     }
 }
 
+QTransform LogicalToDevice(HDC__* dc)
+{
+    const DcState& state = dc->state;
+    double sx = 1.0;
+    double sy = 1.0;
+    const double dpi = PixelsPerInch(dc);
+    switch (state.mapMode) {
+    case MM_LOMETRIC: sx = dpi / 254.0; sy = -sx; break;
+    case MM_HIMETRIC: sx = dpi / 2540.0; sy = -sx; break;
+    case MM_LOENGLISH: sx = dpi / 100.0; sy = -sx; break;
+    case MM_HIENGLISH: sx = dpi / 1000.0; sy = -sx; break;
+    case MM_TWIPS: sx = dpi / 1440.0; sy = -sx; break;
+    case MM_ISOTROPIC:
+    case MM_ANISOTROPIC: {
+        const QSize win = state.windowExt;
+        const QSize vp = state.viewportExt;
+        sx = win.width() != 0 ? (double)vp.width() / win.width() : 1.0;
+        sy = win.height() != 0 ? (double)vp.height() / win.height() : 1.0;
+        if (state.mapMode == MM_ISOTROPIC) {
+            // Equal units both ways: the smaller scale, each with its sign.
+            const double scale = std::min(std::abs(sx), std::abs(sy));
+            sx = sx < 0 ? -scale : scale;
+            sy = sy < 0 ? -scale : scale;
+        }
+        break;
+    }
+    default: break;
+    }
+    QTransform transform;
+    transform.translate(state.viewportOrg.x(), state.viewportOrg.y());
+    transform.scale(sx, sy);
+    transform.translate(-state.windowOrg.x(), -state.windowOrg.y());
+    return transform;
+}
+
 QFont FontOf(HDC__* dc)
 {
     GdiFont* font = LookupFont(dc->state.font);
@@ -98,7 +136,7 @@ DcPainter::DcPainter(HDC hdc) : m_dc(LookupDC(hdc))
     const QRegion clip = DrawableRegion(m_dc);
     if (clip != QRegion(target->rect()))
         m_painter->setClipRegion(clip);
-    m_painter->translate(m_dc->state.viewportOrg - m_dc->state.windowOrg);
+    m_painter->setTransform(LogicalToDevice(m_dc));
     m_painter->setFont(FontOf(m_dc));
 }
 
@@ -108,7 +146,7 @@ DcPainter::~DcPainter()
         return;
     m_painter->end();
     if (!m_touched.isEmpty())
-        NoteDrawn(m_dc, m_touched.translated(m_dc->state.viewportOrg - m_dc->state.windowOrg));
+        NoteDrawn(m_dc, LogicalToDevice(m_dc).mapRect(m_touched));
 }
 
 void DcPainter::UsePenAndBrush()
@@ -172,7 +210,7 @@ bool DcPainter::UseRasterOp(DWORD rop)
 
 QPoint DcPainter::ToDevice(const QPoint& logical) const
 {
-    return logical + m_dc->state.viewportOrg - m_dc->state.windowOrg;
+    return LogicalToDevice(m_dc).map(logical);
 }
 
 void DcPainter::Touched(const QRect& logical)

@@ -9,6 +9,10 @@
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
+#include <QSize>
+#include <QTransform>
+
+#include <memory>
 
 #include <vector>
 
@@ -23,21 +27,29 @@ struct DcState {
     HGDIOBJ brush = nullptr;
     HGDIOBJ font = nullptr;
     HGDIOBJ bitmap = nullptr;
+    HGDIOBJ palette = nullptr;
     QPoint viewportOrg;
     QPoint windowOrg;
+    QSize viewportExt{1, 1}; // MM_ISOTROPIC / MM_ANISOTROPIC
+    QSize windowExt{1, 1};
     QPoint position; // MoveTo / LineTo, logical
     bool clipped = false;
     QRegion clip;    // device coordinates, when clipped
 };
 
+namespace afxui {
+struct PrintJob;
+}
+
 struct HDC__ {
-    enum Kind { WindowDC, PaintDC, MemoryDC, InfoDC };
+    enum Kind { WindowDC, PaintDC, MemoryDC, InfoDC, PrinterDC };
     Kind kind = InfoDC;
     HWND hWnd = nullptr;
     QRegion paintRegion; // PaintDC: the region being painted
     QRect dirty;         // drawn on a window outside WM_PAINT: to be shown
     DcState state;
     std::vector<DcState> saved;
+    std::shared_ptr<afxui::PrintJob> print; // PrinterDC: the document being printed
 };
 
 namespace afxui {
@@ -53,6 +65,13 @@ void FreeDC(HDC hdc);
 QImage* TargetOf(HDC__* dc);
 // Where the context may draw, in device coordinates.
 QRegion DrawableRegion(HDC__* dc);
+// Logical to device coordinates: the origins, and the scale of the
+// mapping mode (units of length in the context's resolution, or the
+// extents the program set).
+QTransform LogicalToDevice(HDC__* dc);
+// The context's resolution in dots per inch.
+int PixelsPerInch(HDC__* dc);
+
 // After drawing: the area changed, in device coordinates, for windows to show.
 void NoteDrawn(HDC__* dc, const QRect& deviceRect);
 

@@ -1,5 +1,6 @@
 // Device contexts: their table, window and memory contexts, painting.
 #include "dc_record.h"
+#include "printer_job.h"
 #include "gdi_objects.h"
 #include "paint_bridge.h"
 #include "temp_wrappers.h"
@@ -97,9 +98,16 @@ QImage* TargetOf(HDC__* dc)
         if (GdiBitmap* bitmap = LookupBitmap(dc->state.bitmap))
             return &bitmap->image;
         return nullptr;
+    case HDC__::PrinterDC:
+        return dc->print != nullptr ? &dc->print->page : nullptr;
     default:
         return nullptr;
     }
+}
+
+int PixelsPerInch(HDC__* dc)
+{
+    return PrinterResolution(dc);
 }
 
 QRegion DrawableRegion(HDC__* dc)
@@ -260,7 +268,11 @@ int GetDeviceCaps(HDC hdc, int index)
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return 96;
+        return dc != nullptr ? PixelsPerInch(dc) : 96;
+    case PHYSICALWIDTH:
+        return target != nullptr && dc->kind == HDC__::PrinterDC ? target->width() : 0;
+    case PHYSICALHEIGHT:
+        return target != nullptr && dc->kind == HDC__::PrinterDC ? target->height() : 0;
     case BITSPIXEL:
         return 32;
     case PLANES:
@@ -272,9 +284,9 @@ int GetDeviceCaps(HDC hdc, int index)
     case VERTRES:
         return target != nullptr ? target->height() : 1080;
     case HORZSIZE:
-        return MulDiv(GetDeviceCaps(hdc, HORZRES), 254, 960);
+        return MulDiv(GetDeviceCaps(hdc, HORZRES), 254, GetDeviceCaps(hdc, LOGPIXELSX) * 10);
     case VERTSIZE:
-        return MulDiv(GetDeviceCaps(hdc, VERTRES), 254, 960);
+        return MulDiv(GetDeviceCaps(hdc, VERTRES), 254, GetDeviceCaps(hdc, LOGPIXELSY) * 10);
     case RASTERCAPS:
         return 0x0001 | 0x0008 | 0x0800; // RC_BITBLT | RC_BITMAP64 | RC_STRETCHBLT
     default:

@@ -9,6 +9,8 @@
 #include <QPen>
 #include <QRegion>
 
+#include <vector>
+
 struct GdiObject {
     explicit GdiObject(DWORD objectType) : type(objectType) {}
     virtual ~GdiObject() = default;
@@ -45,6 +47,11 @@ struct GdiRegion : GdiObject {
     QRegion region;
 };
 
+struct GdiPalette : GdiObject {
+    GdiPalette() : GdiObject(OBJ_PAL) {}
+    std::vector<PALETTEENTRY> entries;
+};
+
 namespace afxui {
 
 // The object of a live handle, else nullptr; typed forms check the kind.
@@ -54,6 +61,7 @@ GdiBrush* LookupBrush(HGDIOBJ h);
 GdiFont* LookupFont(HGDIOBJ h);
 GdiBitmap* LookupBitmap(HGDIOBJ h);
 GdiRegion* LookupRegion(HGDIOBJ h);
+GdiPalette* LookupPalette(HGDIOBJ h);
 HGDIOBJ AddGdi(GdiObject* object);
 
 // The display's font for a LOGFONT: face through the system's font

@@ -29,7 +29,7 @@ QRegion CurrentClip(HDC__* dc)
 
 QRect ToDevice(HDC__* dc, const QRect& rect)
 {
-    return rect.translated(dc->state.viewportOrg - dc->state.windowOrg);
+    return LogicalToDevice(dc).mapRect(rect);
 }
 
 } // namespace
@@ -141,7 +141,7 @@ int GetClipBox(HDC hdc, LPRECT lprect)
     if (dc == nullptr || lprect == nullptr)
         return ERROR;
     const QRegion region = DrawableRegion(dc);
-    const QRect box = region.boundingRect().translated(dc->state.windowOrg - dc->state.viewportOrg);
+    const QRect box = LogicalToDevice(dc).inverted().mapRect(region.boundingRect());
     *lprect = region.isEmpty() ? RECT{0, 0, 0, 0} : RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
     return KindOf(region);
 }

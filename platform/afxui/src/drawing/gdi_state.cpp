@@ -56,8 +56,7 @@ int GetROP2(HDC hdc) { return Read<int>(hdc, &DcState::rop2, 0); }
 UINT SetTextAlign(HDC hdc, UINT align) { return Swap<UINT>(hdc, &DcState::textAlign, align, 0xFFFFFFFF); }
 UINT GetTextAlign(HDC hdc) { return Read<UINT>(hdc, &DcState::textAlign, 0xFFFFFFFF); }
 
-// Only MM_TEXT is drawn: one logical unit is one pixel. Other modes are
-// remembered for the callers that read them back.
+// The mapping mode scales what is drawn (LogicalToDevice).
 int SetMapMode(HDC hdc, int iMode) { return Swap<int>(hdc, &DcState::mapMode, iMode, 0); }
 int GetMapMode(HDC hdc) { return Read<int>(hdc, &DcState::mapMode, 0); }
 
@@ -79,10 +78,10 @@ BOOL DPtoLP(HDC hdc, LPPOINT lppt, int c)
     HDC__* dc = LookupDC(hdc);
     if (dc == nullptr || lppt == nullptr)
         return FALSE;
-    const QPoint offset = dc->state.windowOrg - dc->state.viewportOrg;
+    const QTransform toLogical = LogicalToDevice(dc).inverted();
     for (int i = 0; i < c; i++) {
-        lppt[i].x += offset.x();
-        lppt[i].y += offset.y();
+        const QPoint point = toLogical.map(QPointF(lppt[i].x, lppt[i].y)).toPoint();
+        lppt[i] = POINT{point.x(), point.y()};
     }
     return TRUE;
 }
@@ -92,11 +91,54 @@ BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c)
     HDC__* dc = LookupDC(hdc);
     if (dc == nullptr || lppt == nullptr)
         return FALSE;
-    const QPoint offset = dc->state.viewportOrg - dc->state.windowOrg;
+    const QTransform toDevice = LogicalToDevice(dc);
     for (int i = 0; i < c; i++) {
-        lppt[i].x += offset.x();
-        lppt[i].y += offset.y();
+        const QPoint point = toDevice.map(QPointF(lppt[i].x, lppt[i].y)).toPoint();
+        lppt[i] = POINT{point.x(), point.y()};
     }
+    return TRUE;
+}
+
+BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
+{
+    HDC__* dc = LookupDC(hdc);
+    if (dc == nullptr)
+        return FALSE;
+    if (lpsz != nullptr)
+        *lpsz = SIZE{dc->state.windowExt.width(), dc->state.windowExt.height()};
+    // Fixed-scale modes keep their extents.
+    if (dc->state.mapMode == MM_ISOTROPIC || dc->state.mapMode == MM_ANISOTROPIC)
+        dc->state.windowExt = QSize(x, y);
+    return TRUE;
+}
+
+BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
+{
+    HDC__* dc = LookupDC(hdc);
+    if (dc == nullptr)
+        return FALSE;
+    if (lpsz != nullptr)
+        *lpsz = SIZE{dc->state.viewportExt.width(), dc->state.viewportExt.height()};
+    if (dc->state.mapMode == MM_ISOTROPIC || dc->state.mapMode == MM_ANISOTROPIC)
+        dc->state.viewportExt = QSize(x, y);
+    return TRUE;
+}
+
+BOOL GetWindowExtEx(HDC hdc, LPSIZE lpsize)
+{
+    HDC__* dc = LookupDC(hdc);
+    if (dc == nullptr || lpsize == nullptr)
+        return FALSE;
+    *lpsize = SIZE{dc->state.windowExt.width(), dc->state.windowExt.height()};
+    return TRUE;
+}
+
+BOOL GetViewportExtEx(HDC hdc, LPSIZE lpsize)
+{
+    HDC__* dc = LookupDC(hdc);
+    if (dc == nullptr || lpsize == nullptr)
+        return FALSE;
+    *lpsize = SIZE{dc->state.viewportExt.width(), dc->state.viewportExt.height()};
     return TRUE;
 }
 

@@ -347,3 +347,67 @@ CWindowDC::~CWindowDC()
 {
     ::ReleaseDC(m_hWnd, Detach());
 }
+
+CSize CDC::SetWindowExt(int cx, int cy)
+{
+    CSize previous;
+    ::SetWindowExtEx(m_hDC, cx, cy, &previous);
+    return previous;
+}
+
+CSize CDC::SetViewportExt(int cx, int cy)
+{
+    CSize previous;
+    ::SetViewportExtEx(m_hDC, cx, cy, &previous);
+    return previous;
+}
+
+CSize CDC::GetWindowExt() const
+{
+    CSize size;
+    ::GetWindowExtEx(m_hDC, &size);
+    return size;
+}
+
+CSize CDC::GetViewportExt() const
+{
+    CSize size;
+    ::GetViewportExtEx(m_hDC, &size);
+    return size;
+}
+
+int CDC::StartDoc(LPDOCINFOA lpDocInfo)
+{
+    return ::StartDocA(m_hDC, lpDocInfo);
+}
+
+int CDC::StartPage()
+{
+    return ::StartPage(m_hDC);
+}
+
+int CDC::EndPage()
+{
+    return ::EndPage(m_hDC);
+}
+
+int CDC::EndDoc()
+{
+    return ::EndDoc(m_hDC);
+}
+
+int CDC::AbortDoc()
+{
+    return ::AbortDoc(m_hDC);
+}
+
+CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground)
+{
+    return CPalette::FromHandle(
+        ::SelectPalette(m_hDC, pPalette != NULL ? static_cast<HPALETTE>(pPalette->m_hObject) : NULL, bForceBackground));
+}
+
+UINT CDC::RealizePalette()
+{
+    return ::RealizePalette(m_hDC);
+}

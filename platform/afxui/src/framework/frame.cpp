@@ -17,11 +17,15 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
-CFrameWnd::CFrameWnd() : m_hAccelTable(NULL), m_bAutoMenuEnable(TRUE), m_nIDHelp(0), m_pViewActive(NULL) {}
+CFrameWnd::CFrameWnd() : m_hAccelTable(NULL), m_bAutoMenuEnable(TRUE), m_nIDHelp(0), m_pViewActive(NULL), m_dwDockStyle(0) {}
 
 CFrameWnd::~CFrameWnd()
 {
@@ -94,16 +98,6 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
     return pView;
 }
 
-void CFrameWnd::RecalcLayout(BOOL)
-{
-    // The pane fills the client area.
-    if (CWnd* pPane = GetDlgItem(AFX_IDW_PANE_FIRST)) {
-        CRect client;
-        GetClientRect(&client);
-        pPane->MoveWindow(&client);
-    }
-}
-
 void CFrameWnd::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);
@@ -147,7 +141,11 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
 {
     // The first view becomes the active one, then every view is brought up to date.
     if (GetActiveView() == NULL) {
-        if (CView* pView = dynamic_cast<CView*>(GetDlgItem(AFX_IDW_PANE_FIRST)))
+        // The first pane, inside a splitter too.
+        CWnd* pPane = GetDlgItem(AFX_IDW_PANE_FIRST);
+        while (pPane != NULL && dynamic_cast<CView*>(pPane) == NULL)
+            pPane = pPane->GetDlgItem(AFX_IDW_PANE_FIRST);
+        if (CView* pView = dynamic_cast<CView*>(pPane))
             SetActiveView(pView, FALSE);
     }
     SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
@@ -218,11 +216,6 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT, BOOL bSysMenu)
             state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
         }
     }
-}
-
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
-{
-    return 0;
 }
 
 // The frame a window sits in: the first frame among its parents.

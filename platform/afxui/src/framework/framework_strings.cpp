@@ -12,12 +12,16 @@ namespace afxui {
 namespace {
 
 const ResourceString kFrameworkStrings[] = {
+    {AFX_IDS_IDLEMESSAGE, "Ready"},
+    {ID_INDICATOR_EXT, "EXT"},
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+    {ID_INDICATOR_OVR, "OVR"},
+    {ID_INDICATOR_REC, "REC"},
     {AFX_IDP_INVALID_FILENAME, "Invalid filename."},
-    {AFX_IDP_FAILED_TO_OPEN_DOC, "Failed to open document."},
-    {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save document."},
-    {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
-    {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
     {AFX_IDP_FILE_TOO_LARGE, "The file is too large to open."},
+    {AFX_IDP_FAILED_TO_START_PRINT, "Failed to start print job."},
     {AFX_IDP_INTERNAL_FAILURE, "Internal application error."},
     {AFX_IDP_COMMAND_FAILURE, "Command failed."},
     {AFX_IDP_FAILED_MEMORY_ALLOC, "Insufficient memory to perform operation."},

@@ -13,6 +13,7 @@ IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)
 IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
 IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
+IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 
 namespace {
 
@@ -183,3 +184,12 @@ int CRgn::OffsetRgn(POINT point) { return ::OffsetRgn(*this, point.x, point.y); 
 int CRgn::GetRgnBox(LPRECT lpRect) const { return ::GetRgnBox(*this, lpRect); }
 BOOL CRgn::PtInRegion(int x, int y) const { return ::PtInRegion(*this, x, y); }
 BOOL CRgn::PtInRegion(POINT point) const { return ::PtInRegion(*this, point.x, point.y); }
+
+CPalette::CPalette() = default;
+CPalette* CPalette::FromHandle(HPALETTE hPalette) { return Wrap<CPalette>(hPalette); }
+BOOL CPalette::CreatePalette(LPLOGPALETTE lpLogPalette) { return Attach(::CreatePalette(lpLogPalette)); }
+int CPalette::GetEntryCount() { return (int)::GetPaletteEntries(*this, 0, 0, NULL); }
+UINT CPalette::GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const
+{
+    return ::GetPaletteEntries(*this, nStartIndex, nNumEntries, lpPaletteColors);
+}

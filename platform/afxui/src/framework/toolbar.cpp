@@ -1,0 +1,269 @@
+// CToolBar: buttons with the images of one bitmap strip, pressed with the
+// mouse; a pressed button sends its command to the frame.
+#include "afxui/afxmsg.h"
+#include "afxui/afxres.h"
+#include "afxui/ctrlbar.h"
+#include "afxui/docview.h"
+
+IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+namespace {
+
+// The width of a separator that was given none.
+constexpr int kSeparatorWidth = 8;
+
+// The toolbar's states from the update handlers.
+class CToolCmdUI : public CCmdUI {
+public:
+    CToolBar* m_pToolBar = NULL;
+
+    void Enable(BOOL bOn) override
+    {
+        m_bEnableChanged = TRUE;
+        UINT nStyle = m_pToolBar->GetButtonStyle((int)m_nIndex) & ~TBBS_DISABLED;
+        if (!bOn)
+            nStyle = (nStyle | TBBS_DISABLED) & ~TBBS_PRESSED;
+        m_pToolBar->SetButtonStyle((int)m_nIndex, nStyle);
+    }
+    void SetCheck(int nCheck) override
+    {
+        UINT nStyle = m_pToolBar->GetButtonStyle((int)m_nIndex) & ~TBBS_CHECKED;
+        if (nCheck != 0)
+            nStyle |= TBBS_CHECKED;
+        m_pToolBar->SetButtonStyle((int)m_nIndex, nStyle | TBBS_CHECKBOX);
+    }
+    void SetText(LPCSTR) override {}
+};
+
+} // namespace
+
+CToolBar::CToolBar() : m_sizeButton(23, 22), m_sizeImage(16, 15), m_dwCtrlStyle(0), m_nPressed(-1)
+{
+    SetBorders(1, 1, 1, 1);
+}
+
+CToolBar::~CToolBar() = default;
+
+BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
+{
+    return CreateEx(pParentWnd, 0, dwStyle, CRect(1, 1, 1, 1), nID);
+}
+
+BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect rcBorders, UINT nID)
+{
+    m_dwCtrlStyle = dwCtrlStyle;
+    SetBorders(rcBorders.left, rcBorders.top, rcBorders.right, rcBorders.bottom);
+    return CreateBar(pParentWnd, dwStyle, nID);
+}
+
+void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
+{
+    m_sizeButton = sizeButton;
+    m_sizeImage = sizeImage;
+    Invalidate();
+}
+
+BOOL CToolBar::LoadBitmap(UINT nIDResource)
+{
+    return LoadBitmap(MAKEINTRESOURCEA(nIDResource));
+}
+
+BOOL CToolBar::LoadBitmap(LPCSTR lpszResourceName)
+{
+    m_bitmap.DeleteObject();
+    return m_bitmap.LoadBitmap(lpszResourceName);
+}
+
+BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
+{
+    m_buttons.clear();
+    int image = 0;
+    for (int i = 0; i < nIDCount; i++) {
+        const UINT nID = lpIDArray != NULL ? lpIDArray[i] : 0;
+        if (nID == ID_SEPARATOR)
+            m_buttons.push_back(Button{0, TBBS_SEPARATOR, kSeparatorWidth});
+        else
+            m_buttons.push_back(Button{nID, TBBS_BUTTON, image++});
+    }
+    if (m_hWnd != NULL)
+        Invalidate();
+    return TRUE;
+}
+
+int CToolBar::CommandToIndex(UINT nIDFind) const
+{
+    for (int i = 0; i < GetCount(); i++) {
+        if (m_buttons[i].nID == nIDFind)
+            return i;
+    }
+    return -1;
+}
+
+UINT CToolBar::GetItemID(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() ? m_buttons[nIndex].nID : 0;
+}
+
+void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const
+{
+    // Buttons run left to right after the gripper and the left border.
+    int x = m_cxLeftBorder + ((m_dwStyle & CBRS_GRIPPER) ? 6 : 0);
+    const int y = m_cyTopBorder;
+    *lpRect = RECT{0, 0, 0, 0};
+    for (int i = 0; i < GetCount() && i <= nIndex; i++) {
+        const Button& button = m_buttons[i];
+        const int width = (button.nStyle & TBBS_SEPARATOR) ? button.iImage : m_sizeButton.cx;
+        if (i == nIndex)
+            *lpRect = RECT{x, y, x + width, y + m_sizeButton.cy};
+        x += width;
+    }
+}
+
+UINT CToolBar::GetButtonStyle(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() ? m_buttons[nIndex].nStyle : 0;
+}
+
+void CToolBar::SetButtonStyle(int nIndex, UINT nStyle)
+{
+    if (nIndex < 0 || nIndex >= GetCount() || m_buttons[nIndex].nStyle == nStyle)
+        return;
+    m_buttons[nIndex].nStyle = nStyle;
+    if (m_hWnd != NULL) {
+        CRect rect;
+        GetItemRect(nIndex, &rect);
+        InvalidateRect(&rect);
+    }
+}
+
+void CToolBar::GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const
+{
+    nID = GetItemID(nIndex);
+    nStyle = GetButtonStyle(nIndex);
+    iImage = nIndex >= 0 && nIndex < GetCount() ? m_buttons[nIndex].iImage : 0;
+}
+
+void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return;
+    m_buttons[nIndex] = Button{nID, nStyle, iImage};
+    if (m_hWnd != NULL)
+        Invalidate();
+}
+
+CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    CRect last(0, 0, 0, 0);
+    if (GetCount() > 0)
+        GetItemRect(GetCount() - 1, &last);
+    CSize size(last.right + m_cxRightBorder, m_cyTopBorder + m_sizeButton.cy + m_cyBottomBorder);
+    if (bStretch && m_pDockSite != NULL && bHorz) {
+        CRect client;
+        m_pDockSite->GetClientRect(&client);
+        size.cx = client.Width();
+    }
+    return size;
+}
+
+int CToolBar::HitTest(CPoint point) const
+{
+    for (int i = 0; i < GetCount(); i++) {
+        CRect rect;
+        GetItemRect(i, &rect);
+        if (rect.PtInRect(point))
+            return (m_buttons[i].nStyle & TBBS_SEPARATOR) ? -1 : i;
+    }
+    return -1;
+}
+
+void CToolBar::OnPaint()
+{
+    CPaintDC dc(this);
+    DrawBackground(&dc);
+    CDC images;
+    images.CreateCompatibleDC(&dc);
+    CBitmap* pOld = m_bitmap.GetSafeHandle() != NULL ? images.SelectObject(&m_bitmap) : NULL;
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    for (int i = 0; i < GetCount(); i++) {
+        const Button& button = m_buttons[i];
+        CRect rect;
+        GetItemRect(i, &rect);
+        if (button.nStyle & TBBS_SEPARATOR) {
+            const int x = rect.left + rect.Width() / 2;
+            dc.FillSolidRect(x - 1, rect.top + 2, 1, rect.Height() - 4, shadow);
+            dc.FillSolidRect(x, rect.top + 2, 1, rect.Height() - 4, light);
+            continue;
+        }
+        if (button.nStyle & (TBBS_CHECKED | TBBS_PRESSED))
+            dc.Draw3dRect(&rect, shadow, light);
+        else if (!(m_dwCtrlStyle & TBSTYLE_FLAT))
+            dc.Draw3dRect(&rect, light, shadow);
+        if (pOld == NULL && m_bitmap.GetSafeHandle() == NULL)
+            continue;
+        const int x = rect.left + (rect.Width() - m_sizeImage.cx) / 2;
+        const int y = rect.top + (rect.Height() - m_sizeImage.cy) / 2;
+        dc.BitBlt(x, y, m_sizeImage.cx, m_sizeImage.cy, &images, button.iImage * m_sizeImage.cx, 0, SRCCOPY);
+        if (button.nStyle & TBBS_DISABLED) {
+            // Greyed out: the face colour over every other pixel row.
+            for (int row = y; row < y + m_sizeImage.cy; row += 2)
+                dc.FillSolidRect(x, row, m_sizeImage.cx, 1, ::GetSysColor(COLOR_BTNFACE));
+        }
+    }
+    if (pOld != NULL)
+        images.SelectObject(pOld);
+}
+
+void CToolBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    const int index = HitTest(point);
+    if (index < 0 || (m_buttons[index].nStyle & TBBS_DISABLED)) {
+        CControlBar::OnLButtonDown(nFlags, point);
+        return;
+    }
+    m_nPressed = index;
+    SetButtonStyle(index, m_buttons[index].nStyle | TBBS_PRESSED);
+    SetCapture();
+}
+
+void CToolBar::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_nPressed < 0) {
+        CControlBar::OnLButtonUp(nFlags, point);
+        return;
+    }
+    const int index = m_nPressed;
+    m_nPressed = -1;
+    ::ReleaseCapture();
+    SetButtonStyle(index, m_buttons[index].nStyle & ~TBBS_PRESSED);
+    // Released elsewhere: the user changed his mind.
+    if (HitTest(point) != index || (m_buttons[index].nStyle & TBBS_DISABLED))
+        return;
+    CWnd* pOwner = GetOwner();
+    if (pOwner != NULL)
+        pOwner->SendMessage(WM_COMMAND, MAKEWPARAM(m_buttons[index].nID, 0), 0);
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    CToolCmdUI state;
+    state.m_pToolBar = this;
+    state.m_pOther = this;
+    state.m_nIndexMax = (UINT)GetCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
+        const Button& button = m_buttons[state.m_nIndex];
+        if (button.nStyle & TBBS_SEPARATOR)
+            continue;
+        state.m_nID = button.nID;
+        state.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+    // Windows on the bar (a combo box) follow their own handlers.
+    UpdateDialogControls(pTarget, bDisableIfNoHndler);
+}
