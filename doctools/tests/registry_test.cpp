@@ -67,7 +67,8 @@ TEST_F(RegistryTest, ValuesReadBackByTheirTypes)
     Var number;
     Read(&number);
     EXPECT_EQ(number.lVal, 0x01020304);
-    EXPECT_EQ(GetLong(reg.dispatch(), DISPID_REG_VALUETYPE), REG_DWORD) << "written least significant byte first";
+    EXPECT_EQ(GetLong(reg.dispatch(), DISPID_REG_VALUETYPE), REG_DWORD_BIG_ENDIAN)
+        << "a big-endian value keeps its type and byte order";
     Write(REG_DWORD, Text(u"not a number"));
     Var unchanged;
     Read(&unchanged);
@@ -139,7 +140,7 @@ TEST_F(RegistryTest, ListingsFillOneBasedArrays)
     EXPECT_TRUE(list(DISPID_REG_ENUMERATEVALUES, names));
     EXPECT_EQ(names, (std::vector<std::u16string>{u"one", u"two"}));
     Put(reg.dispatch(), DISPID_REG_SECTIONKEY, Text(u"Software\\Missing"));
-    EXPECT_TRUE(list(DISPID_REG_ENUMERATEVALUES, names));
+    EXPECT_FALSE(list(DISPID_REG_ENUMERATEVALUES, names)) << "a key that cannot be opened is a failure";
     EXPECT_TRUE(names.empty());
 }
 

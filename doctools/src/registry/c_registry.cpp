@@ -1,6 +1,7 @@
 #include "c_registry.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "com/safearray.h"
@@ -225,14 +226,15 @@ STDMETHODIMP cRegistry::get_Value(VARIANT* retval)
     return S_OK;
 }
 
-void cRegistry::WriteValue(const VARIANT& given)
+LSTATUS cRegistry::WriteValue(const VARIANT& given)
 {
     const VARIANT& value = given.vt == (VT_VARIANT | VT_BYREF) && given.pvarVal ? *given.pvarVal : given;
     HKEY key = NULL;
     DWORD disposition = 0;
-    if (RegCreateKeyExA(Root(), ToAnsi(m_sectionKey).c_str(), 0, NULL, REG_OPTION_NON_VOLATILE, kAllAccess, NULL,
-                        &key, &disposition) != ERROR_SUCCESS)
-        return;
+    LSTATUS rc = RegCreateKeyExA(Root(), ToAnsi(m_sectionKey).c_str(), 0, NULL, REG_OPTION_NON_VOLATILE, kAllAccess,
+                                 NULL, &key, &disposition);
+    if (rc != ERROR_SUCCESS)
+        return rc;
     const std::string name = ToAnsi(m_valueKey);
     switch (m_valueType) {
     case REG_SZ:
@@ -245,8 +247,8 @@ void cRegistry::WriteValue(const VARIANT& given)
         const bool expands = percent != ZString::npos && text.find(u'%', percent + 2) != ZString::npos;
         std::string bytes = ToAnsi(text);
         bytes.push_back('\0');
-        RegSetValueExA(key, name.c_str(), 0, expands ? REG_EXPAND_SZ : REG_SZ,
-                       reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+        rc = RegSetValueExA(key, name.c_str(), 0, expands ? REG_EXPAND_SZ : REG_SZ,
+                            reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
         break;
     }
     case REG_BINARY:
@@ -257,8 +259,8 @@ void cRegistry::WriteValue(const VARIANT& given)
             const size_t count = upper >= lower ? static_cast<size_t>(upper - lower + 1) : 0;
             void* cells = NULL;
             SafeArrayAccessData(value.parray, &cells);
-            RegSetValueExA(key, name.c_str(), 0, REG_BINARY, static_cast<const BYTE*>(cells),
-                           static_cast<DWORD>(count));
+            rc = RegSetValueExA(key, name.c_str(), 0, REG_BINARY, static_cast<const BYTE*>(cells),
+                                static_cast<DWORD>(count));
             SafeArrayUnaccessData(value.parray);
         }
         break;
@@ -266,22 +268,28 @@ void cRegistry::WriteValue(const VARIANT& given)
     case REG_DWORD_BIG_ENDIAN:
         if (value.vt == VT_I2 || value.vt == VT_I4) {
             const int32_t number = value.vt == VT_I2 ? value.iVal : value.lVal;
-            // Least significant byte first, whatever the type asked for.
+            // In the byte order the type names, so other readers of a
+            // big-endian value get the same number.
             const uint32_t bits = static_cast<uint32_t>(number);
-            const BYTE bytes[4] = {static_cast<BYTE>(bits), static_cast<BYTE>(bits >> 8), static_cast<BYTE>(bits >> 16),
-                                   static_cast<BYTE>(bits >> 24)};
-            RegSetValueExA(key, name.c_str(), 0, REG_DWORD, bytes, sizeof bytes);
+            BYTE bytes[4] = {static_cast<BYTE>(bits), static_cast<BYTE>(bits >> 8), static_cast<BYTE>(bits >> 16),
+                             static_cast<BYTE>(bits >> 24)};
+            if (m_valueType == REG_DWORD_BIG_ENDIAN)
+                std::swap(bytes[0], bytes[3]), std::swap(bytes[1], bytes[2]);
+            rc = RegSetValueExA(key, name.c_str(), 0, static_cast<DWORD>(m_valueType), bytes, sizeof bytes);
         }
         break;
     default:
         break;
     }
     RegCloseKey(key);
+    return rc;
 }
 
 STDMETHODIMP cRegistry::put_Value(VARIANT value)
 {
-    WriteValue(value);
+    // A value the system would not take is the client's to know about.
+    if (WriteValue(value) != ERROR_SUCCESS)
+        ZefRaise(kZefPermissionDenied);
     return S_OK;
 }
 
@@ -291,8 +299,14 @@ STDMETHODIMP cRegistry::EnumerateValues(SAFEARRAY** sKeyNames, long* iKeyCount, 
     ResetNames(sKeyNames);
     OpenKey key(Root(), m_sectionKey, kReadValues);
     DWORD longest = 0;
-    if (key && RegQueryInfoKeyA(key.get(), NULL, NULL, NULL, NULL, NULL, NULL, NULL, &longest, NULL, NULL, NULL) ==
-                   ERROR_SUCCESS) {
+    // A key that cannot be read is no empty list.
+    if (!key ||
+        RegQueryInfoKeyA(key.get(), NULL, NULL, NULL, NULL, NULL, NULL, NULL, &longest, NULL, NULL, NULL) !=
+            ERROR_SUCCESS) {
+        *retval = 0;
+        return S_OK;
+    }
+    {
         for (DWORD index = 0;; ++index) {
             std::string name(longest + 1, '\0');
             DWORD length = longest + 1;

@@ -39,7 +39,7 @@ public:
 
 private:
     HKEY Root() const;
-    void WriteValue(const VARIANT& value);
+    LSTATUS WriteValue(const VARIANT& value);
     void WriteClassValue(const ZString& section, const ZString& text);
     void ReadValue(VARIANT* result);
 
