@@ -270,8 +270,12 @@ protected:
     void TypeInActiveView(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
         CView* pView = Frame()->GetActiveView();
+        // Keys reach the focus of the active window only.
+        QWidget* frame = uitest::Widget(m_hFrame);
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame);
         pView->SetFocus();
-        uitest::ProcessEvents(10);
+        uitest::ProcessEvents(20);
         QTest::keyClick(uitest::Widget(pView->m_hWnd), key, modifiers);
     }
 

@@ -7,6 +7,7 @@
 
 #include "afx/msgbox_capture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
@@ -32,9 +33,15 @@ std::string Text(HWND hDlg, int id)
 // The user types into the field and moves on with Tab.
 void TypeAndLeave(HWND hDlg, int id, const char* text)
 {
+    // Focus moves only within the active window.
+    QWidget* dialog = uitest::Widget(hDlg);
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog);
+    uitest::ProcessEvents(20);
     Type(hDlg, id, text);
-    QTest::keyClick(uitest::DialogItemWidget(hDlg, id), Qt::Key_Tab);
     uitest::ProcessEvents(10);
+    QTest::keyClick(uitest::DialogItemWidget(hDlg, id), Qt::Key_Tab);
+    uitest::ProcessEvents(20);
 }
 
 void Choose(HWND hDlg, int id, const char* text)
