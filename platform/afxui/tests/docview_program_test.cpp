@@ -7,6 +7,9 @@
 #include "afx/msgbox_capture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -159,7 +162,7 @@ protected:
         if (CFrameWnd::OnCreate(lpcs) == -1)
             return -1;
         static const UINT buttons[] = {ID_SEPARATOR, ID_FILE_NEW, ID_FILE_SAVE, ID_SEPARATOR, IDM_APPEND};
-        if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER,
+        if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS,
                                    CRect(1, 1, 1, 1)) ||
             !m_wndToolBar.LoadBitmap(IDB_NOTES_TOOLBAR) || !m_wndToolBar.SetButtons(buttons, 5))
             return -1;
@@ -267,8 +270,12 @@ protected:
     void TypeInActiveView(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
         CView* pView = Frame()->GetActiveView();
+        // Keys reach the focus of the active window only.
+        QWidget* frame = uitest::Widget(m_hFrame);
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame);
         pView->SetFocus();
-        uitest::ProcessEvents(10);
+        uitest::ProcessEvents(20);
         QTest::keyClick(uitest::Widget(pView->m_hWnd), key, modifiers);
     }
 
@@ -336,6 +343,18 @@ TEST_F(DocViewProgramTest, EditSaveReopenAndCloseThroughMenusKeysAndToolbar)
     TypeInActiveView(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(4u, Doc()->m_lines.size());
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pFrame->m_wndDialogBar.m_hWnd, IDM_APPEND)));
+
+    // Resting the mouse on a button shows its tip.
+    {
+        CRect rect;
+        pFrame->m_wndToolBar.GetItemRect(4, &rect);
+        QWidget* bar = uitest::Widget(pFrame->m_wndToolBar.m_hWnd);
+        const QPoint at(rect.CenterPoint().x, rect.CenterPoint().y);
+        QHelpEvent help(QEvent::ToolTip, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &help);
+        EXPECT_EQ("Append Line", QToolTip::text().toStdString());
+        QToolTip::hideText();
+    }
 
     // The toolbar's combo box reports to the frame.
     auto* combo = static_cast<QComboBox*>(uitest::Widget(pFrame->m_wndZoom.m_hWnd));

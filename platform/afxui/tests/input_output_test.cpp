@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QScrollBar>
 #include <QTest>
 
@@ -223,6 +226,73 @@ TEST(ClipboardTest, TextFromOtherProgramsAndFormatsOfOurOwn)
     EXPECT_FALSE(::IsClipboardFormatAvailable(CF_TEXT));
     ::CloseClipboard();
     EXPECT_FALSE(::CloseClipboard()); // not open
+}
+
+} // namespace
+
+namespace {
+
+class DropTargetWnd : public CWnd {
+public:
+    std::vector<std::string> files;
+    CPoint point;
+
+    BOOL CreatePopup(DWORD exStyle)
+    {
+        return CreateEx(exStyle, AfxRegisterWndClass(0), "Drop", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
+                        NULL, NULL);
+    }
+
+protected:
+    afx_msg void OnDropFiles(HDROP hDrop)
+    {
+        const UINT count = ::DragQueryFile(hDrop, 0xFFFFFFFF, NULL, 0);
+        for (UINT i = 0; i < count; i++) {
+            char path[MAX_PATH] = "";
+            ::DragQueryFile(hDrop, i, path, sizeof path);
+            files.push_back(path);
+        }
+        ::DragQueryPoint(hDrop, &point);
+        ::DragFinish(hDrop);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DropTargetWnd, CWnd)
+    ON_WM_DROPFILES()
+END_MESSAGE_MAP()
+
+// As the file manager drops the files at the point.
+bool DropOn(QWidget* widget, const QStringList& paths, QPoint at)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    return drop.isAccepted();
+}
+
+TEST(DroppedFilesTest, AWindowThatAcceptsFilesGetsTheirPathsAndThePoint)
+{
+    DropTargetWnd target;
+    ASSERT_TRUE(target.CreatePopup(WS_EX_ACCEPTFILES));
+    EXPECT_TRUE(DropOn(uitest::Widget(target.m_hWnd), {"/tmp/a.duv", "/tmp/b c.otf"}, QPoint(25, 30)));
+    EXPECT_EQ((std::vector<std::string>{"/tmp/a.duv", "/tmp/b c.otf"}), target.files);
+    EXPECT_EQ(CPoint(25, 30), target.point);
+
+    // Once it stops accepting, drops are refused.
+    target.DragAcceptFiles(FALSE);
+    target.files.clear();
+    EXPECT_FALSE(DropOn(uitest::Widget(target.m_hWnd), {"/tmp/c.txt"}, QPoint(5, 5)));
+    EXPECT_TRUE(target.files.empty());
+    target.DestroyWindow();
 }
 
 } // namespace

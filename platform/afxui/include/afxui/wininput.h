@@ -86,3 +86,13 @@ UINT EnumClipboardFormats(UINT format);
 HWND GetClipboardOwner();
 
 #define RegisterClipboardFormat RegisterClipboardFormatA
+
+// Files dropped from the file manager: a window that accepts them gets
+// WM_DROPFILES with the drop, which it frees with DragFinish.
+void DragAcceptFiles(HWND hWnd, BOOL fAccept);
+// iFile 0xFFFFFFFF: the number of files; a NULL buffer: the length of one.
+UINT DragQueryFileA(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch);
+BOOL DragQueryPoint(HDROP hDrop, LPPOINT lppt);
+void DragFinish(HDROP hDrop);
+#define DragQueryFile DragQueryFileA
+

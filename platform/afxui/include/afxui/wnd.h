@@ -216,6 +216,7 @@ public:
     void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
     void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = NULL, LPCRECT lpClipRect = NULL);
     BOOL OpenClipboard();
+    void DragAcceptFiles(BOOL bAccept = TRUE);
 
     // The menu bar of a top-level window.
     CMenu* GetMenu() const;

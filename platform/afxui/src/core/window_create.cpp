@@ -8,6 +8,7 @@
 #include "window_record.h"
 #include "window_widget.h"
 
+#include "afxui/wininput.h"
 #include "afxui/winmenu.h"
 
 #include "afxui/winqueue.h"
@@ -132,6 +133,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     NotifyWindowCreated(hWnd);
     if (!child && hMenu != nullptr)
         SetMenu(hWnd, hMenu);
+    if (dwExStyle & WS_EX_ACCEPTFILES)
+        DragAcceptFiles(hWnd, TRUE);
 
     if (SendMessageA(hWnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == FALSE) {
         FailCreate(hWnd);

@@ -4,6 +4,14 @@
 #include "afxui/afxres.h"
 #include "afxui/ctrlbar.h"
 #include "afxui/docview.h"
+#include "display.h"
+#include "window_record.h"
+
+#include "afx/resources.h"
+
+#include <QHelpEvent>
+#include <cstring>
+#include <QToolTip>
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
@@ -41,6 +49,50 @@ public:
     void SetText(LPCSTR) override {}
 };
 
+// The tip of a button: its command string after the line break (the part
+// before it is the status bar's prompt).
+CString TipOf(UINT nID)
+{
+    char text[512] = "";
+    if (AfxLoadString(nID, text, sizeof text) <= 0)
+        return CString();
+    const char* lineBreak = std::strchr(text, '\n');
+    return lineBreak != NULL ? CString(lineBreak + 1) : CString();
+}
+
+// The tip of the button under the point, empty over gaps and separators.
+CString TipAt(const CToolBar* pBar, CPoint point)
+{
+    for (int i = 0; i < pBar->GetCount(); i++) {
+        CRect rect;
+        pBar->GetItemRect(i, &rect);
+        if (!(pBar->GetButtonStyle(i) & TBBS_SEPARATOR) && rect.PtInRect(point))
+            return TipOf(pBar->GetItemID(i));
+    }
+    return CString();
+}
+
+// Shows the tips of a toolbar's buttons (CBRS_TOOLTIPS).
+class TipFilter : public QObject {
+public:
+    TipFilter(CToolBar* pBar, QObject* parent) : QObject(parent), m_pBar(pBar) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* help = static_cast<QHelpEvent*>(event);
+        const CString tip = TipAt(m_pBar, CPoint(help->pos().x(), help->pos().y()));
+        if (tip.IsEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), afxui::FromAnsi(tip));
+        return true;
+    }
+
+private:
+    CToolBar* m_pBar;
+};
+
 } // namespace
 
 CToolBar::CToolBar() : m_sizeButton(23, 22), m_sizeImage(16, 15), m_dwCtrlStyle(0), m_nPressed(-1)
@@ -59,7 +111,13 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
 {
     m_dwCtrlStyle = dwCtrlStyle;
     SetBorders(rcBorders.left, rcBorders.top, rcBorders.right, rcBorders.bottom);
-    return CreateBar(pParentWnd, dwStyle, nID);
+    if (!CreateBar(pParentWnd, dwStyle, nID))
+        return FALSE;
+    if (dwStyle & CBRS_TOOLTIPS) {
+        QWidget* widget = afxui::WidgetOf(m_hWnd);
+        widget->installEventFilter(new TipFilter(this, widget)); // goes with the widget
+    }
+    return TRUE;
 }
 
 void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)

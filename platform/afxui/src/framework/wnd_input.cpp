@@ -100,3 +100,8 @@ BOOL CWnd::OpenClipboard()
 {
     return ::OpenClipboard(m_hWnd);
 }
+
+void CWnd::DragAcceptFiles(BOOL bAccept)
+{
+    ::DragAcceptFiles(m_hWnd, bAccept);
+}
