@@ -94,9 +94,13 @@ BOOL CTMDaoEngine::PrepareReplaceLanguage(const UpdateRequest& request)
         const LCID lcid = TMGetLCID(lpszTarget);
         if (lcid == 0)
             return FALSE;
-        RegisterLanguage(FALSE, lpszTarget, request.nFlags);
-        m_store.bSourcePostingsWanted = FALSE;
-        m_store.bTargetIndexExists = IndexTableExists(lpszTarget);
+        {
+            CTMTransaction settle(m_pDatabase);
+            RegisterLanguage(FALSE, lpszTarget, request.nFlags);
+            m_store.bSourcePostingsWanted = FALSE;
+            m_store.bTargetIndexExists = IndexTableExists(lpszTarget);
+            settle.Commit();
+        }
         if (!OpenTargetTables(lpszTarget, TRUE, FALSE, request.nFlags))
             return FALSE;
         m_store.lcidTarget = lcid;
@@ -125,14 +129,21 @@ BOOL CTMDaoEngine::PrepareUpdateLanguages(const UpdateRequest& request)
     const LCID lcidTarget = request.strTrnLang == "zz-zz" ? lcidSource : TMGetLCID(lpszTarget);
     if (lcidSource == 0 || lcidTarget == 0)
         return FALSE;
-    RegisterLanguagePair(FALSE, lpszSource, lpszTarget, request.nFlags);
-    m_store.bSourcePostingsWanted = TRUE;
-    if (m_nOptions & TMOPT_SKIP_INDEX_CHECK) {
-        m_store.bTargetIndexExists = TRUE;
-    } else {
-        if (!IndexTableExists(lpszSource) && CreateIndexTable(lpszSource))
-            CreateIndexKey(lpszSource);
-        m_store.bTargetIndexExists = IndexTableExists(lpszTarget);
+    {
+        // Read and made under the write lock: two users registering the
+        // same languages at once neither wait for each other's reads
+        // (where one of them would be refused) nor make a table twice.
+        CTMTransaction settle(m_pDatabase);
+        RegisterLanguagePair(FALSE, lpszSource, lpszTarget, request.nFlags);
+        m_store.bSourcePostingsWanted = TRUE;
+        if (m_nOptions & TMOPT_SKIP_INDEX_CHECK) {
+            m_store.bTargetIndexExists = TRUE;
+        } else {
+            if (!IndexTableExists(lpszSource) && CreateIndexTable(lpszSource))
+                CreateIndexKey(lpszSource);
+            m_store.bTargetIndexExists = IndexTableExists(lpszTarget);
+        }
+        settle.Commit();
     }
     if (!OpenSourceTables(lpszSource, TRUE, FALSE, request.nFlags) ||
         !OpenTargetTables(lpszTarget, TRUE, FALSE, request.nFlags))
