@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "dao/engine.h"
 #include "dao/exception.h"
@@ -21,14 +23,20 @@ int g_lockTimeout = 2000;
 // Change stamps come from one sequence, so no two databases share one.
 std::atomic<unsigned long long> g_changeStamps{0};
 
-// Waits in short steps while another user holds the lock, up to the lock
-// timeout as it is set at the time (not when the file was opened).
+// Waits while another user holds the lock, up to the lock timeout as it is
+// set at the time (not when the file was opened), measured by the clock.
+// The steps are short: a writer that ends its unit of work and begins the
+// next leaves the file free only for a moment, and a waiting writer that
+// looked less often would miss every such moment for the whole wait.
 int WaitForLock(void*, int attempt)
 {
-    constexpr int kStep = 10;
-    if (static_cast<long long>(attempt) * kStep >= g_lockTimeout)
+    thread_local std::chrono::steady_clock::time_point waitingSince;
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0)
+        waitingSince = now;
+    if (now - waitingSince >= std::chrono::milliseconds(g_lockTimeout))
         return 0;
-    sqlite3_sleep(kStep);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
     return 1;
 }
 

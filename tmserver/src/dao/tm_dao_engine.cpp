@@ -23,12 +23,12 @@ CTMDaoEngine::~CTMDaoEngine()
 int CTMDaoEngine::OpenTargetTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags)
 {
     // Table-type sets with their key index current: rows are found by Seek.
-    return OpenLanguageTables(TargetTables(), lpszLang, bForUpdate, bSecondDb, nUpdateFlags, TRUE);
+    return OpenLanguageTables(m_target, lpszLang, bForUpdate, bSecondDb, nUpdateFlags, TRUE);
 }
 
 int CTMDaoEngine::OpenSourceTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags)
 {
-    return OpenLanguageTables(SourceTables(), lpszLang, bForUpdate, bSecondDb, nUpdateFlags, TRUE);
+    return OpenLanguageTables(m_source, lpszLang, bForUpdate, bSecondDb, nUpdateFlags, TRUE);
 }
 
 void CTMDaoEngine::ExecuteSQL(LPCSTR lpszSQL, BOOL bSecondDb)
@@ -54,10 +54,10 @@ int CTMDaoEngine::OpenSecondDatabase(LPCSTR lpszFileName)
 
 void CTMDaoEngine::CloseAll()
 {
-    m_pSourceDataSet.Close();
-    m_pSourceAuxSet.Close();
-    m_pTargetDataSet.Close();
-    m_pTargetAuxSet.Close();
+    m_source.data.Close();
+    m_source.aux.Close();
+    m_target.data.Close();
+    m_target.aux.Close();
     m_pExportSet.Close();
     if (m_pSecondDatabase == NULL)
         return;

@@ -19,10 +19,9 @@
 
 CTMEngine::CTMEngine()
     : m_pDatabase(new CDaoDatabase), m_pSecondDatabase(NULL), m_pWorkspace(NULL), m_pSecondWorkspace(NULL),
-      m_strUserName(TMReadUserName()), m_nLastSourceID(0), m_nLastProjectID(0), m_dVersion(1.09),
+      m_strUserName(TMReadUserName()), m_dVersion(1.09),
       m_dFileVersion(0), m_nSubVersion(0), m_nFileSubVersion(0), m_nOptions(0), m_bReadOnly(FALSE),
-      m_nLastErrorCode(0), m_nPumpDepth(0), m_lcidUpdateSource(0), m_lcidUpdateTarget(0),
-      m_bSourcePostingsWanted(FALSE)
+      m_nLastErrorCode(0), m_nPumpDepth(0)
 {
     ResetLanguageCaches();
 }
@@ -48,10 +47,10 @@ void CTMEngine::ClearLastError()
 
 void CTMEngine::CloseRecordsets()
 {
-    m_pTargetDataSet.Close();
-    m_pTargetAuxSet.Close();
-    m_pSourceDataSet.Close();
-    m_pSourceAuxSet.Close();
+    m_target.data.Close();
+    m_target.aux.Close();
+    m_source.data.Close();
+    m_source.aux.Close();
     m_pLangSet.Close();
     m_pSelectionSet.Close();
     m_pMatchTextSet.Close();
@@ -66,17 +65,41 @@ void CTMEngine::CloseRecordsets()
 
 void CTMEngine::ResetLanguageCaches()
 {
-    std::memset(m_szTargetLang, 0, sizeof m_szTargetLang);
-    std::memset(m_szSourceLang, 0, sizeof m_szSourceLang);
-    std::memset(m_szUpdateSourceLang, 0, sizeof m_szUpdateSourceLang);
-    std::memset(m_szUpdateTargetLang, 0, sizeof m_szUpdateTargetLang);
-    m_bTargetForUpdate = FALSE;
-    m_bTargetSecondDb = FALSE;
-    m_bSourceForUpdate = FALSE;
-    m_bSourceSecondDb = FALSE;
-    m_nUpdateSourceCodePage = 0;
-    m_nUpdateTargetCodePage = 0;
-    m_bTargetIndexExists = FALSE;
+    m_target.Close();
+    m_source.Close();
+    m_store.ForgetLanguages();
+}
+
+void TMLanguageCursors::Close()
+{
+    data.Close();
+    aux.Close();
+    std::memset(szLang, 0, sizeof szLang);
+    bForUpdate = FALSE;
+    bSecondDb = FALSE;
+}
+
+TMStoreState::TMStoreState() = default;
+TMStoreState::~TMStoreState() = default;
+
+void TMStoreState::ForgetLanguages()
+{
+    std::memset(szSourceLang, 0, sizeof szSourceLang);
+    std::memset(szTargetLang, 0, sizeof szTargetLang);
+    bTargetIndexExists = FALSE;
+}
+
+void TMStoreState::Reset()
+{
+    ForgetLanguages();
+    lcidSource = 0;
+    lcidTarget = 0;
+    strLastPairSource.Empty();
+    strLastPairTarget.Empty();
+    strLastSourceName.Empty();
+    nLastSourceID = 0;
+    strLastProjectName.Empty();
+    nLastProjectID = 0;
 }
 
 void CTMEngine::ClearState()
@@ -86,8 +109,8 @@ void CTMEngine::ClearState()
     m_strDupTargetLang.Empty();
     m_duplicates.clear();
     m_search.m_strTargetLang.Empty();
-    m_strLastSourceName.Empty();
-    m_strLastProjectName.Empty();
+    m_store.strLastSourceName.Empty();
+    m_store.strLastProjectName.Empty();
     CloseRecordsets();
 }
 
@@ -97,16 +120,9 @@ void CTMEngine::Reset()
     FreeWordTrees();
     m_indexCache.Clear();
     m_search.Reset();
-    m_strLastSourceName.Empty();
-    m_nLastSourceID = 0;
-    m_strLastProjectName.Empty();
-    m_nLastProjectID = 0;
     m_strConditions.Empty();
     ResetLanguageCaches();
-    m_strLastPairSource.Empty();
-    m_strLastPairTarget.Empty();
-    m_lcidUpdateSource = 0;
-    m_lcidUpdateTarget = 0;
+    m_store.Reset();
 }
 
 void CTMEngine::Close()

@@ -20,27 +20,17 @@ constexpr long kUpdateWithFormat = 0x10;
 
 } // namespace
 
-CTMEngine::LanguageTables CTMEngine::TargetTables()
-{
-    return {m_pTargetDataSet, m_pTargetAuxSet, m_szTargetLang, m_bTargetForUpdate, m_bTargetSecondDb};
-}
-
-CTMEngine::LanguageTables CTMEngine::SourceTables()
-{
-    return {m_pSourceDataSet, m_pSourceAuxSet, m_szSourceLang, m_bSourceForUpdate, m_bSourceSecondDb};
-}
-
-int CTMEngine::OpenLanguageTables(LanguageTables tables, LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb,
+int CTMEngine::OpenLanguageTables(TMLanguageCursors& tables, LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb,
                                   long nUpdateFlags, BOOL bTableType)
 {
     const BOOL bWithFormat = (nUpdateFlags & kUpdateWithFormat) != 0;
     const bool isOpen = tables.data.IsMade() || tables.aux.IsMade();
     const bool otherFormat = tables.data.IsMade() && tables.data->m_bFormatString != bWithFormat;
-    if (isOpen && (!SameCode(tables.pszLang, lpszLang) || tables.bForUpdate != bForUpdate ||
+    if (isOpen && (!SameCode(tables.szLang, lpszLang) || tables.bForUpdate != bForUpdate ||
                    tables.bSecondDb != bSecondDb || otherFormat)) {
         tables.data.Close();
         tables.aux.Close();
-        std::memset(tables.pszLang, 0, kTMLangCodeSize);
+        std::memset(tables.szLang, 0, kTMLangCodeSize);
     }
     CDaoDatabase* pDatabase = DatabaseOf(bSecondDb);
     if (!tables.data.IsOpen()) {
@@ -62,8 +52,8 @@ int CTMEngine::OpenLanguageTables(LanguageTables tables, LPCSTR lpszLang, BOOL b
     }
     if (!tables.data.IsOpen() || !tables.aux.IsOpen())
         return 0;
-    std::strncpy(tables.pszLang, lpszLang != NULL ? lpszLang : "", kTMLangCodeSize - 1);
-    tables.pszLang[kTMLangCodeSize - 1] = '\0';
+    std::strncpy(tables.szLang, lpszLang != NULL ? lpszLang : "", kTMLangCodeSize - 1);
+    tables.szLang[kTMLangCodeSize - 1] = '\0';
     tables.bForUpdate = bForUpdate;
     tables.bSecondDb = bSecondDb;
     return 1;
@@ -72,10 +62,10 @@ int CTMEngine::OpenLanguageTables(LanguageTables tables, LPCSTR lpszLang, BOOL b
 int CTMEngine::OpenTargetTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags)
 {
     // The generic engine reads the tables by name as dynasets.
-    return OpenLanguageTables(TargetTables(), lpszLang, bForUpdate, bSecondDb, nUpdateFlags, FALSE);
+    return OpenLanguageTables(m_target, lpszLang, bForUpdate, bSecondDb, nUpdateFlags, FALSE);
 }
 
 int CTMEngine::OpenSourceTables(LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb, long nUpdateFlags)
 {
-    return OpenLanguageTables(SourceTables(), lpszLang, bForUpdate, bSecondDb, nUpdateFlags, FALSE);
+    return OpenLanguageTables(m_source, lpszLang, bForUpdate, bSecondDb, nUpdateFlags, FALSE);
 }

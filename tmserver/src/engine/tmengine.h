@@ -50,6 +50,49 @@ struct TMDuplicatePair {
 
 constexpr int kTMMaxWordTrees = 100;
 
+// The data and aux sets of one language, kept open between calls, and what
+// they were opened for; the two are always open for the same language.
+struct TMLanguageCursors {
+    CTMKeptSet<CTMDataSet> data;
+    CTMKeptSet<CTMAuxSet> aux;
+    char szLang[kTMLangCodeSize] = {};
+    BOOL bForUpdate = FALSE;
+    BOOL bSecondDb = FALSE;
+
+    void Close();
+};
+
+// What storing keeps between calls of Update: the time of the call, the
+// language pair it settled with their locales and what postings it wants,
+// the word lists of both texts, and the names it last looked up.
+struct TMStoreState {
+    TMStoreState();
+    ~TMStoreState();
+
+    COleDateTime now;
+    char szSourceLang[kTMLangCodeSize] = {};
+    char szTargetLang[kTMLangCodeSize] = {};
+    LCID lcidSource = 0;
+    LCID lcidTarget = 0;
+    BOOL bSourcePostingsWanted = FALSE;
+    BOOL bTargetIndexExists = FALSE;
+    std::unique_ptr<CTMWordList> pSourceWords;
+    std::unique_ptr<CTMWordList> pTargetWords;
+    // The last language pair registered and the last names looked up
+    // (one pair each, whichever database answered).
+    CString strLastPairSource;
+    CString strLastPairTarget;
+    CString strLastSourceName;
+    long nLastSourceID = 0;
+    CString strLastProjectName;
+    long nLastProjectID = 0;
+
+    // Forgets the settled languages: the next Update settles them again.
+    void ForgetLanguages();
+    // Forgets everything but the word lists.
+    void Reset();
+};
+
 class CTMEngine {
 public:
     CTMEngine();
@@ -171,7 +214,7 @@ public:
     void RegisterLanguagePair(BOOL bSecondDb, LPCSTR lpszSource, LPCSTR lpszTarget, long nUpdateFlags);
     void RegisterLanguage(BOOL bSecondDb, LPCSTR lpszLang, long nUpdateFlags);
     void SetNow();
-    void GetNow(COleDateTime& now) const { now = m_now; }
+    void GetNow(COleDateTime& now) const { now = m_store.now; }
     void NowLiteral(CString& text);
     int OpenIndexStringCursor(LPCSTR lpszLang, BOOL bForUpdate, long nUpdateFlags);
     // The word index's writer and reader: the index-table cursor ("Index"
@@ -256,10 +299,6 @@ protected:
     CString m_strLastError;
     CString m_strDupSourceLang;
     CString m_strDupTargetLang;
-    CString m_strLastSourceName;
-    long m_nLastSourceID;
-    CString m_strLastProjectName;
-    long m_nLastProjectID;
 
     // Versions.
     double m_dVersion;
@@ -273,10 +312,8 @@ protected:
     int m_nLastErrorCode;
 
     // Recordsets kept between calls.
-    CTMKeptSet<CTMDataSet> m_pTargetDataSet;
-    CTMKeptSet<CTMAuxSet> m_pTargetAuxSet;
-    CTMKeptSet<CTMDataSet> m_pSourceDataSet;
-    CTMKeptSet<CTMAuxSet> m_pSourceAuxSet;
+    TMLanguageCursors m_target;
+    TMLanguageCursors m_source;
     CTMKeptSet<CTMLangSet> m_pLangSet;
     CTMKeptSet<CTMSelectionSet> m_pSelectionSet;
     CTMKeptSet<CTMDataSet> m_pMatchTextSet;
@@ -287,19 +324,6 @@ protected:
     CTMKeptSet<CTMDataSet> m_pIndexStringSet;
     CTMKeptSet<CTMTransIDSet> m_pTransIDSet;
     CTMKeptSet<CTMExportSet> m_pExportSet;
-
-    // Per-language caches.
-    char m_szTargetLang[kTMLangCodeSize];
-    char m_szSourceLang[kTMLangCodeSize];
-    char m_szUpdateSourceLang[kTMLangCodeSize];
-    char m_szUpdateTargetLang[kTMLangCodeSize];
-    BOOL m_bTargetForUpdate;
-    BOOL m_bTargetSecondDb;
-    BOOL m_bSourceForUpdate;
-    BOOL m_bSourceSecondDb;
-    UINT m_nUpdateSourceCodePage;
-    UINT m_nUpdateTargetCodePage;
-    BOOL m_bTargetIndexExists;
 
     // In-memory word indexes: one per language; the postings a search read;
     // what is known of the rows and postings of the index tables.
@@ -322,14 +346,7 @@ protected:
     int m_nPumpDepth;
 
     // Storing units.
-    COleDateTime m_now;
-    LCID m_lcidUpdateSource;
-    LCID m_lcidUpdateTarget;
-    BOOL m_bSourcePostingsWanted;
-    std::unique_ptr<CTMWordList> m_pSourceWords;
-    std::unique_ptr<CTMWordList> m_pTargetWords;
-    CString m_strLastPairSource;
-    CString m_strLastPairTarget;
+    TMStoreState m_store;
     void CloseUpdateCursors();
 
 
@@ -352,17 +369,8 @@ protected:
 
     // OpenTargetTables and OpenSourceTables share this rule; the DAO engine opens table-type sets
     // with their key index current, the generic engine dynasets.
-    struct LanguageTables {
-        CTMKeptSet<CTMDataSet>& data;
-        CTMKeptSet<CTMAuxSet>& aux;
-        char* pszLang;
-        BOOL& bForUpdate;
-        BOOL& bSecondDb;
-    };
-    int OpenLanguageTables(LanguageTables tables, LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb,
+    int OpenLanguageTables(TMLanguageCursors& tables, LPCSTR lpszLang, BOOL bForUpdate, BOOL bSecondDb,
                            long nUpdateFlags, BOOL bTableType);
-    LanguageTables TargetTables();
-    LanguageTables SourceTables();
 };
 
 // The user name the engine writes into new and changed units: the login

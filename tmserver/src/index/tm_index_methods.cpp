@@ -170,7 +170,7 @@ STDMETHODIMP CTMDaoEngine::DeleteIndex(BSTR* bstrLang, LONG* nRetVal)
                    static_cast<LPCSTR>(SqlText(strLang)));
         ExecuteSQL(sql, FALSE);
         // Storing must look for the table again.
-        std::memset(m_szUpdateSourceLang, 0, sizeof m_szUpdateSourceLang);
+        std::memset(m_store.szSourceLang, 0, sizeof m_store.szSourceLang);
         *nRetVal = 0;
     });
 }

@@ -72,13 +72,13 @@ long CTMEngine::GetSourceID(BOOL bSecondDb, LPCSTR lpszName)
 {
     if (lpszName == NULL || *lpszName == '\0')
         return 0;
-    if (m_strLastSourceName == lpszName)
-        return m_nLastSourceID;
+    if (m_store.strLastSourceName == lpszName)
+        return m_store.nLastSourceID;
     const long nId = IdOfName<CTMSourceSet>(*this, DatabaseOf(bSecondDb), lpszName, IDS_SQL_SOURCE_BY_NAME,
                                             IDS_SQL_SOURCES_DESC, &CTMSourceSet::m_SourceID,
                                             &CTMSourceSet::m_SourceName);
-    m_strLastSourceName = lpszName;
-    m_nLastSourceID = nId;
+    m_store.strLastSourceName = lpszName;
+    m_store.nLastSourceID = nId;
     return nId;
 }
 
@@ -86,13 +86,13 @@ long CTMEngine::GetProjectID(BOOL bSecondDb, LPCSTR lpszName)
 {
     if (lpszName == NULL || *lpszName == '\0')
         return 0;
-    if (m_strLastProjectName == lpszName)
-        return m_nLastProjectID;
+    if (m_store.strLastProjectName == lpszName)
+        return m_store.nLastProjectID;
     const long nId = IdOfName<CTMProjectSet>(*this, DatabaseOf(bSecondDb), lpszName, IDS_SQL_PROJECT_BY_NAME,
                                              IDS_SQL_PROJECTS_DESC, &CTMProjectSet::m_ProjectID,
                                              &CTMProjectSet::m_ProjectName);
-    m_strLastProjectName = lpszName;
-    m_nLastProjectID = nId;
+    m_store.strLastProjectName = lpszName;
+    m_store.nLastProjectID = nId;
     return nId;
 }
 
@@ -173,7 +173,7 @@ void CTMEngine::RegisterLanguage(BOOL bSecondDb, LPCSTR lpszLang, long nUpdateFl
 
 void CTMEngine::RegisterLanguagePair(BOOL bSecondDb, LPCSTR lpszSource, LPCSTR lpszTarget, long nUpdateFlags)
 {
-    if (m_strLastPairSource == lpszSource && m_strLastPairTarget == lpszTarget)
+    if (m_store.strLastPairSource == lpszSource && m_store.strLastPairTarget == lpszTarget)
         return;
     CDaoDatabase* pDatabase = DatabaseOf(bSecondDb);
     if (pDatabase == NULL || !pDatabase->IsOpen())
@@ -185,16 +185,16 @@ void CTMEngine::RegisterLanguagePair(BOOL bSecondDb, LPCSTR lpszSource, LPCSTR l
         e->Delete();
         return;
     }
-    m_strLastPairSource = lpszSource;
-    m_strLastPairTarget = lpszTarget;
+    m_store.strLastPairSource = lpszSource;
+    m_store.strLastPairTarget = lpszTarget;
 }
 
 void CTMEngine::SetNow()
 {
-    m_now = COleDateTime::GetCurrentTime();
+    m_store.now = COleDateTime::GetCurrentTime();
 }
 
 void CTMEngine::NowLiteral(CString& text)
 {
-    text = SqlDouble(m_now.m_dt);
+    text = SqlDouble(m_store.now.m_dt);
 }

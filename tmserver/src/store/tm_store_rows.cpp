@@ -31,8 +31,8 @@ WORD Capped(long nValue)
 TMUnitRows CTMDaoEngine::NewUnitRows(long nWords, LPCSTR lpszText, LPCSTR lpszIndexString, LPCSTR lpszFormat,
                                      long nProjectID, long nSourceID) const
 {
-    return {static_cast<LONG>(kUtf8), nWords, lpszText, 0, lpszIndexString, lpszFormat, m_now, m_strUserName,
-            m_now, m_now, m_strUserName, nProjectID, nSourceID};
+    return {static_cast<LONG>(kUtf8), nWords, lpszText, 0, lpszIndexString, lpszFormat, m_store.now, m_strUserName,
+            m_store.now, m_store.now, m_strUserName, nProjectID, nSourceID};
 }
 
 long CTMDaoEngine::StoreUnitRows(const UpdateRequest& request)
@@ -46,18 +46,18 @@ long CTMDaoEngine::StoreUnitRows(const UpdateRequest& request)
     long nSourceID = 0;
 
     if (nFlags & TMUPD_REPLACE) {
-        m_pTargetWords->SetText(request.pszTrn, m_lcidUpdateTarget, 0);
+        m_store.pTargetWords->SetText(request.pszTrn, m_store.lcidTarget, 0);
         // As for a plain update: a text of separators only is a text.
-        if (m_pTargetWords->GetWordListSize() == 0)
+        if (m_store.pTargetWords->GetWordListSize() == 0)
             return 0;
         candidates.Add(static_cast<DWORD>(request.nTID));
         bFound = TRUE;
     } else {
         nProjectID = GetProjectID(FALSE, request.strProject);
         nSourceID = GetSourceID(FALSE, request.strSource);
-        m_pSourceWords->SetText(request.pszSrc, m_lcidUpdateSource, 0);
-        m_pTargetWords->SetText(request.pszTrn, m_lcidUpdateTarget, 0);
-        if (m_pSourceWords->GetWordListSize() == 0 || m_pTargetWords->GetWordListSize() == 0)
+        m_store.pSourceWords->SetText(request.pszSrc, m_store.lcidSource, 0);
+        m_store.pTargetWords->SetText(request.pszTrn, m_store.lcidTarget, 0);
+        if (m_store.pSourceWords->GetWordListSize() == 0 || m_store.pTargetWords->GetWordListSize() == 0)
             return 0;
         if (!(nFlags & TMUPD_ALWAYS_NEW))
             FindSourceUnits(request, candidates, bFound, bSourceDue, nAnalysisWords);
@@ -77,15 +77,15 @@ long CTMDaoEngine::StoreUnitRows(const UpdateRequest& request)
     const LONG nChosen = bFound ? StoreTranslation(request, candidates, nProjectID, nSourceID, bTargetDue)
                                 : static_cast<LONG>(candidates[0]);
     if ((nFlags & TMUPD_ANALYSIS) && nChosen != 0)
-        AddAnalysisRow(request.nTID, nChosen, nAnalysisWords != 0 ? nAnalysisWords : m_pSourceWords->WordCount());
+        AddAnalysisRow(request.nTID, nChosen, nAnalysisWords != 0 ? nAnalysisWords : m_store.pSourceWords->WordCount());
 
     const BOOL bWrite = !(nFlags & TMUPD_DEFER_INDEX);
     long nResult = 0;
-    if (m_bSourcePostingsWanted && bSourceDue)
-        nResult = RecordPostings(*m_pSourceWords, m_szUpdateSourceLang, m_lcidUpdateSource, nChosen, bWrite);
-    if (m_bTargetIndexExists && bTargetDue) {
+    if (m_store.bSourcePostingsWanted && bSourceDue)
+        nResult = RecordPostings(*m_store.pSourceWords, m_store.szSourceLang, m_store.lcidSource, nChosen, bWrite);
+    if (m_store.bTargetIndexExists && bTargetDue) {
         LPCSTR lpszTarget = request.strTrnLang;
-        nResult |= RecordPostings(*m_pTargetWords, lpszTarget, m_lcidUpdateTarget, nChosen, bWrite);
+        nResult |= RecordPostings(*m_store.pTargetWords, lpszTarget, m_store.lcidTarget, nChosen, bWrite);
     }
     return nResult;
 }
@@ -94,11 +94,11 @@ void CTMDaoEngine::FindSourceUnits(const UpdateRequest& request, CDWordArray& ca
                                    BOOL& bSourceDue, long& nAnalysisWords)
 {
     const BOOL bAnalysis = (request.nFlags & TMUPD_ANALYSIS) != 0;
-    const CString strText = bAnalysis ? CString(m_pSourceWords->GetPlainTextA(1, kUtf8))
-                                      : CString(m_pSourceWords->GetRawTextA(kUtf8));
-    const CString strFormat = bAnalysis ? CString(m_pSourceWords->GetRawTextA(kUtf8)) : CString();
-    const char* pszKey = m_pSourceWords->GetIndexString(kUtf8);
-    if (!OpenIndexStringCursor(m_szUpdateSourceLang, TRUE, request.nFlags) || pszKey == NULL || *pszKey == '\0')
+    const CString strText = bAnalysis ? CString(m_store.pSourceWords->GetPlainTextA(1, kUtf8))
+                                      : CString(m_store.pSourceWords->GetRawTextA(kUtf8));
+    const CString strFormat = bAnalysis ? CString(m_store.pSourceWords->GetRawTextA(kUtf8)) : CString();
+    const char* pszKey = m_store.pSourceWords->GetIndexString(kUtf8);
+    if (!OpenIndexStringCursor(m_store.szSourceLang, TRUE, request.nFlags) || pszKey == NULL || *pszKey == '\0')
         return;
     const CString strKey = pszKey;
     CTMDataSet& rows = *m_pIndexStringSet;
@@ -135,11 +135,11 @@ LONG CTMDaoEngine::AddSourceUnit(const UpdateRequest& request, long nProjectID, 
     if (nID == 0)
         return 0;
     const BOOL bAnalysis = (request.nFlags & TMUPD_ANALYSIS) != 0;
-    const CString strText = bAnalysis ? CString(m_pSourceWords->GetPlainTextA(1, kUtf8))
-                                      : CString(m_pSourceWords->GetRawTextA(kUtf8));
-    const CString strFormat = bAnalysis ? CString(m_pSourceWords->GetRawTextA(kUtf8)) : CString();
-    TMAddUnitRows(*m_pSourceDataSet, *m_pSourceAuxSet, nID,
-                  NewUnitRows(m_pSourceWords->WordCount(), strText, m_pSourceWords->GetIndexString(kUtf8),
+    const CString strText = bAnalysis ? CString(m_store.pSourceWords->GetPlainTextA(1, kUtf8))
+                                      : CString(m_store.pSourceWords->GetRawTextA(kUtf8));
+    const CString strFormat = bAnalysis ? CString(m_store.pSourceWords->GetRawTextA(kUtf8)) : CString();
+    TMAddUnitRows(*m_source.data, *m_source.aux, nID,
+                  NewUnitRows(m_store.pSourceWords->WordCount(), strText, m_store.pSourceWords->GetIndexString(kUtf8),
                               bAnalysis ? static_cast<LPCSTR>(strFormat) : NULL, nProjectID, nSourceID));
     return nID;
 }
@@ -147,11 +147,11 @@ LONG CTMDaoEngine::AddSourceUnit(const UpdateRequest& request, long nProjectID, 
 LONG CTMDaoEngine::StoreTranslation(const UpdateRequest& request, const CDWordArray& candidates, long nProjectID,
                                     long nSourceID, BOOL& bTargetDue)
 {
-    const CString strText = m_pTargetWords->GetRawTextA(kUtf8);
-    const char* pszIndexString = m_pTargetWords->GetIndexString(kUtf8);
+    const CString strText = m_store.pTargetWords->GetRawTextA(kUtf8);
+    const char* pszIndexString = m_store.pTargetWords->GetIndexString(kUtf8);
     const CString strIndexString = pszIndexString != NULL ? pszIndexString : "";
-    CTMDataSet& data = *m_pTargetDataSet;
-    CTMAuxSet& aux = *m_pTargetAuxSet;
+    CTMDataSet& data = *m_target.data;
+    CTMAuxSet& aux = *m_target.aux;
 
     if (!(request.nFlags & TMUPD_ALWAYS_NEW)) {
         for (INT_PTR i = candidates.GetSize() - 1; i >= 0; --i) {
@@ -163,7 +163,7 @@ LONG CTMDaoEngine::StoreTranslation(const UpdateRequest& request, const CDWordAr
                 return nID;
             data.Edit();
             data.m_TextString = strText;
-            data.m_NoOfWords = m_pTargetWords->WordCount();
+            data.m_NoOfWords = m_store.pTargetWords->WordCount();
             data.m_IndexString = strIndexString;
             data.m_CodePage = kUtf8;
             data.Update();
@@ -173,7 +173,7 @@ LONG CTMDaoEngine::StoreTranslation(const UpdateRequest& request, const CDWordAr
                     aux.m_SourceID = nSourceID;
                 if (nProjectID != 0)
                     aux.m_ProjectID = nProjectID;
-                aux.m_LastModified = m_now;
+                aux.m_LastModified = m_store.now;
                 aux.m_ModifiedUserID = m_strUserName;
                 aux.Update();
             }
@@ -184,7 +184,7 @@ LONG CTMDaoEngine::StoreTranslation(const UpdateRequest& request, const CDWordAr
 
     const LONG nChosen = static_cast<LONG>(candidates[0]);
     TMAddUnitRows(data, aux, nChosen,
-                  NewUnitRows(m_pTargetWords->WordCount(), strText, strIndexString, NULL, nProjectID, nSourceID));
+                  NewUnitRows(m_store.pTargetWords->WordCount(), strText, strIndexString, NULL, nProjectID, nSourceID));
     bTargetDue = TRUE;
     return nChosen;
 }

@@ -42,10 +42,10 @@ STDMETHODIMP CTMDaoEngine::Update(BSTR* bstrSrc, BSTR* bstrSrcLang, BSTR* bstrTr
 long CTMDaoEngine::StoreUnit(const UpdateRequest& request)
 {
     SetNow();
-    if (m_pSourceWords == NULL)
-        m_pSourceWords = std::make_unique<CTMWordList>();
-    if (m_pTargetWords == NULL)
-        m_pTargetWords = std::make_unique<CTMWordList>();
+    if (m_store.pSourceWords == NULL)
+        m_store.pSourceWords = std::make_unique<CTMWordList>();
+    if (m_store.pTargetWords == NULL)
+        m_store.pTargetWords = std::make_unique<CTMWordList>();
     try {
         const BOOL bReady = (request.nFlags & TMUPD_REPLACE) ? PrepareReplaceLanguage(request)
                                                              : PrepareUpdateLanguages(request);
@@ -73,8 +73,8 @@ long CTMDaoEngine::StoreUnit(const UpdateRequest& request)
         // their units stay unindexed for the next CreateIndex.
         CloseUpdateCursors();
         FreeWordTrees();
-        m_strLastSourceName.Empty();
-        m_strLastProjectName.Empty();
+        m_store.strLastSourceName.Empty();
+        m_store.strLastProjectName.Empty();
         if (CDaoException* eDao = dynamic_cast<CDaoException*>(e))
             ReportDaoException(eDao);
         else if (CMemoryException* eMemory = dynamic_cast<CMemoryException*>(e))
@@ -88,20 +88,24 @@ long CTMDaoEngine::StoreUnit(const UpdateRequest& request)
 BOOL CTMDaoEngine::PrepareReplaceLanguage(const UpdateRequest& request)
 {
     LPCSTR lpszTarget = request.strTrnLang;
-    if (std::strncmp(m_szTargetLang, lpszTarget, kTMLangCodeSize) != 0 || !m_pTargetDataSet.IsMade()) {
+    if (std::strncmp(m_target.szLang, lpszTarget, kTMLangCodeSize) != 0 || !m_target.data.IsMade()) {
         if (*lpszTarget == '\0')
             return FALSE;
         const LCID lcid = TMGetLCID(lpszTarget);
         if (lcid == 0)
             return FALSE;
-        RegisterLanguage(FALSE, lpszTarget, request.nFlags);
-        m_bSourcePostingsWanted = FALSE;
-        m_bTargetIndexExists = IndexTableExists(lpszTarget);
+        {
+            CTMTransaction settle(m_pDatabase);
+            RegisterLanguage(FALSE, lpszTarget, request.nFlags);
+            m_store.bSourcePostingsWanted = FALSE;
+            m_store.bTargetIndexExists = IndexTableExists(lpszTarget);
+            settle.Commit();
+        }
         if (!OpenTargetTables(lpszTarget, TRUE, FALSE, request.nFlags))
             return FALSE;
-        m_lcidUpdateTarget = lcid;
+        m_store.lcidTarget = lcid;
         // The source side is not known now: the next plain update settles it.
-        std::memset(m_szUpdateSourceLang, 0, sizeof m_szUpdateSourceLang);
+        std::memset(m_store.szSourceLang, 0, sizeof m_store.szSourceLang);
     }
     return TRUE;
 }
@@ -110,10 +114,10 @@ BOOL CTMDaoEngine::PrepareUpdateLanguages(const UpdateRequest& request)
 {
     LPCSTR lpszSource = request.strSrcLang;
     LPCSTR lpszTarget = request.strTrnLang;
-    const bool sameLanguages = std::strncmp(m_szSourceLang, lpszSource, kTMLangCodeSize) == 0 &&
-                               std::strncmp(m_szTargetLang, lpszTarget, kTMLangCodeSize) == 0 &&
-                               std::strncmp(m_szUpdateSourceLang, lpszSource, kTMLangCodeSize) == 0 &&
-                               m_pSourceDataSet.IsMade() && m_pTargetDataSet.IsMade();
+    const bool sameLanguages = std::strncmp(m_source.szLang, lpszSource, kTMLangCodeSize) == 0 &&
+                               std::strncmp(m_target.szLang, lpszTarget, kTMLangCodeSize) == 0 &&
+                               std::strncmp(m_store.szSourceLang, lpszSource, kTMLangCodeSize) == 0 &&
+                               m_source.data.IsMade() && m_target.data.IsMade();
     if (sameLanguages) {
         // Kept, or reopened when the analysis flag asks for other columns.
         return OpenSourceTables(lpszSource, TRUE, FALSE, request.nFlags) &&
@@ -125,21 +129,28 @@ BOOL CTMDaoEngine::PrepareUpdateLanguages(const UpdateRequest& request)
     const LCID lcidTarget = request.strTrnLang == "zz-zz" ? lcidSource : TMGetLCID(lpszTarget);
     if (lcidSource == 0 || lcidTarget == 0)
         return FALSE;
-    RegisterLanguagePair(FALSE, lpszSource, lpszTarget, request.nFlags);
-    m_bSourcePostingsWanted = TRUE;
-    if (m_nOptions & TMOPT_SKIP_INDEX_CHECK) {
-        m_bTargetIndexExists = TRUE;
-    } else {
-        if (!IndexTableExists(lpszSource) && CreateIndexTable(lpszSource))
-            CreateIndexKey(lpszSource);
-        m_bTargetIndexExists = IndexTableExists(lpszTarget);
+    {
+        // Read and made under the write lock: two users registering the
+        // same languages at once neither wait for each other's reads
+        // (where one of them would be refused) nor make a table twice.
+        CTMTransaction settle(m_pDatabase);
+        RegisterLanguagePair(FALSE, lpszSource, lpszTarget, request.nFlags);
+        m_store.bSourcePostingsWanted = TRUE;
+        if (m_nOptions & TMOPT_SKIP_INDEX_CHECK) {
+            m_store.bTargetIndexExists = TRUE;
+        } else {
+            if (!IndexTableExists(lpszSource) && CreateIndexTable(lpszSource))
+                CreateIndexKey(lpszSource);
+            m_store.bTargetIndexExists = IndexTableExists(lpszTarget);
+        }
+        settle.Commit();
     }
     if (!OpenSourceTables(lpszSource, TRUE, FALSE, request.nFlags) ||
         !OpenTargetTables(lpszTarget, TRUE, FALSE, request.nFlags))
         return FALSE;
-    m_lcidUpdateSource = lcidSource;
-    m_lcidUpdateTarget = lcidTarget;
-    std::strncpy(m_szUpdateSourceLang, lpszSource, kTMLangCodeSize - 1);
-    std::strncpy(m_szUpdateTargetLang, lpszTarget, kTMLangCodeSize - 1);
+    m_store.lcidSource = lcidSource;
+    m_store.lcidTarget = lcidTarget;
+    std::strncpy(m_store.szSourceLang, lpszSource, kTMLangCodeSize - 1);
+    std::strncpy(m_store.szTargetLang, lpszTarget, kTMLangCodeSize - 1);
     return TRUE;
 }

@@ -67,16 +67,16 @@ int CTMEngine::OpenIndexTableCursor(LPCSTR lpszLang, BOOL bForUpdate)
 
 void CTMEngine::CloseUpdateCursors()
 {
-    m_pSourceDataSet.Close();
-    m_pSourceAuxSet.Close();
-    m_pTargetDataSet.Close();
-    m_pTargetAuxSet.Close();
+    m_source.data.Close();
+    m_source.aux.Close();
+    m_target.data.Close();
+    m_target.aux.Close();
     m_pIndexStringSet.Close();
     m_pIndexSet.Close();
     m_pMarkingSet.Close();
     m_pTransIDSet.Close();
-    std::memset(m_szSourceLang, 0, sizeof m_szSourceLang);
-    std::memset(m_szTargetLang, 0, sizeof m_szTargetLang);
+    std::memset(m_source.szLang, 0, sizeof m_source.szLang);
+    std::memset(m_target.szLang, 0, sizeof m_target.szLang);
 }
 
 CTMWordTree* CTMEngine::WordTreeOf(LPCSTR lpszLang, LCID lcid, BOOL bCreate)

@@ -60,12 +60,12 @@ LONG CTMDaoEngine::MapNameID(bool bProject, LONG nOriginID, BOOL bSecondDb)
     if (known != ids.end())
         return known->second;
     // The last name looked up names no database: ask the destination afresh.
-    m_strLastProjectName.Empty();
-    m_strLastSourceName.Empty();
+    m_store.strLastProjectName.Empty();
+    m_store.strLastSourceName.Empty();
     const CString& name = names[static_cast<size_t>(nOriginID)];
     const LONG nID = bProject ? GetProjectID(bSecondDb, name) : GetSourceID(bSecondDb, name);
-    m_strLastProjectName.Empty();
-    m_strLastSourceName.Empty();
+    m_store.strLastProjectName.Empty();
+    m_store.strLastSourceName.Empty();
     ids[nOriginID] = nID;
     return nID;
 }
@@ -93,31 +93,31 @@ int CTMDaoEngine::CopyPair(CTMExportSet& row, LPCSTR lpszSourceLang, LPCSTR lpsz
         const std::vector<LONG> units = UnitsWithSource(lpszSourceLang, row);
         for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
             COleVariant key(*unit);
-            if (!m_pTargetDataSet->Seek("=", &key))
+            if (!m_target.data->Seek("=", &key))
                 continue;
             if (m_transfer.nImportFlags & TMIMPORT_KEEP_EXISTING)
                 return 0;
-            if (m_pTargetDataSet->m_TextString == row.m_TText)
+            if (m_target.data->m_TextString == row.m_TText)
                 return 0;
-            m_pTargetDataSet->Edit();
-            m_pTargetDataSet->m_TextString = row.m_TText;
-            m_pTargetDataSet->m_CodePage = row.m_TCodePage;
-            m_pTargetDataSet->m_NoOfWords = row.m_TWords;
-            if (m_pTargetDataSet->CanUpdate())
-                m_pTargetDataSet->Update();
-            if (m_pTargetAuxSet->Seek("=", &key)) {
-                m_pTargetAuxSet->Edit();
-                m_pTargetAuxSet->m_ProjectID = nTargetProject;
-                m_pTargetAuxSet->m_SourceID = nTargetFile;
-                m_pTargetAuxSet->m_LastModified = COleDateTime::GetCurrentTime();
-                m_pTargetAuxSet->m_ModifiedUserID = UserName();
-                m_pTargetAuxSet->Update();
+            m_target.data->Edit();
+            m_target.data->m_TextString = row.m_TText;
+            m_target.data->m_CodePage = row.m_TCodePage;
+            m_target.data->m_NoOfWords = row.m_TWords;
+            if (m_target.data->CanUpdate())
+                m_target.data->Update();
+            if (m_target.aux->Seek("=", &key)) {
+                m_target.aux->Edit();
+                m_target.aux->m_ProjectID = nTargetProject;
+                m_target.aux->m_SourceID = nTargetFile;
+                m_target.aux->m_LastModified = COleDateTime::GetCurrentTime();
+                m_target.aux->m_ModifiedUserID = UserName();
+                m_target.aux->Update();
             }
             return 1;
         }
         if (!units.empty()) {
             // The source text is there without this translation: it gets one.
-            TMAddUnitRows(*m_pTargetDataSet, *m_pTargetAuxSet, units.front(),
+            TMAddUnitRows(*m_target.data, *m_target.aux, units.front(),
                           TargetHalf(row, nTargetProject, nTargetFile));
             return 1;
         }
@@ -126,7 +126,7 @@ int CTMDaoEngine::CopyPair(CTMExportSet& row, LPCSTR lpszSourceLang, LPCSTR lpsz
     const LONG nTID = TakeNextTransID(bToSecondDb);
     if (nTID == 0)
         return 0;
-    TMAddUnitRows(*m_pSourceDataSet, *m_pSourceAuxSet, nTID, SourceHalf(row, nSourceProject, nSourceFile));
-    TMAddUnitRows(*m_pTargetDataSet, *m_pTargetAuxSet, nTID, TargetHalf(row, nTargetProject, nTargetFile));
+    TMAddUnitRows(*m_source.data, *m_source.aux, nTID, SourceHalf(row, nSourceProject, nSourceFile));
+    TMAddUnitRows(*m_target.data, *m_target.aux, nTID, TargetHalf(row, nTargetProject, nTargetFile));
     return 1;
 }

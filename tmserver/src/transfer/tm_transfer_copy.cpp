@@ -81,11 +81,11 @@ LONG CTMDaoEngine::CopySlice(LONG nInterval, bool bImport)
 void CTMDaoEngine::RegisterTransferPair(BOOL bSecondDb, LPCSTR lpszSource, LPCSTR lpszTarget)
 {
     // The remembered pair names no database: the other memory is asked afresh.
-    m_strLastPairSource.Empty();
-    m_strLastPairTarget.Empty();
+    m_store.strLastPairSource.Empty();
+    m_store.strLastPairTarget.Empty();
     RegisterLanguagePair(bSecondDb, lpszSource, lpszTarget, 0);
-    m_strLastPairSource.Empty();
-    m_strLastPairTarget.Empty();
+    m_store.strLastPairSource.Empty();
+    m_store.strLastPairTarget.Empty();
 }
 
 STDMETHODIMP CTMDaoEngine::ExportCopy(LONG nInterval, LONG* nRetVal)

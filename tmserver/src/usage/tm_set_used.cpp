@@ -19,22 +19,22 @@ STDMETHODIMP CTMDaoEngine::SetUsed(LONG nTID, BSTR* bstrLang, LONG* retval)
             if (!OpenTargetTables(TMAnsiFromBSTR(bstrLang), TRUE, FALSE, 0))
                 return;
             COleVariant key(nTID);
-            if (m_pTargetDataSet->Seek("=", &key) && m_pTargetDataSet->CanUpdate()) {
-                m_pTargetDataSet->Edit();
-                ++m_pTargetDataSet->m_NoUsed;
-                m_pTargetDataSet->Update();
+            if (m_target.data->Seek("=", &key) && m_target.data->CanUpdate()) {
+                m_target.data->Edit();
+                ++m_target.data->m_NoUsed;
+                m_target.data->Update();
             }
-            if (m_pTargetAuxSet->Seek("=", &key) && m_pTargetAuxSet->CanUpdate()) {
-                m_pTargetAuxSet->Edit();
-                m_pTargetAuxSet->m_LastUsed = COleDateTime::GetCurrentTime();
-                m_pTargetAuxSet->Update();
+            if (m_target.aux->Seek("=", &key) && m_target.aux->CanUpdate()) {
+                m_target.aux->Edit();
+                m_target.aux->m_LastUsed = COleDateTime::GetCurrentTime();
+                m_target.aux->Update();
             }
         } catch (CException* e) {
             e->Delete();
             // A set left in the middle of an edit is no use to the next caller.
-            m_pTargetDataSet.Close();
-            m_pTargetAuxSet.Close();
-            std::memset(m_szTargetLang, 0, sizeof m_szTargetLang);
+            m_target.data.Close();
+            m_target.aux.Close();
+            std::memset(m_target.szLang, 0, sizeof m_target.szLang);
         }
     });
 }

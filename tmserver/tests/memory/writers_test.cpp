@@ -68,6 +68,12 @@ pid_t StoreInChild(const std::string& path, int nWriter, int nUnits, int readyFd
         Bstr s(text.c_str()), t(("Einheit " + std::to_string(i)).c_str());
         LONG stored = 0;
         tm->Update(&s, &src, &t, &trn, &file, &project, 0, 0, &stored);
+        if (stored != 1) {
+            BSTR error = NULL;
+            LONG code = 0;
+            tm->GetLastError(&error, &code);
+            fprintf(stderr, "writer %d unit %d: %s\n", nWriter, i, Take(error).c_str());
+        }
         refused += stored == 1 ? 0 : 1;
     }
     tm->Release();
