@@ -6,6 +6,7 @@
 
 #include "afx/afx.h"
 #include "afxui/controls.h"
+#include "document/mtclient.h"
 #include "document/yeildapp.h"
 #include "textcore/cmnsettings.h"
 
@@ -31,6 +32,9 @@ CK63CmnDoc::CK63CmnDoc()
 
 CK63CmnDoc::~CK63CmnDoc()
 {
+    delete m_pMTObj;
+    m_pMTObj = NULL;
+    TidyAMLocales(m_hAMSrcLocale, m_hAMTgtLocale);
     SaveCommonSettings();
     WriteCmnSettingsInt("UseODBCDrivers", m_bODBC);
     WriteCmnSettingsInt("UseAltWordCounts", m_bUseAltWordCounts);

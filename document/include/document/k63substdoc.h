@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "document/k63cmndoc.h"
+#include "document/tmsegdata.h"
 
 class CCmdUI;
 class CFont;
@@ -16,6 +17,7 @@ class CFrameWnd;
 class CTransMemList;
 class CUString;
 class CView;
+class CProgressCtrl;
 
 // The case and width conversion codes (the editor's command ids).
 enum : DWORD {
@@ -215,6 +217,36 @@ public:
     int m_bTypingLevel = 0;
     int m_bAutoTMUpdate = 0;
 
+    // Translation-memory commands.
+    void OnNewTm();
+    BOOL CreateTM(CString& path);
+    void OnOpenTm();
+    BOOL OpenRecentlyUsedTM(int n);
+    void OnOpenSpecifiedTM(CString path);
+    void OnCloseTm();
+    void OnUpdateTm();
+    BOOL AddToTransMem(long nSeg, POSITION posSrc, POSITION posTrn, long nFlags, int nFormat);
+    BOOL ClearCompletedFlag(int nSeg);
+    BOOL ClearWordCountFlag(int nSeg);
+    // What the last Translation Memory > Update did: units stored new,
+    // segments whose store failed.
+    long m_nTMUpdateStored = 0;
+    long m_nTMUpdateFailed = 0;
+
+    // Puts segment nOther of items into the translation as segment nSeg and
+    // sets its record by where the text came from; FALSE when nothing was
+    // inserted.
+    BOOL InsertIntoTranslation(CList<CSegment, CSegment&>& items, CArray<CTMSegData, CTMSegData&>& hits,
+                               int bNotFromTM, long nSeg, long nOther, int bKeepTranslated);
+    BOOL AutoPropogate(long nSeg, int nArg);
+    void CheckFmtPaintRequired();
+    long GetNumSegsFmtPaintReqd();
+
+    // The whole-document operations as the editor's commands run them: one
+    // undo level, the progress window closed whatever happens.
+    void ApplyTMToDocument(double dAccept, int bCopySource, int bAllowMT, int& exactWords, int& fuzzyWords);
+    void ApplyMTToDocument(int& mtWords);
+
 protected:
     // The clock of auto-save.
     virtual time_t Now() const { return std::time(NULL); }
@@ -232,6 +264,22 @@ protected:
     // The language dialog, opened without a preset; FALSE on Cancel. The
     // editor's dialogs provide it.
     virtual BOOL PickLanguage(CString& code);
+
+    // The modeless progress window of the long operations; the editor's
+    // dialogs provide it, a document without them shows none.
+    virtual void BeginProgress(UINT nCaptionID, UINT nTextID, int nRange) {}
+    virtual void SetProgressPos(int nPos) {}
+    virtual CProgressCtrl* GetProgressCtrl() { return NULL; }
+    virtual void EndProgress() {}
+    // The open-file and new-memory dialogs; FALSE on Cancel.
+    virtual BOOL PickTMFile(CString& path) { return FALSE; }
+    virtual BOOL PickNewTMFile(CString& path) { return FALSE; }
+    // The memory's path by the common open logic.
+    void OpenTMByPath(CString path, bool bPump, bool bRefreshFrame);
+    // One segment pair to the memory: 1 stored new, 0 nothing new, -1 the
+    // store failed (reason in failure).
+    int SendToTransMem(long nSeg, POSITION posSrc, POSITION posTrn, long nFlags, int nFormat, CString& failure,
+                       BOOL& bOK);
 
     ISegmentViewSink* m_pViewSink = NULL;
 
