@@ -130,7 +130,7 @@ public:
     void ChangeCase(DWORD code);
     // Rewrites dates, numbers and acronyms of the source locale into the
     // target locale's forms; the AutoMatch engine provides it.
-    virtual void AutoMatchText(CUString&) {}
+    virtual void AutoMatchText(CUString& text);
     // Converts the text of the translation items of segment nSeg (0: all)
     // through the undoable list and closes one undo level.
     void ChangeTranslationCase(DWORD code, long nSeg);

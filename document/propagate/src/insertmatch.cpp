@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "document/tmformat.h"
+#include "document/matchcmp.h"
 #include "document/tmmatch.h"
 #include "textcore/consistency.h"
 #include "textcore/segnav.h"
@@ -148,4 +149,11 @@ BOOL CK63SubstDoc::AutoPropogate(long nSeg, int /*nArg*/)
     MarkUndoLevel();
     // Whether a changed segment is visible is the translation view's to say.
     return FALSE;
+}
+
+void CK63SubstDoc::AutoMatchText(CUString& text)
+{
+    AMInitialiseLocales(m_strSourceLang, m_hAMSrcLocale, m_strTargetLang, m_hAMTgtLocale, m_bTMUseAMDateTime,
+                        m_bTMUseAMNumeric, m_bTMUseAMAcronym);
+    AutoMatchString(m_hAMSrcLocale, m_hAMTgtLocale, text);
 }
