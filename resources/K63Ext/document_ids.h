@@ -23,6 +23,11 @@
 #define IDS_TM_UPDATE_LOCKED 50154
 #define IDS_TM_UPDATE_FAILED_AT 50155
 #define IDS_TM_UPDATE_SEGMENT_MISSING 50156
+#define IDS_TB_APPLY_CAPTION 697
+#define IDS_TB_APPLYING 699
+#define IDS_TB_DLL_FAILED 61467
+#define IDS_TB_NONE_OPEN 61472
+#define IDS_TB_BAD_RESULT 50157
 
 // Commands of the editor's menus that the document handles.
 #define ID_VIEW_SET_SOURCE_FONT 50000

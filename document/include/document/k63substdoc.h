@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "document/k63cmndoc.h"
+#include "document/termbaseserver.h"
 #include "document/tmsegdata.h"
 
 class CCmdUI;
@@ -241,6 +242,12 @@ public:
     BOOL AutoPropogate(long nSeg, int nArg);
     void CheckFmtPaintRequired();
     long GetNumSegsFmtPaintReqd();
+
+    // The termbase: open, close, and applying it to the whole document.
+    void OnOpenGlos();
+    void OnCloseGlos();
+    void ReApplyZozer();
+    static BOOL ReplaceTerms(CList<CSegment, CSegment&>& items, CList<TERMWORD, TERMWORD&>& terms, int nSeg);
 
     // The whole-document operations as the editor's commands run them: one
     // undo level, the progress window closed whatever happens.
