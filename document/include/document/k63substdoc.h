@@ -240,6 +240,9 @@ public:
     BOOL InsertIntoTranslation(CList<CSegment, CSegment&>& items, CArray<CTMSegData, CTMSegData&>& hits,
                                int bNotFromTM, long nSeg, long nOther, int bKeepTranslated);
     BOOL AutoPropogate(long nSeg, int nArg);
+    // Replaces translation segments whose tags do not pair by their source,
+    // until the list pairs or a round makes no progress.
+    void InconsistencySearchAndAutoCorrect();
     void CheckFmtPaintRequired();
     long GetNumSegsFmtPaintReqd();
 

@@ -4,6 +4,7 @@
 #include "document/k63substdoc.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "document/tmformat.h"
 #include "document/matchcmp.h"
@@ -156,4 +157,52 @@ void CK63SubstDoc::AutoMatchText(CUString& text)
     AMInitialiseLocales(m_strSourceLang, m_hAMSrcLocale, m_strTargetLang, m_hAMTgtLocale, m_bTMUseAMDateTime,
                         m_bTMUseAMNumeric, m_bTMUseAMAcronym);
     AutoMatchString(m_hAMSrcLocale, m_hAMTgtLocale, text);
+}
+
+namespace {
+
+// The first translation segment with a closing tag that does not close the
+// tag opened last; 0 when every closing tag pairs.
+long FirstUnbalancedSegment(CUndoSegList& list)
+{
+    std::vector<POSITION> open;
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+        const POSITION here = pos;
+        const CSegment& item = list.GetNext(pos);
+        if (item.m_dwFlags & 0x420000A1)
+            continue;
+        if ((item.m_dwFlags & SEG_CLOSING) == 0) {
+            open.push_back(here);
+            continue;
+        }
+        if (open.empty())
+            return item.m_nSegNum;
+        const CSegment& opening = list.GetAt(open.back());
+        open.pop_back();
+        const DWORD ignored = SEG_CLOSING | SEG_HIDDEN | SEG_NOCOLOUR;
+        if (((opening.m_dwFlags ^ item.m_dwFlags) & ~ignored) != 0
+            || (opening.m_nTagId != 0 && item.m_nTagId != 0 && opening.m_nTagId != item.m_nTagId))
+            return item.m_nSegNum;
+    }
+    return 0;
+}
+
+} // namespace
+
+void CK63SubstDoc::InconsistencySearchAndAutoCorrect()
+{
+    long previous = -1;
+    for (;;) {
+        const long bad = FirstUnbalancedSegment(m_TranSegList);
+        if (bad == 0 || bad == previous)
+            return;
+        CArray<CTMSegData, CTMSegData&> noHits;
+        if (InsertIntoTranslation(m_SourceSegList, noHits, 1, bad, bad, 1)) {
+            SetModifiedFlag(TRUE);
+            ConsistencyCheck(m_TranSegList);
+            UpdateAllViews(NULL, 0, NULL);
+            MarkUndoLevel();
+        }
+        previous = bad;
+    }
 }

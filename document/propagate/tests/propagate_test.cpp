@@ -131,3 +131,25 @@ TEST_F(PropagateTest, FormatPaintFlagsFollowTheTranslationsFormatting)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PropagateTest, UnpairedTagsInATranslationAreRepairedFromTheSource)
+{
+    FillPairs(m_doc, {{"Plain.", "Schlicht."}, {"Tagged.", "Markiert."}});
+    CSegment close;
+    close.m_nSegNum = 2;
+    close.m_nTagId = 3;
+    close.m_dwFlags = SEG_CLOSING;
+    close.m_strText = CUString("</x>");
+    m_doc.m_TranSegList.AddTail(close); // a closing tag without its opening one
+    m_doc.MarkUndoLevel();
+    m_doc.InconsistencySearchAndAutoCorrect();
+    // The source's tags around the translator's own words.
+    EXPECT_EQ("<file>|Schlicht.|Markiert.|", ListText(m_doc.m_TranSegList));
+    m_doc.Undo();
+    EXPECT_EQ("<file>|Schlicht.|Markiert.|</x>|", ListText(m_doc.m_TranSegList));
+    EXPECT_EQ(0, Record(m_doc, 2).m_nFlags & SD_ACCEPTED);
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 
 #include "document/transmemlist.h"
 
+#include <filesystem>
+
 
 namespace {
 
@@ -175,6 +177,43 @@ TEST_F(UpdateTest, ClearingFlagsWritesOnlyWhenSomethingChanges)
     const int size = m_doc->GetUndoBufferSize();
     EXPECT_FALSE(m_doc->ClearCompletedFlag(2)); // already reset: no record
     EXPECT_EQ(size, m_doc->GetUndoBufferSize());
+}
+
+} // namespace
+
+namespace {
+
+// A document whose new-memory dialog answers with a given name.
+class CNamingDoc : public CProgressDoc {
+public:
+    CString m_strAnswer;
+    BOOL PickNewTMFile(CString& path) override
+    {
+        path = m_strAnswer;
+        return !m_strAnswer.IsEmpty();
+    }
+};
+
+TEST(CreateTM, ANameWithoutExtensionGetsMdbAndCancelCreatesNothing)
+{
+    ASSERT_EQ(0, RegisterMemoryServer());
+    const HRESULT com = CoInitialize(NULL);
+    {
+        CMessageBoxCapture boxes;
+        CNamingDoc doc;
+        const std::string base = TestDir() + "/made";
+        doc.m_strAnswer = CString(base.c_str());
+        CString path;
+        EXPECT_TRUE(doc.CreateTM(path));
+        EXPECT_EQ(CString((base + ".mdb").c_str()), path);
+        EXPECT_TRUE(std::filesystem::exists(base + ".mdb"));
+        doc.m_strAnswer.Empty();
+        CString none;
+        EXPECT_FALSE(doc.CreateTM(none));
+        EXPECT_TRUE(none.IsEmpty());
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
 }
 
 } // namespace
