@@ -28,6 +28,19 @@
 #define IDS_TB_DLL_FAILED 61467
 #define IDS_TB_NONE_OPEN 61472
 #define IDS_TB_BAD_RESULT 50157
+#define IDS_PASTE_OPTION 648
+#define IDS_GLOS_PASTE_OPTION 667
+#define IDS_GLOS_PASTE_NUMBER 668
+#define IDS_MT_PASTE_TRANSLATION 65166
+
+// Menu entries the document adds after a lookup.
+#define ID_TM_MENU_FIRST 50016
+#define ID_GLOS_MENU_FIRST 50045
+#define ID_TOOLS_MENU_FIRST 50068
+#define ID_MT_MENU_FIRST 32925
+#define ID_PASTE_OPTION_BASE 32802
+#define ID_PASTE_OPTION_LAST 32812
+#define ID_GLOS_PASTE_NUMBER 32841
 
 // Commands of the editor's menus that the document handles.
 #define ID_VIEW_SET_SOURCE_FONT 50000

@@ -14,6 +14,7 @@
 
 class CCmdUI;
 class CFont;
+class CMenu;
 class CFrameWnd;
 class CTransMemList;
 class CUString;
@@ -245,6 +246,10 @@ public:
     void InconsistencySearchAndAutoCorrect();
     void CheckFmtPaintRequired();
     long GetNumSegsFmtPaintReqd();
+    // The paste entries of the main menu after a lookup.
+    void SetPasteOptionMenu(int n);
+    void SetGlosPasteOptionMenu(int n);
+    void EnableMTOptionMenu(int b);
 
     // The termbase: open, close, and applying it to the whole document.
     void OnOpenGlos();
@@ -284,6 +289,8 @@ protected:
     // The open-file and new-memory dialogs; FALSE on Cancel.
     virtual BOOL PickTMFile(CString& path) { return FALSE; }
     virtual BOOL PickNewTMFile(CString& path) { return FALSE; }
+    // The main window's menu bar, or NULL.
+    virtual CMenu* GetMainMenu();
     // The memory's path by the common open logic.
     void OpenTMByPath(CString path, bool bPump, bool bRefreshFrame);
     // One segment pair to the memory: 1 stored new, 0 nothing new, -1 the

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "../../applytm/tests/memory_fixture.h"
+#include "afxui/menu.h"
+#include "afxui/winmenu.h"
 #include "document/tmsegdata.h"
 
 namespace {
@@ -150,6 +152,61 @@ TEST_F(PropagateTest, UnpairedTagsInATranslationAreRepairedFromTheSource)
     m_doc.Undo();
     EXPECT_EQ("<file>|Schlicht.|Markiert.|</x>|", ListText(m_doc.m_TranSegList));
     EXPECT_EQ(0, Record(m_doc, 2).m_nFlags & SD_ACCEPTED);
+}
+
+} // namespace
+
+namespace {
+
+// A document whose main menu is a bar built by the test.
+class CMenuDoc : public CTestDoc {
+public:
+    CMenu* m_pBar = nullptr;
+    CMenu* GetMainMenu() override { return m_pBar; }
+};
+
+std::vector<std::string> Items(CMenu& popup)
+{
+    std::vector<std::string> items;
+    for (UINT i = 0; i < popup.GetMenuItemCount(); ++i) {
+        CString text;
+        popup.GetMenuString(i, text, MF_BYPOSITION);
+        items.push_back((popup.GetMenuState(i, MF_BYPOSITION) & MF_SEPARATOR) ? "-" : std::string(text));
+    }
+    return items;
+}
+
+TEST(PasteMenus, HitItemsComeAndGoWithTheirSeparator)
+{
+    CMessageBoxCapture boxes;
+    CMenuDoc doc;
+    CMenu bar, tm, glos;
+    bar.CreateMenu();
+    tm.CreatePopupMenu();
+    tm.AppendMenu(MF_STRING, 50016, "&New");
+    glos.CreatePopupMenu();
+    glos.AppendMenu(MF_STRING, 50045, "&Open");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(tm.Detach()), "&Translation Memory");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(glos.Detach()), "Term&Base");
+    doc.m_pBar = &bar;
+
+    doc.SetPasteOptionMenu(10);
+    CMenu* popup = bar.GetSubMenu(0);
+    ASSERT_NE(nullptr, popup);
+    std::vector<std::string> items = Items(*popup);
+    ASSERT_EQ(12u, items.size());
+    EXPECT_EQ("-", items[1]);
+    EXPECT_EQ("Paste Option &1\tAlt-1", items[2]);
+    EXPECT_EQ("Paste Option 1&0\tAlt-0", items[11]);
+    doc.SetPasteOptionMenu(0);
+    EXPECT_EQ((std::vector<std::string>{"&New"}), Items(*popup));
+
+    doc.SetGlosPasteOptionMenu(12);
+    items = Items(*bar.GetSubMenu(1));
+    ASSERT_EQ(13u, items.size());
+    EXPECT_EQ("Paste Option Number...", items.back());
+    doc.SetGlosPasteOptionMenu(0);
+    EXPECT_EQ((std::vector<std::string>{"&Open"}), Items(*bar.GetSubMenu(1)));
 }
 
 } // namespace
