@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "docmessages.h"
+#include "document/docmessages.h"
 #include "document/bstrholder.h"
 #include "document/matchcmp.h"
 #include "document/mtclient.h"

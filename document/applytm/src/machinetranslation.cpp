@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "docmessages.h"
+#include "document/docmessages.h"
 #include "document/bstrholder.h"
 #include "document/mtclient.h"
 #include "document/tmformat.h"

@@ -292,7 +292,7 @@ protected:
     // The main window's menu bar, or NULL.
     virtual CMenu* GetMainMenu();
     // The memory's path by the common open logic.
-    void OpenTMByPath(CString path, bool bPump, bool bRefreshFrame);
+    void OpenTMByPath(CString path, bool bPump);
     // One segment pair to the memory: 1 stored new, 0 nothing new, -1 the
     // store failed (reason in failure).
     int SendToTransMem(long nSeg, POSITION posSrc, POSITION posTrn, long nFlags, int nFormat, CString& failure,

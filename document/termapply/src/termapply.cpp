@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "../../applytm/src/docmessages.h"
+#include "document/docmessages.h"
 #include "afx/afx.h"
 #include "com/ole_exceptions.h"
 #include "com/safearray.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "../../applytm/src/docmessages.h"
+#include "document/docmessages.h"
 #include "afx/app.h"
 #include "document/bstrholder.h"
 #include "document/tmclient.h"
@@ -16,7 +16,7 @@
 #include "textcore/segnav.h"
 #include "textcore/zefconv.h"
 
-void CK63SubstDoc::OpenTMByPath(CString path, bool bPump, bool bRefreshFrame)
+void CK63SubstDoc::OpenTMByPath(CString path, bool bPump)
 {
     m_bTMReadOnly = 0;
     if (m_pTMObj == NULL) {
@@ -37,7 +37,6 @@ void CK63SubstDoc::OpenTMByPath(CString path, bool bPump, bool bRefreshFrame)
         else
             m_pTransMemList->Remove(path);
     }
-    (void)bRefreshFrame; // the frame refreshes its memory list when it exists
 }
 
 void CK63SubstDoc::OnOpenTm()
@@ -46,7 +45,7 @@ void CK63SubstDoc::OnOpenTm()
     if (!PickTMFile(path))
         return;
     SetTMDefaultDirectory();
-    OpenTMByPath(path, true, true);
+    OpenTMByPath(path, true);
 }
 
 BOOL CK63SubstDoc::OpenRecentlyUsedTM(int n)
@@ -69,7 +68,7 @@ BOOL CK63SubstDoc::OpenRecentlyUsedTM(int n)
 
 void CK63SubstDoc::OnOpenSpecifiedTM(CString path)
 {
-    OpenTMByPath(path, true, true);
+    OpenTMByPath(path, true);
 }
 
 BOOL CK63SubstDoc::CreateTM(CString& path)
