@@ -77,9 +77,10 @@ void AddText(CUndoSegList& list, long seg, const std::string& text)
     list.AddTail(item);
 }
 
-// A document of kSegments sources: every fourth one a stored source with
-// one word in eight changed, the others stored sources as they are; with
-// translations and confirmed when bConfirmed.
+// A document of kSegments sources. To be applied: stored sources, every
+// fourth with one word in eight changed. To be stored (bConfirmed): the
+// corpus's pairs the memory does not hold, then the same with one word in
+// eight changed, all confirmed.
 void FillDocument(CK63SubstDoc& doc, size_t first, bool bConfirmed)
 {
     const std::vector<TMPair>& corpus = Corpus();
@@ -90,11 +91,12 @@ void FillDocument(CK63SubstDoc& doc, size_t first, bool bConfirmed)
     doc.m_SourceSegList.AddTail(file);
     doc.m_TranSegList.AddTail(file);
     for (size_t i = 0; i < kSegments; ++i) {
-        const TMPair& pair = corpus[(first + i * 7) % corpus.size()];
+        const size_t fresh = corpus.size() - first;
+        const TMPair& pair = bConfirmed ? corpus[first + i % fresh] : corpus[(first + i * 7) % corpus.size()];
         const long n = static_cast<long>(i + 1);
-        const std::string source = (!bConfirmed && i % 4 == 3)
-            ? tmbench::Perturbed(pair.source, corpus, static_cast<unsigned>(i))
-            : pair.source;
+        const bool changed = bConfirmed ? i >= fresh : i % 4 == 3;
+        const std::string source =
+            changed ? tmbench::Perturbed(pair.source, corpus, static_cast<unsigned>(i)) : pair.source;
         AddText(doc.m_SourceSegList, n, source);
         if (bConfirmed)
             AddText(doc.m_TranSegList, n, pair.target);
