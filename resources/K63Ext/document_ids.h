@@ -33,9 +33,16 @@
 #define IDS_GLOS_PASTE_NUMBER 668
 #define IDS_MT_PASTE_TRANSLATION 65166
 
-// Menu entries the document adds after a lookup.
-#define ID_TM_MENU_FIRST 50016
-#define ID_GLOS_MENU_FIRST 50045
+// Memory and termbase commands.
+#define ID_OPEN_TM 50015
+#define ID_NEW_TM 50016
+#define ID_UPDATE_TM 50017
+#define ID_CLOSE_TM 50025
+#define ID_OPEN_GLOS 50045
+#define ID_CLOSE_GLOS 50046
+
+// Menu entries the document adds after a lookup; the popups are found by
+// their first items (New memory, Open termbase, Tools).
 #define ID_TOOLS_MENU_FIRST 50068
 #define ID_MT_MENU_FIRST 32925
 #define ID_PASTE_OPTION_BASE 32802

@@ -228,6 +228,8 @@ public:
     void OnCloseTm();
     void OnUpdateTm();
     BOOL AddToTransMem(long nSeg, POSITION posSrc, POSITION posTrn, long nFlags, int nFormat);
+    void OnUpdateTmCommand(CCmdUI* pCmdUI);
+    void OnUpdateCloseTm(CCmdUI* pCmdUI);
     BOOL ClearCompletedFlag(int nSeg);
     BOOL ClearWordCountFlag(int nSeg);
     // What the last Translation Memory > Update did: units stored new,

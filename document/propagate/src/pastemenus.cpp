@@ -64,7 +64,7 @@ CMenu* CK63SubstDoc::GetMainMenu()
 
 void CK63SubstDoc::SetPasteOptionMenu(int n)
 {
-    CMenu* popup = FindPopup(GetMainMenu(), ID_TM_MENU_FIRST);
+    CMenu* popup = FindPopup(GetMainMenu(), ID_NEW_TM);
     if (popup == NULL)
         return;
     DeleteIds(*popup, ID_PASTE_OPTION_BASE + 1, ID_PASTE_OPTION_LAST);
@@ -73,7 +73,7 @@ void CK63SubstDoc::SetPasteOptionMenu(int n)
 
 void CK63SubstDoc::SetGlosPasteOptionMenu(int n)
 {
-    CMenu* popup = FindPopup(GetMainMenu(), ID_GLOS_MENU_FIRST);
+    CMenu* popup = FindPopup(GetMainMenu(), ID_OPEN_GLOS);
     if (popup == NULL)
         return;
     DeleteIds(*popup, ID_PASTE_OPTION_BASE + 1, ID_PASTE_OPTION_LAST);

@@ -8,6 +8,7 @@
 
 #include "document/docmessages.h"
 #include "afx/app.h"
+#include "afx/cmdtarget.h"
 #include "document/bstrholder.h"
 #include "document/tmclient.h"
 #include "document/tmformat.h"
@@ -104,6 +105,16 @@ void CK63SubstDoc::OnNewTm()
     } else {
         m_pTransMemList->Remove(path);
     }
+}
+
+void CK63SubstDoc::OnUpdateTmCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bTMBusy);
+}
+
+void CK63SubstDoc::OnUpdateCloseTm(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_bTMBusy && m_pTMObj != NULL && m_pTMObj->IsOpen());
 }
 
 void CK63SubstDoc::OnCloseTm()
