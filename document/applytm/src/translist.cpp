@@ -2,8 +2,24 @@
 // and where a segment's translation items go.
 #include "document/k63cmndoc.h"
 
+#include "document/opentagcharset.h"
 #include "textcore/cpcatalogue.h"
 #include "textcore/segnav.h"
+
+CString OpenTagCharsetName(long codePage)
+{
+    if (codePage == 0)
+        return CString();
+    InitCodePageTable();
+    for (const CodePageEntry* e = g_CodePageTable; e != NULL && e->lpszDescription != NULL; ++e) {
+        if (e->uiCodePage != static_cast<UINT>(codePage))
+            continue;
+        if (e->lpszCharset[0] != NULL && e->lpszCharset[1] != NULL && *e->lpszCharset[1] != '\0')
+            return CString(e->lpszCharset[1]);
+        return e->lpszCharset[0] != NULL ? CString(e->lpszCharset[0]) : CString();
+    }
+    return CString();
+}
 
 namespace {
 
@@ -12,12 +28,9 @@ namespace {
 CString OpenTagFileElement(CK63CmnDoc& doc)
 {
     CString charset;
-    if (doc.m_nTargetCP != 0) {
-        InitCodePageTable();
-        const CString name = GetCPEncoding(doc.m_nTargetCP);
-        if (!name.IsEmpty())
-            charset.Format("cs=\"%s\" ", static_cast<LPCSTR>(name));
-    }
+    const CString name = OpenTagCharsetName(doc.m_nTargetCP);
+    if (!name.IsEmpty())
+        charset.Format("cs=\"%s\" ", static_cast<LPCSTR>(name));
     CString text;
     text.Format("<file lc=\"%s\" %stool=\"%s\" datatype=\"%s\" original=\"%s\" ts=\"%s\">",
                 static_cast<LPCSTR>(doc.m_strTargetLang), static_cast<LPCSTR>(charset), "K63Subst.exe",

@@ -271,3 +271,42 @@ TEST_F(ApplyTest, BestOnlyStopsAtTheExactHitAndAllModeListsTheOthers)
 }
 
 } // namespace
+
+namespace {
+
+// The source's header items, the file element among them.
+void AddOpenTagHeader(CK63SubstDoc& doc)
+{
+    doc.EnableUndo(FALSE);
+    doc.m_TranSegList.RemoveAll();
+    doc.m_SourceSegList.WriteGetHead().m_strText = CUString("<file lc=\"EN-US\" cs=\"x\">");
+    doc.m_nTargetCP = 1252;
+    doc.m_strSourceFile = "manual.rtf";
+    doc.m_strDataType = "rtf";
+    doc.m_strOTFTimeStamp = "20260101T000000Z";
+    doc.EnableUndo(TRUE);
+}
+
+TEST_F(ApplyTest, EveryPathNamesTheSameCharsetInANewTranslationsHeader)
+{
+    const std::string want = "<file lc=\"DE\" cs=\"windows-1252\" tool=\"K63Subst.exe\" datatype=\"rtf\" "
+                             "original=\"manual.rtf\" ts=\"20260101T000000Z\">";
+    FillPairs(*m_doc, {{"Some text.", ""}});
+    AddOpenTagHeader(*m_doc);
+    int exact = 0, fuzzy = 0, usable = 0;
+    m_doc->ReApplyTM(NULL, 0, 0, NULL, 0, 0, exact, fuzzy, usable, 1, 0, 0);
+    EXPECT_EQ(want, Text(m_doc->m_TranSegList.GetHead().m_strText));
+
+    FillPairs(*m_doc, {{"Some text.", ""}});
+    AddOpenTagHeader(*m_doc);
+    int mtWords = 0;
+    m_doc->ReApplyMT(NULL, 0, 0, NULL, 0, 0, mtWords);
+    EXPECT_EQ(want, Text(m_doc->m_TranSegList.GetHead().m_strText));
+
+    // Changing the code page back and forth ends on the same name.
+    m_doc->SetTransCp(65001);
+    m_doc->SetTransCp(1252);
+    EXPECT_EQ(want, Text(m_doc->m_TranSegList.GetHead().m_strText));
+}
+
+} // namespace
