@@ -310,3 +310,23 @@ TEST_F(ApplyTest, EveryPathNamesTheSameCharsetInANewTranslationsHeader)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ApplyTest, AnalysisScoresSegmentsWithoutTouchingTheirText)
+{
+    StoreAll();
+    FillPairs(*m_doc, {{kPairs[0].source, "Eigene Worte."}, {"Words the memory has never seen.", ""}});
+    Record(*m_doc, 1).m_nFlags = SD_EDITED;
+    m_doc->m_dApplyAccept = 100.0;
+    int exact = 0, fuzzy = 0, usable = 0;
+    m_doc->ReApplyTM(NULL, 0, 0, NULL, 0, 0, exact, fuzzy, usable, 1, 1, 1);
+    EXPECT_EQ("Eigene Worte.", TranslationOf(*m_doc, 1));
+    EXPECT_EQ(100.0, Record(*m_doc, 1).m_dScore);
+    EXPECT_EQ(SD_MATCHED, Record(*m_doc, 1).m_nFlags & ~SD_COUNTED);
+    EXPECT_EQ(static_cast<int>(Record(*m_doc, 1).m_dwWords), exact);
+    EXPECT_EQ(0, fuzzy);
+    EXPECT_EQ("", TranslationOf(*m_doc, 2)); // no machine translation in analysis
+}
+
+} // namespace
