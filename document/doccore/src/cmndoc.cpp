@@ -8,6 +8,7 @@
 
 #include "afx/afx.h"
 #include "afxui/controls.h"
+#include "document/mtclient.h"
 #include "document/yeildapp.h"
 #include "textcore/cmnsettings.h"
 
@@ -33,6 +34,9 @@ CK63CmnDoc::CK63CmnDoc()
 
 CK63CmnDoc::~CK63CmnDoc()
 {
+    delete m_pMTObj;
+    m_pMTObj = NULL;
+    TidyAMLocales(m_hAMSrcLocale, m_hAMTgtLocale);
     SaveCommonSettings();
     WriteCmnSettingsInt("UseODBCDrivers", m_bODBC);
     WriteCmnSettingsInt("UseAltWordCounts", m_bUseAltWordCounts);

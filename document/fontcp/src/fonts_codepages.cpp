@@ -1,6 +1,7 @@
 // The display fonts, the language codes and the code pages of the two
 // sides, and the conversion of the translation's text to another code page.
 #include "document/k63substdoc.h"
+#include "document/opentagcharset.h"
 
 #include <vector>
 
@@ -23,13 +24,14 @@ const CodePageEntry* FindCodePage(long codePage)
 }
 
 // The OpenTag header's cs="..." value of the first header item that has
-// one becomes the code page's first charset name.
+// one becomes the code page's charset name, the one a new translation's
+// header names.
 void RewriteCharsetHeader(CUndoSegList& list, long codePage)
 {
-    const CodePageEntry* entry = FindCodePage(codePage);
-    if (entry == NULL || entry->lpszCharset[0] == NULL)
+    const CString name = OpenTagCharsetName(codePage);
+    if (name.IsEmpty())
         return;
-    const CUString charset(entry->lpszCharset[0]);
+    const CUString charset(static_cast<LPCSTR>(name));
     for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
         const POSITION here = pos;
         const CSegment& item = list.GetNext(pos);

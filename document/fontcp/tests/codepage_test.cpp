@@ -25,7 +25,7 @@ TEST_F(TransCodePage, SettingTheCodePageRewritesTheHeaderCharset)
     AddItem(doc.m_TranSegList, 0, "<other cs=\"x\">", SEG_FILE);
     doc.SetTransCp(65001);
     EXPECT_EQ(65001, doc.m_nTargetCP);
-    EXPECT_EQ("<file cs=\"UTF-8\" tl=\"DE\">", Text(doc.m_TranSegList.GetHead().m_strText));
+    EXPECT_EQ("<file cs=\"utf-8\" tl=\"DE\">", Text(doc.m_TranSegList.GetHead().m_strText));
     EXPECT_EQ("<other cs=\"x\">", Text(doc.m_TranSegList.GetTail().m_strText));
     EXPECT_TRUE(doc.IsModified());
 }

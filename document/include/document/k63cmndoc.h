@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "document/automatch.h"
 #include "document/k63basedoc.h"
 #include "textcore/xwordindex.h"
 
@@ -13,6 +14,9 @@ class CException;
 class CProgressCtrl;
 class COTFDocumentOps;
 struct COTFDocument;
+class CTMFormat;
+class CTMMatch;
+class IK63MTAObj;
 
 // File types (low four bits of the document's file type).
 constexpr DWORD DOCTYPE_TRANSLATION = 1; // ".duv"
@@ -85,6 +89,39 @@ public:
     CXWordIndex m_WordIndex; // the document's own segments by key word, for matching
     int m_bJoinSegsForward = 1;
     int m_nJoinSegsAddSpace = 2;
+    // AutoMatch locales of the two languages, owned (freed by the destructor).
+    HAMLOCALE m_hAMSrcLocale = nullptr;
+    HAMLOCALE m_hAMTgtLocale = nullptr;
+    IK63MTAObj* m_pMTObj = NULL; // owned; made on first use
+
+    // Applying the memory and machine translation to the whole document.
+    void ReApplyTM(CProgressCtrl* p1, int from1, int to1, CProgressCtrl* p2, int from2, int to2, int& exactWords,
+                   int& fuzzyWords, int& memoryUsable, int bSilent, int bAnalysis, int bAllowMT);
+    void ReplaceTranSeg(int nSeg, CList<CSegment, CSegment&>& items, double score, int bSetData, int bMT);
+    void BuildNonTranslatedSegs(int bCopySource);
+    int DoesTMSupportCurrentLangs(int bSilent, CString& message);
+    int IsMTSetup();
+    int CanMTTranslate();
+    void ReApplyMT(CProgressCtrl* p1, int from1, int to1, CProgressCtrl* p2, int from2, int to2, int& mtWords);
+    // Auto-propagation of the confirmed segment (state members below).
+    void AutoPropogate();
+    void AutoPropogateSegment(long nSeg, CTMMatch& match, CTMFormat& format, long maxWords, long minWords,
+                              CSegTok* confirmedTokens, CList<CSegment, CSegment&>& confirmedSimple, int typed,
+                              CUString& type, int amCandidate);
+    long m_nPropConfirmedSeg = 0;
+    long m_nPropFirstSeg = 1;
+    long m_nPropNearestBefore = 0;
+    long m_nPropNearestAfter = 0;
+    long m_nPropState = 0;
+    // Segment nOther of items (renumbered nSeg) becomes segment nSeg's
+    // translation; with bNotFromTM and bKeepTranslated only the formatting
+    // of items is taken and the translation's text kept. pos receives the
+    // first inserted item. FALSE when nothing was inserted.
+    virtual BOOL InsertIntoTranslation(CList<CSegment, CSegment&>& items, int bNotFromTM, long nSeg, long nOther,
+                                       int bKeepTranslated, POSITION& pos);
+    // Whether the translation of segment nSeg lacks the formatting of its
+    // source (the format painter has work to do).
+    virtual int IsFmtPaintRequired(long nSeg, CList<CSegment, CSegment&>* pList, POSITION posSrc, POSITION posTran);
 
     // ---- OpenTag files (read and written by the exchange code over OTFView) ----
     // The document as the exchange code sees it: its lists, data and header
@@ -101,6 +138,13 @@ public:
     int m_bSentenceEnd = 0; // the last character the writer put out ended a sentence
 
 protected:
+    int LoadMTObject();
+    // The translation list of an empty translation: the source's header
+    // items, the file element rewritten for the target language.
+    void CopyHeaderItemsToTranslation();
+    // Where segment nSeg's translation items go: after the returned item, or
+    // at the head when bHead.
+    POSITION TranslationInsertPoint(long nSeg, bool& bHead);
     // The word counts of record nSeg, recomputed from its source segment
     // (positions from BuidSegPositions). The matcher replaces the counting
     // rules here when it is present.

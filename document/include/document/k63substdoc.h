@@ -9,13 +9,17 @@
 #include <memory>
 
 #include "document/k63cmndoc.h"
+#include "document/termbaseserver.h"
+#include "document/tmsegdata.h"
 
 class CCmdUI;
 class CFont;
+class CMenu;
 class CFrameWnd;
 class CTransMemList;
 class CUString;
 class CView;
+class CProgressCtrl;
 
 // The case and width conversion codes (the editor's command ids).
 enum : DWORD {
@@ -128,7 +132,7 @@ public:
     void ChangeCase(DWORD code);
     // Rewrites dates, numbers and acronyms of the source locale into the
     // target locale's forms; the AutoMatch engine provides it.
-    virtual void AutoMatchText(CUString&) {}
+    virtual void AutoMatchText(CUString& text);
     // Converts the text of the translation items of segment nSeg (0: all)
     // through the undoable list and closes one undo level.
     void ChangeTranslationCase(DWORD code, long nSeg);
@@ -215,6 +219,51 @@ public:
     int m_bTypingLevel = 0;
     int m_bAutoTMUpdate = 0;
 
+    // Translation-memory commands.
+    void OnNewTm();
+    BOOL CreateTM(CString& path);
+    void OnOpenTm();
+    BOOL OpenRecentlyUsedTM(int n);
+    void OnOpenSpecifiedTM(CString path);
+    void OnCloseTm();
+    void OnUpdateTm();
+    BOOL AddToTransMem(long nSeg, POSITION posSrc, POSITION posTrn, long nFlags, int nFormat);
+    void OnUpdateTmCommand(CCmdUI* pCmdUI);
+    void OnUpdateCloseTm(CCmdUI* pCmdUI);
+    BOOL ClearCompletedFlag(int nSeg);
+    BOOL ClearWordCountFlag(int nSeg);
+    // What the last Translation Memory > Update did: units stored new,
+    // segments whose store failed.
+    long m_nTMUpdateStored = 0;
+    long m_nTMUpdateFailed = 0;
+
+    // Puts segment nOther of items into the translation as segment nSeg and
+    // sets its record by where the text came from; FALSE when nothing was
+    // inserted.
+    BOOL InsertIntoTranslation(CList<CSegment, CSegment&>& items, CArray<CTMSegData, CTMSegData&>& hits,
+                               int bNotFromTM, long nSeg, long nOther, int bKeepTranslated);
+    BOOL AutoPropogate(long nSeg, int nArg);
+    // Replaces translation segments whose tags do not pair by their source,
+    // until the list pairs or a round makes no progress.
+    void InconsistencySearchAndAutoCorrect();
+    void CheckFmtPaintRequired();
+    long GetNumSegsFmtPaintReqd();
+    // The paste entries of the main menu after a lookup.
+    void SetPasteOptionMenu(int n);
+    void SetGlosPasteOptionMenu(int n);
+    void EnableMTOptionMenu(int b);
+
+    // The termbase: open, close, and applying it to the whole document.
+    void OnOpenGlos();
+    void OnCloseGlos();
+    void ReApplyZozer();
+    static BOOL ReplaceTerms(CList<CSegment, CSegment&>& items, CList<TERMWORD, TERMWORD&>& terms, int nSeg);
+
+    // The whole-document operations as the editor's commands run them: one
+    // undo level, the progress window closed whatever happens.
+    void ApplyTMToDocument(double dAccept, int bCopySource, int bAllowMT, int& exactWords, int& fuzzyWords);
+    void ApplyMTToDocument(int& mtWords);
+
 protected:
     // The clock of auto-save.
     virtual time_t Now() const { return std::time(NULL); }
@@ -232,6 +281,24 @@ protected:
     // The language dialog, opened without a preset; FALSE on Cancel. The
     // editor's dialogs provide it.
     virtual BOOL PickLanguage(CString& code);
+
+    // The modeless progress window of the long operations; the editor's
+    // dialogs provide it, a document without them shows none.
+    virtual void BeginProgress(UINT nCaptionID, UINT nTextID, int nRange) {}
+    virtual void SetProgressPos(int nPos) {}
+    virtual CProgressCtrl* GetProgressCtrl() { return NULL; }
+    virtual void EndProgress() {}
+    // The open-file and new-memory dialogs; FALSE on Cancel.
+    virtual BOOL PickTMFile(CString& path) { return FALSE; }
+    virtual BOOL PickNewTMFile(CString& path) { return FALSE; }
+    // The main window's menu bar, or NULL.
+    virtual CMenu* GetMainMenu();
+    // The memory's path by the common open logic.
+    void OpenTMByPath(CString path, bool bPump);
+    // One segment pair to the memory: 1 stored new, 0 nothing new, -1 the
+    // store failed (reason in failure).
+    int SendToTransMem(long nSeg, POSITION posSrc, POSITION posTrn, long nFlags, int nFormat, CString& failure,
+                       BOOL& bOK);
 
     ISegmentViewSink* m_pViewSink = NULL;
 

@@ -1,22 +1,67 @@
-// The document's client of the translation-memory server: the members it
-// calls by dispatch identifier on the object made from "K63TMObj.K63TMObj.1"
-// (and the ODBC twin, of which only Close is used).
+// The document's clients of the translation-memory server: every member of
+// the object made from "K63TMObj.K63TMObj.1" by its dispatch identifier (the
+// server's published numbers), and the ODBC twin "K63TMOObj.K63TMOObj.1".
+// Strings pass as BSTRs by reference: the caller allocates and frees them;
+// where the server returns text in one, the caller frees the new string.
+// The wrappers catch nothing: a failing call raises the dispatch exception.
 #pragma once
 
 #include "com/dispatch_driver.h"
 
-// The server's option that opens every memory of this client exclusively.
+// Option bits of SetOptions / GetOptions.
+constexpr long TMOPTION_NO_MESSAGES = 0x1;
+constexpr long TMOPTION_KEEP_WORD_INDEX = 0x2;
 constexpr long TMOPTION_EXCLUSIVE = 0x8;
+constexpr long TMOPTION_RESET = 0x100;
+constexpr long TMOPTION_UPDATE_LOCK = 0x400;
+// Flags of Update.
+constexpr long TMUPDATE_DEFER_INDEX = 0x40;
+// Flags of CreateIndex.
+constexpr long TMINDEX_DEFERRED_ONLY = 0x40;
 
 class IK63TMObj : public COleDispatchDriver {
 public:
+    long Open(BSTR* file);
+    long Create(BSTR* file);
     void Close();
+    long Update(BSTR* source, BSTR* sourceLang, BSTR* translation, BSTR* translationLang, BSTR* sourceFile,
+                BSTR* project, long nFlags, long nEntryID);
+    long SetUsed(long nEntryID, BSTR* language);
+    long Delete(long nEntryID, BSTR* language);
     long IsOpen();
-    long GetOptions();
+    long IsEmpty();
+    long DoRecordsExist(BSTR* language);
+    long IsReadOnly();
+    long IsLanguageIndexed(BSTR* language);
+    long GetFirstLanguage(BSTR* language, BSTR* description, long* indexed);
+    long GetNextLanguage(BSTR* language, BSTR* description, long* indexed);
+    long CreateIndex(BSTR* language, long nFlags);
+    long DeleteIndex(BSTR* language);
+    void GetFirstIndexMatch(BSTR* source, BSTR* sourceLang, BSTR* targetLang, double dAcceptance, long* entryID,
+                            long* wordCount, BSTR* storedSource);
+    void GetNextIndexMatch(long* entryID, long* wordCount, BSTR* storedSource);
+    void GetIndexMatchTranslation(BSTR* storedTranslation);
+    void GetTranslationStringByID(long nEntryID, BSTR* language, BSTR* text);
+    long GetPassword();
+    long SetPassword(long nPassword);
+    long GetDefaultLanguages(BSTR* source, BSTR* target);
+    long SetDefaultLanguages(BSTR* source, BSTR* target);
     void SetOptions(long nOptions);
+    long GetOptions();
+    void GetLastError(BSTR* text, long* code);
+    void ReleaseUpdateControl(BSTR* language);
+    long ChangeLanguage(BSTR* oldLanguage, BSTR* newLanguage);
+    long CompactDatabase(BSTR* oldFile, BSTR* newFile);
 };
 
+// The same members on the outside ODBC component; the document only closes it.
 class IK63TMOObj : public COleDispatchDriver {
 public:
+    long Open(BSTR* file);
     void Close();
+    long IsOpen();
+    long Update(BSTR* source, BSTR* sourceLang, BSTR* translation, BSTR* translationLang, BSTR* sourceFile,
+                BSTR* project, long nFlags, long nEntryID);
+    void SetOptions(long nOptions);
+    long GetOptions();
 };

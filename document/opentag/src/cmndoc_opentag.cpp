@@ -11,10 +11,6 @@
 class CK63CmnDoc::COTFOps final : public COTFDocumentOps {
 public:
     explicit COTFOps(CK63CmnDoc& doc) : m_doc(doc) {}
-    ~COTFOps() override
-    {
-        TidyAMLocales(m_hSource, m_hTarget);
-    }
 
     void OnDelete() override { m_doc.OnDelete(); }
     void BuildSegPositions() override { m_doc.BuidSegPositions(); }
@@ -23,11 +19,12 @@ public:
     {
         if (!m_doc.m_bAutoMatch)
             return FALSE;
-        AMInitialiseLocales(m_doc.m_strSourceLang, m_hSource, m_doc.m_strTargetLang, m_hTarget,
+        // The document's own locale handles: one pair for every AutoMatch it does.
+        AMInitialiseLocales(m_doc.m_strSourceLang, m_doc.m_hAMSrcLocale, m_doc.m_strTargetLang, m_doc.m_hAMTgtLocale,
                             m_doc.m_bTMUseAMDateTime, m_doc.m_bTMUseAMNumeric, m_doc.m_bTMUseAMAcronym);
-        if (m_hSource == NULL || m_hTarget == NULL)
+        if (m_doc.m_hAMSrcLocale == NULL || m_doc.m_hAMTgtLocale == NULL)
             return FALSE;
-        AutoMatchString(m_hSource, m_hTarget, text);
+        AutoMatchString(m_doc.m_hAMSrcLocale, m_doc.m_hAMTgtLocale, text);
         return TRUE;
     }
 
@@ -50,8 +47,6 @@ public:
 
 private:
     CK63CmnDoc& m_doc;
-    HAMLOCALE m_hSource = NULL;
-    HAMLOCALE m_hTarget = NULL;
 };
 
 COTFDocument CK63CmnDoc::OTFView()
