@@ -62,14 +62,14 @@ TEST_F(TransCodePage, FontIsRememberedForTheLanguage)
 {
     LOGFONT font;
     std::memset(&font, 0, sizeof(font));
-    std::strcpy(font.lfFaceName, "Arial");
+    std::strcpy(font.lfFaceName, "Liberation Sans");
     font.lfHeight = -13;
     doc.SetTransFont(font);
     CTestDoc other;
     EXPECT_EQ(0, other.m_lfTran.lfHeight); // no language yet: setting "DefTranFont_"
     other.m_strTargetLang = "DE";
     other.LoadTranFont();
-    EXPECT_STREQ("Arial", other.m_lfTran.lfFaceName);
+    EXPECT_STREQ("Liberation Sans", other.m_lfTran.lfFaceName);
     EXPECT_EQ(-13, other.m_lfTran.lfHeight);
 }
 
@@ -111,7 +111,7 @@ TEST(SourceFont, FontOfAnotherCharacterSetIsNotOfferedAndTheChoiceIsRemembered)
     CFontPickDoc doc;
     FillDocument(doc);
     doc.m_nSourceCP = 1250;
-    std::strcpy(doc.m_lfSource.lfFaceName, "Arial");
+    std::strcpy(doc.m_lfSource.lfFaceName, "Liberation Sans");
     doc.m_lfSource.lfCharSet = 0;
     std::strcpy(doc.answer.lfFaceName, "Chosen");
     doc.answer.lfCharSet = 238;

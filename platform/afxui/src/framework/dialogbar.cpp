@@ -33,7 +33,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
     m_dwStyle = nStyle & ~(WS_VISIBLE | WS_CHILD);
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateDialogParamA(AfxFindResourceHandle(lpszTemplateName, RT_DIALOG), lpszTemplateName,
-                                     pParentWnd->GetSafeHwnd(), &DialogBarProc, 0);
+                                     AfxGetSafeHwnd(pParentWnd), &DialogBarProc, 0);
     AfxUnhookWindowCreate();
     if (hWnd == NULL || m_hWnd != hWnd)
         return FALSE;

@@ -40,7 +40,7 @@ int CPrintDialog::DoModal()
 {
     afxui::EnsureDisplay();
     QPrinter& printer = *m_printer->printer;
-    QPrintDialog dialog(&printer, afxui::WidgetOf(CWnd::GetSafeOwner(m_pParentWnd)->GetSafeHwnd()));
+    QPrintDialog dialog(&printer, afxui::WidgetOf(AfxGetSafeHwnd(CWnd::GetSafeOwner(m_pParentWnd))));
     if (m_pd.nMaxPage != 0xFFFF)
         dialog.setMinMax(m_pd.nMinPage, m_pd.nMaxPage);
     QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
