@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dao/dao.h"
+#include "engine/tmtransaction.h"
 #include "object/tmbstr.h"
 #include "recordsets/tmdatasets.h"
 
@@ -18,6 +19,9 @@ STDMETHODIMP CTMDaoEngine::SetUsed(LONG nTID, BSTR* bstrLang, LONG* retval)
         try {
             if (!OpenTargetTables(TMAnsiFromBSTR(bstrLang), TRUE, FALSE, 0))
                 return;
+            // The count and the date of one use go in together: one commit, and
+            // never the one without the other.
+            CTMTransaction transaction(m_pDatabase);
             COleVariant key(nTID);
             if (m_target.data->Seek("=", &key) && m_target.data->CanUpdate()) {
                 m_target.data->Edit();
@@ -29,6 +33,7 @@ STDMETHODIMP CTMDaoEngine::SetUsed(LONG nTID, BSTR* bstrLang, LONG* retval)
                 m_target.aux->m_LastUsed = COleDateTime::GetCurrentTime();
                 m_target.aux->Update();
             }
+            transaction.Commit();
         } catch (CException* e) {
             e->Delete();
             // A set left in the middle of an edit is no use to the next caller.

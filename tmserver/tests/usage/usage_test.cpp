@@ -142,6 +142,22 @@ TEST_F(UsageTest, SetUsedThatCannotWriteLeavesTheUnitAndCountsLater)
     EXPECT_EQ(Column("SELECT NoUsed FROM TMData_EN_US"), "2");
 }
 
+TEST_F(UsageTest, SetUsedWritesTheCountAndTheDateTogetherOrNeither)
+{
+    MakeMemory(false);
+    AddUnit(1, 0, "house", "house");
+    for (int k = 1; k <= 12; ++k) {
+        const std::string countBefore = Column("SELECT NoUsed FROM TMData_EN_US");
+        const std::string dateBefore = Column("SELECT LastUsed FROM TMAux_EN_US");
+        DaoSetWriteFaultOnce(k);
+        SetUsed(1, "EN-US");
+        DaoSetWriteFault(0);
+        const bool counted = Column("SELECT NoUsed FROM TMData_EN_US") != countBefore;
+        const bool dated = Column("SELECT LastUsed FROM TMAux_EN_US") != dateBefore;
+        EXPECT_EQ(counted, dated) << "write " << k << " failed";
+    }
+}
+
 // The list works on either kind of data table: with FormatString it hands
 // that out, without it the stored text, which then carries the tags.
 class FrequentUnitsTest : public UsageTest, public testing::WithParamInterface<bool> {};
