@@ -107,6 +107,7 @@ void ExchangeTest::AddTerm(long conceptID, long lcid, long langIndex, const char
 {
     CUString wide;
     Utf8ToUnicode(text, wide);
+    wide = StripQuoteChars(wide, lcid);
     MakeIndexString(wide, lcid);
     CDaoQueryDef query(&Db());
     query.Create(NULL, "INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString, DateCreated, "
