@@ -269,17 +269,19 @@ void CWzdImportObject::SplitLine(int bUnicode, int layout, std::vector<std::uniq
         }
         fields.push_back(std::move(field));
     }
+    std::vector<long> lcids;
+    for (const CTabDelimColumn& column : columns)
+        lcids.push_back(GetLCID(column.m_strLanguageCode, FALSE));
     for (size_t k = 0; k < columns.size(); ++k) {
         if (columns[k].m_nFieldType != IMPORT_COLUMN_TERM)
             continue;
         auto cell = std::make_unique<CImportTermCell>();
         cell->m_nSkip = columns[k].m_nSkip;
-        cell->m_nLCID = GetLCID(columns[k].m_strLanguageCode, FALSE);
+        cell->m_nLCID = lcids[k];
         cell->m_strText = CUString(fields[k].data(), static_cast<int>(fields[k].size()));
         for (size_t j = 0; j < columns.size(); ++j) {
             const CTabDelimColumn& column = columns[j];
-            if (column.m_nFieldType == IMPORT_COLUMN_TERM || column.m_nSkip != 0 ||
-                GetLCID(column.m_strLanguageCode, FALSE) != cell->m_nLCID)
+            if (column.m_nFieldType == IMPORT_COLUMN_TERM || column.m_nSkip != 0 || lcids[j] != cell->m_nLCID)
                 continue;
             auto field = std::make_unique<CImportFieldCell>();
             field->m_strLabel = column.m_strLabel;
