@@ -379,3 +379,19 @@ TEST_F(ZtxImportTest, EntriesWithoutTermsAndUnknownValuesWriteNothing)
     EXPECT_EQ((Rows{{"1", "1", "x &amp; y"}}), Query(Db(), "SELECT FieldID, ValueID, AttributeValue FROM GDAttributes"));
     EXPECT_EQ((Rows{{"1", "1", "1"}}), Query(Db(), "SELECT ConceptID, FieldID, ValueID FROM GDAttributeValues"));
 }
+
+TEST_F(ZtxImportTest, ARowTheDatabaseRefusesIsReportedAndTheRestImported)
+{
+    // Two entries with the same place in one language: the second term
+    // cannot be stored under the same key.
+    ASSERT_EQ(0, Import(std::string(kHead) +
+                        "<concept id =\"1\">\r\n<lang id=\"1033\">\r\n"
+                        "<entry id=\"1\">\r\n<term>court</term>\r\n</entry>\r\n"
+                        "<entry id=\"1\">\r\n<term>tribunal</term>\r\n</entry>\r\n"
+                        "</lang>\r\n</concept>\r\n"
+                        "<concept id =\"2\">\r\n<lang id=\"1033\">\r\n<entry id=\"1\">\r\n<term>judge</term>\r\n"
+                        "</entry>\r\n</lang>\r\n</concept>\r\n</termbase>\r\n"));
+    EXPECT_EQ((Rows{{"1", "1033", "1", "court"}, {"2", "1033", "1", "judge"}}), Terms());
+    EXPECT_NE(std::string::npos, m_log.find("Line 16 not imported: "));
+    EXPECT_NE(std::string::npos, m_log.find("Imported Successfully Completed: "));
+}
