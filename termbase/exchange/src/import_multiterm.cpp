@@ -76,7 +76,7 @@ int CWzdImportObject::AnalyseMultiTerm()
 {
     m_FieldNames.clear();
     CUnicodeTextFile file;
-    if (!OpenFile(file, false))
+    if (!OpenFile(file))
         return 0;
     m_pMonitor->SetStatusText(TermBaseString(IDS_TBX_ANALYSING_FILE));
     CString line;
@@ -98,7 +98,7 @@ int CWzdImportObject::AnalyseMultiTerm()
 int CWzdImportObject::ImportMultiTerm()
 {
     CUnicodeTextFile file;
-    if (!OpenFile(file, true))
+    if (!OpenFile(file))
         return 0;
     m_strLog.Empty();
     Log(TermBaseString(IDS_TBX_READING_FILE));

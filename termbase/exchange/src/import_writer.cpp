@@ -113,8 +113,7 @@ void CImportWriter::Begin()
 
 void CImportWriter::Commit()
 {
-    CDaoQueryDef& query = *new CDaoQueryDef(m_pDatabase);
-    std::unique_ptr<CDaoQueryDef> holder(&query);
+    CDaoQueryDef query(m_pDatabase);
     query.Create(NULL, "UPDATE GDSettings SET NextConceptID = pNext");
     query.SetParamValue(0, COleVariant(m_nNextConceptID));
     query.Execute(dbFailOnError);

@@ -108,14 +108,13 @@ int CWzdImportObject::CheckState(bool bLogPause)
     return 0;
 }
 
-int CWzdImportObject::OpenFile(CUnicodeTextFile& file, bool bImport)
+int CWzdImportObject::OpenFile(CUnicodeTextFile& file)
 {
     m_nState = IMPORT_STATE_RUNNING;
     if (!file.Open(m_Settings.m_strPath, "r")) {
         AfxMessageBox(TermBaseString(IDS_TBX_CANT_OPEN_FILE), MB_OK);
         return 0;
     }
-    (void)bImport;
     m_pMonitor->SetProgressRange(file.GetLength());
     m_pMonitor->SetProgressPos(0);
     return 1;
@@ -153,7 +152,7 @@ int CWzdImportObject::AnalyseDelimited()
     m_PreviewLines.clear();
     m_nLongestLine = 0;
     CUnicodeTextFile file;
-    if (!OpenFile(file, false))
+    if (!OpenFile(file))
         return 0;
     m_pMonitor->SetStatusText(TermBaseString(IDS_TBX_ANALYSING_FILE));
     CString ansi;
@@ -300,7 +299,7 @@ int CWzdImportObject::BuildPreview(std::vector<int>& widths)
     widths.clear();
     m_PreviewLines.clear();
     CUnicodeTextFile file;
-    if (!OpenFile(file, false))
+    if (!OpenFile(file))
         return 0;
     CString ansi;
     CUString wide, text;
@@ -420,7 +419,7 @@ int CWzdImportObject::ImportDelimited()
     m_strLog.Empty();
     Log(TermBaseString(IDS_TBX_READING_FILE));
     CUnicodeTextFile file;
-    if (!OpenFile(file, true))
+    if (!OpenFile(file))
         return 0;
     m_bUnicode = file.IsUnicode();
     m_bByteSwapped = file.IsByteSwapped();

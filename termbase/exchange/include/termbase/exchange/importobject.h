@@ -134,7 +134,8 @@ private:
     void LogRowFailure(long line, const CString& reason);
     // After a line: pump, then 1 stop, -1 error, 0 go on; a pause waits here.
     int CheckState(bool bLogPause);
-    int OpenFile(CUnicodeTextFile& file, bool bImport);
+    // 0 after telling the user the file cannot be opened.
+    int OpenFile(CUnicodeTextFile& file);
     BOOL ReadLine(CUnicodeTextFile& file, CString& ansi, CUString& wide);
     void KeepPreviewLine(CUnicodeTextFile& file, const CString& ansi, const CUString& wide, CUString& lineText);
     void CreateTextFields(CImportWriter& writer);
