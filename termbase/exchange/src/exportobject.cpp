@@ -1,8 +1,10 @@
 #include "termbase/exchange/exportobject.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
+#include "afx/exceptions.h"
 #include "dao/dao.h"
 #include "exchange_ids.h"
 #include "export_source.h"
@@ -230,11 +232,13 @@ int CWzdExportObject::RunSteps()
     for (const auto& pLanguage : m_Languages)
         m_pSource->LoadLanguage(pLanguage->m_nLCID);
 
-    if (access(m_strPath, F_OK) == 0 && unlink(m_strPath) != 0)
-        return EXPORT_ERROR;
     CExchangeTextFile file;
-    if (!file.Open(m_strPath))
+    if ((access(m_strPath, F_OK) == 0 && unlink(m_strPath) != 0) || !file.Open(m_strPath)) {
+        const int error = errno;
+        CFileException failure(CFileException::ErrnoToException(error), error, m_strPath);
+        failure.ReportError();
         return EXPORT_ERROR;
+    }
     if (m_pMonitor != nullptr) {
         m_pMonitor->SetProgressRange(static_cast<long>(m_ConceptIDs.size()) + 1);
         m_pMonitor->SetProgressPos(0);

@@ -268,3 +268,12 @@ TEST_F(ExportTest, FilterExportsItsConceptsEvenWithoutTerms)
     EXPECT_EQ("tribunal\t\t\r\n\r\n", ReadFile(m_out));
     EXPECT_NE(std::string::npos, Text(engine->GetLog()).find("Filter Selected: only two"));
 }
+
+TEST_F(ExportTest, AFileThatCannotBeCreatedStopsTheRunWithTheFileError)
+{
+    FillSample();
+    m_out = FreshPath("no-such-folder") + "/export.out";
+    auto engine = MakeExport(EXPORT_ZTX);
+    EXPECT_EQ(EXPORT_ERROR, engine->Run());
+    EXPECT_EQ(1u, m_messages.m_texts.size());
+}
