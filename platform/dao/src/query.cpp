@@ -112,9 +112,9 @@ void BindParameters(Statement& stmt, const JetStatement& statement, const Parame
         stmt.Bind(static_cast<int>(i) + 1, list[i]);
 }
 
-long ExecuteJet(Connection& connection, const std::string& jet, const ParameterValues& values)
+long ExecuteJet(Connection& connection, const std::string& jet, const ParameterValues& values, bool cache)
 {
-    PreparedJet prepared = PrepareJet(connection, jet);
+    PreparedJet prepared = PrepareJet(connection, jet, {}, cache);
     const JetStatement& statement = prepared.statement;
     switch (statement.kind) {
     case JetStatement::Kind::Select:

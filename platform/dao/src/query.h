@@ -37,6 +37,8 @@ void BindParameters(Statement& stmt, const JetStatement& statement, const Parame
 std::vector<DaoValue> ParameterList(const JetStatement& statement, const ParameterValues& values);
 
 // Runs what Execute is given; returns the rows affected.
-long ExecuteJet(Connection& connection, const std::string& jet, const ParameterValues& values);
+// cache: keep the statement prepared for the next run (query definitions,
+// whose text stays while their parameter values change).
+long ExecuteJet(Connection& connection, const std::string& jet, const ParameterValues& values, bool cache = false);
 
 } // namespace dao_detail

@@ -119,7 +119,7 @@ void CDaoQueryDef::Execute(int)
     if (!m_pState->open)
         AfxThrowDaoException(AFX_DAO_ERROR_OBJECT_NOT_OPEN);
     m_pState->recordsAffected = 0;
-    m_pState->recordsAffected = dao_detail::ExecuteJet(ConnectionOf(m_pDatabase), m_pState->sql, m_pState->values);
+    m_pState->recordsAffected = dao_detail::ExecuteJet(ConnectionOf(m_pDatabase), m_pState->sql, m_pState->values, true);
 }
 
 LONG CDaoQueryDef::GetRecordsAffected()

@@ -1,7 +1,9 @@
 // Look-ups over the language rows and the code-page catalogue.
 #include "termbase/tblanguages.h"
 
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include "afx/coll_typed.h"
 
@@ -50,7 +52,23 @@ const CodePageEntry* FindCodePageRecordForISOCode(const CString& code, BYTE kind
 
 const CodePageEntry* FindCodePageRecordForLCID(long lcid, BYTE kind)
 {
-    return FindCodePageRecordForISOCode(GetISOCodeFromLCID(lcid), kind);
+    // Imports and exports ask this for every text they convert; the walk
+    // over the catalogue is kept once per thread and language, as long as
+    // the catalogue stays the one the answers point into.
+    thread_local const CodePageEntry* table = nullptr;
+    thread_local std::unordered_map<uint64_t, const CodePageEntry*> known;
+    InitCodePageTable();
+    if (table != g_CodePageTable) {
+        known.clear();
+        table = g_CodePageTable;
+    }
+    const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(lcid)) << 8 | kind;
+    auto found = known.find(key);
+    if (found != known.end())
+        return found->second;
+    const CodePageEntry* entry = FindCodePageRecordForISOCode(GetISOCodeFromLCID(lcid), kind);
+    known.emplace(key, entry);
+    return entry;
 }
 
 UINT GetCodePageForLCID(long lcid, BYTE kind)

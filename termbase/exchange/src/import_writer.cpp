@@ -1,0 +1,316 @@
+#include "import_writer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "dao/dao.h"
+#include "termbase/tbstatements.h"
+#include "termbase/tbtext.h"
+
+namespace {
+
+CString Utf8(const CUString& text)
+{
+    CString out;
+    UnicodeToUtf8(text, out, 0);
+    return out;
+}
+
+std::string Bytes(const CString& text)
+{
+    return std::string(static_cast<LPCSTR>(text), text.GetLength());
+}
+
+long LongOf(const COleVariant& value)
+{
+    return value.vt == VT_I4 ? value.lVal : value.vt == VT_I2 ? value.iVal : 0;
+}
+
+std::string FieldKey(long fieldType, const CString& utf8Name)
+{
+    return std::to_string(fieldType) + '\x1f' + Bytes(utf8Name);
+}
+
+std::string PickKey(long fieldID, const CString& utf8Text)
+{
+    return std::to_string(fieldID) + '\x1f' + Bytes(utf8Text);
+}
+
+std::string LangKey(long conceptID, long lcid)
+{
+    return std::to_string(conceptID) + ':' + std::to_string(lcid);
+}
+
+} // namespace
+
+CImportWriter::CImportWriter(CDaoDatabase* pDatabase, long userID)
+    : m_pDatabase(pDatabase), m_nUserID(userID), m_bInTransaction(false), m_nNextConceptID(1)
+{
+}
+
+CImportWriter::~CImportWriter()
+{
+    if (m_bInTransaction) {
+        try {
+            Rollback();
+        } catch (CDaoException* e) {
+            e->Delete();
+        }
+    }
+}
+
+std::string CImportWriter::TermKey(long lcid, long langIndex, const CString& indexColumn)
+{
+    return std::to_string(lcid) + ':' + std::to_string(langIndex) + ':' + Bytes(indexColumn);
+}
+
+void CImportWriter::Begin()
+{
+    m_pDatabase->m_pWorkspace->BeginTrans();
+    m_bInTransaction = true;
+    CDaoRecordset set(m_pDatabase);
+    set.Open(dbOpenSnapshot, "SELECT NextConceptID FROM GDSettings", dbReadOnly);
+    m_nNextConceptID = set.IsEOF() ? 1 : LongOf(set.GetFieldValue(0));
+    set.Close();
+    set.Open(dbOpenSnapshot, "SELECT FieldID, FieldName, FieldType FROM GDFields", dbReadOnly);
+    for (; !set.IsEOF(); set.MoveNext()) {
+        COleVariant name = set.GetFieldValue(1);
+        const CString utf8 = name.vt == VT_BSTR ? CString(V_BSTRT(&name), SysStringByteLen(name.bstrVal)) : CString();
+        m_Fields.emplace(FieldKey(LongOf(set.GetFieldValue(2)), utf8), LongOf(set.GetFieldValue(0)));
+    }
+    set.Close();
+    set.Open(dbOpenSnapshot, "SELECT FieldID, ValueID, AttributeValue FROM GDAttributes", dbReadOnly);
+    for (; !set.IsEOF(); set.MoveNext()) {
+        const long fieldID = LongOf(set.GetFieldValue(0));
+        const long valueID = LongOf(set.GetFieldValue(1));
+        COleVariant text = set.GetFieldValue(2);
+        const CString utf8 = text.vt == VT_BSTR ? CString(V_BSTRT(&text), SysStringByteLen(text.bstrVal)) : CString();
+        m_PickValues.emplace(PickKey(fieldID, utf8), valueID);
+        long& next = m_NextValueIDs[fieldID];
+        next = std::max(next, valueID + 1);
+    }
+    set.Close();
+    set.Open(dbOpenSnapshot, "SELECT ConceptID, LCID, LangIndex, IndexString FROM GDMain", dbReadOnly);
+    for (; !set.IsEOF(); set.MoveNext()) {
+        const long conceptID = LongOf(set.GetFieldValue(0));
+        const long lcid = LongOf(set.GetFieldValue(1));
+        const long langIndex = LongOf(set.GetFieldValue(2));
+        COleVariant index = set.GetFieldValue(3);
+        const CString bytes = index.vt == VT_BSTR ? CString(V_BSTRT(&index), SysStringByteLen(index.bstrVal)) : CString();
+        m_Terms.emplace(TermKey(lcid, langIndex, bytes), conceptID);
+        long& last = m_LastLangIndex[LangKey(conceptID, lcid)];
+        last = std::max(last, langIndex);
+        m_OldConcepts.insert(conceptID);
+    }
+    set.Close();
+    for (LPCSTR sql : {"SELECT DISTINCT ConceptID FROM GDTextValues", "SELECT DISTINCT ConceptID FROM GDAttributeValues"}) {
+        set.Open(dbOpenSnapshot, sql, dbReadOnly);
+        for (; !set.IsEOF(); set.MoveNext())
+            m_OldConcepts.insert(LongOf(set.GetFieldValue(0)));
+        set.Close();
+    }
+}
+
+void CImportWriter::Commit()
+{
+    CDaoQueryDef query(m_pDatabase);
+    query.Create(NULL, "UPDATE GDSettings SET NextConceptID = pNext");
+    query.SetParamValue(0, COleVariant(m_nNextConceptID));
+    query.Execute(dbFailOnError);
+    query.Close();
+    m_pDatabase->m_pWorkspace->CommitTrans();
+    m_bInTransaction = false;
+}
+
+void CImportWriter::Rollback()
+{
+    if (!m_bInTransaction)
+        return;
+    m_bInTransaction = false;
+    m_pDatabase->m_pWorkspace->Rollback();
+}
+
+CDaoQueryDef& CImportWriter::Statement(std::unique_ptr<CDaoQueryDef>& holder, LPCSTR lpszSQL)
+{
+    if (!holder) {
+        holder = std::make_unique<CDaoQueryDef>(m_pDatabase);
+        holder->Create(NULL, lpszSQL);
+    }
+    return *holder;
+}
+
+long CImportWriter::FindField(const CUString& name, long fieldType) const
+{
+    auto found = m_Fields.find(FieldKey(fieldType, Utf8(name)));
+    return found != m_Fields.end() ? found->second : -1;
+}
+
+long CImportWriter::AddField(const CUString& name, long fieldType, long length, long allowMultiple)
+{
+    long next = 1;
+    for (const auto& [key, id] : m_Fields)
+        next = std::max(next, id + 1);
+    CDaoQueryDef& query = Statement(m_pAddField, "INSERT INTO GDFields (FieldID, FieldName, FieldType, FieldLength, "
+                                                 "AllowMultiple) VALUES (pID, pName, pType, pLength, pMultiple)");
+    const CString utf8 = Utf8(name);
+    query.SetParamValue(0, COleVariant(next));
+    query.SetParamValue(1, TextParam(utf8));
+    query.SetParamValue(2, COleVariant(fieldType));
+    query.SetParamValue(3, COleVariant(length));
+    query.SetParamValue(4, COleVariant(allowMultiple != 0 ? 1L : 0L));
+    query.Execute(dbFailOnError);
+    m_Fields.emplace(FieldKey(fieldType, utf8), next);
+    return next;
+}
+
+long CImportWriter::FindPickValue(long fieldID, const CUString& storedText) const
+{
+    auto found = m_PickValues.find(PickKey(fieldID, Utf8(storedText)));
+    return found != m_PickValues.end() ? found->second : -1;
+}
+
+long CImportWriter::AddPickValue(long fieldID, const CUString& storedText)
+{
+    long& next = m_NextValueIDs[fieldID];
+    if (next < 1)
+        next = 1;
+    CDaoQueryDef& query = Statement(m_pAddPick, "INSERT INTO GDAttributes (FieldID, ValueID, AttributeValue, "
+                                                "AttributeFormat) VALUES (pField, pValue, pText, '1')");
+    const CString utf8 = Utf8(storedText);
+    query.SetParamValue(0, COleVariant(fieldID));
+    query.SetParamValue(1, COleVariant(next));
+    query.SetParamValue(2, TextParam(utf8));
+    query.Execute(dbFailOnError);
+    m_PickValues.emplace(PickKey(fieldID, utf8), next);
+    return next++;
+}
+
+BOOL CImportWriter::FindTerm(const CUString& index, long lcid, long langIndex, long& conceptID) const
+{
+    if (index.IsEmpty() || lcid < 1 || langIndex < 1)
+        return FALSE;
+    auto found = m_Terms.find(TermKey(lcid, langIndex, IndexStringColumn(index)));
+    if (found == m_Terms.end())
+        return FALSE;
+    conceptID = found->second;
+    return TRUE;
+}
+
+CUString CImportWriter::StoredTerm(long conceptID, long lcid, long langIndex)
+{
+    CString sql;
+    sql.Format("SELECT GDString FROM GDMain WHERE ConceptID = %ld AND LCID = %ld AND LangIndex = %ld", conceptID, lcid,
+               langIndex);
+    CDaoRecordset set(m_pDatabase);
+    set.Open(dbOpenSnapshot, sql, dbReadOnly);
+    CUString term;
+    if (!set.IsEOF()) {
+        COleVariant text = set.GetFieldValue(0);
+        if (text.vt == VT_BSTR)
+            Utf8ToUnicode(CString(V_BSTRT(&text), SysStringByteLen(text.bstrVal)), term);
+    }
+    set.Close();
+    return term;
+}
+
+void CImportWriter::AddTerm(long conceptID, long lcid, long langIndex, const CUString& term, const CUString& index)
+{
+    CDaoQueryDef& query = Statement(m_pAddTerm, "INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString, "
+                                                "UserIDCreated, DateCreated) VALUES (pConcept, pLCID, pPlace, pTerm, "
+                                                "pIndex, pUser, pDate)");
+    const CString indexColumn = IndexStringColumn(index);
+    query.SetParamValue(0, COleVariant(conceptID));
+    query.SetParamValue(1, COleVariant(lcid));
+    query.SetParamValue(2, COleVariant(langIndex));
+    query.SetParamValue(3, TextParam(Utf8(term)));
+    query.SetParamValue(4, TextParam(indexColumn));
+    query.SetParamValue(5, COleVariant(m_nUserID));
+    query.SetParamValue(6, COleVariant(COleDateTime::GetCurrentTime()));
+    query.Execute(dbFailOnError);
+    m_Terms.emplace(TermKey(lcid, langIndex, indexColumn), conceptID);
+    long& last = m_LastLangIndex[LangKey(conceptID, lcid)];
+    last = std::max(last, langIndex);
+}
+
+void CImportWriter::OverwriteTerm(long conceptID, long lcid, long langIndex, const CUString& term, const CUString& index)
+{
+    CDaoQueryDef& query = Statement(m_pOverwriteTerm, "UPDATE GDMain SET GDString = pTerm, IndexString = pIndex, "
+                                                      "UserIDModified = pUser, DateModified = pDate WHERE ConceptID = "
+                                                      "pConcept AND LCID = pLCID AND LangIndex = pPlace");
+    query.SetParamValue(0, TextParam(Utf8(term)));
+    query.SetParamValue(1, TextParam(IndexStringColumn(index)));
+    query.SetParamValue(2, COleVariant(m_nUserID));
+    query.SetParamValue(3, COleVariant(COleDateTime::GetCurrentTime()));
+    query.SetParamValue(4, COleVariant(conceptID));
+    query.SetParamValue(5, COleVariant(lcid));
+    query.SetParamValue(6, COleVariant(langIndex));
+    query.Execute(dbFailOnError);
+}
+
+BOOL CImportWriter::ValueExists(LPCSTR lpszTable, long conceptID, long lcid, long langIndex, long fieldID) const
+{
+    CString sql;
+    sql.Format("SELECT ConceptID FROM %s WHERE ConceptID = %ld AND LCID = %ld AND LangIndex = %ld AND FieldID = %ld",
+               lpszTable, conceptID, lcid, langIndex, fieldID);
+    CDaoRecordset set(m_pDatabase);
+    set.Open(dbOpenSnapshot, sql, dbReadOnly);
+    const BOOL exists = !set.IsEOF();
+    set.Close();
+    return exists;
+}
+
+BOOL CImportWriter::AddTextValue(long conceptID, long lcid, long langIndex, long fieldID, const CUString& text,
+                                 const CUString& index)
+{
+    const ValueKey key{conceptID, lcid, langIndex, fieldID};
+    if (m_TextValues.count(key) != 0)
+        return FALSE;
+    if (m_OldConcepts.count(conceptID) != 0 && ValueExists("GDTextValues", conceptID, lcid, langIndex, fieldID))
+        return FALSE;
+    CDaoQueryDef& query = Statement(m_pAddText, "INSERT INTO GDTextValues (ConceptID, LCID, LangIndex, FieldID, "
+                                                "TextValue, TextFormat, IndexString) VALUES (pConcept, pLCID, pPlace, "
+                                                "pField, pText, '1', pIndex)");
+    query.SetParamValue(0, COleVariant(conceptID));
+    query.SetParamValue(1, COleVariant(lcid));
+    query.SetParamValue(2, COleVariant(langIndex));
+    query.SetParamValue(3, COleVariant(fieldID));
+    query.SetParamValue(4, TextParam(Utf8(text)));
+    query.SetParamValue(5, TextParam(IndexStringColumn(index, kTableIndexStringBytes)));
+    query.Execute(dbFailOnError);
+    m_TextValues.insert(key);
+    return TRUE;
+}
+
+BOOL CImportWriter::AddAttributeValue(long conceptID, long lcid, long langIndex, long fieldID, long valueID)
+{
+    const ValueKey key{conceptID, lcid, langIndex, fieldID};
+    if (m_AttributeValues.count(key) != 0)
+        return FALSE;
+    if (m_OldConcepts.count(conceptID) != 0 && ValueExists("GDAttributeValues", conceptID, lcid, langIndex, fieldID))
+        return FALSE;
+    CDaoQueryDef& query = Statement(m_pAddAttribute, "INSERT INTO GDAttributeValues (ConceptID, LCID, LangIndex, "
+                                                     "FieldID, ValueID) VALUES (pConcept, pLCID, pPlace, pField, "
+                                                     "pValue)");
+    query.SetParamValue(0, COleVariant(conceptID));
+    query.SetParamValue(1, COleVariant(lcid));
+    query.SetParamValue(2, COleVariant(langIndex));
+    query.SetParamValue(3, COleVariant(fieldID));
+    query.SetParamValue(4, COleVariant(valueID));
+    query.Execute(dbFailOnError);
+    m_AttributeValues.insert(key);
+    return TRUE;
+}
+
+long CImportWriter::NextLangIndex(long conceptID, long lcid) const
+{
+    auto found = m_LastLangIndex.find(LangKey(conceptID, lcid));
+    return found != m_LastLangIndex.end() ? found->second + 1 : 1;
+}
+
+BOOL CImportWriter::IncrementNextConceptID()
+{
+    if (m_nNextConceptID >= INT32_MAX || m_nNextConceptID < 0)
+        return FALSE;
+    ++m_nNextConceptID;
+    return TRUE;
+}

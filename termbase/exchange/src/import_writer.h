@@ -1,0 +1,75 @@
+// How every import writes the termbase: one transaction per run, statements
+// whose values from the file are bound parameters, and in-memory indexes of
+// fields, pick-list values and term index strings so that a look-up costs
+// no query. The concept counter is kept here and stored with the commit.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "afx/cstring.h"
+#include "textcore/ustring.h"
+
+class CDaoDatabase;
+class CDaoQueryDef;
+
+class CImportWriter {
+public:
+    CImportWriter(CDaoDatabase* pDatabase, long userID);
+    ~CImportWriter();
+
+    // Starts the transaction and reads the indexes. Database errors pass on
+    // (as every operation's) as the engine's exceptions.
+    void Begin();
+    // Stores the concept counter and commits.
+    void Commit();
+    void Rollback();
+
+    // -1 when there is none.
+    long FindField(const CUString& name, long fieldType) const;
+    long AddField(const CUString& name, long fieldType, long length, long allowMultiple);
+
+    long FindPickValue(long fieldID, const CUString& storedText) const;
+    long AddPickValue(long fieldID, const CUString& storedText);
+
+    // A term of that language and place with that index string; its concept.
+    BOOL FindTerm(const CUString& index, long lcid, long langIndex, long& conceptID) const;
+    CUString StoredTerm(long conceptID, long lcid, long langIndex);
+    void AddTerm(long conceptID, long lcid, long langIndex, const CUString& term, const CUString& index);
+    void OverwriteTerm(long conceptID, long lcid, long langIndex, const CUString& term, const CUString& index);
+    // FALSE when the term already has a value of the field (left as it is).
+    BOOL AddTextValue(long conceptID, long lcid, long langIndex, long fieldID, const CUString& text,
+                      const CUString& index);
+    BOOL AddAttributeValue(long conceptID, long lcid, long langIndex, long fieldID, long valueID);
+    // The next free LangIndex of a language in a concept.
+    long NextLangIndex(long conceptID, long lcid) const;
+
+    long GetNextConceptID() const { return m_nNextConceptID; }
+    // FALSE when the counter cannot grow any further.
+    BOOL IncrementNextConceptID();
+
+private:
+    CDaoQueryDef& Statement(std::unique_ptr<CDaoQueryDef>& holder, LPCSTR lpszSQL);
+    BOOL ValueExists(LPCSTR lpszTable, long conceptID, long lcid, long langIndex, long fieldID) const;
+    static std::string TermKey(long lcid, long langIndex, const CString& indexColumn);
+
+    using ValueKey = std::tuple<long, long, long, long>;
+
+    CDaoDatabase* m_pDatabase;
+    long m_nUserID;
+    bool m_bInTransaction;
+    long m_nNextConceptID;
+    std::unordered_map<std::string, long> m_Fields;     // type + name
+    std::unordered_map<std::string, long> m_PickValues; // field + text
+    std::unordered_map<long, long> m_NextValueIDs;
+    std::unordered_map<std::string, long> m_Terms;      // lcid, place, index
+    std::unordered_map<std::string, long> m_LastLangIndex; // concept, lcid
+    // Concepts that had rows before the run; the values of the others are
+    // known without a query.
+    std::set<long> m_OldConcepts;
+    std::set<ValueKey> m_TextValues, m_AttributeValues;
+    std::unique_ptr<CDaoQueryDef> m_pAddTerm, m_pOverwriteTerm, m_pAddText, m_pAddAttribute, m_pAddPick, m_pAddField;
+};
