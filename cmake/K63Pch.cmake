@@ -27,24 +27,25 @@ set(K63_PCH_INCLUDES_ui afxui)
 set(K63_PCH_INCLUDES_qt afxui)
 set(K63_PCH_LIBS_qt Qt6::Widgets)
 
-# k63_precompile(<target> <set>): the target's sources start from the named
-# header set. Each set is precompiled once, by a small host library, and
-# reused by every library of its set (libraries share the flags that matter
-# for it). A warning says when a precompiled header cannot be used (the
-# sources then read the headers).
+# Each set is precompiled once, by a small host library made here at the
+# top (so no folder's own settings change it), and reused by every library
+# of its set: libraries share the flags that matter for it.
+foreach(set std afx ui qt)
+  add_library(k63_pch_${set} OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch_host.cpp)
+  foreach(used ${K63_PCH_INCLUDES_${set}})
+    target_include_directories(k63_pch_${set} PRIVATE $<TARGET_PROPERTY:${used},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_link_libraries(k63_pch_${set} PRIVATE ${K63_PCH_LIBS_${set}})
+  target_precompile_headers(k63_pch_${set} PRIVATE ${K63_PCH_${set}})
+endforeach()
+
+# k63_precompile(<target> std|afx|ui|qt): the target's sources start from
+# the named header set. A warning says when a precompiled header cannot be
+# used (the sources then read the headers).
 function(k63_precompile target set)
-  if(NOT DEFINED K63_PCH_${set})
+  if(NOT TARGET k63_pch_${set})
     message(FATAL_ERROR "k63_precompile: no header set '${set}'")
   endif()
-  set(host k63_pch_${set})
-  if(NOT TARGET ${host})
-    add_library(${host} OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch_host.cpp)
-    foreach(used ${K63_PCH_INCLUDES_${set}})
-      target_include_directories(${host} PRIVATE $<TARGET_PROPERTY:${used},INTERFACE_INCLUDE_DIRECTORIES>)
-    endforeach()
-    target_link_libraries(${host} PRIVATE ${K63_PCH_LIBS_${set}})
-    target_precompile_headers(${host} PRIVATE ${K63_PCH_${set}})
-  endif()
-  target_precompile_headers(${target} REUSE_FROM ${host})
+  target_precompile_headers(${target} REUSE_FROM k63_pch_${set})
   target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
