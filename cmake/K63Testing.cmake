@@ -16,18 +16,20 @@ set(K63_TEST_PCH_LIBS_gtest "")
 set(K63_TEST_PCH_LIBS_unit afx)
 set(K63_TEST_PCH_LIBS_ui afxui Qt6::Widgets)
 
-function(_k63_test_pch_host kind)
-  set(host k63_test_pch_${kind})
-  if(TARGET ${host})
-    return()
-  endif()
-  if(NOT DEFINED K63_TEST_PCH_${kind})
-    message(FATAL_ERROR "k63_add_test: no precompiled header kind '${kind}'")
-  endif()
-  add_executable(${host} ${CMAKE_SOURCE_DIR}/tests/support/pch_host.cpp)
-  target_link_libraries(${host} PRIVATE ${K63_TEST_PCH_LIBS_${kind}} GTest::gtest GTest::gmock)
-  target_precompile_headers(${host} PRIVATE ${K63_TEST_PCH_${kind}})
-endfunction()
+# Test programs are compiled for debugging rather than speed: their own code
+# takes little of a test's time, and the libraries they test keep the build
+# type's optimisation. A source that needs speed sets its own -O and
+# SKIP_PRECOMPILE_HEADERS (the shared header is made for -Og only).
+set(K63_TEST_COMPILE_OPTIONS -Og)
+
+# The hosts are made here at the top, so no folder's own settings change
+# their header.
+foreach(kind gtest unit ui)
+  add_executable(k63_test_pch_${kind} ${CMAKE_CURRENT_LIST_DIR}/pch_host.cpp)
+  target_link_libraries(k63_test_pch_${kind} PRIVATE ${K63_TEST_PCH_LIBS_${kind}} GTest::gtest GTest::gmock)
+  target_compile_options(k63_test_pch_${kind} PRIVATE ${K63_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(k63_test_pch_${kind} PRIVATE ${K63_TEST_PCH_${kind}})
+endforeach()
 
 # k63_add_test(<name> [LABEL unit|ui] [PCH gtest|unit|ui] SOURCES ... LIBS ...)
 # One test executable per library or subsystem. Every test runs with its own
@@ -42,11 +44,13 @@ function(k63_add_test name)
   if(NOT T_PCH)
     set(T_PCH ${T_LABEL})
   endif()
+  if(NOT TARGET k63_test_pch_${T_PCH})
+    message(FATAL_ERROR "k63_add_test: no precompiled header kind '${T_PCH}'")
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} k63_test_main GTest::gtest GTest::gmock)
-  _k63_test_pch_host(${T_PCH})
   target_precompile_headers(${name} REUSE_FROM k63_test_pch_${T_PCH})
-  target_compile_options(${name} PRIVATE -Winvalid-pch)
+  target_compile_options(${name} PRIVATE ${K63_TEST_COMPILE_OPTIONS} -Winvalid-pch)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL}

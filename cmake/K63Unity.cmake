@@ -6,7 +6,7 @@
 # its tests that way: two files of one target must not define the same
 # file-local name (a static function, an anonymous-namespace helper) or
 # leave a macro or using-directive behind for the next file. To opt a
-# target in, build it so first (cmake -DK63_UNITY_TRY="<target> ..."), then
+# target in, build it so first (cmake -DK63_UNITY_TRY="<target>;..."), then
 # add its name here, one line. A file that cannot join its batch is left out
 # with set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON).
 set(K63_UNITY_TARGETS
