@@ -19,7 +19,7 @@ protected:
         page = FreshPath("page.asp");
         WriteBytes(page, pageText);
         Held<clsASP2HTML> forth;
-        forth->put_ASPFile(SysAllocString(U(page).c_str()));
+        forth->put_ASPFile(TempBstr(U(page).c_str()));
         long result = -1;
         forth->ASP2HTML(&result);
         ASSERT_EQ(result, 0);
@@ -30,9 +30,9 @@ protected:
 
         Held<clsASP2HTML> back;
         restored = FreshPath("restored.asp");
-        back->put_HTMFile(SysAllocString(U(html).c_str()));
-        back->put_SCRFile(SysAllocString(U(side).c_str()));
-        back->put_ASPFile(SysAllocString(U(restored).c_str()));
+        back->put_HTMFile(TempBstr(U(html).c_str()));
+        back->put_SCRFile(TempBstr(U(side).c_str()));
+        back->put_ASPFile(TempBstr(U(restored).c_str()));
         back->HTML2ASP(&result);
         EXPECT_EQ(result, 0);
         restoredText = ReadBytes(restored);
@@ -114,9 +114,9 @@ TEST_F(Asp2HtmlTest, EscapedAndReorderedPlaceholdersAreRestored)
     RoundTrip("<% a %> and <% b %>\r\n");
     WriteBytes(html, "&lt;!-- asp2html 2 --&GT; then <!-- ASP2HTML 1 -->\r\n");
     Held<clsASP2HTML> back;
-    back->put_HTMFile(SysAllocString(U(html).c_str()));
-    back->put_SCRFile(SysAllocString(U(side).c_str()));
-    back->put_ASPFile(SysAllocString(U(restored).c_str()));
+    back->put_HTMFile(TempBstr(U(html).c_str()));
+    back->put_SCRFile(TempBstr(U(side).c_str()));
+    back->put_ASPFile(TempBstr(U(restored).c_str()));
     long result = -1;
     back->HTML2ASP(&result);
     EXPECT_EQ(result, 0);
@@ -128,9 +128,9 @@ TEST_F(Asp2HtmlTest, APlaceholderWhoseBlockIsMissingIsReported)
     RoundTrip("<% a %>\r\n");
     WriteBytes(html, "<!-- ASP2HTML 1 --> <!-- ASP2HTML 9 -->\r\n");
     Held<clsASP2HTML> back;
-    back->put_HTMFile(SysAllocString(U(html).c_str()));
-    back->put_SCRFile(SysAllocString(U(side).c_str()));
-    back->put_ASPFile(SysAllocString(U(restored).c_str()));
+    back->put_HTMFile(TempBstr(U(html).c_str()));
+    back->put_SCRFile(TempBstr(U(side).c_str()));
+    back->put_ASPFile(TempBstr(U(restored).c_str()));
     long result = -1;
     back->HTML2ASP(&result);
     EXPECT_EQ(result, 1);
@@ -145,7 +145,7 @@ TEST(Asp2HtmlNamesTest, NamesDeriveFromThePageAndBackFromTheHtml)
     std::filesystem::create_directories(folder);
     WriteBytes(folder + "default.asp", "<% x %>");
     Held<clsASP2HTML> forth;
-    forth->put_ASPFile(SysAllocString(U(folder + "default.asp").c_str()));
+    forth->put_ASPFile(TempBstr(U(folder + "default.asp").c_str()));
     long result = -1;
     forth->ASP2HTML(&result);
     EXPECT_EQ(result, 0);
@@ -154,7 +154,7 @@ TEST(Asp2HtmlNamesTest, NamesDeriveFromThePageAndBackFromTheHtml)
 
     std::filesystem::remove(folder + "default.asp");
     Held<clsASP2HTML> back;
-    back->put_HTMFile(SysAllocString(U(folder + "default_asp.htm").c_str()));
+    back->put_HTMFile(TempBstr(U(folder + "default_asp.htm").c_str()));
     back->HTML2ASP(&result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(GetText(back.dispatch(), DISPID_ASP_ASPFILE), U(folder + "default.asp"));
@@ -172,7 +172,7 @@ TEST(Asp2HtmlNamesTest, FailuresAreReportedInTheErrorList)
     EXPECT_EQ(Items(&object->Errors()), (std::vector<std::u16string>{u"HTML2ASP : No input file specified"}));
 
     const std::u16string missing = U(TestFolder() + "/missing.asp");
-    object->put_ASPFile(SysAllocString(missing.c_str()));
+    object->put_ASPFile(TempBstr(missing.c_str()));
     object->ASP2HTML(&result);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Items(&object->Errors()),

@@ -24,7 +24,7 @@ Checked Check(const std::string& html, const char16_t* tags = nullptr)
     const std::string path = FreshPath("page.htm");
     WriteBytes(path, html);
     Held<clsHTMLValidate> validator;
-    validator->put_Filename(SysAllocString(U(path).c_str()));
+    validator->put_Filename(TempBstr(U(path).c_str()));
     if (tags)
         validator->Tags().Put(tags);
     const long result = validator->Validate();
@@ -112,7 +112,7 @@ TEST(HtmlValidateTest, BackupKeepsTheTextAsItWas)
     const std::string path = FreshPath("page.htm");
     WriteBytes(path, "a > b\r\n");
     Held<clsHTMLValidate> validator;
-    validator->put_Filename(SysAllocString(U(path).c_str()));
+    validator->put_Filename(TempBstr(U(path).c_str()));
     validator->put_Backup(-1);
     EXPECT_EQ(validator->Validate(), 0);
     EXPECT_EQ(ReadBytes(path + ".bak"), "a > b\r\n");
@@ -123,7 +123,7 @@ TEST(HtmlValidateTest, AFileThatCannotBeReadIsReportedAndNotTouched)
 {
     Held<clsHTMLValidate> validator;
     const std::u16string missing = U(TestFolder() + "/missing.htm");
-    validator->put_Filename(SysAllocString(missing.c_str()));
+    validator->put_Filename(TempBstr(missing.c_str()));
     EXPECT_EQ(validator->Validate(), 1);
     EXPECT_EQ(Items(&validator->Errors()),
               (std::vector<std::u16string>{u"Validate : " + missing, u"Unable to open file : " + missing + u"\r\n"}));
@@ -138,7 +138,7 @@ TEST(HtmlValidateTest, AFileThatCannotBeReplacedKeepsItsTextAndCountsAnError)
     // A folder nobody may write to: the repaired text cannot take the file's place.
     chmod(folder.c_str(), 0555);
     Held<clsHTMLValidate> validator;
-    validator->put_Filename(SysAllocString(U(path).c_str()));
+    validator->put_Filename(TempBstr(U(path).c_str()));
     const long result = validator->Validate();
     chmod(folder.c_str(), 0755);
     if (geteuid() == 0)

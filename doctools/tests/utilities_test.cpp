@@ -143,7 +143,7 @@ TEST_F(UncNameTest, TheSystemFamilyAndMachineName)
 TEST(UncSystemTest, ThisSystemHasNoNetworkDrivesSoNamesStayAsTheyAre)
 {
     Held<clsUNCName> unc;
-    unc->put_Filename(SysAllocString(u"C:\\work\\a.doc"));
+    unc->put_Filename(TempBstr(u"C:\\work\\a.doc"));
     EXPECT_EQ(unc->UNCName(), u"C:\\work\\a.doc");
     EXPECT_FALSE(unc->MachineName().empty());
 }

@@ -27,6 +27,22 @@ struct Var : VARIANT {
 };
 
 VARIANT Text(const std::u16string& text); // owns a BSTR: the call clears it
+
+// A BSTR for one call that takes it by value (the caller keeps ownership).
+class TempBstr {
+public:
+    explicit TempBstr(const std::u16string& text)
+        : m_bstr(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())))
+    {
+    }
+    ~TempBstr() { SysFreeString(m_bstr); }
+    TempBstr(const TempBstr&) = delete;
+    TempBstr& operator=(const TempBstr&) = delete;
+    operator BSTR() const { return m_bstr; }
+
+private:
+    BSTR m_bstr;
+};
 VARIANT Long(long value);
 VARIANT Short(short value);
 VARIANT Bool(bool value);

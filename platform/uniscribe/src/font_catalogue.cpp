@@ -93,17 +93,22 @@ std::map<DescKey, std::unique_ptr<FaceHolder>>& Faces()
     return faces;
 }
 
+struct HbFaceRelease {
+    void operator()(hb_face_t* face) const { hb_face_destroy(face); }
+};
+
 // HarfBuzz faces by file and index: one blob a file however many sizes.
+// The fonts made from a face hold a reference of their own to it.
 hb_face_t* HbFace(const std::string& file, int index)
 {
-    static std::map<std::pair<std::string, int>, hb_face_t*> faces;
+    static std::map<std::pair<std::string, int>, std::unique_ptr<hb_face_t, HbFaceRelease>> faces;
     auto found = faces.find({file, index});
     if (found != faces.end())
-        return found->second;
+        return found->second.get();
     hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
     hb_face_t* face = hb_face_create(blob, (unsigned)index);
     hb_blob_destroy(blob);
-    faces[{file, index}] = face;
+    faces[{file, index}].reset(face);
     return face;
 }
 
