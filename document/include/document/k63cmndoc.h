@@ -100,6 +100,14 @@ public:
     int DoReplaceSource(CString path, CString& error);
     int m_bSentenceEnd = 0; // the last character the writer put out ended a sentence
 
+    // ---- Trados exchange text (rendered by the exchange code over OTFView) ----
+    // Appends this document's units; FALSE when the file cannot be opened.
+    BOOL DoExportTradosFile(const char* path, UINT sourceCP, UINT targetCP, const char* sourceName,
+                            const char* targetName);
+    // The export into a fresh file once its name is chosen: TRUE with the
+    // completion message, FALSE with the error to show.
+    BOOL ExportTradosTo(const char* path, CString& message);
+
 protected:
     // The word counts of record nSeg, recomputed from its source segment
     // (positions from BuidSegPositions). The matcher replaces the counting
