@@ -48,6 +48,7 @@ protected:
     {
         doc.dataType = dataType;
         CTradosRender render(doc.view);
+        render.Tags().SetDocumentPath(TestPath("doc.ttx").c_str());
         POSITION pos = list.GetHeadPosition();
         CString out;
         render.WriteSegment(pos, segment, list, cp, &out);
@@ -130,6 +131,55 @@ TEST_F(TradosExport, RenderingCasesByFormat)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Render(c.dataType, *c.list, 1), c.expected) << c.dataType;
+}
+
+TEST_F(TradosExport, RtfSegmentLosesParagraphMarksAndStrayBraces)
+{
+    SklFile("k63rtf").Para(1, {{"}\\par {\\i "}, {"{\\b\\par "}}, {{"}"}, {"}"}}).Save("doc.skl");
+    const struct {
+        long tag;
+        const char* expected;
+    } cases[] = {
+        {1, "x{\\i y}\n"},
+        {2, "x{\\b y}\n"},
+    };
+    for (const auto& c : cases) {
+        SegList list;
+        Add(list, SEG_FILE, 0, u"<file>", 0);
+        Add(list, SEG_TEXT, 1, u"x");
+        Add(list, SEG_GROUP, 1, c.tag == 1 ? u"<g id=\"1\">" : u"<g id=\"2\">", 1, c.tag);
+        Add(list, SEG_TEXT, 1, u"y");
+        Add(list, SEG_GROUP | SEG_CLOSING, 1, u"</g>", 1, c.tag);
+        EXPECT_EQ(Render("RTF", list, 1), c.expected) << c.tag;
+    }
+}
+
+TEST_F(TradosExport, XmlGenericInsertsItsParagraphRendered)
+{
+    WriteBytes(TestPath("doc.skl"), "<?xml version=\"1.0\"?>\n<skl><file><extract>\n"
+                                    "<g p=\"1.1\">img alt=\"<?QXMLEXT:insert p=\"2\" attrib=\"YES\"?>\"/</g>\n"
+                                    "<g p=\"2.1\">g <?QXMLEXT:insert p=\"1\"?></g>\n"
+                                    "</extract></file></skl>\n");
+    SegList list;
+    Add(list, SEG_FILE, 0, u"<file>", 0);
+    Add(list, SEG_PARA, 0, u"<p>", 1);
+    Add(list, SEG_TEXT, 1, u"see ", 1);
+    Add(list, SEG_STANDALONE, 1, u"<x id=\"1\"/>", 1, 1);
+    Add(list, SEG_PARA | SEG_CLOSING, 1, u"</p>", 1);
+    Add(list, SEG_PARA, 0, u"<p>", 2);
+    Add(list, SEG_TEXT, 2, u"a\"b", 2);
+    Add(list, SEG_GROUP, 2, u"<g id=\"1\">", 2, 1);
+    Add(list, SEG_TEXT, 2, u"c", 2);
+    Add(list, SEG_GROUP | SEG_CLOSING, 2, u"</g>", 2, 1);
+    Add(list, SEG_PARA | SEG_CLOSING, 2, u"</p>", 2);
+    // Paragraph 2 inserts paragraph 1, which inserts paragraph 2 again: that
+    // insertion is left out.
+    // Inside the attribute, every escape opens the internal style and every
+    // other character closes it, the inserted paragraph's own groups included.
+    const std::string g = kIn + kIn + "&lt;}g }" + kIn + kIn + "&gt;}}";
+    const std::string endG = kIn + kIn + "&lt;}/g" + kIn + "&gt;}}";
+    EXPECT_EQ(Render(OTF_XML_DATATYPE, list, 1),
+              "see " + kIn + "<img alt=\"}a" + kIn + "&quot;}b" + g + "c" + endG + kIn + "\"/>}");
 }
 
 TEST_F(TradosExport, MifParagraphOfTwoSegmentsGivesTwoUnits)
