@@ -52,6 +52,9 @@ public:
     // Numbers names and tags in the order of the source document; 0 unless
     // the document was read from an OpenTag file.
     int DoFileProcessSource(COTFDocument& doc);
+    // The same numbering over the relocated run that the marker at the
+    // position stands for (nested runs of the level recursed into).
+    int ProcessMovedSegs(CSegList& list, POSITION& marker, WORD level);
 
     int m_nXRefMarkers = 1;
     int m_nIndexMarkers = 1;

@@ -357,3 +357,41 @@ int CMifCodes::DoFileProcessSource(COTFDocument& doc)
     }
     return 1;
 }
+
+int CMifCodes::ProcessMovedSegs(CSegList& list, POSITION& marker, WORD level)
+{
+    constexpr DWORD kKeyMask = 0x8F9DFFFF;
+    constexpr DWORD kKeyMatchMask = 0x8F9FFFFF;
+    // The level counter has two bits: deeper nesting cannot be recorded.
+    if (marker == NULL || level > 3)
+        return 0;
+    const CSegment& m = list.GetAt(marker);
+    const DWORD want = m.m_dwFlags & kKeyMask;
+    auto matches = [&](const CSegment& c) {
+        return (c.m_dwFlags & kKeyMatchMask) == want && c.m_nPara == m.m_nPara && c.m_nTagId == m.m_nTagId;
+    };
+    POSITION start = marker;
+    list.GetNext(start);
+    if (start == NULL || !matches(list.GetAt(start))) {
+        start = NULL;
+        for (POSITION p = list.GetHeadPosition(); p != NULL && start == NULL; list.GetNext(p))
+            if (p != marker && matches(list.GetAt(p)))
+                start = p;
+    }
+    if (start == NULL)
+        return 0;
+    const DWORD key = want | SEG_CLOSING;
+    const DWORD runLevel = list.GetAt(start).m_dwFlags & SEG_LEVEL;
+    for (POSITION p = start; p != NULL;) {
+        POSITION here = p;
+        const CSegment& item = list.GetNext(p);
+        const DWORD flags = item.m_dwFlags;
+        if ((flags & (SEG_ANCHOR | SEG_CLOSING)) == SEG_ANCHOR && ((flags & SEG_LEVEL) >> 21) == level)
+            ProcessMovedSegs(list, here, static_cast<WORD>(level + 1));
+        else if ((flags & SEG_TEXT) == 0 && (flags & SEG_LEVEL) == runLevel)
+            ParseMIFSegment(item, nullptr, 0, 0, nullptr);
+        if ((flags & key) == key)
+            break;
+    }
+    return 0;
+}

@@ -110,6 +110,20 @@ TEST_F(MifCodes, SourceOrderNumbersNamesOnBothSides)
     EXPECT_EQ(codes.DoFileProcessSource(doc.view), 0);
 }
 
+TEST_F(MifCodes, RelocatedRunIsNumberedInPlace)
+{
+    const DWORD run = SEG_FNPARA | (1u << 21);
+    const char16_t kOther[] = u"<bpt title=&quot;FONT CHANGE:&quot; Tag=&quot;Code&quot;>";
+    CList<CSegment, CSegment&> list;
+    for (CSegment item : {Item(SEG_ANCHOR | SEG_FNPARA, u"", 4), Item(SEG_TEXT, u"x"), Item(run, u"<fn>", 4),
+                          Item(SEG_GROUP | (1u << 21), kOther, 9), Item(SEG_GROUP | (1u << 21) | SEG_CLOSING),
+                          Item(run | SEG_CLOSING, u"</fn>", 4), Item(SEG_GROUP, kFont, 2)})
+        list.AddTail(item);
+    POSITION marker = list.GetHeadPosition();
+    EXPECT_EQ(codes.ProcessMovedSegs(list, marker, 1), 0);
+    EXPECT_EQ(Codes({Item(SEG_GROUP, kFont, 2), Item(SEG_GROUP, kOther, 9)}), "<:cs \"Emph\" 2><:cs \"Code\" 1>");
+}
+
 TEST_F(MifCodes, NumberingPassVariants)
 {
     CMifCodes::CStringNumbers map{{"a", 4}};
