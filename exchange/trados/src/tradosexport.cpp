@@ -93,12 +93,16 @@ CTradosFileResult DoExportTradosFile(COTFDocument& doc, const CString& documentP
     POSITION sourcePos = source.GetHeadPosition();
     POSITION tranPos = tran.GetHeadPosition();
     long previous = -1;
+    long counted = 0;
+    doc.ops.PumpMessages();
     for (POSITION read = source.GetHeadPosition(); read != NULL && sourcePos != NULL && tranPos != NULL;) {
         const long segment = source.GetNext(read).m_nSegNum;
         const bool starts = segment >= 1 && segment != previous;
         previous = segment;
         if (!starts)
             continue;
+        if (++counted % 10 == 0)
+            doc.ops.PumpMessages();
         CT4WinStyles& styles = render.Styles();
         styles.Reset();
         const int before[3] = {mif.m_nXRefMarkers, mif.m_nIndexMarkers, mif.m_nHypertextMarkers};
