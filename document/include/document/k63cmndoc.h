@@ -107,6 +107,9 @@ public:
     // The export into a fresh file once its name is chosen: TRUE with the
     // completion message, FALSE with the error to show.
     BOOL ExportTradosTo(const char* path, CString& message);
+    // The export command: checks the languages, asks for the file and
+    // exports into it, each outcome shown to the user.
+    void DoExportTrados();
 
 protected:
     // The word counts of record nSeg, recomputed from its source segment
@@ -115,6 +118,9 @@ protected:
     virtual void UpdateSegmentWordCounts(long nSeg);
     // Asks for a file name to save under; FALSE when the user cancels.
     virtual BOOL PromptSaveName(CString& name, BOOL bReplace);
+    // Asks where the Trados text goes; FALSE when the user cancels.
+    virtual BOOL PromptTradosName(CString& name);
+    virtual void ShowTradosMessage(const CString& message);
     // The source list is about to be replaced: positions into it that the
     // document and its views keep must go.
     virtual void ForgetSourcePositions();

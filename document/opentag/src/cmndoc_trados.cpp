@@ -1,5 +1,7 @@
 // The document's Trados exports: the rendering is the exchange code's,
 // over a view of the document's own members.
+#include <algorithm>
+
 #include "afx/archive.h"
 #include "afx/exceptions.h"
 #include "document/k63cmndoc.h"
@@ -7,6 +9,8 @@
 #include "exchange/otfdocument.h"
 #include "exchange/tradosexport.h"
 #include "textcore/zfile.h"
+#include "afxui/commdlg.h"
+#include "exchange.h"
 
 BOOL CK63CmnDoc::DoExportTradosFile(const char* path, UINT sourceCP, UINT targetCP, const char* sourceName,
                                     const char* targetName)
@@ -24,6 +28,49 @@ BOOL CK63CmnDoc::ExportTradosTo(const char* path, CString& message)
 {
     COTFDocument view = OTFView();
     return ::ExportTradosDocument(view, GetPathName(), path, message);
+}
+
+BOOL CK63CmnDoc::PromptTradosName(CString& name)
+{
+    CString filter;
+    filter.LoadString(IDS_TRADOS_FILTER);
+    CFileDialog dialog(FALSE, "txt", name, OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN, filter);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    name = dialog.GetPathName();
+    return TRUE;
+}
+
+void CK63CmnDoc::ShowTradosMessage(const CString& message)
+{
+    AfxMessageBox(message, MB_OK);
+}
+
+void CK63CmnDoc::DoExportTrados()
+{
+    CTradosSides sides;
+    CString message;
+    if (!CheckTradosLanguages(m_strSourceLang, m_strTargetLang, sides, message)) {
+        ShowTradosMessage(message);
+        return;
+    }
+    // Beside the document under its base name, or after its title.
+    CString name = GetPathName();
+    if (name.IsEmpty()) {
+        name = GetTitle() + ".txt";
+    } else {
+        const int slash = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
+        const int dot = name.ReverseFind('.');
+        if (dot > slash)
+            name = name.Left(dot);
+        name += ".txt";
+    }
+    if (!PromptTradosName(name))
+        return;
+    BeginWaitCursor();
+    ExportTradosTo(name, message);
+    EndWaitCursor();
+    ShowTradosMessage(message);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "document/k63substdoc.h"
 #include "exchange/otfsplitter.h"
@@ -85,6 +86,47 @@ TEST_F(SubstDocTrados, OneDocumentIntoAFreshFile)
     EXPECT_EQ(std::string(message).rfind("Trados export complete.", 0), 0u);
     EXPECT_EQ(Read(out), "<TrU>\r\n<Seg L=EN_US>First\r\n<Seg L=DE_DE>First\r\n</TrU>\r\n");
     EXPECT_FALSE(doc.DoExportTradosFile(Path("none/x.txt").c_str(), 1252, 1252, "EN_US", "DE_DE"));
+}
+
+// The command with the file dialog and the message boxes answered here.
+class CommandDoc : public CK63SubstDoc {
+public:
+    BOOL PromptTradosName(CString& name) override
+    {
+        offered = static_cast<const char*>(name);
+        if (answer.empty())
+            return FALSE;
+        name = answer.c_str();
+        return TRUE;
+    }
+    void ShowTradosMessage(const CString& message) override { shown.push_back(static_cast<const char*>(message)); }
+    std::string offered, answer;
+    std::vector<std::string> shown;
+};
+
+TEST_F(SubstDocTrados, ExportCommandOffersANameBesideTheDocumentAndReports)
+{
+    SaveDocument("one.duv", "First");
+    CommandDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Path("one.duv").c_str()));
+    doc.SetPathName(Path("one.duv").c_str(), FALSE);
+    doc.DoExportTrados();
+    EXPECT_EQ(doc.offered, Path("one.txt"));
+    EXPECT_TRUE(doc.shown.empty());
+
+    doc.answer = Path("chosen.txt");
+    doc.DoExportTrados();
+    ASSERT_EQ(doc.shown.size(), 1u);
+    EXPECT_EQ(doc.shown[0], "Trados export complete.");
+    EXPECT_EQ(Read(doc.answer), "<TrU>\r\n<Seg L=EN_US>First\r\n<Seg L=DE_DE>First\r\n</TrU>\r\n");
+
+    doc.m_strTargetLang = "en-us";
+    doc.shown.clear();
+    doc.offered.clear();
+    doc.DoExportTrados();
+    ASSERT_EQ(doc.shown.size(), 1u);
+    EXPECT_EQ(doc.shown[0].rfind("The language \"", 0), 0u) << doc.shown[0];
+    EXPECT_TRUE(doc.offered.empty());
 }
 
 } // namespace
