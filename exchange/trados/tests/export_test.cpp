@@ -154,6 +154,22 @@ TEST_F(TradosExport, RtfSegmentLosesParagraphMarksAndStrayBraces)
     }
 }
 
+TEST_F(TradosExport, RtfJumpHotspotLosesItsFontsAndTakesItsTarget)
+{
+    SklFile("k63rtf")
+        .Para(1, {{"-"}, {"-"}, {"{\\field{\\fldinst {\\f2 HYPERLINK x}}{\\fldrslt "}},
+              {{"-"}, {"-"}, {"}}"}}, {}, {}, {{"-"}, {"-"}, {"-"}, {"{\\v target}"}})
+        .Save("doc.skl");
+    SegList list;
+    Add(list, SEG_FILE, 0, u"<file>", 0);
+    Add(list, SEG_TEXT, 1, u"See ");
+    Add(list, SEG_GROUP, 1, u"<g type=\"jump\" id=\"3\">", 1, 3);
+    Add(list, SEG_TEXT, 1, u"here");
+    Add(list, SEG_GROUP | SEG_CLOSING, 1, u"</g>", 1, 3);
+    Add(list, SEG_STANDALONE, 1, u"<x id=\"4\"/>", 1, 4);
+    EXPECT_EQ(Render("RTF", list, 1), "See {\\field{\\fldinst { HYPERLINK x}}{\\fldrslt here}}{\\v target}\n");
+}
+
 TEST_F(TradosExport, XmlGenericInsertsItsParagraphRendered)
 {
     WriteBytes(TestPath("doc.skl"), "<?xml version=\"1.0\"?>\n<skl><file><extract>\n"
