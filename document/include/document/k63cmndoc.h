@@ -13,6 +13,7 @@ class CException;
 class CProgressCtrl;
 class COTFDocumentOps;
 struct COTFDocument;
+class CTTDContainer;
 
 // File types (low four bits of the document's file type).
 constexpr DWORD DOCTYPE_TRANSLATION = 1; // ".duv"
@@ -111,6 +112,21 @@ public:
     // exports into it, each outcome shown to the user.
     void DoExportTrados();
 
+    // ---- Translation insertion and format checks (the exchange code's) ----
+    int InsertIntoTranslation(CList<CSegment, CSegment&>& items, int keepText, long tranSegment, long newSegment,
+                              int noAdapt, POSITION& firstText);
+    int IsSegFmtRequired(POSITION sourceTag, POSITION tranHint, POSITION caret);
+    int IsFmtPaintRequired(int segment, POSITION caret, POSITION sourceStart, POSITION tranStart);
+    int IsParaFmtPaintRequired(int segment, POSITION caret);
+
+    // ---- Workflow sub-documents (the container is the document's path) ----
+    int AddTTDSubDocument(const char* name, const char* documentPath, const char* containerPath);
+    int NewTTDSubDocument(const char* name);
+    int DeleteTTDSubDocument(const char* name);
+    int OpenTTDSubDocument(const char* name);
+    int CloseTTDSubDocument();
+    POSITION GetFirstTTDSubDocNamePosition();
+
 protected:
     // The word counts of record nSeg, recomputed from its source segment
     // (positions from BuidSegPositions). The matcher replaces the counting
@@ -128,6 +144,8 @@ protected:
 private:
     class COTFOps;
     std::unique_ptr<COTFDocumentOps> m_pOTFOps;
+    std::unique_ptr<CTTDContainer> m_pTTDContainer;
+    CTTDContainer& TTDContainer();
 
     DECLARE_MESSAGE_MAP()
 };

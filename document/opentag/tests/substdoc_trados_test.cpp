@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "afx/archive.h"
 #include "document/k63substdoc.h"
+#include "textcore/docfile.h"
 #include "exchange/otfsplitter.h"
 #include "textcore/consistency.h"
 
@@ -127,6 +129,27 @@ TEST_F(SubstDocTrados, ExportCommandOffersANameBesideTheDocumentAndReports)
     ASSERT_EQ(doc.shown.size(), 1u);
     EXPECT_EQ(doc.shown[0].rfind("The language \"", 0), 0u) << doc.shown[0];
     EXPECT_TRUE(doc.offered.empty());
+}
+
+TEST_F(SubstDocTrados, DocumentAddsASubDocumentToItsContainer)
+{
+    SaveDocument("one.duv", "First");
+    const std::string container = Path("job.ttd");
+    {
+        CK63SubstDoc doc;
+        EXPECT_EQ(doc.AddTTDSubDocument("one", Path("one.duv").c_str(), container.c_str()), 1);
+    }
+    // The sub-document reads back as a document of its own.
+    CK63SubstDoc again;
+    CDocFile file("-", static_cast<const char*>(nullptr));
+    ASSERT_TRUE(file.Open(container.c_str(), "one", CFile::modeRead));
+    CArchive ar(&file, CArchive::load);
+    ar.m_pDocument = &again;
+    again.Serialize(ar);
+    ar.Close();
+    file.Close();
+    EXPECT_EQ(std::string(again.m_strTargetLang), "DE");
+    EXPECT_EQ(again.m_nSourceSegs, 1);
 }
 
 } // namespace
