@@ -24,8 +24,10 @@ struct CTradosSides {
 
 // Both languages known, supported and their code pages installed: TRUE.
 // Otherwise FALSE with the message to show.
+// installed says whether a code page can be converted (by default, whether
+// the system has it).
 BOOL CheckTradosLanguages(const CString& sourceLang, const CString& targetLang, CTradosSides& sides,
-                          CString& message);
+                          CString& message, const std::function<bool(UINT)>& installed = {});
 
 // Whether the document's data type can be exported; FALSE with the message.
 BOOL CheckTradosFormat(const COTFDocument& doc, CString& message);

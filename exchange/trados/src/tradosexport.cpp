@@ -16,9 +16,10 @@ struct FileCloser {
 };
 typedef std::unique_ptr<FILE, FileCloser> CFileHolder;
 
-BOOL CheckLanguage(const CString& lang, UINT& codePage, CString& name, CString& message)
+BOOL CheckLanguage(const CString& lang, UINT& codePage, CString& name, CString& message,
+                   const std::function<bool(UINT)>& installed)
 {
-    if (GetTradosLangCP(lang, codePage, name) && !zefIsValidCodePage(codePage)) {
+    if (GetTradosLangCP(lang, codePage, name) && !(installed ? installed(codePage) : zefIsValidCodePage(codePage))) {
         message.Format(IDS_TRADOS_CP_MISSING, static_cast<int>(codePage));
         return FALSE;
     }
@@ -57,10 +58,10 @@ BOOL EmptyFile(const char* path, CString& message)
 } // namespace
 
 BOOL CheckTradosLanguages(const CString& sourceLang, const CString& targetLang, CTradosSides& sides,
-                          CString& message)
+                          CString& message, const std::function<bool(UINT)>& installed)
 {
-    return CheckLanguage(sourceLang, sides.sourceCodePage, sides.sourceName, message)
-           && CheckLanguage(targetLang, sides.targetCodePage, sides.targetName, message);
+    return CheckLanguage(sourceLang, sides.sourceCodePage, sides.sourceName, message, installed)
+           && CheckLanguage(targetLang, sides.targetCodePage, sides.targetName, message, installed);
 }
 
 BOOL CheckTradosFormat(const COTFDocument& doc, CString& message)

@@ -238,6 +238,17 @@ TEST_F(TradosExport, LanguageAndFormatMessages)
     EXPECT_EQ(std::string(message).rfind("The language \"", 0), 0u) << std::string(message);
     EXPECT_NE(std::string(message).find("\" is not supported for Trados export."), std::string::npos);
 
+    // The code page is checked before the name: a row without a name whose
+    // code page is missing reports the code page.
+    const auto without950 = [](UINT cp) { return cp != 950; };
+    EXPECT_FALSE(CheckTradosLanguages("EN-US", "ZH-TW", sides, message, without950));
+    EXPECT_EQ(std::string(message), "Code page 950 is not installed in this PC.");
+    EXPECT_FALSE(CheckTradosLanguages("ZH-XM", "DE", sides, message, without950));
+    EXPECT_EQ(std::string(message), "Code page 950 is not installed in this PC.");
+    EXPECT_TRUE(CheckTradosLanguages("EN-US", "JA", sides, message, without950));
+    EXPECT_EQ(sides.targetCodePage, 932u);
+    EXPECT_EQ(std::string(sides.targetName), "JA_01");
+
     doc.dataType = "FOU";
     EXPECT_FALSE(CheckTradosFormat(doc.view, message));
     EXPECT_EQ(std::string(message),
