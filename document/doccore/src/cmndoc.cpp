@@ -3,6 +3,7 @@
 #include "document/k63cmndoc.h"
 
 #include "exchange/otfdocument.h"
+#include "exchange/ttdcontainer.h"
 
 #include <cstring>
 

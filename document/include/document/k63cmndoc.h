@@ -17,6 +17,7 @@ struct COTFDocument;
 class CTMFormat;
 class CTMMatch;
 class IK63MTAObj;
+class CTTDContainer;
 
 // File types (low four bits of the document's file type).
 constexpr DWORD DOCTYPE_TRANSLATION = 1; // ".duv"
@@ -137,6 +138,29 @@ public:
     int DoReplaceSource(CString path, CString& error);
     int m_bSentenceEnd = 0; // the last character the writer put out ended a sentence
 
+    // ---- Trados exchange text (rendered by the exchange code over OTFView) ----
+    // Appends this document's units; FALSE when the file cannot be opened.
+    BOOL DoExportTradosFile(const char* path, UINT sourceCP, UINT targetCP, const char* sourceName,
+                            const char* targetName);
+    // The export into a fresh file once its name is chosen: TRUE with the
+    // completion message, FALSE with the error to show.
+    BOOL ExportTradosTo(const char* path, CString& message);
+    // The export command: checks the languages, asks for the file and
+    // exports into it, each outcome shown to the user.
+    void DoExportTrados();
+
+    // ---- Format checks of a segment and a paragraph (the exchange code's) ----
+    int IsSegFmtRequired(POSITION sourceTag, POSITION tranHint, POSITION caret);
+    int IsParaFmtPaintRequired(int segment, POSITION caret);
+
+    // ---- Workflow sub-documents (the container is the document's path) ----
+    int AddTTDSubDocument(const char* name, const char* documentPath, const char* containerPath);
+    int NewTTDSubDocument(const char* name);
+    int DeleteTTDSubDocument(const char* name);
+    int OpenTTDSubDocument(const char* name);
+    int CloseTTDSubDocument();
+    POSITION GetFirstTTDSubDocNamePosition();
+
 protected:
     int LoadMTObject();
     // The translation list of an empty translation: the source's header
@@ -151,6 +175,9 @@ protected:
     virtual void UpdateSegmentWordCounts(long nSeg);
     // Asks for a file name to save under; FALSE when the user cancels.
     virtual BOOL PromptSaveName(CString& name, BOOL bReplace);
+    // Asks where the Trados text goes; FALSE when the user cancels.
+    virtual BOOL PromptTradosName(CString& name);
+    virtual void ShowTradosMessage(const CString& message);
     // The source list is about to be replaced: positions into it that the
     // document and its views keep must go.
     virtual void ForgetSourcePositions();
@@ -158,6 +185,8 @@ protected:
 private:
     class COTFOps;
     std::unique_ptr<COTFDocumentOps> m_pOTFOps;
+    std::unique_ptr<CTTDContainer> m_pTTDContainer;
+    CTTDContainer& TTDContainer();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -101,6 +101,12 @@ public:
     virtual void ClearUndoBuffer();
     virtual int GetUndoBufferSize();
 
+    // The file-list export once the list, output and languages are chosen:
+    // each document is loaded into a document of its own and appended.
+    // TRUE when all were exported; otherwise the message says what was not.
+    static BOOL ExportTradosList(const CStringList& documents, const char* path, const CString& sourceLang,
+                                 const CString& targetLang, CString& message);
+
     void ResetFontSettings();
     void RemoveSelections(int b);
     void RemoveCachedPositions();

@@ -4,6 +4,7 @@
 #include "document/k63cmndoc.h"
 #include "document/matchcmp.h"
 #include "document/tmformat.h"
+#include "document/yeildapp.h"
 #include "exchange/otfdocument.h"
 #include "exchange/otfwriter.h"
 #include "exchange/sourceproc.h"
@@ -44,6 +45,15 @@ public:
     }
 
     void ForgetSourcePositions() override { m_doc.ForgetSourcePositions(); }
+
+    void PumpMessages() override
+    {
+        CK63CmnDoc* active = NULL;
+        CWinApp* app = AfxGetApp();
+        if (app != NULL && app->m_pMainWnd != NULL && app->m_pMainWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            active = dynamic_cast<CK63CmnDoc*>(static_cast<CFrameWnd*>(app->m_pMainWnd)->GetActiveDocument());
+        CYeildApp::YeildProcessing(active);
+    }
 
 private:
     CK63CmnDoc& m_doc;

@@ -35,6 +35,9 @@ public:
     // views keep (caret, selection, pending format), before the source
     // list is replaced.
     virtual void ForgetSourcePositions() = 0;
+    // Lets the application handle its waiting messages during a long
+    // export, with the active document marked busy.
+    virtual void PumpMessages() {}
 };
 
 struct COTFDocument {

@@ -80,6 +80,8 @@ public:
     // Paragraphs are read forwards only: asking for a number that was
     // passed over, or that the skeleton lacks, raises SSException 900.
     int GetParagraph(int nNumber, CStringList** ppLines);
+    // The number of the paragraph record last read; -1 before the first.
+    long CurrentParagraph() const { return m_pPara ? static_cast<long>(m_pPara->m_nNumber) : -1; }
     // The n-th entry (from 1) of the current record; 0 when present, -1
     // (and NULL) when absent; n out of range raises SSException 900.
     int GetGeneric(int n, CStringList** ppEntry);
