@@ -1,6 +1,9 @@
 // Ids of the translation document's resources in K63Ext.
 #pragma once
 
+// Messages shared with the exchange formats (IDS_CP_NOT_INSTALLED ...).
+#include "exchange.h"
+
 #define IDS_TM_DLL_FAILED 606
 #define IDS_STOP_TRANSLATION 50047
 #define IDS_STOP_ANALYSIS 50125
@@ -19,7 +22,6 @@
 #define IDS_TM_NO_INDEX_HINT 50049
 #define IDS_MT_COM_PROBLEM 50127
 #define IDS_MT_LOAD_FAILED 50128
-#define IDS_CP_NOT_INSTALLED 50147
 #define IDS_TM_UPDATE_LOCKED 50154
 #define IDS_TM_UPDATE_FAILED_AT 50155
 #define IDS_TM_UPDATE_SEGMENT_MISSING 50156

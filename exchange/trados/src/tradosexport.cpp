@@ -20,7 +20,7 @@ BOOL CheckLanguage(const CString& lang, UINT& codePage, CString& name, CString& 
                    const std::function<bool(UINT)>& installed)
 {
     if (GetTradosLangCP(lang, codePage, name) && !(installed ? installed(codePage) : zefIsValidCodePage(codePage))) {
-        message.Format(IDS_TRADOS_CP_MISSING, static_cast<int>(codePage));
+        message.Format(IDS_CP_NOT_INSTALLED, static_cast<int>(codePage));
         return FALSE;
     }
     if (name.IsEmpty()) {
