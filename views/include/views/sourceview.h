@@ -40,6 +40,8 @@ public:
     void SelectPoint(CPoint pt, int bDisplay, int nWithMarkers, int n) override;
     void InvertText(CDC* pDC, POSITION posFrom, POSITION posTo, int nFrom, int nTo, int bClear) override;
     POSITION GetTopPosition(int nSeg) override;
+    COLORREF GetLevelColor(int nLevel) override;
+    void ResetFontSettings() override;
 
     // Own slots.
     virtual void ClearSelection(int bRepaint);

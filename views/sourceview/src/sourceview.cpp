@@ -6,6 +6,7 @@
 #include "document/k63substdoc.h"
 #include "document/updatedata.h"
 #include "textcore/cpcatalogue.h"
+#include "views/appcolours.h"
 
 #include <algorithm>
 
@@ -27,6 +28,10 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT_PTR TIP_TIMER = 3;
+// Items of the application's colour table.
+constexpr int COLOUR_SEGMENT_MARKER = 5;
+constexpr int COLOUR_FORMAT_LEVEL_1 = 10;
+constexpr int COLOUR_FORMAT_PAINT_REQUIRED = 16;
 
 BYTE CharsetOfCodePage(DWORD codePage, BYTE fallback)
 {
@@ -50,7 +55,8 @@ CSourceView::CSourceView()
 
 CSourceView::~CSourceView()
 {
-    ResetFontSettings();
+    // The document may be gone already: only the view's own fonts go here.
+    CScribeView::ResetFontSettings();
 }
 
 CK63SubstDoc* CSourceView::GetSubstDoc() const
@@ -73,6 +79,8 @@ BOOL CSourceView::PreCreateWindow(CREATESTRUCT& cs)
 void CSourceView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    if (CK63SubstDoc* pDoc = GetSubstDoc())
+        m_bStrictFit = pDoc->m_bExtraView;
     const BYTE charset = GetLogFont().lfCharSet;
     m_bRTLCharset = charset == HEBREW_CHARSET || charset == ARABIC_CHARSET;
     SetScrollRange(SB_VERT, 1, std::max(GetNumSegments(), 1), TRUE);
@@ -357,13 +365,44 @@ void CSourceView::OnDelete()
     ResetFontSettings();
 }
 
-int CSourceView::GetSegNumColour(int, DWORD* pColour, double* pScore, int)
+int CSourceView::GetSegNumColour(int nSeg, DWORD* pColour, double*, int)
 {
-    if (pColour != NULL)
+    CAppColours* pColours = GetAppColours();
+    if (pColours == NULL || pColour == NULL) {
+        // Outside the editor's frame the cell keeps the face colour.
+        if (pColour != NULL)
+            *pColour = ::GetSysColor(COLOR_3DFACE);
+        return 0;
+    }
+    CK63SubstDoc* pDoc = GetSubstDoc();
+    if (pDoc != NULL && nSeg == pDoc->m_nSourceGotoMarker)
+        *pColour = pColours->m_aColours[COLOUR_SEGMENT_MARKER];
+    else if (pDoc == NULL || nSeg > pDoc->m_SegDataArr.GetUpperBound())
         *pColour = ::GetSysColor(COLOR_3DFACE);
-    if (pScore != NULL)
-        *pScore = 0;
+    else if (pDoc->m_SegDataArr.GetAt(nSeg).m_nFlags & 0x1000)
+        *pColour = pColours->m_aColours[COLOUR_FORMAT_PAINT_REQUIRED];
+    else
+        *pColour = ::GetSysColor(COLOR_3DFACE);
     return 0;
+}
+
+COLORREF CSourceView::GetLevelColor(int nLevel)
+{
+    CK63SubstDoc* pDoc = GetSubstDoc();
+    if (pDoc != NULL && pDoc->m_bExtraView2)
+        return ::GetSysColor(COLOR_WINDOW);
+    CAppColours* pColours = GetAppColours();
+    if (pColours == NULL)
+        return CScribeView::GetLevelColor(nLevel);
+    return pColours->m_aColours[COLOUR_FORMAT_LEVEL_1 + (std::max(nLevel, 1) - 1) % 6];
+}
+
+void CSourceView::ResetFontSettings()
+{
+    CScribeView::ResetFontSettings();
+    m_nLineHeight = 0;
+    const BYTE charset = GetDocument() != NULL ? GetLogFont().lfCharSet : 0;
+    m_bRTLCharset = charset == HEBREW_CHARSET || charset == ARABIC_CHARSET;
 }
 
 void CSourceView::DrawSegNum(CDC* pDC, CRect& rect, int nSeg, int nHighlight)

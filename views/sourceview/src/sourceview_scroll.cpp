@@ -13,13 +13,13 @@ template <typename F>
 void ForGroup(CSourceView* pView, F action)
 {
     action(pView);
-    if (!pView->IsScrollTogether())
+    if (!pView->IsScrollTogether() || !pView->m_bAlignHeights)
         return;
     CDocument* pDoc = pView->GetDocument();
     POSITION pos = pDoc->GetFirstViewPosition();
     while (pos != NULL) {
         auto* pOther = dynamic_cast<CSourceView*>(pDoc->GetNextView(pos));
-        if (pOther != NULL && pOther != pView && pOther->GetSafeHwnd() != NULL &&
+        if (pOther != NULL && pOther != pView && pOther->GetSafeHwnd() != NULL && pOther->m_bAlignHeights &&
             pView->IsViewInSameScrollingGroup(pOther))
             action(pOther);
     }
@@ -29,19 +29,51 @@ void ForGroup(CSourceView* pView, F action)
 
 void CSourceView::ScrollViewsWindow(int dx, int dy)
 {
-    ForGroup(this, [dx, dy](CSourceView* v) { v->ScrollWindow(dx, dy); });
+    const int mine = GetScrollPos(SB_VERT);
+    ForGroup(this, [=](CSourceView* v) {
+        if (v == this) {
+            ScrollWindow(dx, dy);
+            return;
+        }
+        // A pane further down is repainted whole; one further up stays.
+        int nMin = 0, nMax = 0;
+        v->GetScrollRange(SB_VERT, &nMin, &nMax);
+        const int pos = v->GetScrollPos(SB_VERT);
+        if (pos > mine)
+            v->Invalidate(TRUE);
+        else if (pos == mine) {
+            if (pos == nMax)
+                v->Invalidate(FALSE);
+            v->ScrollWindow(dx, dy);
+        }
+    });
 }
 
 void CSourceView::SetViewsScrollPos(int nBar, int nPos, BOOL bRedraw)
 {
-    ForGroup(this, [=](CSourceView* v) { v->SetScrollPos(nBar, nPos, bRedraw); });
+    ForGroup(this, [=](CSourceView* v) {
+        if (v == this)
+            return;
+        int nMin = 0, nMax = 0;
+        v->GetScrollRange(nBar, &nMin, &nMax);
+        if (nBar == SB_VERT && nPos > nMax) {
+            // A shorter pane stops one past its end.
+            if (v->GetScrollPos(nBar) != nMax)
+                v->SetScrollPos(nBar, nMax + 1, bRedraw);
+            return;
+        }
+        v->SetScrollPos(nBar, nPos, bRedraw);
+    });
+    SetScrollPos(nBar, nPos, bRedraw);
 }
 
 void CSourceView::InvalidateViews(BOOL bErase)
 {
     ForGroup(this, [bErase](CSourceView* v) {
-        if (v->GetSafeHwnd() != NULL)
-            v->Invalidate(bErase);
+        if (v->GetSafeHwnd() == NULL)
+            return;
+        v->CScribeView::OnUpdate(v, 0, NULL);
+        v->Invalidate(bErase);
     });
 }
 

@@ -120,3 +120,32 @@ TEST(SourceViewStacking, ScrollTogetherAlignsRowHeightsAndScrollsBothPanes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SourceViewGroups, APaneFurtherDownIsRepaintedAndLevelsRepeatAfterSix)
+{
+    SourceViewFixture f(260, 200, true);
+    f.m_doc->m_bScrollTogether = 1;
+    for (int n = 1; n <= 30; n++) {
+        f.AddText(n, u"source");
+        f.AddText(n, u"target", true);
+    }
+    f.Open();
+    // The translation pane stands further down: scrolling the source pane
+    // repaints it whole and moves it to the same segment.
+    f.m_pTran->SetScrollPos(SB_VERT, 10, TRUE);
+    f.m_pSource->DoVScroll(SB_LINEDOWN);
+    EXPECT_EQ(2, f.m_pTran->GetScrollPos(SB_VERT));
+    f.Paint();
+    EXPECT_EQ(2, f.m_pTran->m_nFirstDrawn);
+
+    EXPECT_EQ(f.m_pSource->GetLevelColor(1), f.m_pSource->GetLevelColor(7));
+    EXPECT_NE(f.m_pSource->GetLevelColor(1), f.m_pSource->GetLevelColor(2));
+
+    f.m_doc->m_lfSource.lfCharSet = HEBREW_CHARSET;
+    f.m_pSource->ResetFontSettings();
+    EXPECT_TRUE(f.m_pSource->m_bRTLCharset);
+}
+
+} // namespace
