@@ -7,7 +7,10 @@
 
 #include "views/scribeview.h"
 
+#include <memory>
+
 class CK63SubstDoc;
+class CSegmentTips;
 
 class CSourceView : public CScribeView {
     DECLARE_DYNCREATE(CSourceView)
@@ -90,7 +93,13 @@ public:
     int m_nZoomLines;
     UINT_PTR m_nTipTimer;
 
+    // Segment tooltips: rebuilt for the shown segments after each redraw.
+    void GenerateToolTips();
+    const CSegmentTips* GetTips() const { return m_pTips.get(); }
+
 protected:
+    std::unique_ptr<CSegmentTips> m_pTips;
+
     // The caret's moves: one character stop, across elements of a segment.
     void StepRight(BOOL bWord);
     void StepLeft(BOOL bWord);
@@ -106,5 +115,6 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnTimer(UINT nIDEvent);
     DECLARE_MESSAGE_MAP()
 };

@@ -8,6 +8,8 @@
 #include "textcore/cpcatalogue.h"
 #include "views/appcolours.h"
 
+#include "segment_tips.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CSourceView, CScribeView)
@@ -23,6 +25,7 @@ BEGIN_MESSAGE_MAP(CSourceView, CView)
     ON_WM_MOUSEMOVE()
     ON_WM_VSCROLL()
     ON_WM_MOUSEWHEEL()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 namespace {
@@ -47,7 +50,8 @@ BYTE CharsetOfCodePage(DWORD codePage, BYTE fallback)
 CSourceView::CSourceView()
     : m_bRTLCharset(FALSE), m_bHasFocus(FALSE), m_bCaretHidden(FALSE), m_posPrevCaret(NULL), m_nPrevCaretOffset(0),
       m_posSelStart(NULL), m_nSelStart(0), m_posSelEnd(NULL), m_nSelEnd(0), m_bMouseSelect(FALSE),
-      m_bNumberSelect(FALSE), m_nSelFirstSeg(0), m_nSelLastSeg(0), m_nZoomLines(1), m_nTipTimer(0)
+      m_bNumberSelect(FALSE), m_nSelFirstSeg(0), m_nSelLastSeg(0), m_nZoomLines(1), m_nTipTimer(0),
+      m_pTips(std::make_unique<CSegmentTips>())
 {
     // A source view takes part in the height alignment of its group.
     m_bAlignHeights = TRUE;

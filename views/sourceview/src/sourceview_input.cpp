@@ -5,6 +5,8 @@
 #include "document/k63substdoc.h"
 #include "textcore/segnav.h"
 
+#include "segment_tips.h"
+
 #include <algorithm>
 
 namespace {
@@ -208,6 +210,7 @@ void CSourceView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         CView::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
+    m_pTips->Show(m_hWnd, CPoint(-1, -1)); // a key hides the tip
     m_posPrevCaret = m_posCaret;
     m_nPrevCaretOffset = m_nCaretOffset;
     CView::OnKeyDown(nChar, nRepCnt, nFlags);
@@ -442,8 +445,10 @@ void CSourceView::OnLRButtonDown(UINT nFlags, CPoint point)
 void CSourceView::OnMouseMove(UINT nFlags, CPoint point)
 {
     CView::OnMouseMove(nFlags, point);
-    if (!m_bMouseSelect)
+    if (!m_bMouseSelect) {
+        m_pTips->Show(m_hWnd, point);
         return;
+    }
     CScribeView::SelectPoint(CPoint(std::max<int>(point.x, NUMBER_COLUMN_WIDTH), std::max<int>(point.y, 0)), 0, 0, 0);
     if (m_posCaret == NULL)
         return;
