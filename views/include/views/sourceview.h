@@ -57,6 +57,10 @@ public:
     virtual void ScrollToCurLine();
     virtual void OnLRButtonDown(UINT nFlags, CPoint point);
     virtual void OnLRButtonUp(UINT nFlags, CPoint point);
+    // The format-paint selection: shown or cleared with the mode, moved to
+    // the next or previous group.
+    virtual void InvertPaintSel();
+    virtual void NextPaintSel(int bForward);
 
     CK63SubstDoc* GetSubstDoc() const;
     int GetLastVisibleSegment() const { return m_nLastDrawn; }
@@ -105,6 +109,9 @@ protected:
     void StepLeft(BOOL bWord);
     // The selection follows the caret when Shift is down or the mouse drags.
     void ExtendSelectionToCaret();
+    // A click in format-paint mode: the group of tags around the point (the
+    // next enclosing one on a click inside the current group).
+    BOOL SelectPaintGroup(CPoint point);
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* pOldWnd);

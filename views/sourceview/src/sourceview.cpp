@@ -200,6 +200,8 @@ void CSourceView::OnDraw(CDC* pDC)
     if (m_bPrinting)
         return;
     GetDrawSize(pDC, NULL, NULL);
+    if ((GetViewType() & 0x405) && pDoc->m_posFmtPaintStart != NULL && pDoc->m_posFmtPaintEnd != NULL)
+        InvertText(pDC, pDoc->m_posFmtPaintStart, pDoc->m_posFmtPaintEnd, 0, 0, 0);
     if (m_posSelStart != NULL && m_posSelEnd != NULL)
         InvertText(pDC, m_posSelStart, m_posSelEnd, m_nSelStart, m_nSelEnd, 0);
     if (m_posCaret != NULL) {
@@ -483,6 +485,43 @@ void CSourceView::InvertText(CDC* pDC, POSITION posFrom, POSITION posTo, int nFr
     if (swap) {
         std::swap(posFrom, posTo);
         std::swap(nFrom, nTo);
+    }
+    // A selection that begins or ends in a tag is painted from the first to
+    // the last text item that shows.
+    auto isText = [&](POSITION p) { return (list.GetAt(p).m_dwFlags & 0x20000020) == 0x20; };
+    auto shows = [&](POSITION p) {
+        CPoint tl, br;
+        GetBothSegPositions(p, &tl, &br);
+        return br.x - tl.x > 1 || br.y - tl.y > m_nLineHeight;
+    };
+    if (!isText(posFrom) && !(list.GetAt(posFrom).m_dwFlags & 0x40000000)) {
+        POSITION walk = posFrom;
+        POSITION found = NULL;
+        while (walk != NULL) {
+            const POSITION here = walk;
+            list.GetNext(walk);
+            if (isText(here) && shows(here)) {
+                found = here;
+                break;
+            }
+            if (here == posTo)
+                break;
+        }
+        if (found == NULL)
+            return;
+        posFrom = found;
+        nFrom = 0;
+    }
+    if (list.GetAt(posTo).m_dwFlags & 0x40000000 && !isText(posTo)) {
+        nTo = 1;
+    } else if (!isText(posTo)) {
+        POSITION walk = posTo;
+        while (walk != NULL && walk != posFrom && !(isText(walk) && shows(walk)))
+            list.GetPrev(walk);
+        if (walk == NULL)
+            return;
+        posTo = walk;
+        nTo = list.GetAt(walk).m_strText.GetLength();
     }
     CScribeView::InvertText(pDC, posFrom, posTo, nFrom, nTo, bClear);
 }

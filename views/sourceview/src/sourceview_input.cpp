@@ -413,6 +413,12 @@ void CSourceView::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CSourceView::OnLRButtonDown(UINT nFlags, CPoint point)
 {
+    CK63SubstDoc* pDoc = GetSubstDoc();
+    if (pDoc != NULL && pDoc->m_bFmtPaintMode) {
+        SelectPaintGroup(point);
+        SelectPoint(point, 1, 0, 0);
+        return;
+    }
     ClearSelection(TRUE);
     m_posPrevCaret = m_posCaret;
     m_nPrevCaretOffset = m_nCaretOffset;
