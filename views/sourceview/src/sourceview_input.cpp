@@ -276,12 +276,12 @@ void CSourceView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                 }
             } else {
                 const CPoint pt(m_ptCaret.x, m_ptCaret.y + h + h / 2);
-                if (pt.y > client.bottom) {
+                CScribeView::SelectPoint(pt, 1, 0, 0);
+                if (pt.y > client.bottom && (!m_bSingleSegment || nPos < nMax)) {
                     ScrollView(SB_LINEDOWN);
                     UpdateWindow();
-                    CScribeView::SelectPoint(CPoint(pt.x, client.bottom - h / 2), 1, 0, 0);
-                } else
-                    CScribeView::SelectPoint(pt, 1, 0, 0);
+                    OnSetCaret(1);
+                }
             }
             break;
         case VK_UP:
@@ -302,7 +302,15 @@ void CSourceView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                         Invalidate(TRUE);
                         UpdateWindow();
                     }
-                    CScribeView::SelectPoint(CPoint(pt.x, m_nFirstLine > 1 ? h / 2 : std::max(0, GetViewsSegSize(m_nFirstDrawn).bottom - 2 - h / 2)), 1, 0, 0);
+                    const int seg = list.GetAt(m_posCaret).m_nSegNum;
+                    if (seg == 1 || m_nFirstLine > 0) {
+                        CScribeView::SelectPoint(CPoint(pt.x, h / 2), 1, 0, 0);
+                    } else {
+                        DisplaySegment(seg - 1);
+                        CRect size;
+                        GetSegSize(seg - 1, &size, NULL);
+                        CScribeView::SelectPoint(CPoint(pt.x, size.bottom - h / 2), 1, 0, 0);
+                    }
                 } else
                     CScribeView::SelectPoint(pt, 1, 0, 0);
             }

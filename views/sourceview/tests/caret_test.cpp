@@ -144,7 +144,24 @@ TEST(SourceViewCaret, PageKeysScrollAndTheCaretFollows)
     const int seg = v->GetSegList().GetAt(v->m_posCaret).m_nSegNum;
     EXPECT_GE(seg, v->m_nLastDrawn - 1);
     EXPECT_EQ(top, v->GetScrollPos(SB_VERT));
-    f.Key(v, VK_PRIOR);
+    // Up from the top row scrolls one segment back and the caret follows.
+    f.Key(v, VK_HOME, true);
+    f.Key(v, VK_NEXT);
+    const int shown = v->GetScrollPos(SB_VERT);
+    ASSERT_EQ(shown, v->GetSegList().GetAt(v->m_posCaret).m_nSegNum);
+    f.Key(v, VK_UP);
+    EXPECT_EQ(shown - 1, v->GetScrollPos(SB_VERT));
+    EXPECT_EQ(shown - 1, v->GetSegList().GetAt(v->m_posCaret).m_nSegNum);
+    // Down from the last row shown scrolls one segment on.
+    const int bottom = v->m_nLastDrawn;
+    while (v->GetSegList().GetAt(v->m_posCaret).m_nSegNum < bottom - 1)
+        f.Key(v, VK_DOWN);
+    const int before = v->GetScrollPos(SB_VERT);
+    for (int i = 0; i < 3; i++)
+        f.Key(v, VK_DOWN);
+    EXPECT_GT(v->GetScrollPos(SB_VERT), before);
+    EXPECT_LE(v->GetSegList().GetAt(v->m_posCaret).m_nSegNum, v->m_nLastDrawn);
+    f.Key(v, VK_HOME, true);
     EXPECT_EQ(1, v->GetScrollPos(SB_VERT));
     f.Key(v, VK_END, true); // the caret's segment is brought into view
     EXPECT_EQ(40, v->m_nLastDrawn);
