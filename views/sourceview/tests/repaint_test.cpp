@@ -128,3 +128,50 @@ TEST(SourceViewTopPosition, WalksFromTheCacheInEitherDirectionAndKeepsTheFormat)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SourceViewRepaint, RowsOfTheGroupStayAlignedWhenAnEditChangesHeights)
+{
+    SourceViewFixture f(260, 300, true);
+    f.m_doc->m_bScrollTogether = 1;
+    POSITION tran[5];
+    for (int n = 1; n <= 5; n++) {
+        f.AddText(n, n == 2 ? u"A source segment long enough to take three lines in this pane, yes." : u"source");
+        tran[n - 1] = f.AddText(n, u"short", true);
+    }
+    f.Open();
+    CSourceView* t = f.m_pTran;
+    CSourceView* s = f.m_pSource;
+    t->m_posCaret = tran[1];
+    auto layout = [](CSourceView* v, int nSeg) -> CSegUniData* {
+        POSITION pos = v->GetLayoutCache().GetHeadPosition();
+        while (pos != NULL) {
+            CSegUniData& ud = v->GetLayoutCache().GetNext(pos);
+            if (ud.m_nSegment == nSeg)
+                return &ud;
+        }
+        return NULL;
+    };
+    ASSERT_GE(layout(s, 2)->m_nHeight, 3 * s->m_nCharHeight);
+    // A second translation line still fits in the shared row: the other
+    // pane hears nothing.
+    f.m_doc->m_TranSegList.InsertBlock(tran[1], 5, CUString(" and a few more words to wrap once"));
+    CUpdateData hint(2);
+    s->m_rectLastUpdate.SetRect(1, 1, 2, 2);
+    t->OnUpdate(NULL, 0, &hint);
+    EXPECT_EQ(2 * t->m_nCharHeight, layout(t, 2)->m_nHeight);
+    EXPECT_EQ(CRect(1, 1, 2, 2), s->m_rectLastUpdate);
+    // Growing past the source's rows moves the rows below in both panes.
+    f.m_doc->m_TranSegList.InsertBlock(tran[1], 5,
+                                       CUString(" with a good deal more text, so that the translation needs five lines"));
+    t->OnUpdate(NULL, 0, &hint);
+    EXPECT_GT(layout(t, 2)->m_nHeight, layout(s, 2)->m_nHeight);
+    EXPECT_FALSE(s->m_rectLastUpdate.IsRectEmpty());
+    EXPECT_EQ(layout(s, 2)->m_y + layout(s, 2)->m_nHeight, s->m_rectLastUpdate.top);
+    f.Paint();
+    EXPECT_EQ(layout(s, 3)->m_y, layout(t, 3)->m_y);
+    f.Save("sourceview_aligned_after_edit");
+}
+
+} // namespace
