@@ -38,9 +38,18 @@ double Elapsed(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The translation list in a second pane of the scroll group.
+class TranPane : public CSourceView {
+public:
+    int GetNumSegments() override { return (int)GetSubstDoc()->m_nTranSegs; }
+    CUndoSegList& GetSegList() override { return GetSubstDoc()->m_TranSegList; }
+    LOGFONTA& GetLogFont() override { return GetSubstDoc()->m_lfSource; }
+    long GetViewType() override { return VIEW_TRAN; }
+};
+
 class Editor {
 public:
-    Editor() : m_doc(std::make_unique<CK63SubstDoc>())
+    explicit Editor(bool twoPanes = false) : m_doc(std::make_unique<CK63SubstDoc>()), m_bTwoPanes(twoPanes)
     {
         m_doc->m_bAutoDelete = FALSE;
         std::strcpy(m_doc->m_lfSource.lfFaceName, "Noto Sans");
@@ -52,8 +61,12 @@ public:
             item.m_dwFlags = SEG_TEXT;
             item.m_strText = CUString(kTexts[n % 6]);
             m_doc->m_SourceSegList.AddTail(item);
+            item.m_strText = CUString(kTexts[(n + 3) % 6]);
+            m_doc->m_TranSegList.AddTail(item);
         }
         m_doc->m_nSourceSegs = kSegments;
+        m_doc->m_nTranSegs = kSegments;
+        m_doc->m_bScrollTogether = twoPanes;
         m_doc->m_SegDataArr.SetSize(kSegments + 1);
         m_doc->m_bDocReady = 1;
     }
@@ -70,8 +83,15 @@ public:
         CCreateContext context;
         context.m_pCurrentDoc = m_doc.get();
         m_pView = new CSourceView;
-        m_pView->Create(NULL, "", AFX_WS_DEFAULT_VIEW, CRect(0, 0, 800, 600), m_pFrame, AFX_IDW_PANE_FIRST, &context);
+        const int width = m_bTwoPanes ? 400 : 800;
+        m_pView->Create(NULL, "", AFX_WS_DEFAULT_VIEW, CRect(0, 0, width, 600), m_pFrame, AFX_IDW_PANE_FIRST, &context);
         m_pView->OnInitialUpdate();
+        if (m_bTwoPanes) {
+            m_pTran = new TranPane;
+            m_pTran->Create(NULL, "", AFX_WS_DEFAULT_VIEW, CRect(width, 0, 2 * width, 600), m_pFrame,
+                            AFX_IDW_PANE_FIRST + 1, &context);
+            m_pTran->OnInitialUpdate();
+        }
         m_pFrame->ShowWindow(SW_SHOW);
         // The display shows the window and paints it.
         QCoreApplication::processEvents();
@@ -81,6 +101,8 @@ public:
     std::unique_ptr<CK63SubstDoc> m_doc;
     CFrameWnd* m_pFrame = NULL;
     CSourceView* m_pView = NULL;
+    CSourceView* m_pTran = NULL;
+    bool m_bTwoPanes;
 };
 
 void BM_OpenToFirstPaint(benchmark::State& state)
@@ -98,9 +120,10 @@ void BM_OpenToFirstPaint(benchmark::State& state)
 }
 BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Arg 1: two panes scrolling together.
 void BM_PageDownToTheEnd(benchmark::State& state)
 {
-    Editor editor;
+    Editor editor(state.range(0) == 1);
     editor.Open();
     std::vector<double> micros;
     for (auto _ : state) {
@@ -123,7 +146,7 @@ void BM_PageDownToTheEnd(benchmark::State& state)
     state.counters["p95_us"] = micros[micros.size() * 95 / 100];
     state.counters["max_us"] = micros.back();
 }
-BENCHMARK(BM_PageDownToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PageDownToTheEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One typed character in a shown segment; arg 0: at the top of the
 // document, arg 1: at its end.
