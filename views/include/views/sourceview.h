@@ -104,6 +104,9 @@ public:
 protected:
     std::unique_ptr<CSegmentTips> m_pTips;
 
+    // Text the view converts or measures goes through the ANSI code page.
+    void SetCodePage();
+
     // The caret's moves: one character stop, across elements of a segment.
     void StepRight(BOOL bWord);
     void StepLeft(BOOL bWord);

@@ -43,8 +43,14 @@ bool ControlDown()
 
 } // namespace
 
+void CSourceView::SetCodePage()
+{
+    g_mbcp = 0;
+}
+
 void CSourceView::OnSetCaret(int)
 {
+    SetCodePage();
     CUndoSegList& list = GetSegList();
     if (m_posCaret == NULL) {
         m_posCaret = FirstTextItem(list, list.GetHeadPosition());
@@ -213,6 +219,7 @@ void CSourceView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     m_pTips->Show(m_hWnd, CPoint(-1, -1)); // a key hides the tip
     m_posPrevCaret = m_posCaret;
     m_nPrevCaretOffset = m_nCaretOffset;
+    SetCodePage();
     CView::OnKeyDown(nChar, nRepCnt, nFlags);
     int nMin = 0, nMax = 0;
     GetScrollRange(SB_VERT, &nMin, &nMax);
@@ -358,6 +365,7 @@ void CSourceView::ScrollToCurLine()
 
 void CSourceView::SelectPoint(CPoint pt, int bDisplay, int nWithMarkers, int n)
 {
+    SetCodePage();
     if (pt.y < 0)
         pt.y = 0;
     CScribeView::SelectPoint(pt, bDisplay, nWithMarkers, n);
