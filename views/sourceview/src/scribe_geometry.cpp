@@ -166,8 +166,16 @@ int CScribeView::GetLineInSeg(POSITION pos, int nOffset)
 {
     if (pos == NULL)
         return 0;
-    if (m_bSingleSegment)
+    if (m_bSingleSegment) {
         m_nLineSegment = GetSegList().GetAt(pos).m_nSegNum;
+        const int lines = GetNumLines();
+        if (GetSafeHwnd() != NULL) {
+            int nMin = 0, nMax = 0;
+            GetScrollRange(SB_VERT, &nMin, &nMax);
+            if (nMin != 1 || nMax != lines)
+                SetScrollRange(SB_VERT, 1, lines, TRUE);
+        }
+    }
     POSITION posUd = m_listLayouts.GetHeadPosition();
     while (posUd != NULL) {
         CSegUniData& ud = m_listLayouts.GetNext(posUd);

@@ -356,8 +356,10 @@ void CScribeView::GetDrawSize(CDC* pDC, CObject*, CRect*)
 {
     InitDrawingObjects(pDC);
     int nStart = -1;
+    const bool hasWindow = GetSafeHwnd() != NULL;
     if (m_bSingleSegment) {
-        m_nFirstLine = GetScrollPos(SB_VERT);
+        if (hasWindow)
+            m_nFirstLine = GetScrollPos(SB_VERT);
         nStart = m_nLineSegment;
     }
     CUndoSegList& list = GetSegList();
@@ -439,8 +441,9 @@ void CScribeView::GetDrawSize(CDC* pDC, CObject*, CRect*)
         m_nLineSegment = first;
         HighlightSegNum(m_nLineSegment, 0);
         int nMin = 0, nMax = 0;
-        GetScrollRange(SB_VERT, &nMin, &nMax);
-        if (nMin != 1 || nMax < 2) {
+        if (hasWindow)
+            GetScrollRange(SB_VERT, &nMin, &nMax);
+        if (hasWindow && (nMin != 1 || nMax < 2)) {
             SetScrollRange(SB_VERT, 1, std::max(nSegs, 2), TRUE);
             SetScrollPos(SB_VERT, first, TRUE);
         }

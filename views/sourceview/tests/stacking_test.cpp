@@ -149,3 +149,34 @@ TEST(SourceViewGroups, APaneFurtherDownIsRepaintedAndLevelsRepeatAfterSix)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SourceViewStacking, SingleSegmentModeShowsOneSegmentWithoutNumbers)
+{
+    SourceViewFixture f(200, 120, false);
+    f.AddText(1, u"first");
+    const POSITION second = f.AddText(2, u"The zoomed segment, long enough to wrap over several lines of the pane.");
+    f.AddText(3, u"third");
+    f.Open();
+    CSourceView* v = f.m_pSource;
+    v->m_bSingleSegment = TRUE;
+    v->m_nLineSegment = 2;
+    v->SetScrollRange(SB_VERT, 1, 1, TRUE);
+    v->SetScrollPos(SB_VERT, 1, TRUE);
+    v->RemoveCachedPositions();
+    v->Invalidate(TRUE);
+    f.Paint();
+    ASSERT_EQ(1, (int)v->GetLayoutCache().GetCount());
+    EXPECT_EQ(2, v->GetLayoutCache().GetHead().m_nSegment);
+    EXPECT_EQ(0, v->GetLayoutCache().GetHead().m_x);
+    // The scroll bar counts the segment's lines.
+    EXPECT_EQ(1, v->GetLineInSeg(second, 0));
+    int nMin = 0, nMax = 0;
+    v->GetScrollRange(SB_VERT, &nMin, &nMax);
+    EXPECT_EQ((int)v->GetLayoutCache().GetHead().m_pLines->GetCount(), nMax);
+    EXPECT_GT(nMax, 1);
+    f.Save("sourceview_single_segment");
+}
+
+} // namespace
