@@ -190,6 +190,12 @@ public:
     CUndoSegList m_DiffList1;
     CUndoSegList m_DiffList2;
     DWORD m_dwFmtPaint[5] = {0, 0, 0, 0, 1};
+    // The format-paint selection all views show: the mode switch, the
+    // group's opening and closing element in the source list, its level.
+    BOOL m_bFmtPaintMode = FALSE;
+    POSITION m_posFmtPaintStart = NULL;
+    POSITION m_posFmtPaintEnd = NULL;
+    int m_nFmtPaintLevel = 0;
     int m_bEnterConfFP = 1;
     int m_bDblClkPaint = 1;
     int m_bDblClkIncPunct = 0;

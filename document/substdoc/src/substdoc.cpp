@@ -199,6 +199,9 @@ void CK63SubstDoc::ResetFormatPaintState()
 {
     m_dwFmtPaint[0] = m_dwFmtPaint[1] = m_dwFmtPaint[2] = m_dwFmtPaint[3] = 0;
     m_dwFmtPaint[4] = 1;
+    m_bFmtPaintMode = FALSE;
+    m_posFmtPaintStart = m_posFmtPaintEnd = NULL;
+    m_nFmtPaintLevel = 0;
 }
 
 void CK63SubstDoc::DeleteBackup()

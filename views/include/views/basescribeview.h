@@ -10,6 +10,9 @@
 #include "textcore/segment.h"
 #include "views/scribelayout.h"
 
+// Width of the column of segment numbers at the left of a segment view.
+constexpr int NUMBER_COLUMN_WIDTH = 50;
+
 class CUndoSegList;
 class CUndoSegDataArr;
 class CSourceView;
@@ -54,6 +57,21 @@ public:
     virtual BOOL IsShowFormatting();
     virtual CUndoSegDataArr* GetSegDataArray();
 
+    // Incremental repaint of an edited segment. nDelta 0: the segment was
+    // edited in this view; otherwise another view of the scrolling group
+    // changed the segment's row height by nDelta. FALSE: repaint in full.
+    BOOL UpdateHintedSegment(long nSeg, int nDelta);
+    // The segment number an update hint names; 0 when it names none.
+    virtual long HintSegment(CObject* pHint);
+    // Scroll-together: the tallest row (separator included) of segment
+    // nSeg among the other aligned views of the group, 0 when none; and
+    // the news to them that this view's row changed by nDelta.
+    virtual long GetGroupRowHeight(int nSeg, CDC* pDC);
+    virtual void NotifyGroupRowChange(long nSeg, int nDelta);
+    // The band painted by the last incremental update (empty when none):
+    // whoever tracks damage reads it.
+    CRect m_rectLastUpdate;
+
     // How many of the run's characters lie in the Unicode ranges of hFont.
     int GetInRangeChars(CDC* pDC, HFONT hFont, CSItem* pRun);
 
@@ -72,6 +90,8 @@ protected:
     void CheckEmbeddedPunct(CSItem& run);
     CSegUniData* FindSegUData(int nSeg, POSITION* pPos);
     void InvalidateAllViews(BOOL bErase);
+    BOOL DrawUpdatedLines(CDC* pDC, CSegUniData* pOld, CSegUniData* pNew, int nLines);
+    int FindSameBottomLines(CSegUniData* pOld, CSegUniData* pNew, int nDiff);
 
     // Shaping, placing and line breaking.
     void ShapePlaceRunItem(CDC* pDC, CSItem& run, int bMeasure);

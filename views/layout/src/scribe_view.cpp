@@ -37,11 +37,6 @@ BOOL CBaseScribeView::PreCreateWindow(CREATESTRUCT& cs)
     return CView::PreCreateWindow(cs);
 }
 
-void CBaseScribeView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
-{
-    CView::OnUpdate(pSender, lHint, pHint);
-}
-
 void CBaseScribeView::OnDraw(CDC* /*pDC*/)
 {
     // The views above draw every segment themselves.

@@ -1,0 +1,163 @@
+#include "source_fixture.h"
+
+#include "ui_environment.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <cstring>
+#include <utility>
+
+int CTranPaneView::GetNumSegments()
+{
+    return GetSubstDoc() != NULL ? (int)GetSubstDoc()->m_nTranSegs : 0;
+}
+
+CUndoSegList& CTranPaneView::GetSegList()
+{
+    return GetSubstDoc()->m_TranSegList;
+}
+
+LOGFONTA& CTranPaneView::GetLogFont()
+{
+    return GetSubstDoc()->m_lfTran;
+}
+
+namespace {
+
+void SetFace(LOGFONTA& lf, const char* face, LONG height)
+{
+    lf = LOGFONTA{};
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+}
+
+CSourceView* MakePane(CSourceView* pView, CFrameWnd* pFrame, CDocument* pDoc, const CRect& rect, UINT id)
+{
+    CCreateContext context;
+    context.m_pCurrentDoc = pDoc;
+    pView->Create(NULL, "", AFX_WS_DEFAULT_VIEW, rect, pFrame, id, &context);
+    return pView;
+}
+
+} // namespace
+
+SourceViewFixture::SourceViewFixture(int width, int height, bool twoPanes, const char* face, LONG size)
+    : m_doc(std::make_unique<CK63SubstDoc>())
+{
+    // The fixture owns the document; closing the last view must not delete it.
+    m_doc->m_bAutoDelete = FALSE;
+    SetFace(m_doc->m_lfSource, face, size);
+    SetFace(m_doc->m_lfTran, face, size);
+    m_doc->m_nSourceCP = 1252;
+    m_doc->m_nTargetCP = 1252;
+    m_pFrame = new CFrameWnd;
+    m_pFrame->Create(NULL, "Segments", WS_OVERLAPPEDWINDOW, CRect(0, 0, twoPanes ? 2 * width + 8 : width + 8, height + 30));
+    CRect client;
+    m_pFrame->GetClientRect(client);
+    m_pSource = MakePane(new CSourceView, m_pFrame, m_doc.get(), CRect(0, 0, width, height), AFX_IDW_PANE_FIRST);
+    if (twoPanes)
+        m_pTran = static_cast<CTranPaneView*>(
+            MakePane(new CTranPaneView, m_pFrame, m_doc.get(), CRect(width + 4, 0, 2 * width + 4, height), AFX_IDW_PANE_FIRST + 1));
+}
+
+SourceViewFixture::~SourceViewFixture()
+{
+    if (m_pFrame != NULL)
+        m_pFrame->DestroyWindow();
+    uitest::ProcessEvents(0);
+}
+
+POSITION SourceViewFixture::AddText(int nSeg, const std::u16string& text, bool bTran, DWORD format)
+{
+    CSegment item;
+    item.m_nSegNum = nSeg;
+    item.m_dwFlags = SEG_TEXT | format;
+    item.m_strText = CUString(text.c_str());
+    return (bTran ? m_doc->m_TranSegList : m_doc->m_SourceSegList).AddTail(item);
+}
+
+POSITION SourceViewFixture::AddTag(int nSeg, DWORD flags, const char* markup, bool bTran)
+{
+    CSegment item;
+    item.m_nSegNum = nSeg;
+    item.m_dwFlags = flags;
+    item.m_strText = CUString(markup);
+    return (bTran ? m_doc->m_TranSegList : m_doc->m_SourceSegList).AddTail(item);
+}
+
+void SourceViewFixture::Open()
+{
+    m_doc->m_nSourceSegs = CountSegments(m_doc->m_SourceSegList);
+    m_doc->m_nTranSegs = CountSegments(m_doc->m_TranSegList);
+    if (m_doc->m_SegDataArr.GetSize() <= m_doc->m_nSourceSegs)
+        m_doc->m_SegDataArr.SetSize(m_doc->m_nSourceSegs + 1);
+    m_doc->m_bDocReady = 1;
+    m_pSource->OnInitialUpdate();
+    if (m_pTran != NULL)
+        m_pTran->OnInitialUpdate();
+    m_pFrame->ShowWindow(SW_SHOW);
+    Paint();
+}
+
+void SourceViewFixture::Paint()
+{
+    m_pSource->UpdateWindow();
+    if (m_pTran != NULL)
+        m_pTran->UpdateWindow();
+    uitest::ProcessEvents(0);
+}
+
+void SourceViewFixture::Key(CSourceView* pView, UINT vk, bool ctrl, bool shift, UINT repeat)
+{
+    if (!ctrl && !shift) {
+        pView->SendMessage(WM_KEYDOWN, vk, (LPARAM)repeat);
+        Paint();
+        return;
+    }
+    // With modifiers the key goes through the display, which keeps the
+    // keyboard state the handler reads.
+    static const std::pair<UINT, int> keys[] = {
+        {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_UP, Qt::Key_Up},         {VK_DOWN, Qt::Key_Down},
+        {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End},     {VK_PRIOR, Qt::Key_PageUp}, {VK_NEXT, Qt::Key_PageDown}};
+    int qtKey = 0;
+    for (const auto& k : keys)
+        if (k.first == vk)
+            qtKey = k.second;
+    Qt::KeyboardModifiers mods;
+    if (ctrl)
+        mods |= Qt::ControlModifier;
+    if (shift)
+        mods |= Qt::ShiftModifier;
+    QWidget* widget = uitest::Widget(pView->m_hWnd);
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
+    QApplication::sendEvent(widget, &release);
+    QKeyEvent up(QEvent::KeyRelease, ctrl ? Qt::Key_Control : Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(widget, &up);
+    Paint();
+}
+
+void SourceViewFixture::Click(CSourceView* pView, CPoint pt)
+{
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    Paint();
+}
+
+void SourceViewFixture::Drag(CSourceView* pView, CPoint from, CPoint to)
+{
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    const CPoint mid((from.x + to.x) / 2, (from.y + to.y) / 2);
+    pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(mid.x, mid.y));
+    pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    Paint();
+}
+
+void SourceViewFixture::Save(const char* name)
+{
+    uitest::SaveScreenshot(m_pFrame->m_hWnd, name);
+}
