@@ -21,7 +21,12 @@ BOOL DeleteAll(CDaoDatabase* pDatabase, const char* const* statements, size_t co
             }
             pDatabase->m_pWorkspace->CommitTrans();
         } catch (...) {
-            pDatabase->m_pWorkspace->Rollback();
+            // The first failure is the one to report; a failure of the roll-back itself is dropped.
+            try {
+                pDatabase->m_pWorkspace->Rollback();
+            } catch (CException* rollbackError) {
+                rollbackError->Delete();
+            }
             throw;
         }
     } catch (CDaoException* e) {

@@ -31,6 +31,7 @@ TEST_F(ImportRowTest, ColumnsAreMadeForTheTermAndKnownFieldsOnly)
     EXPECT_EQ(nullptr, language.AddColumn("domain"));
     EXPECT_EQ(nullptr, language.SetColumnValue("Missing", "x", FALSE));
     EXPECT_EQ(2u, language.m_Columns.size());
+    language.DeleteColumns();
 }
 
 TEST_F(ImportRowTest, ValuesAreEscapedRuledAndCollected)
@@ -61,6 +62,7 @@ TEST_F(ImportRowTest, ValuesAreEscapedRuledAndCollected)
     EXPECT_EQ(0, pDomain->m_PickValues[0].Compare(u"R&amp;D"));
     EXPECT_EQ(0, pDomain->m_PickValues[1].Compare(u"Research"));
     EXPECT_TRUE(pTerm->m_PickValues.empty());
+    language.DeleteColumns();
 }
 
 TEST_F(ImportRowTest, ContinuationsJoinWithALineFeedAndClonesOwnTheirColumns)

@@ -1,13 +1,16 @@
 // CWnd objects and their windows: the maps both ways, attaching,
 // subclassing, creating and destroying.
+#include "window_class.h"
 #include "window_hooks.h"
 #include "window_record.h"
 
 #include "afx/resources.h"
 #include "afx/winthread.h"
+#include "afxui/controls.h"
 #include "afxui/wnd.h"
 
 #include <cstdio>
+#include <strings.h>
 #include <set>
 #include <string>
 
@@ -96,6 +99,35 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd)
     return record != nullptr ? record->pWnd : NULL;
 }
 
+namespace {
+
+// A control's stand-in object is of the control's own class, so callers may
+// use it as the control it is (a combo box from GetDlgItem, say).
+std::unique_ptr<CWnd> TemporaryObjectFor(const HWND__* record)
+{
+    const std::string name = record->wndClass != nullptr ? record->wndClass->name : std::string();
+    auto is = [&name](const char* className) { return strcasecmp(name.c_str(), className) == 0; };
+    if (is("ComboBox"))
+        return std::make_unique<CComboBox>();
+    if (is("ListBox"))
+        return std::make_unique<CListBox>();
+    if (is("Edit"))
+        return std::make_unique<CEdit>();
+    if (is("Button"))
+        return std::make_unique<CButton>();
+    if (is("Static"))
+        return std::make_unique<CStatic>();
+    if (is("ScrollBar"))
+        return std::make_unique<CScrollBar>();
+    if (is("msctls_progress32"))
+        return std::make_unique<CProgressCtrl>();
+    if (is("msctls_updown32"))
+        return std::make_unique<CSpinButtonCtrl>();
+    return std::make_unique<CWnd>();
+}
+
+} // namespace
+
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
     HWND__* record = Lookup(hWnd);
@@ -104,7 +136,7 @@ CWnd* CWnd::FromHandle(HWND hWnd)
     if (record->pWnd != nullptr)
         return record->pWnd;
     if (!record->tempWnd) {
-        record->tempWnd = std::make_unique<CWnd>();
+        record->tempWnd = TemporaryObjectFor(record);
         record->tempWnd->m_hWnd = hWnd;
     }
     return record->tempWnd.get();
