@@ -58,23 +58,26 @@ CZefOfficeXmlConverter::CZefOfficeXmlConverter(const OfficeXmlKind& kind) : m_ki
 {
     if (!m_application.Attach())
         return;
+    VARIANT collection, path;
+    VariantInit(&collection);
+    VariantInit(&path);
     try {
         IDispatch* app = m_application.Get();
         LatePut(app, u"Visible", VariantI4(-1));
-        VARIANT collection = LateCall(app, m_kind.collection, DISPATCH_PROPERTYGET);
-        VARIANT path = VariantOfText(LibraryFolder() + m_kind.addInFile);
+        collection = LateCall(app, m_kind.collection, DISPATCH_PROPERTYGET);
+        path = VariantOfText(LibraryFolder() + m_kind.addInFile);
         VARIANT addIn = m_kind.openTakesFormatArgument
                             ? LateCall(ObjectOf(collection), u"Open", DISPATCH_METHOD, {path, Omitted(), VariantI4(-1)})
                             : LateCall(ObjectOf(collection), u"Open", DISPATCH_METHOD, {path, VariantI4(-1)});
-        VariantClear(&path);
-        VariantClear(&collection);
         m_addIn = ObjectOf(addIn);
         if (m_addIn)
             m_addIn->AddRef();
         VariantClear(&addIn);
     } catch (CException* e) {
-        e->Delete();
+        e->Delete(); // the application runs on without the add-in
     }
+    VariantClear(&path);
+    VariantClear(&collection);
 }
 
 CZefOfficeXmlConverter::~CZefOfficeXmlConverter()

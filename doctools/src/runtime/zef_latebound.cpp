@@ -7,10 +7,12 @@
 
 namespace {
 
-
-
-[[noreturn]] void RaiseFromCall(HRESULT hr, const EXCEPINFO& info)
+// The callee's texts are ours to free; only the codes go on.
+[[noreturn]] void RaiseFromCall(HRESULT hr, EXCEPINFO& info)
 {
+    SysFreeString(info.bstrSource);
+    SysFreeString(info.bstrDescription);
+    SysFreeString(info.bstrHelpFile);
     if (hr == DISP_E_EXCEPTION && info.wCode)
         ZefRaise(info.wCode);
     if (hr == DISP_E_MEMBERNOTFOUND || hr == DISP_E_UNKNOWNNAME)

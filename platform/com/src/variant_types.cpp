@@ -40,8 +40,9 @@ bool IsValidVariantType(VARTYPE vt)
         return false;
     if (base == VT_VARIANT)
         return (vt & (VT_BYREF | VT_ARRAY)) != 0;
+    // An array of records carries its element size in the descriptor.
     if (vt & VT_ARRAY)
-        return ElementSize(base) != 0;
+        return base == VT_RECORD || ElementSize(base) != 0;
     if ((vt & VT_BYREF) && (base == VT_EMPTY || base == VT_NULL))
         return false;
     return IsValueType(base);

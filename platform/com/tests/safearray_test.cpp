@@ -121,6 +121,25 @@ TEST(SafeArray, RedimKeepsTheElementsThatRemain)
     SafeArrayDestroy(psa);
 }
 
+TEST(SafeArray, AVariantHoldingAnArrayOfRecordsClearsIt)
+{
+    struct Pair {
+        LONG from;
+        LONG length;
+    };
+    SAFEARRAY* psa = NULL;
+    ASSERT_EQ(SafeArrayAllocDescriptor(1, &psa), S_OK);
+    psa->cbElements = sizeof(Pair);
+    psa->rgsabound[0].cElements = 2;
+    ASSERT_EQ(SafeArrayAllocData(psa), S_OK);
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_ARRAY | VT_RECORD;
+    v.parray = psa;
+    EXPECT_EQ(VariantClear(&v), S_OK);
+    EXPECT_EQ(v.vt, VT_EMPTY);
+}
+
 TEST(SafeArray, RefusesWhatCannotBeAnElement)
 {
     SAFEARRAYBOUND bound = {1, 0};
