@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "file_locks.h"
 #include "win/share_locks.h"
 #include "file_paths.h"
 #include "win/errors.h"
@@ -224,14 +223,14 @@ void CFile::SetLength(DWORD dwNewLen)
 
 void CFile::LockRange(DWORD dwPos, DWORD dwCount)
 {
-    DWORD dwError = afx_filelocks::LockRange(Descriptor(m_hFile), dwPos, dwCount);
+    DWORD dwError = winshare::LockRange(Descriptor(m_hFile), dwPos, dwCount);
     if (dwError != ERROR_SUCCESS)
         CFileException::ThrowOsError(static_cast<LONG>(RecordError(dwError)), m_strFileName);
 }
 
 void CFile::UnlockRange(DWORD dwPos, DWORD dwCount)
 {
-    DWORD dwError = afx_filelocks::UnlockRange(Descriptor(m_hFile), dwPos, dwCount);
+    DWORD dwError = winshare::UnlockRange(Descriptor(m_hFile), dwPos, dwCount);
     if (dwError != ERROR_SUCCESS)
         CFileException::ThrowOsError(static_cast<LONG>(RecordError(dwError)), m_strFileName);
 }

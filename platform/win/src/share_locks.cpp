@@ -108,4 +108,28 @@ DWORD AcquireShare(int fd, const ShareRequest& request)
     return ERROR_SUCCESS;
 }
 
+DWORD LockRange(int fd, uint64_t pos, uint64_t count)
+{
+    if (count == 0)
+        return ERROR_SUCCESS;
+    short type = OwnLockType(fd);
+    int err = SetLock(fd, type, off_t(pos), off_t(count));
+    if (err != 0)
+        return IsBusy(err) ? ERROR_LOCK_VIOLATION : Win32ErrorFromErrno(err);
+    // A read lock does not keep other readers' locks out: look for them.
+    if (type == F_RDLCK && OthersHoldLock(fd, off_t(pos), off_t(count))) {
+        SetLock(fd, F_UNLCK, off_t(pos), off_t(count));
+        return ERROR_LOCK_VIOLATION;
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD UnlockRange(int fd, uint64_t pos, uint64_t count)
+{
+    if (count == 0)
+        return ERROR_SUCCESS;
+    int err = SetLock(fd, F_UNLCK, off_t(pos), off_t(count));
+    return err == 0 ? ERROR_SUCCESS : Win32ErrorFromErrno(err);
+}
+
 } // namespace winshare
