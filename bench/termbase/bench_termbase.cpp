@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dao/dao.h"
+#include "termbase_sample.h"
 #include "termbase/tbfilters.h"
 #include "termbase/tbnavigation.h"
 #include "termbase/tbschema.h"
@@ -17,83 +18,6 @@
 #include "termbase/tbtext.h"
 
 namespace {
-
-constexpr long kConcepts = 100000;
-constexpr long kEnglish = 1033, kGerman = 1031;
-
-// A pronounceable word of 5 to 10 letters, the same for a seed on every run.
-std::string Word(unsigned seed)
-{
-    static const char* syllables[] = {"ka", "lo", "mi", "ter", "sa", "ne", "ru", "pol", "vi", "den",
-                                      "ab", "or", "ung", "st", "el", "fa", "gu", "ho", "zi", "be"};
-    unsigned x = seed * 2654435761u + 12345u;
-    std::string word;
-    const int n = 2 + static_cast<int>(x % 3);
-    for (int i = 0; i < n; ++i) {
-        x = x * 1103515245u + 12345u;
-        word += syllables[(x >> 16) % 20];
-    }
-    return word;
-}
-
-std::string EnglishTerm(long id)
-{
-    return Word(static_cast<unsigned>(id)) + " " + Word(static_cast<unsigned>(id) + 7919u);
-}
-
-CUString Wide(const std::string& utf8)
-{
-    CUString out;
-    Utf8ToUnicode(utf8.c_str(), out);
-    return out;
-}
-
-void Build(const std::string& path)
-{
-    CreateTermBaseDatabase(path.c_str());
-    CTermBaseSession session;
-    session.Open(path.c_str());
-    CDaoDatabase& db = session.m_DB;
-    db.Execute("INSERT INTO GDFields (FieldID, FieldName, FieldType, AllowMultiple, FieldLength) VALUES (1, 'Domain', 1, 1, 50)");
-    db.m_pWorkspace->BeginTrans();
-    for (long v = 1; v <= 10; ++v) {
-        CString sql;
-        sql.Format("INSERT INTO GDAttributes (FieldID, ValueID, AttributeValue) VALUES (1, %ld, 'v%ld')", v, v);
-        db.Execute(sql);
-    }
-    CTermsTableSet terms(&db);
-    terms.Open();
-    CDaoRecordset values(&db);
-    values.Open(dbOpenTable, "GDAttributeValues");
-    for (long id = 1; id <= kConcepts; ++id) {
-        for (long lcid : {kEnglish, kGerman}) {
-            const std::string text = lcid == kEnglish ? EnglishTerm(id) : Word(static_cast<unsigned>(id) * 31u + 5u) + "ung";
-            CUString index = Wide(text);
-            MakeIndexString(index, lcid);
-            terms.AddNew();
-            terms.m_ConceptID = id;
-            terms.m_LCID = lcid;
-            terms.m_LangIndex = 1;
-            terms.m_GDString = text.c_str();
-            terms.m_IndexString = IndexStringColumn(index);
-            terms.m_DateCreated = terms.m_DateModified = COleDateTime::GetCurrentTime();
-            terms.m_UserIDCreated = terms.m_UserIDModified = 1;
-            terms.Update();
-        }
-        values.AddNew();
-        values.SetFieldValue("ConceptID", COleVariant(id));
-        values.SetFieldValue("LCID", COleVariant(kEnglish));
-        values.SetFieldValue("LangIndex", COleVariant(1L));
-        values.SetFieldValue("FieldID", COleVariant(1L));
-        values.SetFieldValue("ValueID", COleVariant(id % 10 + 1));
-        values.Update();
-    }
-    values.Close();
-    terms.Close();
-    db.Execute("UPDATE GDSettings SET NextConceptID = 100001");
-    db.m_pWorkspace->CommitTrans();
-    session.Close();
-}
 
 CTermBaseSession& Session()
 {
@@ -106,7 +30,7 @@ CTermBaseSession& Session()
         const std::string path = folder + "/bench-100k.tdb";
         struct stat info;
         if (stat(path.c_str(), &info) != 0)
-            Build(path);
+            BuildSampleTermBase(path, false);
         session.Open(path.c_str());
     }
     return session;
@@ -128,12 +52,12 @@ void BM_FindTermPrefix(benchmark::State& state)
     CTermBaseSession& session = Session();
     std::vector<CUString> prefixes;
     for (long i = 0; i < 1000; ++i)
-        prefixes.push_back(Wide(EnglishTerm(1 + (i * 7919) % kConcepts).substr(0, 5)));
+        prefixes.push_back(SampleWide(SampleEnglishTerm(1 + (i * 7919) % kSampleConcepts).substr(0, 5)));
     std::vector<double> latencies;
     size_t next = 0, found = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        found += session.m_TermsTable.FindTerm(prefixes[next++ % prefixes.size()], kEnglish, -1, FALSE);
+        found += session.m_TermsTable.FindTerm(prefixes[next++ % prefixes.size()], kSampleEnglish, -1, FALSE);
         latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     Percentiles(state, latencies);
@@ -148,13 +72,13 @@ void BM_SegmentLookup(benchmark::State& state)
     CTermBaseSession& session = Session();
     std::vector<CUString> words;
     for (long i = 0; i < 1000; ++i)
-        words.push_back(Wide(i % 2 == 0 ? EnglishTerm(1 + (i * 104729) % kConcepts) : Word(static_cast<unsigned>(i) + 999u)));
+        words.push_back(SampleWide(i % 2 == 0 ? SampleEnglishTerm(1 + (i * 104729) % kSampleConcepts) : SampleWord(static_cast<unsigned>(i) + 999u)));
     std::vector<double> latencies;
     size_t next = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (int w = 0; w < 10; ++w)
-            benchmark::DoNotOptimize(session.m_TermsTable.FindTerm(words[next++ % words.size()], kEnglish, -1, TRUE));
+            benchmark::DoNotOptimize(session.m_TermsTable.FindTerm(words[next++ % words.size()], kSampleEnglish, -1, TRUE));
         latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     Percentiles(state, latencies);
@@ -166,15 +90,15 @@ void BM_Walk1000(benchmark::State& state)
 {
     CTermBaseSession& session = Session();
     CNavigationView view;
-    view.m_Languages.Add(kEnglish);
-    view.m_Languages.Add(kGerman);
+    view.m_Languages.Add(kSampleEnglish);
+    view.m_Languages.Add(kSampleGerman);
     CNavigationSet navigation(&session.m_DB);
     long start = 1;
     for (auto _ : state) {
         navigation.m_nCurrentConcept = start;
         for (int i = 0; i < 1000; ++i)
             navigation.Move(view, NULL, NAV_NEXT);
-        start = (start + 1000) % (kConcepts - 2000);
+        start = (start + 1000) % (kSampleConcepts - 2000);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
@@ -186,12 +110,12 @@ std::unique_ptr<CFilterObj> TwoConditions()
     auto term = std::make_unique<CFilterConditionObj>();
     term->m_nFieldID = 0;
     term->m_nOperatorID = FILTER_OP_LIKE;
-    term->m_nLCID = kEnglish;
-    term->m_strValue = Wide("kalo*");
+    term->m_nLCID = kSampleEnglish;
+    term->m_strValue = SampleWide("kalo*");
     auto pick = std::make_unique<CFilterConditionObj>();
     pick->m_nFieldID = 1;
     pick->m_nOperatorID = FILTER_OP_PICK_EQUALS;
-    pick->m_nLCID = kEnglish;
+    pick->m_nLCID = kSampleEnglish;
     pick->m_nValueID = 3;
     pick->m_bAnd = 1;
     filter->m_Conditions.push_back(std::move(term));

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "dao/dao.h"
+#include "termbase_sample.h"
 #include "termbase/exchange/exportobject.h"
 #include "termbase/exchange/importobject.h"
 #include "termbase/tblanguages.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr long kConcepts = 100000;
-constexpr long kEnglish = 1033, kGerman = 1031;
-
 std::string Folder()
 {
     const std::string folder = TBXBENCH_DATA_DIR;
@@ -28,87 +26,12 @@ std::string Folder()
     return folder;
 }
 
-std::string Word(unsigned seed)
-{
-    static const char* syllables[] = {"ka", "lo", "mi", "ter", "sa", "ne", "ru", "pol", "vi", "den",
-                                      "ab", "or", "ung", "st", "el", "fa", "gu", "ho", "zi", "be"};
-    unsigned x = seed * 2654435761u + 12345u;
-    std::string word;
-    const int n = 2 + static_cast<int>(x % 3);
-    for (int i = 0; i < n; ++i) {
-        x = x * 1103515245u + 12345u;
-        word += syllables[(x >> 16) % 20];
-    }
-    return word;
-}
-
-void Build(const std::string& path)
-{
-    CreateTermBaseDatabase(path.c_str());
-    CTermBaseSession session;
-    session.Open(path.c_str());
-    CDaoDatabase& db = session.m_DB;
-    db.Execute("INSERT INTO GDFields (FieldID, FieldName, FieldType, AllowMultiple, FieldLength) VALUES (1, 'Domain', 1, 1, 50)");
-    db.Execute("INSERT INTO GDFields (FieldID, FieldName, FieldType, AllowMultiple, FieldLength) VALUES (2, 'Note', 0, 0, 250)");
-    db.m_pWorkspace->BeginTrans();
-    for (long v = 1; v <= 10; ++v) {
-        CString sql;
-        sql.Format("INSERT INTO GDAttributes (FieldID, ValueID, AttributeValue) VALUES (1, %ld, 'v%ld')", v, v);
-        db.Execute(sql);
-    }
-    CTermsTableSet terms(&db);
-    terms.Open();
-    CDaoRecordset values(&db), texts(&db);
-    values.Open(dbOpenTable, "GDAttributeValues");
-    texts.Open(dbOpenTable, "GDTextValues");
-    for (long id = 1; id <= kConcepts; ++id) {
-        for (long lcid : {kEnglish, kGerman}) {
-            const std::string text = lcid == kEnglish ? Word(static_cast<unsigned>(id)) + " " + Word(static_cast<unsigned>(id) + 7919u)
-                                                      : Word(static_cast<unsigned>(id) * 31u + 5u) + "ung";
-            CUString index;
-            Utf8ToUnicode(text.c_str(), index);
-            MakeIndexString(index, lcid);
-            terms.AddNew();
-            terms.m_ConceptID = id;
-            terms.m_LCID = lcid;
-            terms.m_LangIndex = 1;
-            terms.m_GDString = text.c_str();
-            terms.m_IndexString = IndexStringColumn(index);
-            terms.m_DateCreated = terms.m_DateModified = COleDateTime::GetCurrentTime();
-            terms.m_UserIDCreated = terms.m_UserIDModified = 1;
-            terms.Update();
-        }
-        values.AddNew();
-        values.SetFieldValue("ConceptID", COleVariant(id));
-        values.SetFieldValue("LCID", COleVariant(kEnglish));
-        values.SetFieldValue("LangIndex", COleVariant(1L));
-        values.SetFieldValue("FieldID", COleVariant(1L));
-        values.SetFieldValue("ValueID", COleVariant(id % 10 + 1));
-        values.Update();
-        texts.AddNew();
-        texts.SetFieldValue("ConceptID", COleVariant(id));
-        texts.SetFieldValue("LCID", COleVariant(kEnglish));
-        texts.SetFieldValue("LangIndex", COleVariant(1L));
-        texts.SetFieldValue("FieldID", COleVariant(2L));
-        texts.SetFieldValue("TextValue", COleVariant(("note " + Word(static_cast<unsigned>(id) + 3u)).c_str(), VT_BSTRT));
-        texts.SetFieldValue("TextFormat", COleVariant("1", VT_BSTRT));
-        texts.SetFieldValue("IndexString", COleVariant("note", VT_BSTRT));
-        texts.Update();
-    }
-    texts.Close();
-    values.Close();
-    terms.Close();
-    db.Execute("UPDATE GDSettings SET NextConceptID = 100001");
-    db.m_pWorkspace->CommitTrans();
-    session.Close();
-}
-
 std::string SourcePath()
 {
     const std::string path = Folder() + "/source-100k.tdb";
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
-        Build(path);
+        BuildSampleTermBase(path, true);
     return path;
 }
 
@@ -126,7 +49,7 @@ void Export(benchmark::State& state, int format)
         CWzdExportObject engine(&session.m_DB, nullptr);
         engine.SetFormat(format);
         engine.SetPath(ExportPath(format).c_str());
-        for (long lcid : {kEnglish, kGerman}) {
+        for (long lcid : {kSampleEnglish, kSampleGerman}) {
             engine.AddLanguage(lcid);
             for (long field : {0L, 1L, 2L})
                 engine.SelectField(lcid, field);
@@ -136,7 +59,7 @@ void Export(benchmark::State& state, int format)
             state.SkipWithError("export failed");
         session.Close();
     }
-    state.counters["concepts_per_s"] = benchmark::Counter(static_cast<double>(kConcepts) * state.iterations(),
+    state.counters["concepts_per_s"] = benchmark::Counter(static_cast<double>(kSampleConcepts) * state.iterations(),
                                                           benchmark::Counter::kIsRate);
 }
 
@@ -159,7 +82,7 @@ void Import(benchmark::State& state, int format)
         CWzdExportObject engine(&session.m_DB, nullptr);
         engine.SetFormat(format == IMPORT_FORMAT_ZTX ? EXPORT_ZTX : format == IMPORT_FORMAT_MULTITERM ? EXPORT_MULTITERM : EXPORT_TAB);
         engine.SetPath(ExportPath(format + 10).c_str());
-        for (long lcid : {kEnglish, kGerman}) {
+        for (long lcid : {kSampleEnglish, kSampleGerman}) {
             engine.AddLanguage(lcid);
             for (long field : {0L, 1L, 2L})
                 engine.SelectField(lcid, field);
@@ -172,7 +95,7 @@ void Import(benchmark::State& state, int format)
     settings.m_strPath = ExportPath(format + 10).c_str();
     settings.m_Columns = {Column(IMPORT_COLUMN_TERM, "", "EN-US"), Column(IMPORT_COLUMN_PICKLIST, "Domain", "EN-US"),
                           Column(IMPORT_COLUMN_TEXT, "Note", "EN-US"), Column(IMPORT_COLUMN_TERM, "", "DE")};
-    settings.m_Languages = {{GetShortLanguageName(kEnglish), kEnglish}, {GetShortLanguageName(kGerman), kGerman}};
+    settings.m_Languages = {{GetShortLanguageName(kSampleEnglish), kSampleEnglish}, {GetShortLanguageName(kSampleGerman), kSampleGerman}};
     CMultiTermField domain, note;
     domain.m_strName = "Domain";
     domain.m_nType = MULTITERM_FIELD_PICKLIST;
@@ -194,7 +117,7 @@ void Import(benchmark::State& state, int format)
         session.Close();
         state.ResumeTiming();
     }
-    state.counters["concepts_per_s"] = benchmark::Counter(static_cast<double>(kConcepts) * state.iterations(),
+    state.counters["concepts_per_s"] = benchmark::Counter(static_cast<double>(kSampleConcepts) * state.iterations(),
                                                           benchmark::Counter::kIsRate);
 }
 
