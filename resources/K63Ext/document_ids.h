@@ -8,6 +8,8 @@
 #define IDS_STOP_TRANSLATION 50047
 #define IDS_STOP_ANALYSIS 50125
 #define IDS_WORKFLOW_FILTER 50092
+#define IDS_SAVE_DISK_FULL 50090
+#define IDS_SAVE_UNKNOWN_ERROR 50091
 
 // Memory, machine translation and termbase operations.
 #define IDS_TM_CAPTION 628

@@ -10,6 +10,7 @@
 #include "afx/file.h"
 #include "afx/msgbox.h"
 #include "afxui/commdlg.h"
+#include "document/docmessages.h"
 #include "document_ids.h"
 
 namespace {
@@ -88,8 +89,28 @@ BOOL CK63CmnDoc::OnSaveDocument(LPCSTR lpszPathName)
     return TRUE;
 }
 
-void CK63CmnDoc::ReportSaveLoadException(LPCSTR, CException* e, BOOL, UINT nIDPDefault)
+// A failed save keeps the document modified, so closing still asks; a file
+// error while saving says plainly that the work is not on disk.
+void CK63CmnDoc::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault)
 {
+    if (bSaving)
+        SetModifiedFlag(TRUE);
+    if (nIDPDefault == AFX_IDP_FAILED_TO_OPEN_DOC)
+        return;
+    CFileException* fileError = e != NULL && e->IsKindOf(RUNTIME_CLASS(CFileException))
+                                    ? static_cast<CFileException*>(e)
+                                    : NULL;
+    if (fileError != NULL && bSaving) {
+        // An exception without a file name names the file being saved.
+        const CString name = !fileError->m_strFileName.IsEmpty() ? fileError->m_strFileName
+                                                                 : CString(lpszPathName != NULL ? lpszPathName : "");
+        CString text;
+        text.FormatMessage(LoadDocString(fileError->m_cause == CFileException::diskFull ? IDS_SAVE_DISK_FULL
+                                                                                         : IDS_SAVE_UNKNOWN_ERROR),
+                           static_cast<LPCSTR>(name));
+        AfxMessageBox(text, MB_OK);
+        return;
+    }
     if (e != NULL)
         e->ReportError(MB_ICONEXCLAMATION, nIDPDefault);
 }

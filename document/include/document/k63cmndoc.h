@@ -54,6 +54,13 @@ public:
     int GetSegmentType(long nSeg, POSITION hint, CUString& type);
     int GetSegmentWordCount(const CSegData& data) const;
     void GetStatistics(long& noMatch, long& fuzzy, long& full, long& translated);
+    // Whether segment nSeg's translation is locked against change.
+    int IsTranslationLocked(long nSeg);
+    // Whether code is one of the catalogue's language codes, exactly.
+    int IsValidLangCode(CString code);
+    // The label of the context the text at pos stands in: its paragraph's
+    // or titled sentence's ts title, or "TEXT".
+    CString GetTextContext(CList<CSegment, CSegment&>& list, POSITION pos);
 
     void OnDelete();
     void OnDeleteSource();

@@ -96,7 +96,13 @@ TEST(SubstDocFiles, FailedSaveOrSaveAsKeepsThePreviousFileAndItsEntries)
     AddItem(failing.m_SourceSegList, 1, "other");
     boxes.Clear();
     EXPECT_FALSE(failing.DoSave(path.c_str(), TRUE));
-    EXPECT_EQ(1u, boxes.Boxes().size());
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("Disk full saving file: " + path +
+                  "\nPlease free up some disk space on this drive and save again or save to a different drive."
+                  "\nIF YOU DO NOT RE-SAVE YOUR FILE YOUR WORK WILL BE LOST!",
+              boxes.Boxes()[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_OK), boxes.Boxes()[0].type);
+    EXPECT_TRUE(failing.IsModified());
 
     // Save As onto an existing file that then fails leaves that file too.
     failing.chosen = path;
