@@ -15,7 +15,7 @@ namespace {
 
 enum class Size { Default, Char, Short, Long32, Long64, Pointer };
 
-struct Spec {
+struct FieldFormat {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -28,9 +28,9 @@ struct Spec {
 bool IsConversion(char ch) { return ch != 0 && strchr("diouxXcCsSeEfFgGaApn%", ch) != NULL; }
 
 // Reads flags, width, precision and size prefix; p ends on the conversion.
-Spec ParseSpec(const char*& p, va_list& args)
+FieldFormat ParseFieldFormat(const char*& p, va_list& args)
 {
-    Spec field;
+    FieldFormat field;
     while (*p && strchr("-+ 0#", *p))
         field.flags += *p++;
     if (*p == '*') {
@@ -86,7 +86,7 @@ Spec ParseSpec(const char*& p, va_list& args)
     return field;
 }
 
-void Pad(std::string& out, const Spec& field, const char* text, size_t nLen)
+void Pad(std::string& out, const FieldFormat& field, const char* text, size_t nLen)
 {
     size_t nWidth = field.width > 0 ? static_cast<size_t>(field.width) : 0;
     size_t nFill = nWidth > nLen ? nWidth - nLen : 0;
@@ -100,7 +100,7 @@ void Pad(std::string& out, const Spec& field, const char* text, size_t nLen)
     }
 }
 
-void AppendNarrow(std::string& out, const Spec& field, const char* text)
+void AppendNarrow(std::string& out, const FieldFormat& field, const char* text)
 {
     if (text == NULL)
         text = "(null)";
@@ -108,7 +108,7 @@ void AppendNarrow(std::string& out, const Spec& field, const char* text)
     Pad(out, field, text, nLen);
 }
 
-void AppendWide(std::string& out, const Spec& field, const WCHAR* text, int nUnits)
+void AppendWide(std::string& out, const FieldFormat& field, const WCHAR* text, int nUnits)
 {
     if (text == NULL) {
         AppendNarrow(out, field, NULL);
@@ -125,7 +125,7 @@ void AppendWide(std::string& out, const Spec& field, const WCHAR* text, int nUni
     Pad(out, field, converted.data(), converted.size());
 }
 
-void AppendWideString(std::string& out, const Spec& field, const WCHAR* text)
+void AppendWideString(std::string& out, const FieldFormat& field, const WCHAR* text)
 {
     int nUnits = 0;
     if (text != NULL) {
@@ -142,7 +142,7 @@ void AppendWideString(std::string& out, const Spec& field, const WCHAR* text)
 }
 
 // Rebuilds the conversion for snprintf with the width and precision resolved.
-std::string NativeSpec(const Spec& field, const char* lengthModifier, char conversion)
+std::string NativeFormat(const FieldFormat& field, const char* lengthModifier, char conversion)
 {
     std::string native = "%" + field.flags;
     if (field.width > 0)
@@ -170,10 +170,10 @@ void AppendNative(std::string& out, const std::string& native, T value)
     out.append(big.data(), n);
 }
 
-void AppendInteger(std::string& out, const Spec& field, va_list& args)
+void AppendInteger(std::string& out, const FieldFormat& field, va_list& args)
 {
     bool isSigned = field.conversion == 'd' || field.conversion == 'i';
-    std::string native = NativeSpec(field, "ll", field.conversion);
+    std::string native = NativeFormat(field, "ll", field.conversion);
     if (isSigned) {
         long long value;
         switch (field.size) {
@@ -197,14 +197,14 @@ void AppendInteger(std::string& out, const Spec& field, va_list& args)
     }
 }
 
-void AppendConversion(std::string& out, const Spec& field, va_list& args)
+void AppendConversion(std::string& out, const FieldFormat& field, va_list& args)
 {
     switch (field.conversion) {
     case 'd': case 'i': case 'o': case 'u': case 'x': case 'X':
         AppendInteger(out, field, args);
         break;
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-        AppendNative(out, NativeSpec(field, "", field.conversion), va_arg(args, double));
+        AppendNative(out, NativeFormat(field, "", field.conversion), va_arg(args, double));
         break;
     case 'c':
     case 'C': {
@@ -232,7 +232,7 @@ void AppendConversion(std::string& out, const Spec& field, va_list& args)
         char digits[2 * sizeof(void*) + 1];
         snprintf(digits, sizeof digits, "%0*llX", static_cast<int>(2 * sizeof(void*)),
                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(va_arg(args, void*))));
-        Spec text = field;
+        FieldFormat text = field;
         text.precision = -1;
         Pad(out, text, digits, strlen(digits));
         break;
@@ -266,7 +266,7 @@ void FormatV(std::string& out, const char* format, va_list args)
             out += '%';
             continue;
         }
-        Spec field = ParseSpec(p, ap);
+        FieldFormat field = ParseFieldFormat(p, ap);
         if (field.conversion == 0)
             break; // a format that ends inside a conversion
         AppendConversion(out, field, ap);

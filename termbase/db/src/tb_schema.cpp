@@ -12,7 +12,7 @@
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnLayout {
     const char* name;
     short type;
     long size;          // characters of a Text column, 0 for the others
@@ -21,7 +21,7 @@ struct ColumnSpec {
     bool autoIncrement = false;
 };
 
-struct IndexSpec {
+struct IndexLayout {
     const char* name;
     const char* fields; // "ConceptID,-LCID": a minus marks a descending field
     bool primary;
@@ -29,70 +29,70 @@ struct IndexSpec {
     bool required;
 };
 
-struct TableSpec {
+struct TableLayout {
     const char* name;
-    const ColumnSpec* columns;
+    const ColumnLayout* columns;
     size_t columnCount;
-    const IndexSpec* indexes;
+    const IndexLayout* indexes;
     size_t indexCount;
 };
 
-const ColumnSpec kAttributes[] = {{"FieldID", dbLong, 0, 1, ""},
+const ColumnLayout kAttributes[] = {{"FieldID", dbLong, 0, 1, ""},
                                   {"ValueID", dbLong, 0, 2, ""},
                                   {"AttributeValue", dbMemo, 0, 3, ""},
                                   {"AttributeFormat", dbMemo, 0, 4, ""}};
-const IndexSpec kAttributesIdx[] = {{"GDAttributesFieldID", "FieldID", false, false, false},
+const IndexLayout kAttributesIdx[] = {{"GDAttributesFieldID", "FieldID", false, false, false},
                                     {"GDAttributesValueID", "ValueID", false, false, false},
                                     {"PrimaryKey", "FieldID,ValueID", true, true, true}};
 
-const ColumnSpec kAttributeValues[] = {{"ConceptID", dbLong, 0, 1, ""},
+const ColumnLayout kAttributeValues[] = {{"ConceptID", dbLong, 0, 1, ""},
                                        {"LCID", dbLong, 0, 2, ""},
                                        {"LangIndex", dbLong, 0, 3, ""},
                                        {"FieldID", dbLong, 0, 4, ""},
                                        {"ValueID", dbLong, 0, 5, ""}};
-const IndexSpec kAttributeValuesIdx[] = {
+const IndexLayout kAttributeValuesIdx[] = {
     {"GDAttributeValuesConceptID", "ConceptID", false, false, false},
     {"GDAttributeValuesFieldID", "FieldID", false, false, false},
     {"GDAttributeValuesValueID", "ValueID", false, false, false},
     {"SecondaryKey", "ConceptID,LCID,LangIndex,FieldID", false, false, true}};
 
-const ColumnSpec kFields[] = {{"FieldID", dbLong, 0, 4, ""},
+const ColumnLayout kFields[] = {{"FieldID", dbLong, 0, 4, ""},
                               {"FieldName", dbText, 32, 5, ""},
                               {"FieldType", dbLong, 0, 6, ""},
                               {"FieldLength", dbLong, 0, 7, ""},
                               {"AllowMultiple", dbLong, 0, 9, ""}};
-const IndexSpec kFieldsIdx[] = {{"PrimaryKey", "FieldID", true, true, true}};
+const IndexLayout kFieldsIdx[] = {{"PrimaryKey", "FieldID", true, true, true}};
 
 // The engine counts filter numbers too, though the program writes its own.
-const ColumnSpec kFilters[] = {{"FilterID", dbLong, 0, 1, "", true}, {"FilterName", dbText, 50, 2, ""}};
-const IndexSpec kFiltersIdx[] = {{"PrimaryKey", "FilterID", true, true, true}};
+const ColumnLayout kFilters[] = {{"FilterID", dbLong, 0, 1, "", true}, {"FilterName", dbText, 50, 2, ""}};
+const IndexLayout kFiltersIdx[] = {{"PrimaryKey", "FilterID", true, true, true}};
 
-const ColumnSpec kFiltersDef[] = {{"FilterID", dbLong, 0, 1, "0"},       {"FilterDefID", dbLong, 0, 2, "0"},
+const ColumnLayout kFiltersDef[] = {{"FilterID", dbLong, 0, 1, "0"},       {"FilterDefID", dbLong, 0, 2, "0"},
                                   {"FieldID", dbLong, 0, 3, "0"},        {"LCID", dbLong, 0, 4, "0"},
                                   {"OperatorID", dbLong, 0, 5, "0"},     {"TFieldVal", dbText, 50, 6, ""},
                                   {"pFieldVal", dbLong, 0, 7, "0"},      {"Indent", dbLong, 0, 8, "0"},
                                   {"ConditionOrder", dbLong, 0, 9, "0"}, {"bAnd", dbBoolean, 0, 10, ""}};
-const IndexSpec kFiltersDefIdx[] = {{"FilterDefID", "FilterDefID", false, false, false},
+const IndexLayout kFiltersDefIdx[] = {{"FilterDefID", "FilterDefID", false, false, false},
                                     {"FilterID", "FilterID", false, false, false},
                                     {"LCID", "LCID", false, false, false}};
 
-const ColumnSpec kLanguages[] = {
+const ColumnLayout kLanguages[] = {
     {"UserID", dbLong, 0, 1, "0"}, {"LCID", dbLong, 0, 2, ""}, {"LanguageOrder", dbLong, 0, 3, "0"}};
-const IndexSpec kLanguagesIdx[] = {{"PrimaryKey", "UserID,LCID", true, true, true}};
+const IndexLayout kLanguagesIdx[] = {{"PrimaryKey", "UserID,LCID", true, true, true}};
 
-const ColumnSpec kLayoutFieldDefs[] = {{"LayoutID", dbLong, 0, 1, "0"},
+const ColumnLayout kLayoutFieldDefs[] = {{"LayoutID", dbLong, 0, 1, "0"},
                                        {"LanguageID", dbLong, 0, 2, "0"},
                                        {"FieldID", dbLong, 0, 3, "0"},
                                        {"CaptionStyle", dbText, 50, 4, ""},
                                        {"FieldStyle", dbText, 50, 5, ""}};
-const IndexSpec kLayoutFieldDefsIdx[] = {{"PrimaryKey", "LayoutID,LanguageID,FieldID", true, true, true}};
+const IndexLayout kLayoutFieldDefsIdx[] = {{"PrimaryKey", "LayoutID,LanguageID,FieldID", true, true, true}};
 
-const ColumnSpec kMain[] = {{"ConceptID", dbLong, 0, 1, ""},      {"LCID", dbLong, 0, 2, ""},
+const ColumnLayout kMain[] = {{"ConceptID", dbLong, 0, 1, ""},      {"LCID", dbLong, 0, 2, ""},
                             {"LangIndex", dbLong, 0, 3, ""},      {"GDString", dbMemo, 0, 4, ""},
                             {"StringFormat", dbMemo, 0, 5, ""},   {"IndexString", dbText, 250, 6, ""},
                             {"DateModified", dbDate, 0, 7, ""},   {"UserIDModified", dbLong, 0, 8, "0"},
                             {"UserIDCreated", dbLong, 0, 9, "0"}, {"DateCreated", dbDate, 0, 10, ""}};
-const IndexSpec kMainIdx[] = {{"ConceptID", "ConceptID", false, false, false},
+const IndexLayout kMainIdx[] = {{"ConceptID", "ConceptID", false, false, false},
                               {"ConceptIDDec", "-ConceptID", false, false, false},
                               {"IndexConcept", "LCID,ConceptID,IndexString", false, false, false},
                               {"IndexString", "LCID,IndexString", false, false, false},
@@ -101,42 +101,42 @@ const IndexSpec kMainIdx[] = {{"ConceptID", "ConceptID", false, false, false},
                               {"MixedLCIDConceptID", "ConceptID,LCID", false, false, false},
                               {"PrimaryKey", "ConceptID,LCID,LangIndex", true, true, true}};
 
-const ColumnSpec kRelations[] = {
+const ColumnLayout kRelations[] = {
     {"RelationID", dbLong, 0, 1, "0"}, {"LCID", dbLong, 0, 2, "0"}, {"ConceptID", dbLong, 0, 3, "0"}};
-const IndexSpec kRelationsIdx[] = {{"ConceptID", "ConceptID", false, false, false},
+const IndexLayout kRelationsIdx[] = {{"ConceptID", "ConceptID", false, false, false},
                                    {"GDRelationsRelationID", "RelationID", false, false, false},
                                    {"LanguageID", "LCID", false, false, false},
                                    {"PrimaryKey", "ConceptID,LCID,RelationID", true, true, true}};
 
-const ColumnSpec kRelationsDefs[] = {{"RelationID", dbLong, 0, 1, "0"},
+const ColumnLayout kRelationsDefs[] = {{"RelationID", dbLong, 0, 1, "0"},
                                      {"RelatedConceptID", dbLong, 0, 2, "0"},
                                      {"LangIndex", dbLong, 0, 3, "0"}};
-const IndexSpec kRelationsDefsIdx[] = {{"RelationID", "RelationID", false, false, false}};
+const IndexLayout kRelationsDefsIdx[] = {{"RelationID", "RelationID", false, false, false}};
 
-const ColumnSpec kSettings[] = {
+const ColumnLayout kSettings[] = {
     {"NextConceptID", dbLong, 0, 1, "0"}, {"GDStrVersion", dbText, 50, 2, ""}, {"GDVersion", dbLong, 0, 3, ""}};
 
-const ColumnSpec kTextValues[] = {{"ConceptID", dbLong, 0, 1, ""},   {"LCID", dbLong, 0, 2, ""},
+const ColumnLayout kTextValues[] = {{"ConceptID", dbLong, 0, 1, ""},   {"LCID", dbLong, 0, 2, ""},
                                   {"LangIndex", dbLong, 0, 3, ""},   {"FieldID", dbLong, 0, 4, ""},
                                   {"TextValue", dbMemo, 0, 5, ""},   {"TextFormat", dbMemo, 0, 6, ""},
                                   {"IndexString", dbText, 250, 7, ""}};
-const IndexSpec kTextValuesIdx[] = {{"GDTextValuesConceptID", "ConceptID", false, false, false},
+const IndexLayout kTextValuesIdx[] = {{"GDTextValuesConceptID", "ConceptID", false, false, false},
                                     {"GDTextValuesFieldID", "FieldID", false, false, false},
                                     {"GDTextValuesLanguageID", "LCID", false, false, false},
                                     {"IndexString", "IndexString", false, false, false},
                                     {"MainKey", "ConceptID,LCID,LangIndex,FieldID", true, true, true}};
 
-const ColumnSpec kUser[] = {{"UserID", dbLong, 0, 1, ""},
+const ColumnLayout kUser[] = {{"UserID", dbLong, 0, 1, ""},
                             {"Username", dbText, 249, 2, ""},
                             {"UserDescription", dbText, 128, 3, ""},
                             {"Password", dbText, 16, 4, ""}};
-const IndexSpec kUserIdx[] = {{"PrimaryKey", "UserID", true, true, true}};
+const IndexLayout kUserIdx[] = {{"PrimaryKey", "UserID", true, true, true}};
 
-const ColumnSpec kUserLanguageFields[] = {{"UserID", dbLong, 0, 1, ""},          {"LCID", dbLong, 0, 2, ""},
+const ColumnLayout kUserLanguageFields[] = {{"UserID", dbLong, 0, 1, ""},          {"LCID", dbLong, 0, 2, ""},
                                           {"FieldID", dbLong, 0, 3, ""},         {"LanguageOrder", dbLong, 0, 4, "0"},
                                           {"FieldOrder", dbLong, 0, 5, "0"},     {"FieldStyle", dbText, 250, 6, ""},
                                           {"CaptionStyle", dbText, 250, 7, ""}};
-const IndexSpec kUserLanguageFieldsIdx[] = {
+const IndexLayout kUserLanguageFieldsIdx[] = {
     {"GDUserLanguageFieldsFieldID", "FieldID", false, false, false},
     {"GDUserLanguageFieldsLanguageID", "LCID", false, false, false},
     {"GDUserLanguageFieldsUserID", "UserID", false, false, false},
@@ -144,7 +144,7 @@ const IndexSpec kUserLanguageFieldsIdx[] = {
 
 #define TB_TABLE(name, columns, indexes) {name, columns, std::size(columns), indexes, std::size(indexes)}
 
-const TableSpec kTables[] = {
+const TableLayout kTables[] = {
     TB_TABLE("GDAttributes", kAttributes, kAttributesIdx),
     TB_TABLE("GDAttributeValues", kAttributeValues, kAttributeValuesIdx),
     TB_TABLE("GDFields", kFields, kFieldsIdx),
@@ -164,7 +164,7 @@ const TableSpec kTables[] = {
 // The general collating order of every column.
 constexpr LONG kGeneralCollatingOrder = 1033;
 
-void AddColumn(CDaoTableDef& table, const ColumnSpec& column)
+void AddColumn(CDaoTableDef& table, const ColumnLayout& column)
 {
     CDaoFieldInfo info;
     info.m_strName = column.name;
@@ -180,10 +180,10 @@ void AddColumn(CDaoTableDef& table, const ColumnSpec& column)
     table.CreateField(info);
 }
 
-void AddIndex(CDaoTableDef& table, const IndexSpec& spec)
+void AddIndex(CDaoTableDef& table, const IndexLayout& index)
 {
     CStringArray names;
-    CString list = spec.fields;
+    CString list = index.fields;
     while (!list.IsEmpty()) {
         const int comma = list.Find(',');
         names.Add(comma < 0 ? list : list.Left(comma));
@@ -196,25 +196,25 @@ void AddIndex(CDaoTableDef& table, const IndexSpec& spec)
         fields[i].m_bDescending = descending;
     }
     CDaoIndexInfo info;
-    info.m_strName = spec.name;
+    info.m_strName = index.name;
     info.m_pFieldInfos = fields.get();
     info.m_nFields = static_cast<short>(names.GetSize());
-    info.m_bPrimary = spec.primary;
-    info.m_bUnique = spec.unique;
+    info.m_bPrimary = index.primary;
+    info.m_bUnique = index.unique;
     info.m_bClustered = FALSE;
     info.m_bIgnoreNulls = FALSE;
-    info.m_bRequired = spec.required;
+    info.m_bRequired = index.required;
     table.CreateIndex(info);
 }
 
-void CreateTable(CDaoDatabase& database, const TableSpec& spec)
+void CreateTable(CDaoDatabase& database, const TableLayout& layout)
 {
     CDaoTableDef table(&database);
-    table.Create(spec.name);
-    for (size_t i = 0; i < spec.columnCount; ++i)
-        AddColumn(table, spec.columns[i]);
-    for (size_t i = 0; i < spec.indexCount; ++i)
-        AddIndex(table, spec.indexes[i]);
+    table.Create(layout.name);
+    for (size_t i = 0; i < layout.columnCount; ++i)
+        AddColumn(table, layout.columns[i]);
+    for (size_t i = 0; i < layout.indexCount; ++i)
+        AddIndex(table, layout.indexes[i]);
     table.Append();
     table.Close();
 }
@@ -231,8 +231,8 @@ BOOL CreateTermBaseDatabase(CString path)
         return FALSE;
     }
     try {
-        for (const TableSpec& spec : kTables)
-            CreateTable(database, spec);
+        for (const TableLayout& layout : kTables)
+            CreateTable(database, layout);
     } catch (CDaoException* e) {
         ReportDaoError(e);
         database.Close();

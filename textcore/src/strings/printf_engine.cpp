@@ -12,7 +12,7 @@
 namespace textcore {
 namespace {
 
-struct Spec {
+struct FieldFormat {
     std::string flags;
     int width = 0;
     int precision = -1; // -1: none given
@@ -28,7 +28,7 @@ bool IsDigit(Ch c)
 
 // Reads flags, width, precision and size after the '%'.
 template <class Ch>
-const Ch* ParseSpec(const Ch* f, Spec& field, va_list& args)
+const Ch* ParseFieldFormat(const Ch* f, FieldFormat& field, va_list& args)
 {
     for (;; ++f) {
         if (*f == '-' || *f == '+' || *f == '0' || *f == ' ' || *f == '#')
@@ -85,12 +85,12 @@ const Ch* ParseSpec(const Ch* f, Spec& field, va_list& args)
     return *f ? f + 1 : f;
 }
 
-bool HasFlag(const Spec& field, char flag)
+bool HasFlag(const FieldFormat& field, char flag)
 {
     return field.flags.find(flag) != std::string::npos;
 }
 
-std::string NumberFormat(const Spec& field, const char* lengthModifier, char conversion)
+std::string NumberFormat(const FieldFormat& field, const char* lengthModifier, char conversion)
 {
     std::string fmt = "%" + field.flags;
     if (field.width > 0)
@@ -120,7 +120,7 @@ bool IsNumberConversion(char c)
     return std::string_view("diuxXoeEfgGaAp").find(c) != std::string_view::npos;
 }
 
-std::string FormatNumber(const Spec& field, va_list& args)
+std::string FormatNumber(const FieldFormat& field, va_list& args)
 {
     switch (field.conversion) {
     case 'd':
@@ -185,7 +185,7 @@ struct Output<char> {
 };
 
 template <class Ch>
-void AppendPadded(typename Output<Ch>::String& out, const typename Output<Ch>::String& text, const Spec& field)
+void AppendPadded(typename Output<Ch>::String& out, const typename Output<Ch>::String& text, const FieldFormat& field)
 {
     const int padding = field.width - static_cast<int>(text.size());
     if (padding <= 0) {
@@ -202,7 +202,7 @@ void AppendPadded(typename Output<Ch>::String& out, const typename Output<Ch>::S
 }
 
 template <class Ch>
-typename Output<Ch>::String TextArgument(const Spec& field, va_list& args)
+typename Output<Ch>::String TextArgument(const FieldFormat& field, va_list& args)
 {
     using Out = Output<Ch>;
     const bool wide = field.size == 'l' || (field.size != 'h' && Out::PlainIsWide(field.conversion));
@@ -249,8 +249,8 @@ void Format(typename Output<Ch>::String& out, const Ch* format, va_list argList)
             ++f;
             continue;
         }
-        Spec field;
-        f = ParseSpec(f, field, args);
+        FieldFormat field;
+        f = ParseFieldFormat(f, field, args);
         switch (field.conversion) {
         case 's':
         case 'S':

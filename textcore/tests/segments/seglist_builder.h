@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct ItemSpec {
+struct ItemLayout {
     LONG nSegNum;
     DWORD dwFlags;
     const char16_t* text = u"";
@@ -17,10 +17,10 @@ struct ItemSpec {
 // Appends the items with the list's own AddTail and returns their positions
 // in order.
 template <typename List>
-std::vector<POSITION> BuildList(List& list, std::initializer_list<ItemSpec> items)
+std::vector<POSITION> BuildList(List& list, std::initializer_list<ItemLayout> items)
 {
     std::vector<POSITION> positions;
-    for (const ItemSpec& desc : items) {
+    for (const ItemLayout& desc : items) {
         CSegment seg;
         seg.m_nSegNum = desc.nSegNum;
         seg.m_dwFlags = desc.dwFlags;

@@ -26,7 +26,7 @@ constexpr DWORD kIndexLockWait = 500;
 
 void CreateLock(CDaoDatabase& database, LPCSTR lpszName)
 {
-    const TMIndexSpec lock = {lpszName, "Version", false, false};
+    const TMIndexLayout lock = {lpszName, "Version", false, false};
     TMCreateIndex(database, kLockTable, lock);
 }
 

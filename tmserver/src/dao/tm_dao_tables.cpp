@@ -39,7 +39,7 @@ int CTMDaoEngine::CreateIndexTable(LPCSTR lpszLang)
 {
     try {
         // The columns now; the index comes with CreateIndexKey.
-        TMTableSpec columns = kTMIndexTable;
+        TMTableLayout columns = kTMIndexTable;
         columns.indexCount = 0;
         TMCreateTable(*m_pDatabase, columns, IndexTableName(lpszLang));
         CString sql;
@@ -58,7 +58,7 @@ int CTMDaoEngine::CreateLanguageTables(BOOL bSecondDb, LPCSTR lpszLang, long nUp
     constexpr long kUpdateWithFormat = 0x10;
     try {
         CDaoDatabase& database = *DatabaseOf(bSecondDb);
-        TMCreateTable(database, TMDataTableSpec((nUpdateFlags & kUpdateWithFormat) != 0), DataTableName(lpszLang));
+        TMCreateTable(database, TMDataTableLayout((nUpdateFlags & kUpdateWithFormat) != 0), DataTableName(lpszLang));
         TMCreateTable(database, kTMAuxTable, AuxTableName(lpszLang));
         return 1;
     } catch (CDaoException* e) {

@@ -11,60 +11,60 @@ namespace {
 constexpr long kUpd = dbUpdatableField;
 constexpr long kFixed = dbFixedField;
 
-const TMFieldSpec kSourceFields[] = {{"SourceID", dbLong, 0, kUpd}, {"SourceName", dbText, 255, kFixed}};
-const TMIndexSpec kSourceIndexes[] = {{"Index", "SourceID", true, true}};
+const TMFieldLayout kSourceFields[] = {{"SourceID", dbLong, 0, kUpd}, {"SourceName", dbText, 255, kFixed}};
+const TMIndexLayout kSourceIndexes[] = {{"Index", "SourceID", true, true}};
 
-const TMFieldSpec kProjectFields[] = {{"ProjectID", dbLong, 0, kUpd}, {"ProjectName", dbText, 255, kFixed}};
-const TMIndexSpec kProjectIndexes[] = {{"Index", "ProjectID", true, true}};
+const TMFieldLayout kProjectFields[] = {{"ProjectID", dbLong, 0, kUpd}, {"ProjectName", dbText, 255, kFixed}};
+const TMIndexLayout kProjectIndexes[] = {{"Index", "ProjectID", true, true}};
 
-const TMFieldSpec kLanguageFields[] = {
+const TMFieldLayout kLanguageFields[] = {
     {"Lang", dbText, 5, kFixed}, {"Indexed", dbBoolean, 0, kUpd}, {"Description", dbText, 255, kFixed}};
-const TMIndexSpec kLanguageIndexes[] = {{"LangIndex", "Lang", true, true}};
+const TMIndexLayout kLanguageIndexes[] = {{"LangIndex", "Lang", true, true}};
 
 // The lock indexes of other users live on this table (see the locks).
-const TMFieldSpec kSystemFields[] = {
+const TMFieldLayout kSystemFields[] = {
     {"Version", dbDouble, 0, 0}, {"ODBC", dbBoolean, 0, kUpd}, {"SubVersion", dbLong, 0, 0}};
 
-const TMFieldSpec kTransIDFields[] = {{"NextTransID", dbLong, 0, kUpd}};
+const TMFieldLayout kTransIDFields[] = {{"NextTransID", dbLong, 0, kUpd}};
 
-const TMFieldSpec kOptionsFields[] = {
+const TMFieldLayout kOptionsFields[] = {
     {"ConceptID", dbLong, 0, kUpd}, {"DefaultSourceLang", dbText, 10, kUpd}, {"DefaultTranLang", dbText, 10, kUpd}};
 
-const TMFieldSpec kFilterFields[] = {
+const TMFieldLayout kFilterFields[] = {
     {"FilterID", dbLong, 0, dbAutoIncrField}, {"FilterName", dbText, 30, kFixed},
     {"Source", dbText, 255, kFixed},         {"SourceLang", dbText, 10, kFixed},
     {"SourceCP", dbLong, 0, kUpd},           {"Target", dbText, 255, kFixed},
     {"TargetLang", dbText, 10, kFixed},      {"TargetCP", dbLong, 0, kUpd},
     {"HasConditions", dbBoolean, 0, kUpd}};
 
-const TMFieldSpec kConditionFields[] = {
+const TMFieldLayout kConditionFields[] = {
     {"FilterID", dbLong, 0, kUpd},         {"ConditionID", dbLong, 0, kUpd},
     {"Indent", dbLong, 0, kUpd},           {"IsAnd", dbBoolean, 0, kUpd},
     {"IsDate", dbBoolean, 0, kUpd},        {"ConField", dbText, 50, kFixed},
     {"ConOperation", dbText, 50, kFixed},  {"ConValue", dbText, 255, kFixed}};
 
-const TMFieldSpec kAnalysisFields[] = {
+const TMFieldLayout kAnalysisFields[] = {
     {"SID", dbLong, 0, kUpd}, {"TID", dbLong, 0, kUpd}, {"WordCount", dbLong, 0, kUpd}};
-const TMIndexSpec kAnalysisIndexes[] = {{"AnalysisIndex", "SID,TID", true, true}};
+const TMIndexLayout kAnalysisIndexes[] = {{"AnalysisIndex", "SID,TID", true, true}};
 
-const TMFieldSpec kDataFields[] = {
+const TMFieldLayout kDataFields[] = {
     {"TranslationID", dbLong, 0, kUpd}, {"CodePage", dbLong, 0, kUpd},   {"NoOfWords", dbLong, 0, kUpd},
     {"TextString", dbMemo, 0, kUpd},    {"NoUsed", dbLong, 0, kUpd},     {"Indexed", dbBoolean, 0, kUpd},
     {"IndexString", dbText, 255, kFixed}, {"FormatString", dbMemo, 0, kUpd}};
-const TMIndexSpec kDataIndexes[] = {{"DataIndex", "TranslationID", true, true}, {"IndexString", "IndexString", false, false}};
+const TMIndexLayout kDataIndexes[] = {{"DataIndex", "TranslationID", true, true}, {"IndexString", "IndexString", false, false}};
 
-const TMFieldSpec kAuxFields[] = {
+const TMFieldLayout kAuxFields[] = {
     {"TranslationID", dbLong, 0, kUpd}, {"Created", dbDate, 0, kUpd},          {"CreatedUserID", dbText, 45, kFixed},
     {"LastUsed", dbDate, 0, kUpd},      {"LastModified", dbDate, 0, kUpd},     {"ModifiedUserID", dbText, 45, kFixed},
     {"ProjectID", dbLong, 0, kUpd},     {"SourceID", dbLong, 0, kUpd}};
-const TMIndexSpec kAuxIndexes[] = {{"AuxIndex", "TranslationID", true, true}};
+const TMIndexLayout kAuxIndexes[] = {{"AuxIndex", "TranslationID", true, true}};
 
-const TMFieldSpec kIndexFields[] = {
+const TMFieldLayout kIndexFields[] = {
     {"IndexWord", dbText, 255, kFixed}, {"IndexWordNum", dbLong, 0, kUpd}, {"InRecords", dbMemo, 0, kUpd}};
-const TMIndexSpec kIndexIndexes[] = {{"Index", "IndexWord,IndexWordNum", false, false}};
+const TMIndexLayout kIndexIndexes[] = {{"Index", "IndexWord,IndexWordNum", false, false}};
 
-const TMTableSpec kDataTable = {NULL, kDataFields, std::size(kDataFields) - 1, kDataIndexes, std::size(kDataIndexes)};
-const TMTableSpec kDataTableWithFormat = {NULL, kDataFields, std::size(kDataFields), kDataIndexes,
+const TMTableLayout kDataTable = {NULL, kDataFields, std::size(kDataFields) - 1, kDataIndexes, std::size(kDataIndexes)};
+const TMTableLayout kDataTableWithFormat = {NULL, kDataFields, std::size(kDataFields), kDataIndexes,
                                           std::size(kDataIndexes)};
 
 std::vector<CString> SplitFields(const char* fields)
@@ -82,7 +82,7 @@ std::vector<CString> SplitFields(const char* fields)
     }
 }
 
-void AddIndex(CDaoTableDef& tableDef, const TMIndexSpec& index)
+void AddIndex(CDaoTableDef& tableDef, const TMIndexLayout& index)
 {
     const std::vector<CString> names = SplitFields(index.fields);
     std::vector<CDaoIndexFieldInfo> fields(names.size());
@@ -99,7 +99,7 @@ void AddIndex(CDaoTableDef& tableDef, const TMIndexSpec& index)
 
 } // namespace
 
-const TMTableSpec kTMFixedTables[] = {
+const TMTableLayout kTMFixedTables[] = {
     {"TMSource", kSourceFields, std::size(kSourceFields), kSourceIndexes, std::size(kSourceIndexes)},
     {"TMProject", kProjectFields, std::size(kProjectFields), kProjectIndexes, std::size(kProjectIndexes)},
     {"TMLanguages", kLanguageFields, std::size(kLanguageFields), kLanguageIndexes, std::size(kLanguageIndexes)},
@@ -111,23 +111,23 @@ const TMTableSpec kTMFixedTables[] = {
 };
 const size_t kTMFixedTableCount = std::size(kTMFixedTables);
 
-const TMTableSpec kTMAnalysisTable = {"TMAnalysis", kAnalysisFields, std::size(kAnalysisFields), kAnalysisIndexes,
+const TMTableLayout kTMAnalysisTable = {"TMAnalysis", kAnalysisFields, std::size(kAnalysisFields), kAnalysisIndexes,
                                       std::size(kAnalysisIndexes)};
-const TMTableSpec kTMAuxTable = {NULL, kAuxFields, std::size(kAuxFields), kAuxIndexes, std::size(kAuxIndexes)};
-const TMTableSpec kTMIndexTable = {NULL, kIndexFields, std::size(kIndexFields), kIndexIndexes,
+const TMTableLayout kTMAuxTable = {NULL, kAuxFields, std::size(kAuxFields), kAuxIndexes, std::size(kAuxIndexes)};
+const TMTableLayout kTMIndexTable = {NULL, kIndexFields, std::size(kIndexFields), kIndexIndexes,
                                    std::size(kIndexIndexes)};
 
-const TMTableSpec& TMDataTableSpec(bool withFormatString)
+const TMTableLayout& TMDataTableLayout(bool withFormatString)
 {
     return withFormatString ? kDataTableWithFormat : kDataTable;
 }
 
-void TMCreateTable(CDaoDatabase& database, const TMTableSpec& desc, LPCSTR lpszName)
+void TMCreateTable(CDaoDatabase& database, const TMTableLayout& desc, LPCSTR lpszName)
 {
     CDaoTableDef tableDef(&database);
     tableDef.Create(lpszName != NULL ? lpszName : desc.name);
     for (size_t i = 0; i < desc.fieldCount; ++i) {
-        const TMFieldSpec& field = desc.fields[i];
+        const TMFieldLayout& field = desc.fields[i];
         tableDef.CreateField(field.name, field.type, field.size, field.attributes);
     }
     for (size_t i = 0; i < desc.indexCount; ++i)
@@ -136,7 +136,7 @@ void TMCreateTable(CDaoDatabase& database, const TMTableSpec& desc, LPCSTR lpszN
     tableDef.Close();
 }
 
-void TMCreateIndex(CDaoDatabase& database, LPCSTR lpszTable, const TMIndexSpec& index)
+void TMCreateIndex(CDaoDatabase& database, LPCSTR lpszTable, const TMIndexLayout& index)
 {
     CDaoTableDef tableDef(&database);
     tableDef.Open(lpszTable);

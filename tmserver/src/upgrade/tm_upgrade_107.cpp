@@ -43,9 +43,9 @@ void RebuildSystemTables(CDaoDatabase* pDatabase, const CString& strSystemRow)
     }
     pDatabase->DeleteTableDef("TMSystem");
     pDatabase->DeleteTableDef("TMTransID");
-    const TMFieldSpec systemFields[] = {{"Version", dbDouble, 0, 0}, {"ODBC", dbBoolean, 0, dbUpdatableField}};
+    const TMFieldLayout systemFields[] = {{"Version", dbDouble, 0, 0}, {"ODBC", dbBoolean, 0, dbUpdatableField}};
     TMCreateTable(*pDatabase, {"TMSystem", systemFields, 2, NULL, 0});
-    const TMFieldSpec transFields[] = {{"NextTransID", dbLong, 0, dbUpdatableField}};
+    const TMFieldLayout transFields[] = {{"NextTransID", dbLong, 0, dbUpdatableField}};
     TMCreateTable(*pDatabase, {"TMTransID", transFields, 1, NULL, 0});
 
     pDatabase->Execute(strSystemRow, dbFailOnError);
@@ -85,7 +85,7 @@ void CTMDaoEngine::UpgradeTo107()
                                          ", " + SqlLiteral("FALSE") + ")");
 
     for (const OldLanguage& language : languages) {
-        TMCreateTable(*m_pDatabase, TMDataTableSpec(false), DataTableName(language.strLang));
+        TMCreateTable(*m_pDatabase, TMDataTableLayout(false), DataTableName(language.strLang));
         TMCreateTable(*m_pDatabase, kTMAuxTable, AuxTableName(language.strLang));
         CTMDataSet data(m_pDatabase);
         data.Open(DataTableName(language.strLang), 0, TMDATA_ALL, TRUE);

@@ -17,7 +17,7 @@ namespace {
 
 const char kNotIndexed[] = "<language not indexed>";
 
-const TMTableSpec& FixedTable(LPCSTR lpszName)
+const TMTableLayout& FixedTable(LPCSTR lpszName)
 {
     for (size_t i = 0; i < kTMFixedTableCount; ++i) {
         if (CString(kTMFixedTables[i].name) == lpszName)
@@ -29,12 +29,12 @@ const TMTableSpec& FixedTable(LPCSTR lpszName)
 void CreateOldFilterTables(CDaoDatabase* pDatabase)
 {
     constexpr long kUpd = dbUpdatableField;
-    const TMFieldSpec filters[] = {
+    const TMFieldLayout filters[] = {
         {"FilterID", dbLong, 0, dbAutoIncrField}, {"FilterName", dbText, 30, kUpd}, {"Source", dbText, 255, kUpd},
         {"SourceLang", dbText, 10, kUpd},         {"SourceCP", dbLong, 0, kUpd},   {"Target", dbText, 255, kUpd},
         {"TargetLang", dbText, 255, kUpd},        {"TargetCP", dbLong, 0, kUpd},   {"HasConditions", dbBoolean, 0, kUpd}};
     TMCreateTable(*pDatabase, {"TMFilters", filters, std::size(filters), NULL, 0});
-    const TMFieldSpec conditions[] = {
+    const TMFieldLayout conditions[] = {
         {"FilterID", dbLong, 0, kUpd}, {"ConditionID", dbLong, 0, kUpd}, {"Indent", dbLong, 0, kUpd},
         {"IsAnd", dbBoolean, 0, kUpd}, {"IsDate", dbBoolean, 0, kUpd},   {"Field", dbText, 50, kUpd},
         {"Operation", dbText, 50, kUpd}, {"Value", dbText, 255, kUpd}};
@@ -44,8 +44,8 @@ void CreateOldFilterTables(CDaoDatabase* pDatabase)
 // The 1.09 filter tables, with FilterID a plain number the filters keep.
 void CreateFilterTables(CDaoDatabase* pDatabase)
 {
-    const TMTableSpec& filters = FixedTable("TMFilters");
-    std::vector<TMFieldSpec> fields(filters.fields, filters.fields + filters.fieldCount);
+    const TMTableLayout& filters = FixedTable("TMFilters");
+    std::vector<TMFieldLayout> fields(filters.fields, filters.fields + filters.fieldCount);
     fields[0].attributes = dbUpdatableField;
     TMCreateTable(*pDatabase, {"TMFilters", fields.data(), fields.size(), filters.indexes, filters.indexCount});
     TMCreateTable(*pDatabase, FixedTable("TMFilterCon"));

@@ -16,13 +16,13 @@ using namespace tmtest;
 
 constexpr long kUpd = dbUpdatableField;
 
-const TMFieldSpec kNameFields[] = {{"ID", dbLong, 0, kUpd}, {"Name", dbText, 255, kUpd}};
-const TMFieldSpec kLanguageFields[] = {
+const TMFieldLayout kNameFields[] = {{"ID", dbLong, 0, kUpd}, {"Name", dbText, 255, kUpd}};
+const TMFieldLayout kLanguageFields[] = {
     {"Lang", dbText, 5, kUpd}, {"Indexed", dbBoolean, 0, kUpd}, {"Description", dbText, 255, kUpd}};
-const TMFieldSpec kTransIDFields[] = {{"NextTransID", dbLong, 0, kUpd}};
-const TMFieldSpec kOldSystemFields[] = {{"Version", dbDouble, 0, kUpd}};
-const TMFieldSpec kSystemFields[] = {{"Version", dbDouble, 0, kUpd}, {"ODBC", dbBoolean, 0, kUpd}};
-const TMFieldSpec kSharedTextFields[] = {
+const TMFieldLayout kTransIDFields[] = {{"NextTransID", dbLong, 0, kUpd}};
+const TMFieldLayout kOldSystemFields[] = {{"Version", dbDouble, 0, kUpd}};
+const TMFieldLayout kSystemFields[] = {{"Version", dbDouble, 0, kUpd}, {"ODBC", dbBoolean, 0, kUpd}};
+const TMFieldLayout kSharedTextFields[] = {
     {"TranslationID", dbLong, 0, kUpd}, {"Lang", dbText, 10, kUpd},          {"CodePage", dbLong, 0, kUpd},
     {"NoOfWords", dbLong, 0, kUpd},     {"String", dbMemo, 0, kUpd},         {"NoUsed", dbLong, 0, kUpd},
     {"Indexed", dbBoolean, 0, kUpd},    {"IndexString", dbText, 255, kUpd},  {"Created", dbDate, 0, kUpd},
@@ -30,18 +30,18 @@ const TMFieldSpec kSharedTextFields[] = {
     {"LastUsed", dbDate, 0, kUpd},      {"ProjectID", dbLong, 0, kUpd},      {"SourceID", dbLong, 0, kUpd}};
 
 // A file of the old layout: the statements run after the tables exist.
-std::string MakeOldMemory(const std::vector<TMTableSpec>& tables, const std::vector<const char*>& rows)
+std::string MakeOldMemory(const std::vector<TMTableLayout>& tables, const std::vector<const char*>& rows)
 {
     const std::string path = FreshPath("old");
     CDaoDatabase database;
     database.Create(path.c_str());
-    const TMTableSpec source = {"TMSource", kNameFields, 2, NULL, 0};
-    const TMTableSpec project = {"TMProject", kNameFields, 2, NULL, 0};
-    const TMTableSpec languages = {"TMLanguages", kLanguageFields, 3, NULL, 0};
-    const TMTableSpec transIDs = {"TMTransID", kTransIDFields, 1, NULL, 0};
-    for (const TMTableSpec& table : {source, project, languages, transIDs})
+    const TMTableLayout source = {"TMSource", kNameFields, 2, NULL, 0};
+    const TMTableLayout project = {"TMProject", kNameFields, 2, NULL, 0};
+    const TMTableLayout languages = {"TMLanguages", kLanguageFields, 3, NULL, 0};
+    const TMTableLayout transIDs = {"TMTransID", kTransIDFields, 1, NULL, 0};
+    for (const TMTableLayout& table : {source, project, languages, transIDs})
         TMCreateTable(database, table);
-    for (const TMTableSpec& table : tables)
+    for (const TMTableLayout& table : tables)
         TMCreateTable(database, table, table.name);
     for (const char* row : rows)
         database.Execute(row);
@@ -82,16 +82,16 @@ std::vector<const char*> PerLanguageRows(const char* version)
             "INSERT INTO TMAux_DE (TranslationID, ProjectID, SourceID) VALUES (1, 0, 0)"};
 }
 
-std::vector<TMTableSpec> PerLanguageTables()
+std::vector<TMTableLayout> PerLanguageTables()
 {
-    std::vector<TMTableSpec> tables = {{"TMSystem", kSystemFields, 2, NULL, 0}};
+    std::vector<TMTableLayout> tables = {{"TMSystem", kSystemFields, 2, NULL, 0}};
     for (const char* name : {"TMData_EN_US", "TMData_DE"}) {
-        TMTableSpec data = TMDataTableSpec(false);
+        TMTableLayout data = TMDataTableLayout(false);
         data.name = name;
         tables.push_back(data);
     }
     for (const char* name : {"TMAux_EN_US", "TMAux_DE"}) {
-        TMTableSpec aux = kTMAuxTable;
+        TMTableLayout aux = kTMAuxTable;
         aux.name = name;
         tables.push_back(aux);
     }
@@ -165,7 +165,7 @@ TEST(UpgradeFailureTest, FailedUpgradeLeavesTheFileAsItWas)
     EXPECT_EQ(RawQuery(path, "SELECT COUNT(*) FROM TMString"), (Rows{{"2"}}));
 }
 
-const TMTableSpec& FixedTable(const char* name)
+const TMTableLayout& FixedTable(const char* name)
 {
     for (size_t i = 0; i < kTMFixedTableCount; ++i) {
         if (std::string(kTMFixedTables[i].name) == name)
@@ -178,17 +178,17 @@ const TMTableSpec& FixedTable(const char* name)
 // filter whose condition names a field that new filters may not name.
 std::string Make108WithFilter()
 {
-    static const TMFieldSpec system[] = {
+    static const TMFieldLayout system[] = {
         {"Version", dbDouble, 0, kUpd}, {"ODBC", dbBoolean, 0, kUpd}, {"SubVersion", dbLong, 0, kUpd}};
-    static const TMFieldSpec filters[] = {
+    static const TMFieldLayout filters[] = {
         {"FilterID", dbLong, 0, kUpd},   {"FilterName", dbText, 30, kUpd}, {"Source", dbText, 255, kUpd},
         {"SourceLang", dbText, 10, kUpd}, {"SourceCP", dbLong, 0, kUpd},   {"Target", dbText, 255, kUpd},
         {"TargetLang", dbText, 255, kUpd}, {"TargetCP", dbLong, 0, kUpd},  {"HasConditions", dbBoolean, 0, kUpd}};
-    static const TMFieldSpec conditions[] = {
+    static const TMFieldLayout conditions[] = {
         {"FilterID", dbLong, 0, kUpd},  {"ConditionID", dbLong, 0, kUpd}, {"Indent", dbLong, 0, kUpd},
         {"IsAnd", dbBoolean, 0, kUpd},  {"IsDate", dbBoolean, 0, kUpd},   {"Field", dbText, 50, kUpd},
         {"Operation", dbText, 50, kUpd}, {"Value", dbText, 255, kUpd}};
-    std::vector<TMTableSpec> tables = PerLanguageTables();
+    std::vector<TMTableLayout> tables = PerLanguageTables();
     tables[0] = {"TMSystem", system, 3, NULL, 0};
     tables.push_back(FixedTable("TMOptions"));
     tables.push_back({"TMFilters", filters, std::size(filters), NULL, 0});
