@@ -2,6 +2,7 @@
 #include "termbase/tbtables.h"
 
 #include "dao/dao.h"
+#include "termbase/tbschema.h"
 #include "termbase/tbtext.h"
 
 CTermBaseRecordset::CTermBaseRecordset(CDaoDatabase* pDatabase)
@@ -66,6 +67,42 @@ void CTermBaseRecordset::Settle()
         return;
     MoveLast();
     MoveFirst();
+}
+
+BOOL CTermBaseRecordset::OpenTermValues(LPCSTR lpszTable, long conceptID, long lcid, long langIndex)
+{
+    CString sql;
+    sql.Format("SELECT * FROM %s WHERE (((ConceptID)=%ld) AND ((LCID)=%ld) AND ((LangIndex)>=%ld));", lpszTable,
+               conceptID, lcid, langIndex);
+    try {
+        Reopen(sql);
+        if (IsEOF())
+            Reopen(CString("SELECT * FROM ") + lpszTable);
+        Settle();
+        if (GetRecordCount() < 1)
+            return FALSE;
+        ExchangeFields(FALSE);
+        return TRUE;
+    } catch (CDaoException* e) {
+        ReportDaoError(e);
+        return FALSE;
+    }
+}
+
+BOOL CTermBaseRecordset::FindFieldValue(long conceptID, long lcid, long fieldID, long langIndex)
+{
+    try {
+        CString criteria;
+        criteria.Format("ConceptID = %ld AND LCID = %ld AND LangIndex = %ld AND FieldID = %ld", conceptID, lcid,
+                        langIndex, fieldID);
+        if (!FindFirst(criteria))
+            return FALSE;
+        ExchangeFields(FALSE);
+        return TRUE;
+    } catch (CDaoException* e) {
+        ReportDaoError(e);
+        return FALSE;
+    }
 }
 
 long CTermBaseRecordset::GetLong(LPCSTR lpszName)

@@ -217,22 +217,7 @@ BOOL CTextFields::OpenForTerm(long conceptID, long lcid, long langIndex)
     if (conceptID < 1)
         return FALSE;
     m_nConceptID = conceptID;
-    CString sql;
-    sql.Format("SELECT * FROM GDTEXTVALUES WHERE (((ConceptID)=%ld) AND ((LCID)=%ld) AND ((LangIndex)>=%ld));",
-               conceptID, lcid, langIndex);
-    try {
-        Reopen(sql);
-        if (IsEOF())
-            Reopen("SELECT * FROM GDTEXTVALUES");
-        Settle();
-        if (GetRecordCount() < 1)
-            return FALSE;
-        ExchangeFields(FALSE);
-        return TRUE;
-    } catch (CDaoException* e) {
-        ReportDaoError(e);
-        return FALSE;
-    }
+    return OpenTermValues("GDTEXTVALUES", conceptID, lcid, langIndex);
 }
 
 BOOL CTextFields::Find(long conceptID, long lcid, long fieldID, long langIndex)
@@ -241,19 +226,7 @@ BOOL CTextFields::Find(long conceptID, long lcid, long fieldID, long langIndex)
         return FALSE;
     if (!OpenForTerm(conceptID, lcid, langIndex) || !IsOpen())
         return FALSE;
-    try {
-        Settle();
-        CString criteria;
-        criteria.Format("ConceptID = %ld AND LCID = %ld AND LangIndex = %ld AND FieldID = %ld", conceptID, lcid,
-                        langIndex, fieldID);
-        if (!FindFirst(criteria))
-            return FALSE;
-        ExchangeFields(FALSE);
-        return TRUE;
-    } catch (CDaoException* e) {
-        ReportDaoError(e);
-        return FALSE;
-    }
+    return FindFieldValue(conceptID, lcid, fieldID, langIndex);
 }
 
 CFields* CTextFields::GetFields()
@@ -295,40 +268,14 @@ BOOL CPickFields::OpenForTerm(long conceptID, long lcid, long langIndex)
     if (conceptID < 1)
         return FALSE;
     m_nConceptID = conceptID;
-    CString sql;
-    sql.Format("SELECT * FROM GDATTRIBUTEVALUES WHERE (((ConceptID)=%ld) AND ((LCID)=%ld) AND ((LangIndex)>=%ld));",
-               conceptID, lcid, langIndex);
-    try {
-        Reopen(sql);
-        if (IsEOF())
-            Reopen("SELECT * FROM GDATTRIBUTEVALUES");
-        Settle();
-        if (GetRecordCount() < 1)
-            return FALSE;
-        ExchangeFields(FALSE);
-        return TRUE;
-    } catch (CDaoException* e) {
-        ReportDaoError(e);
-        return FALSE;
-    }
+    return OpenTermValues("GDATTRIBUTEVALUES", conceptID, lcid, langIndex);
 }
 
 BOOL CPickFields::Find(long conceptID, long lcid, long fieldID, long langIndex)
 {
     if (conceptID < 1 || lcid < 1 || fieldID < 1 || langIndex < 1 || !IsOpen())
         return FALSE;
-    try {
-        CString criteria;
-        criteria.Format("ConceptID = %ld AND LCID = %ld AND LangIndex = %ld AND FieldID = %ld", conceptID, lcid,
-                        langIndex, fieldID);
-        if (!FindFirst(criteria))
-            return FALSE;
-        ExchangeFields(FALSE);
-        return TRUE;
-    } catch (CDaoException* e) {
-        ReportDaoError(e);
-        return FALSE;
-    }
+    return FindFieldValue(conceptID, lcid, fieldID, langIndex);
 }
 
 CFields* CPickFields::GetFields()

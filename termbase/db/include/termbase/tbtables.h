@@ -32,6 +32,12 @@ protected:
     void Reopen(const CString& sql);
     // Moves to the last and back to the first row of a non-empty set.
     void Settle();
+    // A term's rows of a value table (GDTextValues, GDAttributeValues) from
+    // langIndex on, or the whole table when the term has none; FALSE when
+    // the table is empty or the database refuses, which is reported.
+    BOOL OpenTermValues(LPCSTR lpszTable, long conceptID, long lcid, long langIndex);
+    // Moves to a field's value of a term in the open set; FALSE when absent.
+    BOOL FindFieldValue(long conceptID, long lcid, long fieldID, long langIndex);
     long GetLong(LPCSTR lpszName);
     CUString GetUtf8(LPCSTR lpszName);
     CString GetNarrow(LPCSTR lpszName);
