@@ -1,6 +1,7 @@
 #include "registry_store.h"
 
 #include "win/errors.h"
+#include "win/replace_file.h"
 
 #include "registry_format.h"
 
@@ -60,29 +61,6 @@ bool ReadWholeFile(int fd, std::string& out)
             return false;
         }
         out.append(buffer, static_cast<size_t>(n));
-    }
-}
-
-bool WriteAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-void SyncFolder(const std::string& folder)
-{
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
     }
 }
 
@@ -219,30 +197,19 @@ void RegistryStore::KeepDamagedCopy(const std::string& path)
     if (out < 0)
         return;
     if (read)
-        WriteAll(out, text);
+        winfile::WriteAllBytes(out, text);
     close(out);
 }
 
 LONG RegistryStore::Save(const std::string& path, Lock& lock)
 {
-    const std::string folder = FolderOf(path);
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
+    const bool damaged = m_damaged;
+    const auto keepDamaged = [&] {
+        if (damaged)
+            KeepDamagedCopy(path);
+    };
+    if (winfile::ReplaceFileWhole(path, FormatRegistryText(m_tree), 0600, keepDamaged) != winfile::ReplaceResult::kReplaced)
         return ERROR_CANTWRITE;
-    const bool written = WriteAll(fd, FormatRegistryText(m_tree)) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed) {
-        unlink(temp.c_str());
-        return ERROR_CANTWRITE;
-    }
-    if (m_damaged)
-        KeepDamagedCopy(path);
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return ERROR_CANTWRITE;
-    }
-    SyncFolder(folder);
     lock.SetGeneration(m_stamp.generation + 1);
     m_stamp = StampOf(path, lock);
     m_damaged = false;
