@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 
+#include "afx/collections.h"
 #include "document/k63cmndoc.h"
 #include "document/termbaseserver.h"
 #include "document/tmsegdata.h"
@@ -186,6 +187,11 @@ public:
     CString m_strFilterHostName;
     std::unique_ptr<CTransMemList> m_pTransMemList;
     long m_nTMHitSeg = -1;
+    // The records of the memory hits in m_TMHitList: element n describes
+    // hit n (element 0 stays empty). The hit the memory pane has selected,
+    // -1 for none.
+    CArray<CTMSegData, CTMSegData&> m_TMHitArr;
+    long m_nCurTMHit = -1;
     CUndoSegList m_GlosHitList;
     CUndoSegList m_DiffList1;
     CUndoSegList m_DiffList2;

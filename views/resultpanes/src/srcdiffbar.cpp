@@ -1,0 +1,163 @@
+// CSrcDiffDlgBar: the bar of the two comparison panes.
+#include "views/srcdiffbar.h"
+
+#include "afx/app.h"
+#include "afxui/splitter.h"
+#include "resultpanes_ids.h"
+#include "views/resultpanes.h"
+
+#include <algorithm>
+#include <cstdio>
+
+IMPLEMENT_DYNAMIC(CSrcDiffDlgBar, CDialogBar)
+
+BEGIN_MESSAGE_MAP(CSrcDiffDlgBar, CDialogBar)
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr char kSection[] = "Settings";
+constexpr char kEntry[] = "ViewSrcDifference";
+// Room the bar keeps around the splitter and between the panes.
+constexpr int kFrameMargin = 12;
+constexpr int kMinFirstRow = 20;
+constexpr int kFirstRowHeight = 35;
+
+} // namespace
+
+CSrcDiffDlgBar::CSrcDiffDlgBar()
+    : m_sizeDocked(0, 0), m_sizeFloating(0, 0), m_bChangeDockedSize(FALSE), m_ptFloatPos(50, 150)
+{
+}
+
+CSrcDiffDlgBar::~CSrcDiffDlgBar() = default;
+
+BOOL CSrcDiffDlgBar::Create(CFrameWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID, BOOL bChangeDockedSize,
+                            CCreateContext* pContext)
+{
+    if (!CDialogBar::Create(pParentWnd, nIDTemplate, nStyle, nID))
+        return FALSE;
+    m_bChangeDockedSize = bChangeDockedSize;
+    LoadPlacement();
+
+    m_pSplitter = std::make_unique<CSplitterWnd>();
+    if (!m_pSplitter->CreateStatic(this, 2, 1, WS_CHILD | WS_VISIBLE, ID_SRC_DIFF_SPLITTER) ||
+        !m_pSplitter->CreateView(0, 0, RUNTIME_CLASS(CZoomSourceView1), CSize(0, kFirstRowHeight), pContext) ||
+        !m_pSplitter->CreateView(1, 0, RUNTIME_CLASS(CZoomSourceView2), CSize(0, 0), pContext))
+        return FALSE;
+
+    CString caption;
+    caption.LoadString(IDS_SRC_DIFF_CAPTION);
+    SetWindowText(caption);
+
+    CRect frame;
+    if (CWnd* pPlace = GetDlgItem(IDC_SRC_DIFF_FRAME)) {
+        pPlace->GetWindowRect(frame);
+        ScreenToClient(frame);
+    } else {
+        GetClientRect(frame);
+    }
+    m_pSplitter->MoveWindow(frame);
+    CRect client;
+    pParentWnd->GetClientRect(client);
+    m_pSplitter->SetRowInfo(0, std::max((client.Height() - kFrameMargin) / 2, kMinFirstRow), kMinFirstRow);
+    m_pSplitter->RecalcLayout();
+
+    SetBarStyle(GetBarStyle() | CBRS_GRIPPER);
+    EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    return TRUE;
+}
+
+void CSrcDiffDlgBar::LoadPlacement()
+{
+    const CString value = AfxGetApp() != NULL ? AfxGetApp()->GetProfileString(kSection, kEntry, "") : CString();
+    int v[6] = {0, 0, 0, 0, 0, 0};
+    char tail = 0;
+    const int n = std::sscanf(value, "%d,%d,%d,%d,%d,%d%c", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &tail);
+    if (n == 6) {
+        m_ptFloatPos = CPoint(v[0], v[1]);
+        m_sizeFloating = CSize(v[2], v[3]);
+        m_sizeDocked = CSize(v[4], v[5]);
+    } else {
+        int frameWidth = 0;
+        if (m_pDockSite != NULL) {
+            CRect client;
+            m_pDockSite->GetClientRect(client);
+            frameWidth = client.Width();
+        }
+        m_ptFloatPos = CPoint(50, 150);
+        m_sizeFloating = m_sizeDefault;
+        m_sizeDocked = CSize(frameWidth + 5, m_sizeDefault.cy);
+    }
+    if (m_ptFloatPos.x > ::GetSystemMetrics(SM_CXSCREEN) - 20)
+        m_ptFloatPos.x = 50;
+    if (m_ptFloatPos.y > ::GetSystemMetrics(SM_CYSCREEN))
+        m_ptFloatPos.y = 150;
+}
+
+void CSrcDiffDlgBar::SavePlacement()
+{
+    CString value;
+    value.Format("%d,%d,%d,%d,%d,%d", m_ptFloatPos.x, m_ptFloatPos.y, m_sizeFloating.cx, m_sizeFloating.cy,
+                 m_sizeDocked.cx, m_sizeDocked.cy);
+    if (AfxGetApp() != NULL)
+        AfxGetApp()->WriteProfileString(kSection, kEntry, value);
+}
+
+CSize CSrcDiffDlgBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    if (IsFloating() || !bStretch)
+        return m_sizeFloating.cx > 0 && m_sizeFloating.cy > 0 ? m_sizeFloating : m_sizeDefault;
+    CSize size = CDialogBar::CalcFixedLayout(bStretch, bHorz);
+    if (m_sizeDocked.cy > 0)
+        size.cy = m_sizeDocked.cy;
+    return size;
+}
+
+CWnd* CSrcDiffDlgBar::GetPane(int row) const
+{
+    return m_pSplitter != NULL && m_pSplitter->GetSafeHwnd() != NULL ? m_pSplitter->GetPane(row, 0) : NULL;
+}
+
+void CSrcDiffDlgBar::LayoutPanes()
+{
+    if (m_pSplitter == NULL || m_pSplitter->GetSafeHwnd() == NULL)
+        return;
+    CRect client;
+    GetClientRect(client);
+    client.DeflateRect(2, 2);
+    if (GetBarStyle() & CBRS_GRIPPER)
+        client.left += 6;
+    m_pSplitter->MoveWindow(client);
+    int cy = 0, cyMin = 0;
+    m_pSplitter->GetRowInfo(0, cy, cyMin);
+    // The first pane keeps its height while the second stays visible.
+    const int most = std::max(client.Height() - kMinFirstRow - m_pSplitter->m_cySplitter, kMinFirstRow);
+    m_pSplitter->SetRowInfo(0, std::min(std::max(cy, kMinFirstRow), most), kMinFirstRow);
+    m_pSplitter->RecalcLayout();
+}
+
+void CSrcDiffDlgBar::OnSize(UINT nType, int cx, int cy)
+{
+    CWnd::OnSize(nType, cx, cy);
+    if (cx <= 0 || cy <= 0)
+        return;
+    if (IsFloating())
+        m_sizeFloating = CSize(cx, cy);
+    else if (m_bChangeDockedSize)
+        m_sizeDocked = CSize(cx, cy);
+    LayoutPanes();
+}
+
+void CSrcDiffDlgBar::OnDestroy()
+{
+    if (IsFloating() && GetParent() != NULL) {
+        CRect rect;
+        GetParent()->GetWindowRect(rect);
+        m_ptFloatPos = rect.TopLeft();
+    }
+    SavePlacement();
+    CControlBar::OnDestroy();
+}
