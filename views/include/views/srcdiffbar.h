@@ -24,6 +24,7 @@ public:
                 CCreateContext* pContext);
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The six numbers of the setting, or the defaults (all six together)
     // when it does not hold six numbers; a float position off the screen
@@ -40,7 +41,8 @@ public:
     CPoint m_ptFloatPos;
 
 protected:
-    void LayoutPanes();
+    // Places the panes inside a bar of cx by cy.
+    void LayoutPanes(int cx, int cy);
 
     std::unique_ptr<CSplitterWnd> m_pSplitter;
 

@@ -121,22 +121,31 @@ CWnd* CSrcDiffDlgBar::GetPane(int row) const
     return m_pSplitter != NULL && m_pSplitter->GetSafeHwnd() != NULL ? m_pSplitter->GetPane(row, 0) : NULL;
 }
 
-void CSrcDiffDlgBar::LayoutPanes()
+void CSrcDiffDlgBar::LayoutPanes(int cx, int cy)
 {
     if (m_pSplitter == NULL || m_pSplitter->GetSafeHwnd() == NULL)
         return;
-    CRect client;
-    GetClientRect(client);
-    client.DeflateRect(2, 2);
-    if (GetBarStyle() & CBRS_GRIPPER)
-        client.left += 6;
-    m_pSplitter->MoveWindow(client);
-    int cy = 0, cyMin = 0;
-    m_pSplitter->GetRowInfo(0, cy, cyMin);
+    // The panes' rectangle: room for the gripper when docked, and inside
+    // the desktop when the bar grows past it.
+    const BOOL floating = IsFloating();
+    CRect inner(floating ? 2 : 11, 4, cx - 4 + (floating ? 0 : 1), cy - 2 - (floating ? 0 : 1));
+    const int desktopRight = ::GetSystemMetrics(SM_CXSCREEN);
+    const int desktopBottom = ::GetSystemMetrics(SM_CYSCREEN);
+    if (desktopRight > 0 && cx > desktopRight)
+        inner.right = desktopRight + 5;
+    if (desktopBottom > 0 && cy > desktopBottom)
+        inner.bottom = desktopBottom - 10;
+    if (CWnd* pPlace = GetDlgItem(IDC_SRC_DIFF_FRAME))
+        pPlace->MoveWindow(inner);
+    m_pSplitter->MoveWindow(inner);
+    int row0 = 0, row0Min = 0;
+    m_pSplitter->GetRowInfo(0, row0, row0Min);
     // The first pane keeps its height while the second stays visible.
-    const int most = std::max(client.Height() - kMinFirstRow - m_pSplitter->m_cySplitter, kMinFirstRow);
-    m_pSplitter->SetRowInfo(0, std::min(std::max(cy, kMinFirstRow), most), kMinFirstRow);
+    const int most = std::max(inner.Height() - kMinFirstRow - m_pSplitter->m_cySplitter, kMinFirstRow);
+    m_pSplitter->SetRowInfo(0, std::min(std::max(row0, kMinFirstRow), most), kMinFirstRow);
     m_pSplitter->RecalcLayout();
+    if (floating)
+        m_sizeFloating = CSize(inner.Width() + 6, inner.Height() + 6);
 }
 
 void CSrcDiffDlgBar::OnSize(UINT nType, int cx, int cy)
@@ -144,11 +153,30 @@ void CSrcDiffDlgBar::OnSize(UINT nType, int cx, int cy)
     CWnd::OnSize(nType, cx, cy);
     if (cx <= 0 || cy <= 0)
         return;
-    if (IsFloating())
-        m_sizeFloating = CSize(cx, cy);
-    else if (m_bChangeDockedSize)
-        m_sizeDocked = CSize(cx, cy);
-    LayoutPanes();
+    if (!IsFloating() && m_bChangeDockedSize)
+        m_sizeDocked.cy = cy;
+    LayoutPanes(cx, cy);
+}
+
+BOOL CSrcDiffDlgBar::PreTranslateMessage(MSG* pMsg)
+{
+    // Home, End and the arrows move in a focused comparison pane instead
+    // of between the bar's controls.
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) {
+        switch (pMsg->wParam) {
+        case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+            if (auto* pPane = dynamic_cast<CZoomSourceView*>(CWnd::FromHandlePermanent(::GetFocus()))) {
+                if (pPane->GetParent() == m_pSplitter.get()) {
+                    pPane->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+                    return TRUE;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return CDialogBar::PreTranslateMessage(pMsg);
 }
 
 void CSrcDiffDlgBar::OnDestroy()

@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kPaneWidth = 420;
 constexpr int kPaneHeight = 200;
+// Not the frame's first pane: the frame would stretch it over the others.
+constexpr UINT kTMPaneId = AFX_IDW_PANE_FIRST + 1;
+constexpr UINT kGlossaryPaneId = AFX_IDW_PANE_FIRST + 2;
 
 void SetFace(LOGFONTA& lf, const char* face)
 {
@@ -59,24 +62,23 @@ void PaneTest::SetUp()
     m_pFrame = new CExtFrameWnd;
     m_pFrame->Create(NULL, "Result panes", WS_OVERLAPPEDWINDOW, CRect(0, 0, 2 * kPaneWidth + 12, kPaneHeight + 220));
     uitest::App().m_pMainWnd = m_pFrame;
-    m_pTM = MakePane<CTMView>(RUNTIME_CLASS(CTMView), m_pFrame, m_doc.get(), CRect(0, 0, kPaneWidth, kPaneHeight), AFX_IDW_PANE_FIRST);
+    m_pTM = MakePane<CTMView>(RUNTIME_CLASS(CTMView), m_pFrame, m_doc.get(), CRect(0, 0, kPaneWidth, kPaneHeight), kTMPaneId);
     m_pGlossary = MakePane<CGlossaryView>(RUNTIME_CLASS(CGlossaryView), m_pFrame, m_doc.get(), CRect(kPaneWidth + 4, 0, 2 * kPaneWidth + 4, kPaneHeight),
-                                          AFX_IDW_PANE_FIRST + 1);
+                                          kGlossaryPaneId);
     CCreateContext context;
     context.m_pCurrentDoc = m_doc.get();
     m_pBar = new CSrcDiffDlgBar;
     ASSERT_TRUE(m_pBar->Create(m_pFrame, IDD_SRC_DIFF_BAR, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, ID_SRC_DIFF_BAR, FALSE,
                                &context));
     m_pBar->m_bAutoDelete = TRUE;
-    m_pBar->MoveWindow(0, kPaneHeight + 4, 2 * kPaneWidth + 4, 170);
+    m_pFrame->RecalcLayout();
 }
 
 void PaneTest::TearDown()
 {
-    if (m_pFrame != NULL) {
-        uitest::App().m_pMainWnd = NULL;
+    uitest::App().m_pMainWnd = NULL;
+    if (m_pFrame != NULL)
         m_pFrame->DestroyWindow();
-    }
     uitest::ProcessEvents(0);
     m_doc.reset();
     if (SUCCEEDED(m_com))

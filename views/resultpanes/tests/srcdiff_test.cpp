@@ -4,6 +4,7 @@
 #include "pane_fixture.h"
 
 #include "ui_environment.h"
+#include "views/extframe.h"
 #include "views/tmhits.h"
 
 #include <QApplication>
@@ -111,6 +112,42 @@ TEST_F(SrcDiffTest, CJKComparison)
     ASSERT_GE(hits, 1);
     EXPECT_NE(std::string::npos, Marked(m_doc->m_DiffList1).find("[1"));
     Save("srcdiff_cjk");
+}
+
+TEST_F(SrcDiffTest, FloatsAtItsPlaceAndKeepsItWhenTheFrameCloses)
+{
+    uitest::App().SetRegistryKey("Zef");
+    uitest::App().WriteProfileString("Settings", "ViewSrcDifference", "120,90,520,240,900,150");
+    Fill({{"Remove the paper tray and close the front cover.", ""}});
+    Store("Remove the paper tray and open the front cover.", "Entfernen Sie das Papierfach und öffnen Sie die vordere Abdeckung.");
+    m_pBar->LoadPlacement();
+    m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
+    m_pFrame->FloatControlBar(m_pBar, m_pBar->m_ptFloatPos, CBRS_ALIGN_TOP);
+    ASSERT_TRUE(m_pBar->IsFloating());
+    ASSERT_EQ(1, Lookup(1));
+    CWnd* pMini = m_pBar->GetParent();
+    CString caption;
+    pMini->GetWindowText(caption);
+    EXPECT_STREQ("TM Difference View", caption);
+    CRect rect;
+    pMini->GetWindowRect(rect);
+    EXPECT_EQ(CPoint(120, 90), rect.TopLeft());
+    m_pBar->GetClientRect(rect);
+    EXPECT_EQ(CSize(520, 240), rect.Size());
+    // Both panes inside the bar, the second below the first.
+    CRect top, bottom;
+    m_pBar->GetPane(0)->GetWindowRect(top);
+    m_pBar->GetPane(1)->GetWindowRect(bottom);
+    EXPECT_GE(top.Height(), 20);
+    EXPECT_GT(bottom.Height(), 0);
+    EXPECT_GE(bottom.top, top.bottom);
+    Paint();
+    uitest::SaveScreenshot(pMini->m_hWnd, "srcdiff_floating");
+    pMini->MoveWindow(140, 100, 520, 240);
+    m_pFrame->DestroyWindow();
+    m_pFrame = NULL;
+    EXPECT_STREQ("140,100,520,240,900,150", uitest::App().GetProfileString("Settings", "ViewSrcDifference", ""));
+    uitest::App().WriteProfileString("Settings", "ViewSrcDifference", NULL);
 }
 
 class PlacementTest : public testing::Test {

@@ -196,3 +196,22 @@ TEST_F(TMViewTest, GlossaryPaneShowsTermHitsWithoutScores)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaneTest, CJKHitsAndTermsWrapInTheirPanes)
+{
+    Fill({{"Close the front cover of the printer before printing.", ""}}, "EN-US", "JA", 932, "Noto Sans CJK JP");
+    Store("Close the front cover of the printer before printing.", "印刷する前にプリンターの前面カバーを閉じてください。");
+    Store("Close the rear cover of the printer before printing.", "印刷する前にプリンターの背面カバーを閉じてください。");
+    ASSERT_EQ(2, Lookup(1));
+    EXPECT_EQ("印刷する前にプリンターの前面カバーを閉じてください。", HitText(m_doc->m_TMHitList, 1));
+    AddItem(m_doc->m_GlosHitList, 1, "printer = プリンター");
+    AddItem(m_doc->m_GlosHitList, 2, "front cover = 前面カバー");
+    m_doc->UpdateAllViews(NULL, VIEW_GLOSSARY, NULL);
+    ClickHit(2);
+    EXPECT_EQ("Close the [1rear1] cover of the printer before printing.", Marked(m_doc->m_DiffList1));
+    Save("tmview_glossary_cjk");
+}
+
+} // namespace
