@@ -33,6 +33,9 @@ protected:
     int RefreshList();
     // Whether pos is one of the list's items.
     BOOL IsInList(POSITION pos);
+    // Forgets the positions that are no longer in the list; TRUE when it
+    // had to.
+    BOOL DropStalePositions();
 
     LOGFONTA m_lfFallback;
 };

@@ -76,16 +76,34 @@ void CHitPaneView::ForgetPositions()
     RemoveCachedPositions();
 }
 
-int CHitPaneView::RefreshList()
+BOOL CHitPaneView::DropStalePositions()
 {
-    // The lookup empties and refills the list: a caret or selection that
-    // points elsewhere would be read while painting.
+    // The list is emptied and refilled by lookups: a caret or selection
+    // that points elsewhere would be read while painting.
     const bool stale = (m_posCaret != NULL && !IsInList(m_posCaret)) ||
                        (m_posSelStart != NULL && !IsInList(m_posSelStart)) ||
                        (m_posSelEnd != NULL && !IsInList(m_posSelEnd)) ||
                        (m_posPrevCaret != NULL && !IsInList(m_posPrevCaret));
-    if (stale)
+    if (stale) {
         ForgetPositions();
+        return TRUE;
+    }
+    // A new item may sit where an old one was: keep offsets inside it.
+    CUndoSegList& list = GetSegList();
+    auto clamp = [&](POSITION pos, int& offset) {
+        if (pos != NULL)
+            offset = std::min(std::max(offset, 0), list.GetAt(pos).m_strText.GetLength());
+    };
+    clamp(m_posCaret, m_nCaretOffset);
+    clamp(m_posSelStart, m_nSelStart);
+    clamp(m_posSelEnd, m_nSelEnd);
+    clamp(m_posPrevCaret, m_nPrevCaretOffset);
+    return FALSE;
+}
+
+int CHitPaneView::RefreshList()
+{
+    const BOOL stale = DropStalePositions();
     m_posTop = NULL;
     m_nTopSegment = -1;
     RemoveCachedPositions();

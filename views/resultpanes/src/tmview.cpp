@@ -54,6 +54,9 @@ CUndoSegList& CTMView::GetSegList()
 
 void CTMView::OnSetCaret(int bCancelIME)
 {
+    // A lookup places the caret before it tells the panes of its new hits.
+    if (DropStalePositions() && GetSafeHwnd() != NULL)
+        SetScrollPos(SB_VERT, 1, TRUE);
     CSourceView::OnSetCaret(bCancelIME);
     CK63SubstDoc* pDoc = GetSubstDoc();
     if (pDoc == NULL)

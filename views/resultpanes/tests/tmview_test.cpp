@@ -3,6 +3,7 @@
 // answers; the glossary pane beside it.
 #include "pane_fixture.h"
 
+#include "afxui/splitter.h"
 #include "textcore/segflags.h"
 #include "ui_environment.h"
 #include "views/appcolours.h"
@@ -181,6 +182,22 @@ TEST_F(TMViewTest, ListRefilledUnderThePaneDropsItsCaretAndSelection)
     EXPECT_EQ("Die Abdeckung schliessen.", HitText(m_doc->m_TMHitList, 1));
 }
 
+TEST_F(TMViewTest, CaretPlacedOnARefilledListBeforeItsUpdateStartsAtTheFirstHit)
+{
+    ASSERT_EQ(3, Lookup(1));
+    ClickHit(3);
+    ASSERT_EQ(3, m_doc->m_nCurTMHit);
+    // The lookup's order: refill, place the pane's caret, then the update.
+    m_doc->m_TMHitList.RemoveAll();
+    AddItem(m_doc->m_TMHitList, 1, "Die Abdeckung schliessen.");
+    AddItem(m_doc->m_TMHitList, 2, "Die Abdeckung öffnen.");
+    m_pTM->OnSetCaret(0);
+    EXPECT_EQ(1, m_doc->m_nCurTMHit);
+    m_doc->UpdateAllViews(NULL, VIEW_TMHITS, NULL);
+    Paint();
+    EXPECT_EQ(2, m_pTM->GetNumSegments());
+}
+
 TEST_F(TMViewTest, GlossaryPaneShowsTermHitsWithoutScores)
 {
     AddItem(m_doc->m_GlosHitList, 1, "printer = Drucker");
@@ -212,6 +229,50 @@ TEST_F(PaneTest, CJKHitsAndTermsWrapInTheirPanes)
     ClickHit(2);
     EXPECT_EQ("Close the [1rear1] cover of the printer before printing.", Marked(m_doc->m_DiffList1));
     Save("tmview_glossary_cjk");
+}
+
+} // namespace
+
+
+namespace {
+
+// What the frame's lower pane does when it switches between memory and
+// termbase hits: the pane is destroyed and another made by runtime class.
+TEST_F(PaneTest, LowerPaneSwapsBetweenMemoryAndGlossaryHits)
+{
+    Fill({{"Close the cover of the printer.", ""}});
+    Store("Close the cover of the printer.", "Schliessen Sie die Abdeckung des Druckers.");
+    ASSERT_EQ(1, Lookup(1));
+    AddItem(m_doc->m_GlosHitList, 1, "printer = Drucker");
+    CSplitterWnd splitter;
+    ASSERT_TRUE(splitter.CreateStatic(m_pFrame, 1, 1, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST + 5));
+    splitter.MoveWindow(0, 0, 300, 120);
+    CCreateContext context;
+    context.m_pCurrentDoc = m_doc.get();
+    auto countViews = [&](CRuntimeClass* pClass) {
+        int n = 0;
+        for (POSITION pos = m_doc->GetFirstViewPosition(); pos != NULL;)
+            n += m_doc->GetNextView(pos)->IsKindOf(pClass) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(splitter.CreateView(0, 0, RUNTIME_CLASS(CTMView), CSize(300, 120), &context));
+    auto* pHits = static_cast<CSourceView*>(splitter.GetPane(0, 0));
+    pHits->OnInitialUpdate();
+    m_doc->UpdateAllViews(NULL, VIEW_TMHITS, NULL);
+    EXPECT_EQ(1, pHits->GetNumSegments());
+    EXPECT_EQ(2, countViews(RUNTIME_CLASS(CTMView)));
+
+    splitter.DeleteView(0, 0);
+    ASSERT_TRUE(splitter.CreateView(0, 0, RUNTIME_CLASS(CGlossaryView), CSize(300, 120), &context));
+    auto* pTerms = static_cast<CSourceView*>(splitter.GetPane(0, 0));
+    pTerms->OnInitialUpdate();
+    m_doc->UpdateAllViews(NULL, VIEW_GLOSSARY, NULL);
+    EXPECT_EQ(1, countViews(RUNTIME_CLASS(CTMView)));
+    EXPECT_EQ(2, countViews(RUNTIME_CLASS(CGlossaryView)));
+    EXPECT_EQ(1, pTerms->GetNumSegments());
+    EXPECT_EQ(&m_doc->m_GlosHitList, &pTerms->GetSegList());
+    Paint();
+    splitter.DestroyWindow();
 }
 
 } // namespace
