@@ -111,6 +111,11 @@ CSize CSrcDiffDlgBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     if (IsFloating() || !bStretch)
         return m_sizeFloating.cx > 0 && m_sizeFloating.cy > 0 ? m_sizeFloating : m_sizeDefault;
     CSize size = CDialogBar::CalcFixedLayout(bStretch, bHorz);
+    if (bHorz && m_pDockSite != NULL) {
+        CRect client;
+        m_pDockSite->GetClientRect(client);
+        m_sizeDocked.cx = client.Width() + 5;
+    }
     if (m_sizeDocked.cy > 0)
         size.cy = m_sizeDocked.cy;
     return size;

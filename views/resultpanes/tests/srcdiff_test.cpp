@@ -150,6 +150,25 @@ TEST_F(SrcDiffTest, FloatsAtItsPlaceAndKeepsItWhenTheFrameCloses)
     uitest::App().WriteProfileString("Settings", "ViewSrcDifference", NULL);
 }
 
+TEST_F(SrcDiffTest, DockedBarSpansTheFrameAtItsDockedHeight)
+{
+    Fill({{"Close the cover.", ""}});
+    m_pBar->m_sizeDocked = CSize(100, 150);
+    m_pFrame->RecalcLayout();
+    Paint();
+    CRect client, bar;
+    m_pFrame->GetClientRect(client);
+    m_pBar->GetWindowRect(bar);
+    EXPECT_EQ(client.Width(), bar.Width());
+    EXPECT_EQ(150, bar.Height());
+    EXPECT_EQ(client.Width() + 5, m_pBar->m_sizeDocked.cx);
+    // Both panes fit inside it.
+    CRect pane;
+    m_pBar->GetPane(1)->GetWindowRect(pane);
+    EXPECT_LE(pane.bottom, bar.bottom);
+    EXPECT_GT(pane.Height(), 0);
+}
+
 class PlacementTest : public testing::Test {
 protected:
     void SetUp() override { uitest::App().SetRegistryKey("Zef"); }
