@@ -45,8 +45,10 @@ protected:
     void LayoutPanes(int cx, int cy);
 
     std::unique_ptr<CSplitterWnd> m_pSplitter;
+    CSize m_sizeLaidOut; // the bar size the panes were last placed for
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };

@@ -13,6 +13,7 @@ IMPLEMENT_DYNAMIC(CSrcDiffDlgBar, CDialogBar)
 
 BEGIN_MESSAGE_MAP(CSrcDiffDlgBar, CDialogBar)
     ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -28,7 +29,8 @@ constexpr int kFirstRowHeight = 35;
 } // namespace
 
 CSrcDiffDlgBar::CSrcDiffDlgBar()
-    : m_sizeDocked(0, 0), m_sizeFloating(0, 0), m_bChangeDockedSize(FALSE), m_ptFloatPos(50, 150)
+    : m_sizeDocked(0, 0), m_sizeFloating(0, 0), m_bChangeDockedSize(FALSE), m_ptFloatPos(50, 150),
+      m_sizeLaidOut(0, 0)
 {
 }
 
@@ -130,6 +132,7 @@ void CSrcDiffDlgBar::LayoutPanes(int cx, int cy)
 {
     if (m_pSplitter == NULL || m_pSplitter->GetSafeHwnd() == NULL)
         return;
+    m_sizeLaidOut = CSize(cx, cy);
     // The panes' rectangle: room for the gripper when docked, and inside
     // the desktop when the bar grows past it.
     const BOOL floating = IsFloating();
@@ -145,9 +148,12 @@ void CSrcDiffDlgBar::LayoutPanes(int cx, int cy)
     m_pSplitter->MoveWindow(inner);
     int row0 = 0, row0Min = 0;
     m_pSplitter->GetRowInfo(0, row0, row0Min);
-    // The first pane keeps its height while the second stays visible.
-    const int most = std::max(inner.Height() - kMinFirstRow - m_pSplitter->m_cySplitter, kMinFirstRow);
-    m_pSplitter->SetRowInfo(0, std::min(std::max(row0, kMinFirstRow), most), kMinFirstRow);
+    // The first pane keeps its height while the second has as much room;
+    // a bar too low for that shares its height between the two.
+    const int room = inner.Height() - m_pSplitter->m_cySplitter;
+    if (row0 > room - kMinFirstRow)
+        row0 = room / 2;
+    m_pSplitter->SetRowInfo(0, std::max(row0, kMinFirstRow), kMinFirstRow);
     m_pSplitter->RecalcLayout();
     if (floating)
         m_sizeFloating = CSize(inner.Width() + 6, inner.Height() + 6);
@@ -161,6 +167,17 @@ void CSrcDiffDlgBar::OnSize(UINT nType, int cx, int cy)
     if (!IsFloating() && m_bChangeDockedSize)
         m_sizeDocked.cy = cy;
     LayoutPanes(cx, cy);
+}
+
+BOOL CSrcDiffDlgBar::OnEraseBkgnd(CDC* pDC)
+{
+    // A bar placed while its frame was hidden learns its size only when
+    // it is first drawn.
+    CRect client;
+    GetClientRect(client);
+    if (client.Width() > 0 && client.Height() > 0 && client.Size() != m_sizeLaidOut)
+        LayoutPanes(client.Width(), client.Height());
+    return CDialogBar::OnEraseBkgnd(pDC);
 }
 
 BOOL CSrcDiffDlgBar::PreTranslateMessage(MSG* pMsg)
