@@ -112,6 +112,12 @@ TEST_F(TMViewTest, MovingTheCaretToAHitSelectsItAndComparesItsSource)
     ClickHit(2);
     EXPECT_EQ(diffs + 1, m_doc->m_nDiffs);
     Save("tmview_selected_hit");
+    // The keys move between hits as well.
+    m_pTM->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    Paint();
+    EXPECT_EQ(3, m_doc->m_nCurTMHit);
+    EXPECT_EQ(diffs + 2, m_doc->m_nDiffs);
+    EXPECT_NE(std::string::npos, Marked(m_doc->m_DiffList1).find("[1scanner1]")) << Marked(m_doc->m_DiffList1);
 }
 
 TEST_F(TMViewTest, ContextMenuSelectsTheHitUnderThePointer)
