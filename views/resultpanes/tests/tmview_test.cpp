@@ -154,21 +154,30 @@ TEST_F(TMViewTest, MachineTranslationFirstShowsNoContextMenu)
     EXPECT_EQ(1, m_doc->m_nCurTMHit);
 }
 
-TEST_F(TMViewTest, HintsOfOtherPanesLeaveTheHitPanesAlone)
+TEST_F(TMViewTest, HintsOfOtherPanesLeaveTheResultPanesAlone)
 {
     ASSERT_EQ(3, Lookup(1));
+    CSourceView* compare = static_cast<CSourceView*>(m_pBar->GetPane(0));
+    compare->SetScrollRange(SB_VERT, 1, 99, FALSE);
     // Hits arrive behind the panes' backs; only a hint for them shows them.
     AddItem(m_doc->m_TMHitList, 4, "A fourth hit.");
     AddItem(m_doc->m_GlosHitList, 1, "Drucker");
-    m_doc->UpdateAllViews(NULL, 256, NULL);
+    AddItem(m_doc->m_GlosHitList, 2, "Scanner");
+    auto range = [](CSourceView* pView) {
+        int nMin = 0, nMax = 0;
+        pView->GetScrollRange(SB_VERT, &nMin, &nMax);
+        return nMax;
+    };
+    m_doc->UpdateAllViews(NULL, 256, NULL); // the concordance panes' hint
     EXPECT_EQ(3, m_pTM->GetNumSegments());
-    int nMin = 0, nMax = 0;
-    m_pGlossary->GetScrollRange(SB_VERT, &nMin, &nMax);
-    EXPECT_EQ(1, nMax);
+    EXPECT_EQ(3, range(m_pTM));
+    EXPECT_EQ(1, range(m_pGlossary));
+    EXPECT_EQ(99, range(compare));
     m_doc->UpdateAllViews(NULL, 0, NULL);
     EXPECT_EQ(4, m_pTM->GetNumSegments());
-    m_pTM->GetScrollRange(SB_VERT, &nMin, &nMax);
-    EXPECT_EQ(4, nMax);
+    EXPECT_EQ(4, range(m_pTM));
+    EXPECT_EQ(2, range(m_pGlossary));
+    EXPECT_NE(99, range(compare));
 }
 
 TEST_F(TMViewTest, ListRefilledUnderThePaneDropsItsCaretAndSelection)
