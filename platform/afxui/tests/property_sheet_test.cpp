@@ -8,7 +8,7 @@
 #include "afxui/propsheet.h"
 
 #include <QLineEdit>
-#include <QTabBar>
+#include <QVariant>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -112,11 +112,22 @@ void Click(HWND hWnd)
     uitest::ProcessEvents();
 }
 
+QWidget* Tabs(HWND hSheet)
+{
+    return uitest::Widget(hSheet)->findChild<QWidget*>("propertySheetTabs");
+}
+
+QStringList TabTexts(HWND hSheet)
+{
+    return Tabs(hSheet)->property("tabTexts").toStringList();
+}
+
 void ClickTab(HWND hSheet, int index)
 {
-    auto* tabs = uitest::Widget(hSheet)->findChild<QTabBar*>();
+    QWidget* tabs = Tabs(hSheet);
     ASSERT_NE(nullptr, tabs);
-    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+    const QRect rect = tabs->property("tabRects").toList().at(index).toRect();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, rect.center());
     uitest::ProcessEvents();
 }
 
@@ -135,11 +146,10 @@ TEST(PropertySheet, TabsMakePagesWhenFirstShownAndRefuseToLeaveAWrongValue)
     sheet.AddPage(&number);
     sheet.AddPage(&flag);
     uitest::WhenWindowShows("Settings", [&](HWND hSheet) {
-        auto* tabs = uitest::Widget(hSheet)->findChild<QTabBar*>();
-        ASSERT_NE(nullptr, tabs);
-        ASSERT_EQ(2, tabs->count());
-        EXPECT_EQ("Number", tabs->tabText(0).toStdString());
-        EXPECT_EQ("Flag", tabs->tabText(1).toStdString()); // the caption string, not the template's
+        ASSERT_NE(nullptr, Tabs(hSheet));
+        ASSERT_EQ(2, TabTexts(hSheet).size());
+        EXPECT_EQ("Number", TabTexts(hSheet).at(0).toStdString());
+        EXPECT_EQ("Flag", TabTexts(hSheet).at(1).toStdString()); // the caption string, not the template's
         EXPECT_EQ(NULL, flag.m_hWnd);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hSheet, ID_APPLY_NOW)));
 
@@ -148,7 +158,7 @@ TEST(PropertySheet, TabsMakePagesWhenFirstShownAndRefuseToLeaveAWrongValue)
         ASSERT_EQ(1u, capture.Boxes().size());
         EXPECT_EQ("Please enter an integer between 1 and 10.", capture.Boxes()[0].text);
         EXPECT_EQ(0, sheet.GetActiveIndex());
-        EXPECT_EQ(0, tabs->currentIndex());
+        EXPECT_EQ(0, Tabs(hSheet)->property("currentTab").toInt());
         EXPECT_EQ(NULL, flag.m_hWnd);
 
         Type(::GetDlgItem(number.m_hWnd, IDC_PAGE_NUMBER), "7");
@@ -214,7 +224,7 @@ TEST(PropertySheet, WizardWalksWithBackNextAndFinish)
     sheet.AddPage(&last);
     sheet.SetWizardMode();
     uitest::WhenWindowShows("Wizard", [&](HWND hSheet) {
-        EXPECT_EQ(nullptr, uitest::Widget(hSheet)->findChild<QTabBar*>());
+        EXPECT_EQ(nullptr, Tabs(hSheet));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hSheet, ID_WIZBACK)));
         EXPECT_TRUE(Shown(GetDlgItem(hSheet, ID_WIZNEXT)));
         EXPECT_FALSE(Shown(GetDlgItem(hSheet, ID_WIZFINISH)));

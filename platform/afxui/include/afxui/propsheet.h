@@ -166,6 +166,7 @@ private:
     void ShowPage(int nPage);
     void LayOut();
     void UpdateApplyButton();
+    void UpdateTabTexts();
     int PageIndexOfTemplate(LRESULT templateId) const;
 
     CString m_strCaption;

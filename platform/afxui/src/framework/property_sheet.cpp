@@ -3,6 +3,7 @@
 // the sheet's buttons.
 #include "dialog_state.h"
 #include "dialog_template.h"
+#include "property_tabs.h"
 #include "gdi_objects.h"
 #include "window_record.h"
 
@@ -13,8 +14,6 @@
 
 #include <QFrame>
 #include <QPointer>
-#include <QSignalBlocker>
-#include <QTabBar>
 
 #include <algorithm>
 #include <cstring>
@@ -79,6 +78,11 @@ QSize TemplateBaseUnits(const afxui::DialogTemplate& t)
     return units;
 }
 
+QString CaptionOf(const CString& given, const afxui::DialogTemplate& t)
+{
+    return QString::fromUtf8(given.IsEmpty() ? t.caption.c_str() : (LPCSTR)given);
+}
+
 QSize TemplatePixels(const afxui::DialogTemplate& t)
 {
     const QSize units = TemplateBaseUnits(t);
@@ -131,7 +135,7 @@ std::vector<WORD> SheetTemplate(const afxui::DialogTemplate& firstPage)
 
 // What the sheet shows besides its pages.
 struct CPropertySheet::Layout {
-    QPointer<QTabBar> tabs;
+    QPointer<afxui::SheetTabs> tabs;
     QPointer<QFrame> frame;
     RECT pageRect{};
     DWORD wizardButtons = PSWIZB_BACK | PSWIZB_NEXT;
@@ -165,12 +169,21 @@ void CPropertySheet::AddPage(CPropertyPage* pPage)
         return;
     pPage->m_pSheet = this;
     m_pages.push_back(pPage);
-    if (m_pLayout && m_pLayout->tabs) {
+    UpdateTabTexts();
+}
+
+void CPropertySheet::UpdateTabTexts()
+{
+    if (!m_pLayout || !m_pLayout->tabs)
+        return;
+    std::vector<QString> captions;
+    for (CPropertyPage* page : m_pages) {
         PageTemplate t;
-        FindPageTemplate(pPage->m_lpszTemplateName, t);
-        m_pLayout->tabs->addTab(QString::fromUtf8(pPage->m_strCaption.IsEmpty() ? t.parsed.caption.c_str()
-                                                                                : (LPCSTR)pPage->m_strCaption));
+        FindPageTemplate(page->m_lpszTemplateName, t);
+        captions.push_back(CaptionOf(page->m_strCaption, t.parsed));
     }
+    m_pLayout->tabs->SetTexts(std::move(captions));
+    m_pLayout->tabs->SetCurrent(m_nCurPage);
 }
 
 void CPropertySheet::RemovePage(CPropertyPage* pPage)
@@ -190,10 +203,7 @@ void CPropertySheet::RemovePage(int nPage)
     else if (nPage < m_nCurPage)
         m_nCurPage--;
     m_pages.erase(m_pages.begin() + nPage);
-    if (m_pLayout && m_pLayout->tabs) {
-        QSignalBlocker block(m_pLayout->tabs.data());
-        m_pLayout->tabs->removeTab(nPage);
-    }
+    UpdateTabTexts();
     if (page->m_hWnd != NULL)
         page->DestroyWindow();
     page->m_pSheet = NULL;
@@ -282,10 +292,8 @@ void CPropertySheet::ShowPage(int nPage)
     page->ShowWindow(SW_SHOW);
     if (previous != NULL && previous != page && previous->m_hWnd != NULL)
         previous->ShowWindow(SW_HIDE);
-    if (m_pLayout->tabs) {
-        QSignalBlocker block(m_pLayout->tabs.data());
-        m_pLayout->tabs->setCurrentIndex(nPage);
-    }
+    if (m_pLayout->tabs)
+        m_pLayout->tabs->SetCurrent(nPage);
     if (HWND first = ::GetNextDlgTabItem(page->m_hWnd, NULL, FALSE))
         ::SetFocus(first);
 }
@@ -452,8 +460,7 @@ void CPropertySheet::LayOut()
         PageTemplate t;
         if (FindPageTemplate(page->m_lpszTemplateName, t))
             pageSize = pageSize.expandedTo(TemplatePixels(t.parsed));
-        captions.push_back(QString::fromUtf8(page->m_strCaption.IsEmpty() ? t.parsed.caption.c_str()
-                                                                          : (LPCSTR)page->m_strCaption));
+        captions.push_back(CaptionOf(page->m_strCaption, t.parsed));
     }
     RECT units{kMargin, kMargin, kButtonWidth, kButtonHeight};
     ::MapDialogRect(m_hWnd, &units);
@@ -473,13 +480,10 @@ void CPropertySheet::LayOut()
         layout.frame->show();
         top += marginY / 2 + 2;
     } else {
-        layout.tabs = new QTabBar(sheet);
+        layout.tabs = new afxui::SheetTabs(sheet);
         layout.tabs->setFont(sheet->font());
-        layout.tabs->setExpanding(false);
-        layout.tabs->setDrawBase(false);
-        for (const QString& caption : captions)
-            layout.tabs->addTab(caption);
-        const int tabHeight = layout.tabs->sizeHint().height();
+        layout.tabs->SetTexts(captions);
+        const int tabHeight = layout.tabs->LayOutRows(pageSize.width() + 4);
         layout.tabs->setGeometry(marginX, top, pageSize.width() + 4, tabHeight);
         layout.frame = new QFrame(sheet);
         layout.frame->setFrameShape(QFrame::StyledPanel);
@@ -491,12 +495,7 @@ void CPropertySheet::LayOut()
         layout.pageRect = RECT{marginX + 2, top + tabHeight + 1, marginX + 2 + pageSize.width(),
                                top + tabHeight + 1 + pageSize.height()};
         top = layout.pageRect.bottom + 3 + marginY;
-        QObject::connect(layout.tabs.data(), &QTabBar::currentChanged, layout.tabs.data(), [this](int index) {
-            if (index != m_nCurPage && !SetActivePage(index) && m_pLayout && m_pLayout->tabs) {
-                QSignalBlocker block(m_pLayout->tabs.data());
-                m_pLayout->tabs->setCurrentIndex(m_nCurPage);
-            }
-        });
+        layout.tabs->onClicked = [this](int index) { SetActivePage(index); };
     }
 
     // The buttons, right-aligned under the pages.
