@@ -75,6 +75,9 @@ TEST(OptionsSheetTest, EveryPageChangedByTheUserReachesTheDocumentAndTheCommonSe
     {
         CK63SubstDoc doc;
         capture.Clear();
+        // Other tests of this program may have left other common settings.
+        doc.m_bTMUseAMDateTime = doc.m_bTMUseAMNumeric = doc.m_bTMUseAMAcronym = 1;
+        doc.m_bJoinSegsForward = 1;
         doc.m_bAutoPropogate = 0;
         doc.m_bAutoSaveEnabled = 0;
         doc.m_bAutoTMLookupEnabled = 0;
@@ -194,6 +197,8 @@ TEST(OptionsSheetTest, CancelChangesNothing)
 {
     CMessageBoxCapture capture;
     CK63SubstDoc doc;
+    doc.m_bTMUseAMDateTime = doc.m_bTMUseAMNumeric = doc.m_bTMUseAMAcronym = 1;
+    doc.m_bAutoMatch = 1;
     doc.m_pMTObj = new IK63MTAObj;
     COptionsValues before;
     before.ReadFrom(doc);
@@ -267,6 +272,7 @@ TEST(OptionsSheetTest, UseAutoMatchSwitchesAllThreeAndFollowsThemAndAChangeFrees
     CK63SubstDoc doc;
     doc.m_strSourceLang = "EN-US";
     doc.m_strTargetLang = "DE-DE";
+    doc.m_bTMUseAMDateTime = doc.m_bTMUseAMNumeric = doc.m_bTMUseAMAcronym = 1;
     AMInitialiseLocales("EN-US", doc.m_hAMSrcLocale, "DE-DE", doc.m_hAMTgtLocale, 1, 1, 1);
     ASSERT_NE(nullptr, doc.m_hAMSrcLocale);
     double concordanceMin = 70.0;

@@ -32,6 +32,8 @@ TEST(WordCountDlgTest, TotalFollowsTheTicksAndOnlyCloseKeepsThem)
     // The settings live in the application's registry key, as the editor's do.
     if (AfxGetApp()->m_pszRegistryKey == NULL)
         AfxGetApp()->SetRegistryKey("Zef");
+    for (const char* name : {"StatsIncludeUntran", "StatsInclude100Match", "StatsIncludeFuzMatch", "StatsIncludeTranslated"})
+        AfxGetApp()->WriteProfileInt("Settings", name, 0);
     // Untranslated, fuzzy, 100%, translated, as the statistics give them.
     uitest::WhenWindowShows("Word Count", [](HWND hDlg) {
         EXPECT_EQ("0 Words", Total(hDlg)); // nothing ticked on first use
