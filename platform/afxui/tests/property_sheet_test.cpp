@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,32 @@ TEST(PropertySheet, CancelResetsOnlyMadePagesAndApplyTakesValuesWithoutClosing)
     EXPECT_EQ(IDCANCEL, sheet.DoModal());
     EXPECT_EQ(9, number.m_nNumber);
     EXPECT_EQ((std::vector<std::string>{"apply number", "reset number"}), g_events);
+}
+
+TEST(PropertySheet, TabsThatDoNotFitWrapIntoRowsAndTheChosenRowMovesNextToThePage)
+{
+    std::vector<std::unique_ptr<NumberPage>> pages;
+    CPropertySheet sheet("Many");
+    for (int i = 0; i < 7; i++) {
+        pages.push_back(std::make_unique<NumberPage>());
+        sheet.AddPage(pages.back().get());
+    }
+    uitest::WhenWindowShows("Many", [&](HWND hSheet) {
+        auto rowOf = [&](int index) { return Tabs(hSheet)->property("tabRects").toList().at(index).toRect().top(); };
+        int lowest = 0;
+        for (int i = 0; i < 7; i++)
+            lowest = std::max(lowest, rowOf(i));
+        ASSERT_GT(lowest, 0); // more than one row
+        EXPECT_EQ(lowest, rowOf(0)); // the first tab is chosen: its row is next to the page
+        EXPECT_NE(lowest, rowOf(6));
+        ClickTab(hSheet, 6);
+        EXPECT_EQ(6, sheet.GetActiveIndex());
+        EXPECT_EQ(lowest, rowOf(6));
+        EXPECT_NE(lowest, rowOf(0));
+        uitest::SaveScreenshot(hSheet, "property_sheet_rows");
+        Click(GetDlgItem(hSheet, IDCANCEL));
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
 }
 
 TEST(PropertySheet, WizardWalksWithBackNextAndFinish)
