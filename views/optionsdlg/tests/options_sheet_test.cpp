@@ -321,6 +321,17 @@ TEST(OptionsSheetTest, ShownValuesAreRoundedAsThePagesHoldThemAndGoBackSo)
     EXPECT_DOUBLE_EQ(72.5, values.dTMFuzMatchAccept);
 }
 
+TEST(OptionsSheetTest, WithoutWordItsCheckerIsStoredOffEvenWhenTheSpellingPageIsNeverOpened)
+{
+    CMessageBoxCapture capture;
+    COptionsValues values;
+    values.bWordSpelling = 0;
+    values.bSpellUseMSWord = 1;
+    uitest::WhenWindowShows("Options", [&](HWND hSheet) { Press(hSheet, IDOK); });
+    ASSERT_TRUE(RunOptionsSheet(values));
+    EXPECT_EQ(0, values.bSpellUseMSWord);
+}
+
 TEST(OptionsSheetTest, SpellingLanguagesOfferedOnlyWithBothLexiconsAndTheChoiceSetsTheEngineList)
 {
     CMessageBoxCapture capture;
