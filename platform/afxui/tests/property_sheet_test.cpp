@@ -7,6 +7,7 @@
 #include "afx/msgbox_capture.h"
 #include "afxui/propsheet.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QVariant>
 #include <QTest>
@@ -211,6 +212,37 @@ TEST(PropertySheet, CancelResetsOnlyMadePagesAndApplyTakesValuesWithoutClosing)
     EXPECT_EQ(IDCANCEL, sheet.DoModal());
     EXPECT_EQ(9, number.m_nNumber);
     EXPECT_EQ((std::vector<std::string>{"apply number", "reset number"}), g_events);
+}
+
+TEST(PropertySheet, TabRunsFromThePageToTheButtonsAndBackAndCtrlTabChoosesTheNextPage)
+{
+    NumberPage number;
+    FlagPage flag;
+    CPropertySheet sheet("Keys");
+    sheet.AddPage(&number);
+    sheet.AddPage(&flag);
+    uitest::WhenWindowShows("Keys", [&](HWND hSheet) {
+        auto press = [](int key, Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(QApplication::focusWidget(), (Qt::Key)key, modifiers);
+            uitest::ProcessEvents();
+        };
+        const HWND edit = ::GetDlgItem(number.m_hWnd, IDC_PAGE_NUMBER);
+        ::SetFocus(edit);
+        press(Qt::Key_Tab, Qt::NoModifier);
+        EXPECT_EQ(GetDlgItem(hSheet, IDOK), ::GetFocus());
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(edit, ::GetFocus());
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(GetDlgItem(hSheet, IDCANCEL), ::GetFocus()); // Apply is off: Cancel is the last
+        press(Qt::Key_Tab, Qt::NoModifier);
+        EXPECT_EQ(edit, ::GetFocus());
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(1, sheet.GetActiveIndex());
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(0, sheet.GetActiveIndex());
+        Click(GetDlgItem(hSheet, IDCANCEL));
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
 }
 
 TEST(PropertySheet, TabsThatDoNotFitWrapIntoRowsAndTheChosenRowMovesNextToThePage)

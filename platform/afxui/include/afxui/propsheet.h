@@ -83,6 +83,7 @@ protected:
     // Hooks of OnApply and OnReset; they do not end anything.
     void OnOK() override;
     void OnCancel() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // Enter and Escape in a page are the sheet's.
     afx_msg void OnSheetOK();
@@ -137,6 +138,10 @@ public:
     // IDOK, IDCANCEL; ID_WIZFINISH for a finished wizard; -1 when the sheet
     // could not be made.
     virtual int DoModal();
+
+    // Keys that cross between the shown page and the sheet's buttons, and
+    // the keys that choose another page; TRUE when the key was taken.
+    BOOL PreTranslateSheetKey(MSG* pMsg);
 
     // A page reports its changed state.
     void PageModified(CPropertyPage* pPage, BOOL bChanged);

@@ -99,6 +99,13 @@ void CPropertyPage::OnCancel()
     m_bModified = FALSE;
 }
 
+BOOL CPropertyPage::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_pSheet != NULL && m_pSheet->PreTranslateSheetKey(pMsg))
+        return TRUE;
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
 void CPropertyPage::OnSheetOK()
 {
     if (m_pSheet != NULL && m_pSheet->m_hWnd != NULL)

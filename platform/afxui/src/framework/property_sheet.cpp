@@ -642,8 +642,57 @@ void CPropertySheet::OnWizardFinish()
     EndDialog(ID_WIZFINISH);
 }
 
+namespace {
+
+// The child of parent that holds hWnd (a control, for a focus inside it).
+HWND ChildHolding(HWND parent, HWND hWnd)
+{
+    while (hWnd != NULL && ::GetParent(hWnd) != parent)
+        hWnd = ::GetParent(hWnd);
+    return hWnd;
+}
+
+} // namespace
+
+BOOL CPropertySheet::PreTranslateSheetKey(MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN || m_hWnd == NULL)
+        return FALSE;
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    const int count = GetPageCount();
+    if (!IsWizard() && ctrl && count > 0 &&
+        (pMsg->wParam == VK_TAB || pMsg->wParam == VK_NEXT || pMsg->wParam == VK_PRIOR)) {
+        const bool back = pMsg->wParam == VK_PRIOR || (pMsg->wParam == VK_TAB && shift);
+        SetActivePage((m_nCurPage + (back ? count - 1 : 1)) % count);
+        return TRUE;
+    }
+    CPropertyPage* page = GetPage(m_nCurPage);
+    if (pMsg->wParam != VK_TAB || ctrl || page == NULL || page->m_hWnd == NULL)
+        return FALSE;
+    // Tab runs through the page's controls, then the sheet's buttons.
+    const HWND focus = ::GetFocus();
+    const HWND pageFirst = ::GetNextDlgTabItem(page->m_hWnd, NULL, FALSE);
+    const HWND pageLast = ::GetNextDlgTabItem(page->m_hWnd, NULL, TRUE);
+    const HWND sheetFirst = ::GetNextDlgTabItem(m_hWnd, NULL, FALSE);
+    const HWND sheetLast = ::GetNextDlgTabItem(m_hWnd, NULL, TRUE);
+    HWND to = NULL;
+    if (HWND inPage = ChildHolding(page->m_hWnd, focus); inPage != NULL)
+        to = inPage == (shift ? pageFirst : pageLast) ? (shift ? sheetLast : sheetFirst) : NULL;
+    else if (HWND inSheet = ChildHolding(m_hWnd, focus); inSheet != NULL)
+        to = inSheet == (shift ? sheetFirst : sheetLast) ? (shift ? pageLast : pageFirst) : NULL;
+    if (to == NULL)
+        return FALSE;
+    ::SetFocus(to);
+    if (::SendMessageA(to, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        ::SendMessageA(to, EM_SETSEL, 0, -1);
+    return TRUE;
+}
+
 BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
 {
+    if (PreTranslateSheetKey(pMsg))
+        return TRUE;
     if (CWnd::PreTranslateMessage(pMsg))
         return TRUE;
     return PreTranslateInput(pMsg);
