@@ -315,7 +315,7 @@ TEST(PropertySheet, WizardWalksWithBackNextAndFinish)
         EXPECT_EQ(2, sheet.GetActiveIndex());
         Type(::GetDlgItem(last.m_hWnd, IDC_PAGE_NOTE), "done");
         uitest::SaveScreenshot(hSheet, "property_sheet_wizard");
-        Click(GetDlgItem(hSheet, ID_WIZFINISH));
+        sheet.PressButton(PSBTN_FINISH); // once this message is done, as if the user pressed it
     });
     ASSERT_EQ(ID_WIZFINISH, sheet.DoModal());
     EXPECT_EQ(2, number.m_nNumber);
