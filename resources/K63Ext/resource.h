@@ -11,3 +11,6 @@
 
 // The editor's shared dialogs.
 #include "dialogs_editor.h"
+
+// The options sheet, word count and the small dialogs of the editor.
+#include "editor_options.h"

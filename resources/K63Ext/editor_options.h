@@ -1,0 +1,105 @@
+// Ids of the editor's options sheet, its word-count dialog and its small
+// dialogs (hit number, sub-document choice, segment comment).
+#pragma once
+
+// The options sheet and its nine pages.
+#define IDS_OPTIONS_CAPTION 620
+#define IDD_OPT_FORMAT_PAINT 103
+#define IDD_OPT_TM 104
+#define IDD_OPT_SPELL 155
+#define IDD_OPT_UNDO 159
+#define IDD_OPT_AUTOMATION 162
+#define IDD_OPT_AUTOPROPAGATE 163
+#define IDD_OPT_CONCORDANCE 168
+#define IDD_OPT_EDITOR 177
+#define IDD_OPT_MT 178
+
+// Format paint.
+#define IDC_OPT_ENTER_CONF_FP 5008
+#define IDC_OPT_NEXT_FP_REQ 1018
+#define IDC_OPT_DBLCLK_PAINT 1019
+#define IDC_OPT_DBLCLK_PUNCT 1020
+#define IDC_OPT_GROUP_XBARS 1021
+// Translation memory.
+#define IDC_OPT_TM_MIN_MATCH 1012
+#define IDC_OPT_TM_NUM_HITS 1013
+#define IDC_OPT_TM_MIN_SPIN 1073
+#define IDC_OPT_TM_HITS_SPIN 1074
+#define IDC_OPT_USE_AUTOMATCH 1089
+#define IDC_OPT_AM_DATETIME 1090
+#define IDC_OPT_AM_NUMERIC 1091
+#define IDC_OPT_AM_ACRONYM 1092
+// Machine translation.
+#define IDC_OPT_MT_CONFIGURE 1093
+#define IDC_OPT_MT_PENALTY 1095
+#define IDC_OPT_MT_PENALTY_SPIN 1096
+#define IDC_OPT_MT_IN_LOOKUP 1098
+#define IDC_OPT_MT_IN_APPLY 1099
+// Undo.
+#define IDC_OPT_UNDO_MAX 1032
+#define IDC_OPT_UNDO_CURRENT 1033
+// Spelling.
+#define IDC_OPT_SPELL_IGNORE_UNTRAN 1029
+#define IDC_OPT_SPELL_LANGUAGE 1030
+#define IDC_OPT_SPELL_USE_WORD 1031
+// Auto-propagate.
+#define IDC_OPT_AUTOPROP_ENABLE 1038
+#define IDC_OPT_AUTOPROP_NEXT 1039
+#define IDC_OPT_AUTOPROP_FIRST 1040
+#define IDC_OPT_AUTOPROP_MIN_LABEL 1052
+#define IDC_OPT_AUTOPROP_MIN 1053
+#define IDC_OPT_AUTOPROP_MIN_SPIN 1071
+#define IDC_OPT_AUTOPROP_GROUP 1075
+// Automation.
+#define IDC_OPT_AUTOSAVE 1044
+#define IDC_OPT_AUTOSAVE_MINUTES 1045
+#define IDC_OPT_AUTOSAVE_SPIN 1046
+#define IDC_OPT_AUTOLOOKUP 1047
+#define IDC_OPT_AUTOLOOKUP_MS 1048
+#define IDC_OPT_AUTOLOOKUP_SPIN 1049
+#define IDC_OPT_AUTOUPDATE 1050
+#define IDC_OPT_AUTOAPPLY 1051
+// Concordance.
+#define IDC_OPT_CONC_MIN 1065
+#define IDC_OPT_CONC_HITS 1066
+#define IDC_OPT_CONC_MIN_SPIN 1067
+#define IDC_OPT_CONC_HITS_SPIN 1068
+// Editor.
+#define IDC_OPT_JOIN_NEXT 1028
+#define IDC_OPT_JOIN_PREVIOUS 1029
+#define IDC_OPT_JOIN_SPACE 1035
+#define IDS_JOIN_SPACE_ALWAYS 62101
+#define IDS_JOIN_SPACE_NEVER 62102
+#define IDS_JOIN_SPACE_AUTO 62103
+
+// The spelling languages' names.
+#define IDS_SPELL_AM 650
+#define IDS_SPELL_BR 651
+#define IDS_SPELL_DA 652
+#define IDS_SPELL_DU 653
+#define IDS_SPELL_FI 654
+#define IDS_SPELL_FR 655
+#define IDS_SPELL_GE 656
+#define IDS_SPELL_IT 657
+#define IDS_SPELL_NB 658
+#define IDS_SPELL_PB 659
+#define IDS_SPELL_SP 660
+#define IDS_SPELL_SW 661
+#define IDS_SPELL_PO 694
+
+// Word count.
+#define IDD_WORD_COUNT 507
+#define IDC_WC_UNTRANSLATED 5025
+#define IDC_WC_FUZZY 5026
+#define IDC_WC_100 5027
+#define IDC_WC_TRANSLATED 5028
+#define IDC_WC_TOTAL 5029
+#define IDS_WC_TOTAL 645
+
+// Small dialogs.
+#define IDD_APPLY_OPTION 158
+#define IDC_APPLY_OPTION_NUMBER 1031
+#define IDD_SELECT_SUBDOC 176
+#define IDC_SUBDOC_LIST 1089
+#define IDD_SEG_COMMENT 179
+#define IDC_SEG_COMMENT 1099
