@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CTranView, CSourceView)
     ON_WM_RBUTTONUP()
     ON_WM_RBUTTONDBLCLK()
     ON_WM_TIMER()
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOvrIndicator)
 END_MESSAGE_MAP()
 
 namespace {

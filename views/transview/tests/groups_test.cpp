@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 class CTypedView : public CSourceView {
@@ -122,6 +125,50 @@ TEST(TranViewColours, NumberCellsShowWhereEachTranslationCameFrom)
         f.m_pTran->GetSegNumColour(c.seg, &colour, &score, 0);
         EXPECT_EQ(c.want, colour);
     }
+}
+
+TEST(TranViewMouse, ADoubleClickBringsTheSameSegmentIntoTheSourceViewAndTheRightButtonMovesNothing)
+{
+    TranViewFixture f(260, 200);
+    std::vector<POSITION> items;
+    for (int n = 1; n <= 40; n++) {
+        f.Add(n, u"Source", false);
+        items.push_back(f.Add(n, u"Translation", true));
+    }
+    f.m_doc->m_SegDataArr.SetSize(41);
+    f.Open();
+    f.m_pTran->DisplaySegment(30);
+    f.Paint();
+    ASSERT_EQ(1, f.m_pSource->GetScrollPos(SB_VERT)); // not scrolling together
+    const CPoint pt = f.m_pTran->GetTextPos(items[29], 3, 0);
+    const LPARAM at = MAKELPARAM(pt.x, pt.y + 4);
+    f.m_pTran->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    f.m_pTran->SendMessage(WM_LBUTTONUP, 0, at);
+    ASSERT_EQ(items[29], f.m_pTran->m_posCaret);
+    f.m_pTran->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    f.m_pTran->SendMessage(WM_LBUTTONUP, 0, at);
+    f.Paint();
+    EXPECT_LE(f.m_pSource->m_nFirstDrawn, 30);
+    EXPECT_GE(f.m_pSource->m_nLastDrawn, 30);
+
+    const int offset = f.m_pTran->m_nCaretOffset;
+    const CPoint other = f.m_pTran->GetTextPos(items[31], 1, 0);
+    for (UINT message : {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK})
+        f.m_pTran->SendMessage(message, MK_RBUTTON, MAKELPARAM(other.x, other.y + 4));
+    EXPECT_EQ(items[29], f.m_pTran->m_posCaret);
+    EXPECT_EQ(offset, f.m_pTran->m_nCaretOffset);
+}
+
+TEST(TranViewFont, WithoutATranslationFontTheSourceFaceIsShownInTheTranslationCharacterSet)
+{
+    TranViewFixture f(260, 200);
+    f.m_doc->m_lfTran = LOGFONTA{};
+    f.m_doc->m_strTargetLang = "HE";
+    f.m_doc->m_nTargetCP = 1255;
+    const LOGFONTA& font = f.m_pTran->GetLogFont();
+    EXPECT_STREQ("Liberation Sans", font.lfFaceName);
+    EXPECT_EQ(HEBREW_CHARSET, font.lfCharSet);
+    EXPECT_EQ(0, f.m_doc->m_lfSource.lfCharSet); // the source font itself is untouched
 }
 
 TEST(TranViewScreens, SourceAndTranslationSideBySideMidTranslation)

@@ -198,4 +198,23 @@ TEST_F(AutoLookupTest, ADelayedLookupRunsWhenItsTimerFiresAndNotWithASelection)
     EXPECT_EQ(std::vector<long>{2}, doc.m_looked);
 }
 
+TEST_F(AutoLookupTest, ConfirmingWithMemoryUpdateStoresTheSegmentPair)
+{
+    CLookupDoc& doc = *m_f->m_doc;
+    doc.m_bAutoTMUpdate = 1;
+    m_f->PlaceCaret(twoB, 17);
+    m_f->Type("!");
+    m_f->Char(13);
+    ASSERT_TRUE(m_f->Record(2).m_nFlags & SD_ACCEPTED);
+    ASSERT_EQ(1, doc.LookupTMSegment(2));
+    EXPECT_EQ(100.0, doc.m_TMHitArr[1].m_dScore);
+    std::u16string best;
+    for (POSITION pos = doc.m_TMHitList.GetHeadPosition(); pos != NULL;) {
+        const CSegment& item = doc.m_TMHitList.GetNext(pos);
+        if (item.m_nSegNum == 1 && IsVisibleText(item.m_dwFlags))
+            best += U16(item.m_strText);
+    }
+    EXPECT_EQ(u"Der Drucker hat keine Tinte.!", best);
+}
+
 } // namespace

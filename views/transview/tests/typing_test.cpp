@@ -34,6 +34,21 @@ struct Doc {
 
 using Place = std::pair<POSITION, int>;
 
+// The "OVR" status pane as the frame asks the view about it.
+class CPaneState : public CCmdUI {
+public:
+    BOOL m_bEnabled = -1;
+    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
+};
+
+BOOL OvrPaneEnabled(CTranView* v)
+{
+    CPaneState state;
+    state.m_nID = ID_INDICATOR_OVR;
+    state.DoUpdate(v, FALSE);
+    return state.m_bEnabled;
+}
+
 TEST(TranViewTyping, AScriptedSessionEditsConfirmsAndRefusesAsATranslatorExpects)
 {
     Doc d;
@@ -98,8 +113,10 @@ TEST(TranViewTyping, AScriptedSessionEditsConfirmsAndRefusesAsATranslatorExpects
 
     // Overtype replaces; at the end of an item it goes on in the segment's
     // next non-empty text.
+    EXPECT_FALSE(OvrPaneEnabled(d.v()));
     d.f.Key(VK_INSERT);
     EXPECT_TRUE(d.v()->IsOvertype());
+    EXPECT_TRUE(OvrPaneEnabled(d.v()));
     d.f.Type("Fi");
     EXPECT_EQ(u"Fide", d.f.TranText(4));
     EXPECT_FALSE(d.f.Record(4).m_nFlags & SD_ACCEPTED); // an edit un-confirms
@@ -108,6 +125,7 @@ TEST(TranViewTyping, AScriptedSessionEditsConfirmsAndRefusesAsATranslatorExpects
     EXPECT_EQ(u"ZweXnge", d.f.TranText(2));
     d.f.Key(VK_INSERT);
     EXPECT_FALSE(d.v()->IsOvertype());
+    EXPECT_FALSE(OvrPaneEnabled(d.v()));
 }
 
 TEST(TranViewTyping, EachCommandIsOneUndoStepAndATypedRunIsOne)
@@ -156,6 +174,33 @@ TEST(TranViewTyping, ShiftControlSpaceTypesANoBreakSpaceOnce)
     d.f.PlaceCaret(d.ende, 4);
     d.f.Key(VK_SPACE, true, true);
     EXPECT_EQ(u"Ende\u00A0", d.f.TranText(4));
+}
+
+TEST(TranViewTyping, ConfirmingMarksASegmentWhoseFormattingDiffersFromItsSource)
+{
+    TranViewFixture f(300, 160);
+    // Segment 1's source has tags around a word that its translation lacks.
+    f.Add(1, u"Tagged ", false);
+    CSegment tag;
+    tag.m_nSegNum = 1;
+    tag.m_nTagId = 7;
+    tag.m_strText = CUString("<x>");
+    f.m_doc->m_SourceSegList.AddTail(tag);
+    f.Add(1, u"words.", false);
+    tag.m_dwFlags = SEG_CLOSING;
+    tag.m_strText = CUString("</x>");
+    f.m_doc->m_SourceSegList.AddTail(tag);
+    f.Add(2, u"Plain.", false);
+    POSITION tagged = f.Add(1, u"Markiert.", true);
+    POSITION plain = f.Add(2, u"Schlicht.", true);
+    f.m_doc->m_SegDataArr.SetSize(3);
+    f.Open();
+    f.PlaceCaret(tagged, 0);
+    f.Char(13);
+    EXPECT_EQ(SD_ACCEPTED | SD_FMTPAINT | SD_FMTPAINTSEEN, f.Record(1).m_nFlags);
+    f.PlaceCaret(plain, 0);
+    f.Char(13);
+    EXPECT_EQ(SD_ACCEPTED, f.Record(2).m_nFlags);
 }
 
 TEST(TranViewTyping, ControlBackspaceAndControlDeleteRemoveAWord)
