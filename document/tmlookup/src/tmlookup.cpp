@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "afx/exceptions.h"
 #include "document/tmclient.h"
 #include "document/tmmatch.h"
 #include "textcore/delimsets.h"
@@ -54,14 +55,24 @@ int CK63SubstDoc::LookupTMSegment(long nSeg)
 
     CTMMatch match(this);
     CSegTok tok(&m_SourceSegList, g_szSeps, g_szPunct, m_nSourceCP, m_strSourceLang, posSource);
-    int languagesFound = 0;
-    IK63TMObj* pTM = m_pTMObj;
-    if (pTM != NULL && pTM->IsOpen() && !pTM->IsEmpty()) {
-        CString message;
-        languagesFound = DoesTMSupportCurrentLangs(0, message);
+    int found = 0;
+    try {
+        int languagesFound = 0;
+        IK63TMObj* pTM = m_pTMObj;
+        if (pTM != NULL && pTM->IsOpen() && !pTM->IsEmpty()) {
+            CString message;
+            languagesFound = DoesTMSupportCurrentLangs(0, message);
+        }
+        found = match.FindClosestMatches((int)nSeg, m_SourceSegList, posSource, &tok, m_dDefAccept, 0,
+                                         languagesFound, 1);
+    } catch (CException* e) {
+        // A memory that fails mid-search leaves the segment without hits;
+        // the lookup runs as the caret moves and says nothing.
+        e->Delete();
+        found = 0;
     }
     int result = 0;
-    if (match.FindClosestMatches((int)nSeg, m_SourceSegList, posSource, &tok, m_dDefAccept, 0, languagesFound, 1)) {
+    if (found) {
         int nHit = 1;
         for (POSITION rec = match.m_ClosestMatches.GetHeadPosition(); rec != NULL; ++nHit) {
             const POSITION here = rec;

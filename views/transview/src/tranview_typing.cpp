@@ -5,6 +5,7 @@
 #include "views/tranview.h"
 
 #include "document/k63substdoc.h"
+#include "afx/exceptions.h"
 #include "document/tmclient.h"
 #include "document/updatedata.h"
 #include "textcore/segflags.h"
@@ -35,6 +36,20 @@ bool ControlDown()
 bool ShiftDown()
 {
     return (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
+// The document's active memory: the ODBC one when the document uses it.
+bool IsMemoryOpen(CK63SubstDoc& doc)
+{
+    try {
+        if (doc.m_bODBC)
+            return doc.m_pTMOObj != NULL && doc.m_pTMOObj->IsOpen();
+        return doc.m_pTMObj != NULL && doc.m_pTMObj->IsOpen();
+    } catch (CException* e) {
+        // A memory that cannot answer takes no update.
+        e->Delete();
+        return false;
+    }
 }
 
 // The wide characters of bytes, or none when they do not convert whole.
@@ -497,7 +512,7 @@ void CTranView::ConfirmAndMoveOn()
         BOOL propagated = FALSE;
         if (changed && pDoc->m_bAutoPropogate)
             propagated = pDoc->AutoPropogate(nSeg, 0);
-        if (changed && pDoc->m_bAutoTMUpdate && pDoc->m_pTMObj != NULL && pDoc->m_pTMObj->IsOpen())
+        if (changed && pDoc->m_bAutoTMUpdate && IsMemoryOpen(*pDoc))
             pDoc->AddToTransMem(nSeg, posSource, m_posCaret, 1, 0);
         pDoc->SetModifiedFlag(TRUE);
         if (!propagated) {

@@ -198,6 +198,48 @@ TEST_F(AutoLookupTest, ADelayedLookupRunsWhenItsTimerFiresAndNotWithASelection)
     EXPECT_EQ(std::vector<long>{2}, doc.m_looked);
 }
 
+// A memory that fails every call, as a server that went away does.
+class CBrokenMemory : public IDispatch {
+public:
+    STDMETHODIMP QueryInterface(REFIID, void** ppv) override
+    {
+        *ppv = this;
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override
+    {
+        *n = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return DISP_E_EXCEPTION;
+    }
+};
+
+TEST_F(AutoLookupTest, AFailingMemoryNeitherBreaksTheCaretNorLeavesStaleHits)
+{
+    CLookupDoc& doc = *m_f->m_doc;
+    m_f->PlaceCaret(two, 0);
+    ASSERT_FALSE(doc.m_TMHitList.IsEmpty());
+    m_f->Record(3).m_dScore = 0.0;
+    CBrokenMemory broken;
+    LPDISPATCH server = doc.m_pTMObj->DetachDispatch();
+    doc.m_pTMObj->AttachDispatch(&broken, FALSE);
+    m_f->PlaceCaret(three, 2);
+    EXPECT_EQ(three, m_f->m_pTran->m_posCaret);
+    EXPECT_EQ((std::vector<long>{2, 3}), doc.m_looked);
+    EXPECT_TRUE(doc.m_TMHitList.IsEmpty());
+    EXPECT_EQ(0, doc.m_TMHitArr.GetUpperBound());
+    EXPECT_EQ(1, doc.m_nGlossaryLookups);
+    doc.m_pTMObj->DetachDispatch();
+    doc.m_pTMObj->AttachDispatch(server, TRUE);
+}
+
 TEST_F(AutoLookupTest, ConfirmingWithMemoryUpdateStoresTheSegmentPair)
 {
     CLookupDoc& doc = *m_f->m_doc;
