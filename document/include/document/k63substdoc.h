@@ -257,9 +257,9 @@ public:
     CArray<CTMSegData, CTMSegData&> m_TMHitArr;
     // The lookup of one segment in the open memory and the document's own
     // segments: the hit list and records hold the closest matches, best
-    // first, and the segment becomes the last lookup's. 1 when there was a
-    // hit; 0 without one, and 0 with nothing changed when the segment has no
-    // translation or source items.
+    // first, and the segment becomes the last lookup's; the memory pane is
+    // told (hint 0x40). 1 when there was a hit; 0 without one, and 0 with
+    // nothing changed when the segment has no translation or source items.
     int LookupTMSegment(long nSeg);
 
     BOOL InsertIntoTranslation(CList<CSegment, CSegment&>& items, CArray<CTMSegData, CTMSegData&>& hits,

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The memory pane's view-type bit in update hints.
+constexpr LPARAM HINT_MEMORY_PANE = 0x40;
+
 POSITION FirstItemOfSegment(CUndoSegList& list, long nSeg)
 {
     for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
@@ -92,5 +95,7 @@ int CK63SubstDoc::LookupTMSegment(long nSeg)
     SetPasteOptionMenu(m_TMHitArr.GetUpperBound());
     SetGlosPasteOptionMenu(0);
     EnableMTOptionMenu(FALSE);
+    // The memory pane shows the new hits.
+    UpdateAllViews(NULL, HINT_MEMORY_PANE, NULL);
     return result;
 }

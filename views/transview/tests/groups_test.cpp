@@ -5,6 +5,11 @@
 
 #include "views/appcolours.h"
 
+#include "ui_environment.h"
+
+#include <QImage>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -169,6 +174,21 @@ TEST(TranViewFont, WithoutATranslationFontTheSourceFaceIsShownInTheTranslationCh
     EXPECT_STREQ("Liberation Sans", font.lfFaceName);
     EXPECT_EQ(HEBREW_CHARSET, font.lfCharSet);
     EXPECT_EQ(0, f.m_doc->m_lfSource.lfCharSet); // the source font itself is untouched
+}
+
+TEST(TranViewPaint, WithNothingLoadedTheViewShowsTheWorkspaceColourAndNoScrollRange)
+{
+    TranViewFixture f(200, 120);
+    f.m_pFrame->ShowWindow(SW_SHOW);
+    f.m_pTran->Invalidate(TRUE);
+    f.Paint();
+    int low = -1, high = -1;
+    f.m_pTran->GetScrollRange(SB_VERT, &low, &high);
+    EXPECT_EQ(0, low);
+    EXPECT_EQ(0, high);
+    const QImage shot = uitest::Widget(f.m_pTran->m_hWnd)->grab().toImage();
+    const COLORREF workspace = ::GetSysColor(COLOR_APPWORKSPACE);
+    EXPECT_EQ(qRgb(GetRValue(workspace), GetGValue(workspace), GetBValue(workspace)), shot.pixel(60, 60));
 }
 
 TEST(TranViewScreens, SourceAndTranslationSideBySideMidTranslation)

@@ -108,8 +108,11 @@ protected:
 TEST_F(AutoLookupTest, EnteringASegmentFillsTheHitsBestFirstOncePerArrival)
 {
     CLookupDoc& doc = *m_f->m_doc;
+    CMemoryPaneProbe* pane = new CMemoryPaneProbe;
+    doc.AddView(pane);
     m_f->PlaceCaret(two, 0);
     ASSERT_EQ(std::vector<long>{2}, doc.m_looked);
+    EXPECT_EQ(std::vector<LPARAM>{0x40}, pane->m_hints); // the pane shows the new hits
     EXPECT_EQ(2, doc.m_nTMHitSeg);
     const std::vector<double> scores = HitScores();
     ASSERT_GE(scores.size(), 3u); // the three printer sentences, not the other one
@@ -135,8 +138,7 @@ TEST_F(AutoLookupTest, EnteringASegmentFillsTheHitsBestFirstOncePerArrival)
 
     // A segment with a 100% translation is not looked up; leaving the
     // segment empties the hits and tells the memory pane.
-    CMemoryPaneProbe* pane = new CMemoryPaneProbe;
-    doc.AddView(pane);
+    pane->m_hints.clear();
     m_f->PlaceCaret(three, 0);
     EXPECT_EQ(std::vector<long>{2}, doc.m_looked);
     EXPECT_EQ(-1, doc.m_nTMHitSeg);
