@@ -10,6 +10,7 @@
 #include "document/updatedata.h"
 #include "textcore/segflags.h"
 #include "textcore/zefconv.h"
+#include "win/codepage.h"
 
 #include <algorithm>
 #include <vector>
@@ -50,6 +51,21 @@ bool IsMemoryOpen(CK63SubstDoc& doc)
         e->Delete();
         return false;
     }
+}
+
+// Whether UTF-8 bytes that do not convert are the start of a character
+// whose other bytes are still to come.
+bool IsIncompleteUtf8(const char* bytes, int n)
+{
+    const unsigned char lead = (unsigned char)bytes[0];
+    const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || n >= length)
+        return false;
+    for (int i = 1; i < n; i++)
+        if (((unsigned char)bytes[i] & 0xC0) != 0x80)
+            return false;
+    return true;
 }
 
 // The wide characters of bytes, or none when they do not convert whole.
@@ -238,7 +254,8 @@ void CTranView::TypePendingBytes(UINT nFlags)
             // Bytes that cannot begin a character would hold back every
             // key typed after them: they go once no character can be
             // waiting to complete.
-            if (n < MAX_CHAR_BYTES)
+            const bool utf8 = (codePage == 0 ? GetACP() : codePage) == CP_UTF8;
+            if (utf8 ? IsIncompleteUtf8(bytes, n) : n < MAX_CHAR_BYTES)
                 return;
             m_strPendingInput = bytes.Mid(1);
             continue;

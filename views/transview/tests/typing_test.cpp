@@ -236,7 +236,9 @@ TEST(TranViewTyping, AStrayByteNeverHoldsBackOrLosesTheKeysTypedAfterIt)
 {
     Doc d;
     d.f.PlaceCaret(d.ende, 4);
-    d.f.Type("\x80" "abc");
+    d.f.Type("\x80" "a");
+    EXPECT_EQ(u"Endea", d.f.TranText(4)); // typed at once, not held back
+    d.f.Type("bc");
     EXPECT_EQ(u"Endeabc", d.f.TranText(4));
     d.f.Type("\xE7\xBF" "d\xE7\xBF\xBB");
     EXPECT_EQ(u"Endeabcd\u7FFB", d.f.TranText(4));
