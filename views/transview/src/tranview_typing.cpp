@@ -588,6 +588,15 @@ void CTranView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         SetCodePage();
         DeleteForward(nRepCnt);
         return;
+    case VK_BACK:
+        CView::OnKeyDown(nChar, nRepCnt, nFlags);
+        // Displays differ in the character they give Ctrl+Backspace; the
+        // key types the word deletion itself.
+        if (ControlDown()) {
+            OnUChar(0x7F, nRepCnt, nFlags);
+            m_bCharProduced = TRUE;
+        }
+        return;
     default:
         CView::OnKeyDown(nChar, nRepCnt, nFlags);
         return;

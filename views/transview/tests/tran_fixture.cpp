@@ -133,7 +133,7 @@ void TranViewFixture::Key(UINT vk, bool ctrl, bool shift, UINT repeat)
     if (shift)
         mods |= Qt::ShiftModifier;
     QWidget* widget = uitest::Widget(m_pTran->m_hWnd);
-    const QString text = vk == VK_SPACE ? QString(" ") : vk == VK_BACK ? QString(QChar(ctrl ? 0x7F : 8)) : QString();
+    const QString text = vk == VK_SPACE ? QString(" ") : vk == VK_BACK ? QString(QChar(8)) : QString();
     QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
