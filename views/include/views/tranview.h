@@ -37,6 +37,9 @@ public:
     virtual long GetMaxSegments();
     virtual void SetTextLockColour(CDC* pDC, long nSeg);
     virtual void OnLRButtonDblClk(UINT nFlags, CPoint point);
+    // The printing code's side of a pane: 1 for the translation view itself,
+    // 0 for the views derived from it.
+    virtual int GetPrintSide();
     // 1 when there is the caret and its segment is not locked.
     virtual int CanEditCurrent();
     // Without a selection, CanEditCurrent; with one, 1 when no segment

@@ -186,6 +186,11 @@ void CTranView::SetTextLockColour(CDC* pDC, long nSeg)
     pDC->SetTextColor(::GetSysColor(locked ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
 }
 
+int CTranView::GetPrintSide()
+{
+    return GetRuntimeClass() == RUNTIME_CLASS(CTranView) ? 1 : 0;
+}
+
 void CTranView::OnUpdateOvrIndicator(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_bOvertype);

@@ -8,6 +8,8 @@
 #include "document/tmsegdata.h"
 #include "views/appcolours.h"
 
+#include "ui_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -188,6 +190,16 @@ TEST_F(AutoLookupTest, ADelayedLookupRunsWhenItsTimerFiresAndNotWithASelection)
     EXPECT_EQ(std::vector<long>{2}, doc.m_looked);
     EXPECT_EQ(0u, m_f->m_pTran->GetLookupTimer());
 
+    // The view's own timer runs it too, once, for the segment entered last.
+    m_f->PlaceCaret(one, 0);
+    doc.m_nAutoTMLookupDelay = 20;
+    m_f->PlaceCaret(two, 0);
+    for (int waited = 0; doc.m_looked.size() < 2 && waited < 5000; waited += 20)
+        uitest::ProcessEvents(20);
+    EXPECT_EQ((std::vector<long>{2, 2}), doc.m_looked);
+    uitest::ProcessEvents(60);
+    EXPECT_EQ(2u, doc.m_looked.size());
+
     // With a selection no lookup starts.
     doc.m_nAutoTMLookupDelay = 0;
     CTranView* v = m_f->m_pTran;
@@ -197,7 +209,7 @@ TEST_F(AutoLookupTest, ADelayedLookupRunsWhenItsTimerFiresAndNotWithASelection)
     v->m_nSelEnd = 3;
     m_f->Record(3).m_dScore = 0.0;
     m_f->PlaceCaret(three, 3);
-    EXPECT_EQ(std::vector<long>{2}, doc.m_looked);
+    EXPECT_EQ((std::vector<long>{2, 2}), doc.m_looked);
 }
 
 // A memory that fails every call, as a server that went away does.
