@@ -176,7 +176,7 @@ TEST(TranViewTyping, ShiftControlSpaceTypesANoBreakSpaceOnce)
     EXPECT_EQ(u"Ende\u00A0", d.f.TranText(4));
 }
 
-TEST(TranViewTyping, ConfirmingMarksASegmentWhoseFormattingDiffersFromItsSource)
+TEST(TranViewTyping, FormatPaintBitsFollowConfirmingAndTypingIntoAnEmptyItem)
 {
     TranViewFixture f(300, 160);
     // Segment 1's source has tags around a word that its translation lacks.
@@ -191,10 +191,24 @@ TEST(TranViewTyping, ConfirmingMarksASegmentWhoseFormattingDiffersFromItsSource)
     tag.m_strText = CUString("</x>");
     f.m_doc->m_SourceSegList.AddTail(tag);
     f.Add(2, u"Plain.", false);
+    f.Add(3, u"More ", false);
+    tag.m_nSegNum = 3;
+    tag.m_dwFlags = 0;
+    tag.m_strText = CUString("<x>");
+    f.m_doc->m_SourceSegList.AddTail(tag);
+    f.Add(3, u"tags.", false);
+    tag.m_dwFlags = SEG_CLOSING;
+    tag.m_strText = CUString("</x>");
+    f.m_doc->m_SourceSegList.AddTail(tag);
     POSITION tagged = f.Add(1, u"Markiert.", true);
     POSITION plain = f.Add(2, u"Schlicht.", true);
-    f.m_doc->m_SegDataArr.SetSize(3);
+    POSITION empty = f.Add(3, u"", true);
+    f.m_doc->m_SegDataArr.SetSize(4);
     f.Open();
+    // Typing into an empty item asks again what the format painter must do.
+    f.PlaceCaret(empty, 0);
+    f.Type("M");
+    EXPECT_EQ(SD_EDITED | SD_FMTPAINT | SD_FMTPAINTSEEN, f.Record(3).m_nFlags);
     f.PlaceCaret(tagged, 0);
     f.Char(13);
     EXPECT_EQ(SD_ACCEPTED | SD_FMTPAINT | SD_FMTPAINTSEEN, f.Record(1).m_nFlags);
