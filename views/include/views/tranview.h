@@ -93,6 +93,9 @@ private:
     void RunAutoLookup(long nSeg, BOOL bDelayed);
     void ForgetHitsOfOtherSegment(long nSeg);
     BOOL HasSelection() const;
+    // Keeps the caret and the selection ends inside their items' text: an
+    // undo or another view may have shortened it since they were placed.
+    void ClampToText();
     // Converts the pending bytes and types what they give.
     void TypePendingBytes(UINT nFlags);
 

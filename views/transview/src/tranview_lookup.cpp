@@ -7,6 +7,8 @@
 #include "document/k63substdoc.h"
 #include "textcore/segflags.h"
 
+#include <algorithm>
+
 namespace {
 
 // The memory pane's bit in update hints.
@@ -20,8 +22,21 @@ BOOL CTranView::HasSelection() const
         && !(m_posSelStart == m_posSelEnd && m_nSelStart == m_nSelEnd);
 }
 
+void CTranView::ClampToText()
+{
+    CUndoSegList& list = GetSegList();
+    auto clamp = [&](POSITION pos, int& offset) {
+        if (pos != NULL)
+            offset = std::clamp(offset, 0, list.GetAt(pos).m_strText.GetLength());
+    };
+    clamp(m_posCaret, m_nCaretOffset);
+    clamp(m_posSelStart, m_nSelStart);
+    clamp(m_posSelEnd, m_nSelEnd);
+}
+
 void CTranView::OnSetCaret(int bCancelIME)
 {
+    ClampToText();
     CSourceView::OnSetCaret(bCancelIME);
     CK63SubstDoc* pDoc = GetSubstDoc();
     if (pDoc == NULL)

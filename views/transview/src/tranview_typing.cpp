@@ -122,6 +122,7 @@ BOOL CTranView::DeleteSelection(BOOL bForward, BOOL bRedraw)
     }
     CK63SubstDoc* pDoc = GetSubstDoc();
     CUndoSegList& list = GetSegList();
+    ClampToText();
     POSITION from = m_posSelStart, to = m_posSelEnd;
     int nFrom = m_nSelStart, nTo = m_nSelEnd;
     // The two ends in list order.
@@ -282,6 +283,7 @@ void CTranView::OnUChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     CK63SubstDoc* pDoc = GetSubstDoc();
     if (pDoc == NULL)
         return;
+    ClampToText();
     CUndoSegList& list = GetSegList();
     if (nChar == 13 && (!pDoc->m_bFmtPaintMode || !pDoc->m_bEnterConfFP)) {
         ConfirmAndMoveOn();
@@ -444,6 +446,7 @@ void CTranView::DeleteForward(UINT nRepCnt)
 {
     CK63SubstDoc* pDoc = GetSubstDoc();
     CUndoSegList& list = GetSegList();
+    ClampToText();
     for (UINT r = 0; r < std::max(nRepCnt, 1u) && m_posCaret != NULL; r++) {
         if (!CanEditSelection()) {
             ::MessageBeep(0);

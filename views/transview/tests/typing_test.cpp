@@ -149,6 +149,25 @@ TEST(TranViewTyping, EachCommandIsOneUndoStepAndATypedRunIsOne)
     EXPECT_EQ(u"Endeabc", d.f.TranText(4));
 }
 
+TEST(TranViewTyping, TypingAfterAnUndoThatShortenedTheItemEditsAndUndoesWhereTheTextNowEnds)
+{
+    Doc d;
+    CK63SubstDoc& doc = *d.f.m_doc;
+    doc.ClearUndoBuffer();
+    d.f.PlaceCaret(d.ende, 4);
+    d.f.Type("abc");
+    doc.Undo(); // the caret still stands after "Endeabc"
+    ASSERT_EQ(u"Ende", d.f.TranText(4));
+    d.f.Type("x");
+    EXPECT_EQ(u"Endex", d.f.TranText(4));
+    EXPECT_EQ(Place(d.ende, 5), d.Caret());
+    doc.Undo();
+    EXPECT_EQ(u"Ende", d.f.TranText(4));
+    d.f.PlaceCaret(d.ende, 9);
+    d.f.Char(8);
+    EXPECT_EQ(u"End", d.f.TranText(4));
+}
+
 TEST(TranViewTyping, TypingReplacesTheSelectionAndControlCharactersAreRefused)
 {
     Doc d;
