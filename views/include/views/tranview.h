@@ -23,6 +23,8 @@ public:
     LOGFONTA& GetLogFont() override;
     DWORD GetCodePage() override;
     void OnSetCaret(int bCancelIME) override;
+    // The base behaviour, and a new document is looked up afresh.
+    void OnDelete() override;
     void InvertPaintSel() override {}
     void NextPaintSel(int) override {}
     long GetViewType() override;

@@ -34,6 +34,16 @@ void CTranView::ClampToText()
     clamp(m_posSelEnd, m_nSelEnd);
 }
 
+void CTranView::OnDelete()
+{
+    CSourceView::OnDelete();
+    if (m_nLookupTimer != 0 && GetSafeHwnd() != NULL)
+        KillTimer(m_nLookupTimer);
+    m_nLookupTimer = 0;
+    m_nLastLookupSeg = -1;
+    m_strPendingInput.Empty();
+}
+
 void CTranView::OnSetCaret(int bCancelIME)
 {
     ClampToText();

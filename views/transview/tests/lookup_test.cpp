@@ -153,6 +153,12 @@ TEST_F(AutoLookupTest, EnteringASegmentFillsTheHitsBestFirstOncePerArrival)
     m_f->PlaceCaret(two, 1);
     m_f->PlaceCaret(one, 1);
     EXPECT_EQ((std::vector<long>{2, 2}), doc.m_looked);
+    // The first segment entered in a document opened afresh is looked up,
+    // whatever segment the view looked up last.
+    m_f->PlaceCaret(two, 1);
+    m_f->m_pTran->OnDelete();
+    m_f->PlaceCaret(two, 1);
+    EXPECT_EQ((std::vector<long>{2, 2, 2, 2}), doc.m_looked);
 }
 
 TEST_F(AutoLookupTest, ASegmentWithoutHitsGoesToTheTermbase)
