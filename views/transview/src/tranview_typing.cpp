@@ -228,6 +228,11 @@ void CTranView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     CView::OnChar(nChar, nRepCnt, nFlags);
+    if (nChar > 0xFF) {
+        // A whole UTF-16 unit, as a window that takes Unicode receives it.
+        OnUChar(nChar, nRepCnt, nFlags);
+        return;
+    }
     if (m_strPendingInput.GetLength() > 20)
         m_strPendingInput = m_strPendingInput.Mid(1);
     m_strPendingInput += (char)(nChar & 0xFF);

@@ -263,6 +263,8 @@ TEST(TranViewTyping, MultibyteCharactersAreTypedOnceWhenComplete)
     EXPECT_EQ(u"Ende\u7FFB", d.f.TranText(4));
     d.f.Type("\xF0\x9F\x98\x80"); // outside the BMP: a surrogate pair
     EXPECT_EQ(u"Ende\u7FFB\U0001F600", d.f.TranText(4));
+    d.f.Char(0x8BD1); // a UTF-16 unit is typed as it is, not cut to a byte
+    EXPECT_EQ(u"Ende\u7FFB\U0001F600\u8BD1", d.f.TranText(4));
 }
 
 TEST(TranViewTyping, AStrayByteNeverHoldsBackOrLosesTheKeysTypedAfterIt)
