@@ -207,7 +207,8 @@ TEST(TranViewScreens, SourceAndTranslationSideBySideMidTranslation)
         {"transview_latin", "Liberation Sans", "EN-US", "DE", 1252, ANSI_CHARSET,
          {u"The printer is out of paper.", u"Please load paper into tray 2 and press the green button to resume printing.",
           u"Printing resumes automatically.", u"Contact your administrator if the problem persists."},
-         {u"Der Drucker hat kein Papier.", u"Bitte legen Sie Papier in Fach 2 ein und ", u"", u""},
+         {u"Der Drucker hat kein Papier.", u"Bitte legen Sie Papier in Fach 2 ein und ", u"",
+          u"Wenden Sie sich an Ihren Administrator, wenn das Problem bleibt."},
          "dr\xC3\xBC" "cken Sie die gr\xC3\xBCne Taste"},
         {"transview_cjk", "Noto Sans CJK SC", "EN-US", "ZH-CN", 936, GB2312_CHARSET,
          {u"The printer is out of paper.", u"Please load paper into tray 2 and press the green button.",
@@ -236,10 +237,12 @@ TEST(TranViewScreens, SourceAndTranslationSideBySideMidTranslation)
                 typing = p;
         }
         f.m_doc->m_SegDataArr.SetSize(5);
-        f.Open();
         f.Record(1).m_nFlags = SD_ACCEPTED;
         f.Record(3).m_nFlags = SD_MATCHED;
         f.Record(3).m_dScore = 80.0;
+        f.Record(4).m_nFlags = SD_MATCHED | SD_LOCKED; // drawn in the grey of locked text
+        f.Record(4).m_dScore = 100.0;
+        f.Open();
         f.PlaceCaret(typing, (int)s.translations[1].size());
         f.Type(s.typed);
         EXPECT_GT(f.TranText(2).size(), s.translations[1].size());

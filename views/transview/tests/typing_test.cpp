@@ -236,6 +236,26 @@ TEST(TranViewTyping, FormatPaintBitsFollowConfirmingAndTypingIntoAnEmptyItem)
     EXPECT_EQ(SD_ACCEPTED, f.Record(2).m_nFlags);
 }
 
+TEST(TranViewTyping, ConfirmingWithAutoPropagationFillsTheSameSourceElsewhere)
+{
+    TranViewFixture f(300, 160);
+    f.Add(1, u"The same sentence.", false);
+    f.Add(2, u"Another sentence.", false);
+    f.Add(3, u"The same sentence.", false);
+    POSITION first = f.Add(1, u"Derselbe Satz.", true);
+    f.Add(2, u"Ein anderer Satz.", true);
+    f.Add(3, u"", true);
+    f.m_doc->m_SegDataArr.SetSize(4);
+    f.m_doc->m_bAutoPropogate = 1;
+    f.Open();
+    f.PlaceCaret(first, 0);
+    f.Char(13);
+    EXPECT_TRUE(f.Record(1).m_nFlags & SD_ACCEPTED);
+    EXPECT_EQ(u"Derselbe Satz.", f.TranText(3));
+    EXPECT_TRUE(f.Record(3).m_nFlags & SD_PROPAGATED);
+    EXPECT_EQ(u"Ein anderer Satz.", f.TranText(2));
+}
+
 TEST(TranViewTyping, ControlBackspaceAndControlDeleteRemoveAWord)
 {
     Doc d;
