@@ -159,6 +159,12 @@ TEST_F(AutoLookupTest, EnteringASegmentFillsTheHitsBestFirstOncePerArrival)
     m_f->m_pTran->OnDelete();
     m_f->PlaceCaret(two, 1);
     EXPECT_EQ((std::vector<long>{2, 2, 2, 2}), doc.m_looked);
+    // A segment the lists do not hold is not looked up and changes nothing.
+    ASSERT_EQ(2, doc.m_nTMHitSeg);
+    const int hits = doc.m_TMHitArr.GetUpperBound();
+    EXPECT_EQ(0, doc.LookupTMSegment(9));
+    EXPECT_EQ(2, doc.m_nTMHitSeg);
+    EXPECT_EQ(hits, doc.m_TMHitArr.GetUpperBound());
 }
 
 TEST_F(AutoLookupTest, ASegmentWithoutHitsGoesToTheTermbase)
