@@ -84,8 +84,9 @@ private:
     void ConfirmAndMoveOn();
     // The word deletions of Ctrl+Backspace and Ctrl+Delete.
     void DeleteWord(BOOL bForward);
-    // Backspace: the edited item, or NULL when the key stopped.
-    POSITION Backspace(int& nFmtPaint, bool& bStop);
+    // Backspace: the edited item, or NULL when the key stopped; bFmtPaint
+    // is set when it emptied an item.
+    POSITION Backspace(bool& bFmtPaint, bool& bStop);
     // Delete at the caret, repeat times.
     void DeleteForward(UINT nRepCnt);
     // Sets or clears the format-paint bits of a segment as its text

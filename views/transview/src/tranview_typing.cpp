@@ -295,8 +295,8 @@ void CTranView::OnUChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     POSITION edited = NULL;
+    // Whether the segment's format-paint bits must be asked about again.
     bool fmtRequested = false;
-    int fmtKnown = -1;
     for (UINT i = 0; i < std::max(nRepCnt, 1u); i++) {
         if (m_posCaret == NULL)
             return;
@@ -312,14 +312,9 @@ void CTranView::OnUChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         if (nChar == 8) {
             bool stop = false;
-            int fmt = -1;
-            POSITION p = Backspace(fmt, stop);
+            POSITION p = Backspace(fmtRequested, stop);
             if (stop)
                 return;
-            if (fmt >= 0) {
-                fmtRequested = true;
-                fmtKnown = -1;
-            }
             if (p != NULL)
                 edited = p;
             continue;
@@ -365,13 +360,13 @@ void CTranView::OnUChar(UINT nChar, UINT nRepCnt, UINT nFlags)
              edited != NULL ? const_cast<CSegment*>(&list.GetAt(edited)) : NULL);
     pDoc->SetModifiedFlag(TRUE);
     if (fmtRequested)
-        RefreshFormatPaint(nSeg, fmtKnown, FALSE);
+        RefreshFormatPaint(nSeg, -1, FALSE);
     pDoc->MarkUndoLevel();
     ScrollToCurLine();
     OnSetCaret(0);
 }
 
-POSITION CTranView::Backspace(int& nFmtPaint, bool& bStop)
+POSITION CTranView::Backspace(bool& bFmtPaint, bool& bStop)
 {
     CK63SubstDoc* pDoc = GetSubstDoc();
     CUndoSegList& list = GetSegList();
@@ -407,7 +402,7 @@ POSITION CTranView::Backspace(int& nFmtPaint, bool& bStop)
             // Emptying an item may change what the format painter must do;
             // the deletion of its last character is an undo step of its own.
             pDoc->MarkUndoLevel();
-            nFmtPaint = 1;
+            bFmtPaint = true;
         }
         list.BsChar(p, i - 1);
         i--;
