@@ -56,17 +56,12 @@ public:
     void OnUChar(UINT nChar, UINT nRepCnt, UINT nFlags);
 
     BOOL IsOvertype() const { return m_bOvertype; }
-    // The segment last looked up automatically, -1 when none.
-    long GetLastLookupSegment() const { return m_nLastLookupSeg; }
     // The timer of a pending delayed lookup, 0 when none.
     UINT_PTR GetLookupTimer() const { return m_nLookupTimer; }
 
     afx_msg void OnUpdateOvrIndicator(CCmdUI* pCmdUI);
 
 protected:
-    // The pending bytes of a multibyte character, kept until they convert.
-    const CString& PendingInput() const { return m_strPendingInput; }
-
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -110,5 +105,7 @@ private:
     BOOL m_bOvertype;
     BOOL m_bWordDblClk;
     BOOL m_bSynchronised;
+    // Set while something is dragged over the view: no lookup starts then
+    // and the memory pane keeps its hits.
     BOOL m_bDragOver;
 };
