@@ -4,6 +4,12 @@
 // character messages.
 #include "tran_fixture.h"
 
+#include "ui_environment.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -297,6 +303,25 @@ TEST(TranViewTyping, AStrayByteNeverHoldsBackOrLosesTheKeysTypedAfterIt)
     EXPECT_EQ(u"Endeabc", d.f.TranText(4));
     d.f.Type("\xE7\xBF" "d\xE7\xBF\xBB");
     EXPECT_EQ(u"Endeabcd\u7FFB", d.f.TranText(4));
+}
+
+TEST(TranViewTyping, KeysFromTheDisplayAreTypedWholeInAnyScript)
+{
+    Doc d;
+    d.f.PlaceCaret(d.ende, 4);
+    QWidget* widget = uitest::Widget(d.v()->m_hWnd);
+    const QString typed = QString::fromUtf16(u" Gr\u00F6\u00DFe \u7FFB\u05E9 \U0001F600");
+    for (int i = 0; i < typed.size(); i++) {
+        // A character outside the BMP comes as one key with two units.
+        const int n = typed[i].isHighSurrogate() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed.mid(i, n));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed.mid(i, n));
+        QApplication::sendEvent(widget, &release);
+        i += n - 1;
+    }
+    d.f.Paint();
+    EXPECT_EQ(u"Ende Gr\u00F6\u00DFe \u7FFB\u05E9 \U0001F600", d.f.TranText(4));
 }
 
 TEST(TranViewTyping, ALongInputMethodResultIsTypedWhole)
