@@ -4,6 +4,7 @@
 #include "source_fixture.h"
 
 #include "dialogs_editor.h"
+#include "textcore/segnav.h"
 #include "ui_environment.h"
 #include "views/findreplacedlg.h"
 
@@ -183,6 +184,24 @@ TEST(SourceViewFind, WrappingIsOfferedOnceThenNothingFoundIsReported)
     EXPECT_EQ(LoadText(kNotFoundBox), f.m_boxes.Boxes()[2].text);
 }
 
+TEST(SourceViewFind, ACaretAtTheEndOfTheLastItemAsksBeforeSearchingFromTheTop)
+{
+    SourceViewFixture f(400, 200, false);
+    const POSITION item = f.AddText(1, u"needle and needle");
+    f.Open();
+    f.m_boxes.Clear();
+    CSourceView* v = f.m_pSource;
+    v->m_strFind = CUString(u"needle");
+    v->m_posSelStart = v->m_posSelEnd = NULL;
+    v->m_posCaret = item;
+    v->m_nCaretOffset = 17;
+    f.m_boxes.QueueAnswer(IDNO);
+    EXPECT_FALSE(v->FindNext(1, 0, 0, 0));
+    ASSERT_EQ(1u, f.m_boxes.Boxes().size());
+    EXPECT_EQ(LoadText(625), f.m_boxes.Boxes()[0].text);
+    EXPECT_EQ(17, v->m_nCaretOffset);
+}
+
 // Case folding follows the rules of the view's language (the dotless i of
 // Turkish), and the search leaves the process locale and the conversion
 // code page as they were.
@@ -210,9 +229,9 @@ TEST(SourceViewFind, CaseFoldsByTheViewLanguageWithoutTouchingTheProcessLocale)
     g_mbcp = 0;
 }
 
-class ReplaceAllTest : public testing::Test {
+class ReplaceInTranslation : public testing::Test {
 protected:
-    ReplaceAllTest()
+    ReplaceInTranslation()
     {
         m_first = f.AddText(1, u"A bold start", true);
         f.AddText(2, u"Not here", true);
@@ -246,7 +265,7 @@ protected:
     POSITION m_first, m_third, m_fourth;
 };
 
-TEST_F(ReplaceAllTest, ReportsTheCountAndIsOneUndoLevel)
+TEST_F(ReplaceInTranslation, ReportsTheCountAndIsOneUndoLevel)
 {
     ReplaceAll(u"bold", u"strong");
     ASSERT_EQ(1u, f.m_boxes.Boxes().size());
@@ -265,7 +284,55 @@ TEST_F(ReplaceAllTest, ReportsTheCountAndIsOneUndoLevel)
     EXPECT_FALSE(f.m_doc->CanUndo());
 }
 
-TEST_F(ReplaceAllTest, NothingToReplaceSaysSoAndChangesNothing)
+TEST_F(ReplaceInTranslation, ReplaceChangesTheFoundTextAndMovesOnToTheNext)
+{
+    LOGFONT font{};
+    auto* pDlg = new CFindReplaceDlg(font);
+    ASSERT_TRUE(pDlg->Create(FALSE, u"bold", u"strong", FR_DOWN | FR_K63_REPLACE_ALLOWED | FR_K63_TRANSLATION_SIDE,
+                             f.m_pTran));
+    f.m_pTran->m_pFindDlg = pDlg;
+    f.m_pTran->m_posCaret = NULL;
+    uitest::ProcessEvents(10);
+    const HWND hDlg = pDlg->m_hWnd;
+    QTest::mouseClick(uitest::DialogItemWidget(hDlg, IDC_FIND_NEXT), Qt::LeftButton);
+    EXPECT_EQ(m_first, f.m_pTran->m_posSelStart);
+    EXPECT_EQ(2, f.m_pTran->m_nSelStart);
+    QTest::mouseClick(uitest::DialogItemWidget(hDlg, IDC_REPLACE), Qt::LeftButton);
+    EXPECT_EQ("A strong start", Text(f.m_pTran, m_first));
+    // The next match is selected: the one over the tag in segment 3.
+    EXPECT_EQ(m_third, f.m_pTran->m_posSelStart);
+    EXPECT_EQ(m_fourth, f.m_pTran->m_posSelEnd);
+    QTest::mouseClick(uitest::DialogItemWidget(hDlg, IDC_REPLACE), Qt::LeftButton);
+    EXPECT_EQ("strong", Text(f.m_pTran, m_third));
+    EXPECT_EQ(" and bold", Text(f.m_pTran, m_fourth));
+    f.m_pTran->m_pFindDlg = NULL;
+    pDlg->DestroyWindow();
+    // One undo level a replacement.
+    f.m_pTran->m_posCaret = NULL;
+    f.m_pTran->ClearSelection(0);
+    f.m_doc->Undo();
+    EXPECT_EQ("bo", Text(f.m_pTran, m_third));
+    EXPECT_EQ("A strong start", Text(f.m_pTran, m_first));
+}
+
+TEST_F(ReplaceInTranslation, PastingThreeLinesOverTwoSegmentsFillsBothAndDropsTheThird)
+{
+    CSourceView* v = f.m_pTran;
+    POSITION second = FindSegment(v->GetSegList(), NULL, 2);
+    v->m_posSelStart = m_first;
+    v->m_nSelStart = 2;
+    v->m_posSelEnd = second;
+    v->m_nSelEnd = 3;
+    WCHAR text[] = u"one\r\ntwo\nthree";
+    v->ReplaceSelection(text, 1);
+    EXPECT_EQ("A one", Text(v, m_first));
+    EXPECT_EQ("two here", Text(v, second));
+    EXPECT_EQ(second, v->m_posCaret);
+    EXPECT_EQ(3, v->m_nCaretOffset);
+    EXPECT_EQ(0, text[3]); // the line breaks are overwritten
+}
+
+TEST_F(ReplaceInTranslation, NothingToReplaceSaysSoAndChangesNothing)
 {
     ReplaceAll(u"absent", u"x");
     ASSERT_EQ(1u, f.m_boxes.Boxes().size());
@@ -274,7 +341,7 @@ TEST_F(ReplaceAllTest, NothingToReplaceSaysSoAndChangesNothing)
     EXPECT_FALSE(f.m_doc->CanUndo());
 }
 
-TEST_F(ReplaceAllTest, AnEmptyReplacementDeletesTheMatches)
+TEST_F(ReplaceInTranslation, AnEmptyReplacementDeletesTheMatches)
 {
     ReplaceAll(u"bold ", u"");
     EXPECT_EQ("A start", Text(f.m_pTran, m_first));
@@ -282,7 +349,7 @@ TEST_F(ReplaceAllTest, AnEmptyReplacementDeletesTheMatches)
     EXPECT_EQ("and bold", Text(f.m_pTran, m_fourth)); // the last "bold" has no space behind it
 }
 
-TEST_F(ReplaceAllTest, ALockedSegmentIsLeftAsItIs)
+TEST_F(ReplaceInTranslation, ALockedSegmentIsLeftAsItIs)
 {
     const_cast<CSegData&>(f.m_doc->m_SegDataArr.ElementAt(1)).m_nFlags = SD_LOCKED; // as loaded, no undo
     ReplaceAll(u"A bold", u"B");

@@ -46,6 +46,13 @@ public:
     long GetViewType() override { return 64; }
 };
 
+// A zoom pane over the source list: not a view of the source or the
+// translation type, yet a split in it must move the whole document.
+class ZoomPane : public CSourceView {
+public:
+    long GetViewType() override { return 16; }
+};
+
 class SplitJoinCommands : public testing::Test {
 protected:
     SplitJoinCommands()
@@ -112,8 +119,6 @@ TEST_F(SplitJoinCommands, SplitMovesBothListsAndTheRecordsAndUndoPutsThemBack)
     // Segment 1 lost its match; the new segment 2 has an empty record; the
     // records of the later segments moved with them.
     EXPECT_EQ("0/64 0/0 80/32 60/32", Records(*f.m_doc));
-    EXPECT_EQ("1:hit one|2:hit two", Dump(f.m_doc->m_TMHitList));
-    EXPECT_EQ(2, f.m_doc->m_TMHitList.GetCount());
     f.Paint();
     f.Save("split_segment");
 
@@ -136,11 +141,38 @@ TEST_F(SplitJoinCommands, JoinNeverAddingSpacesRestoresTheSplitTextAndRecords)
     EXPECT_EQ("1:First sentence.  Second sentence.|2:Third.|3:Fourth.", Dump(f.m_doc->m_SourceSegList));
     EXPECT_EQ("1:Erster Satz. Zweiter Satz.|2:Dritter.|3:Vierter.", Dump(f.m_doc->m_TranSegList));
     EXPECT_EQ("0/64 80/32 60/32", Records(*f.m_doc));
-    EXPECT_EQ("1:hit one|2:hit two", Dump(f.m_doc->m_TMHitList));
 
     Undo();
     EXPECT_EQ(splitSource, Dump(f.m_doc->m_SourceSegList));
     EXPECT_EQ(splitTran, Dump(f.m_doc->m_TranSegList));
+    EXPECT_EQ("0/64 0/0 80/32 60/32", Records(*f.m_doc));
+}
+
+TEST_F(SplitJoinCommands, SplitAndJoinLeaveTheResultPanesHitListsAlone)
+{
+    f.m_pSource->m_posCaret = m_split;
+    f.m_pSource->m_nCaretOffset = 17;
+    f.m_pSource->OnEditSplitSeg();
+    EXPECT_EQ(4, f.m_doc->m_nSourceSegs);
+    EXPECT_EQ("1:hit one|2:hit two", Dump(f.m_doc->m_TMHitList));
+    f.m_pSource->m_posCaret = FindSegment(f.m_doc->m_SourceSegList, NULL, 1);
+    f.m_pSource->OnEditJoinSeg();
+    EXPECT_EQ(3, f.m_doc->m_nSourceSegs);
+    EXPECT_EQ("1:hit one|2:hit two", Dump(f.m_doc->m_TMHitList));
+}
+
+TEST_F(SplitJoinCommands, ASplitInTheZoomPaneMovesTheTranslationAndTheRecordsAlike)
+{
+    auto* zoom = new ZoomPane;
+    CCreateContext context;
+    context.m_pCurrentDoc = f.m_doc.get();
+    zoom->Create(NULL, "", AFX_WS_DEFAULT_VIEW, CRect(300, 200, 600, 260), f.m_pFrame, AFX_IDW_PANE_FIRST + 3, &context);
+    zoom->OnInitialUpdate();
+    zoom->m_posCaret = m_split;
+    zoom->m_nCaretOffset = 17;
+    zoom->OnEditSplitSeg();
+    EXPECT_EQ("1:First sentence.|1h:  |2:Second sentence.|3:Third.|4:Fourth.", Dump(f.m_doc->m_SourceSegList));
+    EXPECT_EQ("1:Erster Satz. Zweiter Satz.|2:|3:Dritter.|4:Vierter.", Dump(f.m_doc->m_TranSegList));
     EXPECT_EQ("0/64 0/0 80/32 60/32", Records(*f.m_doc));
 }
 
