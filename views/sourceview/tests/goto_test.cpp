@@ -3,6 +3,7 @@
 #include "source_fixture.h"
 
 #include "dialogs_editor.h"
+#include "sourceview_edit_ids.h"
 #include "textcore/segnav.h"
 #include "ui_environment.h"
 #include "views/gotodlg.h"
@@ -111,12 +112,49 @@ TEST_F(GotoTest, TheMarkerTogglesOnTheCaretSegmentAndIsJumpedTo)
     EXPECT_EQ(-1, f.m_doc->m_nSourceGotoMarker);
 }
 
+TEST_F(GotoTest, TheCommandsRepeatTheLastGoToAndNeedBothLists)
+{
+    struct RecordingCmdUI : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL bOn) override { enabled = bOn; }
+    } ui;
+    ui.m_nID = ID_EDIT_GOTO_NEXT;
+    f.m_pSource->OnCmdMsg(ID_EDIT_GOTO_NEXT, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, NULL);
+    EXPECT_EQ(1, ui.enabled);
+    f.m_pSource->m_wGotoKinds = CSourceView::GOTO_FUZZY;
+    PutCaret(f.m_pSource, 4);
+    f.m_pSource->SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_GOTO_NEXT, 0), 0);
+    EXPECT_EQ(2, CaretSegment(f.m_pSource)); // round the end to the fuzzy one
+    f.m_pSource->SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_MARK_GOTO, 0), 0);
+    EXPECT_EQ(2, f.m_doc->m_nSourceGotoMarker);
+}
+
 TEST_F(GotoTest, AlignGoToBeyondTheLastSegmentGoesToTheLast)
 {
     f.m_pSource->AlignGoto(5000);
     EXPECT_EQ(6, CaretSegment(f.m_pSource));
     f.m_pSource->AlignGoto(0);
     EXPECT_EQ(1, CaretSegment(f.m_pSource));
+}
+
+// In a MIF document text inside a string tag may not exceed 255 bytes.
+TEST(GotoLongString, FindsTheSegmentWhereAStringGrowsPast255Bytes)
+{
+    SourceViewFixture f(300, 200, true);
+    const DWORD stringTag = 0x80000;
+    for (int n = 1; n <= 4; n++)
+        f.AddText(n, u"Source");
+    f.AddText(1, u"Short.", true);
+    f.AddTag(2, stringTag, "<String>", true);
+    f.AddText(2, std::u16string(200, u'a'), true);
+    f.AddText(3, std::u16string(60, u'b'), true); // 260 bytes in the string
+    f.AddTag(3, stringTag | SEG_CLOSING, "</String>", true);
+    f.AddText(4, std::u16string(300, u'c'), true); // long, but outside a string
+    f.Open();
+    f.m_pTran->m_posCaret = FindSegment(f.m_doc->m_TranSegList, NULL, 1);
+    EXPECT_EQ(0, f.m_pTran->GotoNext(CSourceView::GOTO_LONG_STRING, 1, 1, 0)); // not a MIF document
+    f.m_doc->m_strDataType = "MIF";
+    EXPECT_EQ(3, f.m_pTran->GotoNext(CSourceView::GOTO_LONG_STRING, 1, 1, 0));
 }
 
 class GotoDialogTest : public GotoTest {

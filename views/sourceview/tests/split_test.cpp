@@ -5,6 +5,8 @@
 
 #include "textcore/segnav.h"
 
+#include "sourceview_edit_ids.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -219,6 +221,48 @@ TEST_F(SplitJoinCommands, ALockedSegmentIsNotSplit)
     EXPECT_EQ("Unable to split segments: locked segments may not be split", f.m_boxes.Boxes()[0].text);
     EXPECT_EQ(3, f.m_doc->m_nSourceSegs);
     EXPECT_FALSE(f.m_doc->CanUndo());
+}
+
+struct RecordingCmdUI : CCmdUI {
+    int enabled = -1;
+    void Enable(BOOL bOn) override { enabled = bOn; }
+};
+
+int Enabled(CSourceView* pView, UINT id)
+{
+    RecordingCmdUI ui;
+    ui.m_nID = id;
+    pView->OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, NULL);
+    return ui.enabled;
+}
+
+TEST_F(SplitJoinCommands, TheCommandsAreOfferedByViewTypeAndNeverWhileTheMemoryIsBusy)
+{
+    auto* zoom = new ZoomPane;
+    CCreateContext context;
+    context.m_pCurrentDoc = f.m_doc.get();
+    zoom->Create(NULL, "", AFX_WS_DEFAULT_VIEW, CRect(300, 200, 600, 260), f.m_pFrame, AFX_IDW_PANE_FIRST + 3, &context);
+    const struct {
+        CSourceView* view;
+        int split, join;
+    } cases[] = {{f.m_pSource, 1, 1}, {f.m_pTran, 0, 1}, {zoom, 1, 1}, {m_pane, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.split, Enabled(c.view, ID_EDIT_SPLIT_SEG)) << c.view->GetViewType();
+        EXPECT_EQ(c.join, Enabled(c.view, ID_EDIT_JOIN_SEG)) << c.view->GetViewType();
+    }
+    f.m_doc->m_bTMBusy = 1;
+    EXPECT_EQ(0, Enabled(f.m_pSource, ID_EDIT_SPLIT_SEG));
+    EXPECT_EQ(0, Enabled(f.m_pSource, ID_EDIT_JOIN_SEG));
+}
+
+TEST_F(SplitJoinCommands, TheMenuCommandReachesTheView)
+{
+    f.m_pSource->m_posCaret = m_split;
+    f.m_pSource->m_nCaretOffset = 17;
+    f.m_pSource->SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_SPLIT_SEG, 0), 0);
+    EXPECT_EQ(4, f.m_doc->m_nSourceSegs);
+    f.m_pSource->SendMessage(WM_COMMAND, MAKEWPARAM(ID_EDIT_JOIN_SEG, 0), 0);
+    EXPECT_EQ(3, f.m_doc->m_nSourceSegs);
 }
 
 } // namespace
