@@ -41,13 +41,9 @@ bool IsLocked(CUndoSegDataArr* pData, long nSeg)
            (pData->ElementAt((int)nSeg).m_nFlags & SD_LOCKED) != 0;
 }
 
-} // namespace
-
-const UINT g_nSourceViewFindMessage = CFindReplaceDlg::FindReplaceMessage();
-
 // Edits made by the find engine: refused on locked segments, as every
 // edit of a segment view is.
-static bool SelectionEditable(CSourceView* pView)
+bool SelectionEditable(CSourceView* pView)
 {
     CUndoSegList& list = pView->GetSegList();
     CUndoSegDataArr* pData = pView->GetSegDataArray();
@@ -64,6 +60,10 @@ static bool SelectionEditable(CSourceView* pView)
             return false;
     return true;
 }
+
+} // namespace
+
+const UINT g_nSourceViewFindMessage = CFindReplaceDlg::FindReplaceMessage();
 
 BOOL CSourceView::FindNext(int bDown, int bMatchCase, int bWholeWord, int bReplaceAll)
 {

@@ -332,6 +332,32 @@ TEST_F(ReplaceInTranslation, PastingThreeLinesOverTwoSegmentsFillsBothAndDropsTh
     EXPECT_EQ(0, text[3]); // the line breaks are overwritten
 }
 
+// The source is bold in part, the translation (as typed) is not: after
+// an edit the segment's record asks for format paint.
+TEST(DeleteSelection, ATranslationWithoutTheSourceFormattingIsMarkedForFormatPaint)
+{
+    SourceViewFixture f(360, 200, true);
+    f.AddTag(1, SEG_BOLD, "<b>");
+    f.AddText(1, u"Bold", false, SEG_BOLD);
+    f.AddTag(1, SEG_BOLD | SEG_CLOSING, "</b>");
+    f.AddText(1, u" text");
+    const POSITION tran = f.AddText(1, u"Fett Text", true);
+    f.Open();
+    CSourceView* v = f.m_pTran;
+    ASSERT_FALSE(f.m_doc->m_SegDataArr.ElementAt(1).m_nFlags & SD_FMTPAINT);
+    v->m_posSelStart = v->m_posSelEnd = tran;
+    v->m_nSelStart = 0;
+    v->m_nSelEnd = 5;
+    ASSERT_TRUE(v->DeleteSelection(0, 1));
+    EXPECT_EQ("Text", Text(v, tran));
+    EXPECT_EQ(tran, v->m_posCaret);
+    EXPECT_EQ(0, v->m_nCaretOffset);
+    EXPECT_EQ(nullptr, v->m_posSelStart);
+    EXPECT_EQ(SD_FMTPAINT | SD_FMTPAINTSEEN, f.m_doc->m_SegDataArr.ElementAt(1).m_nFlags & (SD_FMTPAINT | SD_FMTPAINTSEEN));
+    EXPECT_TRUE(f.m_doc->IsModified());
+    EXPECT_FALSE(v->DeleteSelection(0, 1)); // nothing selected any more
+}
+
 TEST_F(ReplaceInTranslation, NothingToReplaceSaysSoAndChangesNothing)
 {
     ReplaceAll(u"absent", u"x");
