@@ -240,6 +240,24 @@ void CSourceView::OnEditJoinSeg()
         }
     }
 
+    // Items merged away may have held another view's caret or selection
+    // (a second view of the same list): those views start again at the
+    // joined segment.
+    for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;) {
+        auto* pView = dynamic_cast<CSourceView*>(pDoc->GetNextView(pos));
+        if (pView == NULL || pView == this || !IsDocumentList(pDoc, pView->GetSegList()))
+            continue;
+        bool joined = false;
+        for (const Follower& f : OtherDocumentLists(pDoc, this))
+            joined |= f.pView == pView;
+        if (joined)
+            continue;
+        CUndoSegList& other = pView->GetSegList();
+        pView->ClearSelection(0);
+        pView->m_posCaret = FirstTextPos(other, FindSegment(other, NULL, nFirst));
+        pView->m_nCaretOffset = 0;
+    }
+
     for (long n = nLast; n > nFirst; n--)
         if (n <= pDoc->m_SegDataArr.GetUpperBound())
             pDoc->m_SegDataArr.RemoveAt((int)n, 1);

@@ -178,6 +178,25 @@ TEST_F(SplitJoinCommands, ASplitInTheZoomPaneMovesTheTranslationAndTheRecordsAli
     EXPECT_EQ("0/64 0/0 80/32 60/32", Records(*f.m_doc));
 }
 
+TEST_F(SplitJoinCommands, ASecondViewOfTheJoinedListKeepsNoPlaceInAMergedItem)
+{
+    auto* zoom = new ZoomPane;
+    CCreateContext context;
+    context.m_pCurrentDoc = f.m_doc.get();
+    zoom->Create(NULL, "", AFX_WS_DEFAULT_VIEW, CRect(300, 200, 600, 260), f.m_pFrame, AFX_IDW_PANE_FIRST + 3, &context);
+    zoom->OnInitialUpdate();
+    CUndoSegList& list = f.m_doc->m_SourceSegList;
+    zoom->m_posCaret = FindSegment(list, NULL, 3); // "Fourth.": merged into "Third." by the join
+    zoom->m_nCaretOffset = 4;
+    f.m_pSource->m_posCaret = FindSegment(list, NULL, 2);
+    f.m_pSource->OnEditJoinSeg();
+    EXPECT_EQ("1:First sentence.  Second sentence.|2:Third.Fourth.", Dump(list));
+    EXPECT_EQ(FindSegment(list, NULL, 2), zoom->m_posCaret);
+    EXPECT_EQ(0, zoom->m_nCaretOffset);
+    f.Paint();
+    zoom->UpdateWindow();
+}
+
 TEST_F(SplitJoinCommands, AutoDetectAddsSpacesOnlyForLanguagesThatUseThem)
 {
     f.m_doc->m_nJoinSegsAddSpace = 2;
