@@ -194,7 +194,8 @@ void CSourceView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
             });
         }
         m_nPageCount = (int)m_arrPageStart.size() - 1;
-        pDC->SelectObject(pOldFont);
+        if (pOldFont != NULL)
+            pDC->SelectObject(pOldFont);
     }
     pInfo->SetMinPage(1);
     pInfo->SetMaxPage((UINT)std::max(m_nPageCount, 0));
@@ -255,9 +256,12 @@ void CSourceView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     pDC->LineTo(middle, bottom - 2);
 
     pDC->SetBkColor(oldBk);
-    pDC->SelectObject(pOldBrush);
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOldFont);
+    if (pOldBrush != NULL)
+        pDC->SelectObject(pOldBrush);
+    if (pOldPen != NULL)
+        pDC->SelectObject(pOldPen);
+    if (pOldFont != NULL)
+        pDC->SelectObject(pOldFont);
 }
 
 void CSourceView::OnEndPrinting(CDC*, CPrintInfo*)

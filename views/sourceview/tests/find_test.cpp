@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <memory>
 #include <string>
 
 namespace {
@@ -330,6 +331,34 @@ TEST_F(ReplaceInTranslation, PastingThreeLinesOverTwoSegmentsFillsBothAndDropsTh
     EXPECT_EQ(second, v->m_posCaret);
     EXPECT_EQ(3, v->m_nCaretOffset);
     EXPECT_EQ(0, text[3]); // the line breaks are overwritten
+}
+
+TEST(SourceViewFind, TheDialogStartsWithTheSelectedTextOfOneSegment)
+{
+    SourceViewFixture f(400, 200, false);
+    const POSITION first = f.AddText(1, u"ab");
+    f.AddTag(1, SEG_BOLD, "<b>");
+    const POSITION bold = f.AddText(1, u"cdef", false, SEG_BOLD);
+    f.AddTag(1, SEG_BOLD | SEG_CLOSING, "</b>");
+    const POSITION next = f.AddText(2, u"ghi");
+    f.Open();
+    CSourceView* v = f.m_pSource;
+    auto text = [&](int bUseLast) {
+        std::unique_ptr<WCHAR[]> p(v->GetFindString(bUseLast));
+        return p ? std::u16string(p.get()) : std::u16string(u"<null>");
+    };
+    v->m_posSelStart = first;
+    v->m_nSelStart = 1;
+    v->m_posSelEnd = bold;
+    v->m_nSelEnd = 2;
+    EXPECT_EQ(u"bcd", text(0));
+    v->m_posSelEnd = next; // into the next segment: only this segment's part
+    v->m_nSelEnd = 2;
+    EXPECT_EQ(u"bcdef", text(0));
+    v->m_posSelStart = v->m_posSelEnd = NULL;
+    v->m_strFind = CUString(u"last");
+    EXPECT_EQ(u"last", text(1));
+    EXPECT_EQ(u"<null>", text(0));
 }
 
 // The source is bold in part, the translation (as typed) is not: after
