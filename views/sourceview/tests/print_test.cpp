@@ -103,16 +103,22 @@ TEST(PrintTable, APrintedDocumentHasThePagesOfItsTable)
     f.m_doc->SetTitle("Manual.duv");
     f.Open();
 
-    uitest::WhenDisplayDialogShows("QPrintDialog", [pdf](QWidget* widget) {
-        auto* dialog = static_cast<QPrintDialog*>(widget);
-        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog->printer()->setOutputFileName(QString::fromStdString(pdf));
-        if (auto* name = dialog->findChild<QLineEdit*>("filename"))
-            name->setText(QString::fromStdString(pdf));
-        dialog->accept();
-    });
+    auto printTo = [](const std::string& file) {
+        uitest::WhenDisplayDialogShows("QPrintDialog", [file](QWidget* widget) {
+            auto* dialog = static_cast<QPrintDialog*>(widget);
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(QString::fromStdString(file));
+            if (auto* name = dialog->findChild<QLineEdit*>("filename"))
+                name->setText(QString::fromStdString(file));
+            dialog->accept();
+        });
+    };
+    printTo((folder / "from_source.pdf").string());
+    f.m_pSource->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, 0), 0);
     // Printing from the translation view makes the same table.
+    printTo(pdf);
     f.m_pTran->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, 0), 0);
+    EXPECT_EQ(f.m_pSource->m_arrPageStart, f.m_pTran->m_arrPageStart);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const int pages = f.m_pTran->m_nPageCount;
     ASSERT_GE(pages, 2);
