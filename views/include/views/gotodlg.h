@@ -1,8 +1,34 @@
-// The alignment go-to dialog, the lock segments dialog and the select
-// language dialog.
+// The go-to dialogs, the lock segments dialog and the select language
+// dialog.
 #pragma once
 
 #include "afxui/afxwin.h"
+
+class CSourceView;
+
+// The modeless go-to dialog of a segment view: each OK moves the view's
+// caret to a segment number or to the next segment of a kind, and the
+// dialog stays with the view (hidden) for the next time.
+class CGotoDlg : public CDialog {
+public:
+    explicit CGotoDlg(CSourceView* pView);
+
+    UINT m_nSegment;
+    int m_nGotoType;  // 0 number, 1 untranslated, 2 fuzzy, 3 100%, 4 translated
+    int m_nDirection; // 0 up, 1 down
+    CSourceView* m_pView;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void UpdateControls();
+
+    afx_msg void OnKindClicked();
+
+    DECLARE_MESSAGE_MAP()
+};
 
 class CAlignGotoDlg : public CDialog {
 public:

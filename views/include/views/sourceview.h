@@ -8,9 +8,13 @@
 #include "views/scribeview.h"
 
 #include <memory>
+#include <vector>
 
 class CK63SubstDoc;
 class CSegmentTips;
+class CFindReplaceDlg;
+class CGotoDlg;
+class CCmdUI;
 
 class CSourceView : public CScribeView {
     DECLARE_DYNCREATE(CSourceView)
@@ -100,6 +104,100 @@ public:
     // Segment tooltips: rebuilt for the shown segments after each redraw.
     void GenerateToolTips();
     const CSegmentTips* GetTips() const { return m_pTips.get(); }
+
+
+    // ---- Find and replace, go to and markers, split and join, printing ----
+public:
+    // Find and replace (sourceview_find.cpp). The resume points are where
+    // the last match started (forward, one character on) and ended.
+    CUString m_strFind;
+    CUString m_strReplace;
+    BOOL m_bSearchDown = TRUE;
+    BOOL m_bMatchCase = FALSE;
+    BOOL m_bWholeWord = FALSE;
+    POSITION m_posFindFwd = NULL;
+    int m_nFindFwd = 0;
+    POSITION m_posFindBack = NULL;
+    int m_nFindBack = 0;
+    CFindReplaceDlg* m_pFindDlg = NULL;
+
+    BOOL FindNext(int bDown, int bMatchCase, int bWholeWord, int bReplaceAll);
+    // A search ran off an end of the list: may restart it at the other end.
+    virtual BOOL ContinueFindOperation(CUndoSegList& list, POSITION& pos, int bDown, int& bAsk, int bReplaceAll,
+                                       int& nBack, int& nFwd);
+    BOOL IsValidWordFind(POSITION posBefore, POSITION posAfter);
+    // The dialog's first text: the selected text of one segment, else the
+    // last search text; new[] for the caller, NULL when empty.
+    WCHAR* GetFindString(int bUseLast);
+    afx_msg LRESULT OnFindMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnFindnext();
+    afx_msg void OnFindnextReverse();
+    afx_msg void OnUpdateFindnext(CCmdUI* pCmdUI);
+    void ReplaceCurrent();
+    BOOL DeleteSelection(int bForward, int bUpdate);
+    // Replaces the selection (or inserts at the caret) line by line, one
+    // line a segment; the line breaks in pText are overwritten.
+    void ReplaceSelection(WCHAR* pText, int bSelect);
+
+    // Go to and the marker (sourceview_goto.cpp). GotoNext returns the
+    // segment it went to, or 0 when no segment qualifies.
+    enum : WORD {
+        GOTO_UNTRANSLATED = 0x01,
+        GOTO_FUZZY = 0x02,
+        GOTO_EXACT = 0x04,
+        GOTO_TRANSLATED = 0x08,
+        GOTO_LONG_STRING = 0x10,
+        GOTO_EDITED = 0x20,
+    };
+    WORD m_wGotoKinds = 0;
+    long m_nGotoSegment = 1;
+    BOOL m_bGotoForward = TRUE;
+    struct GotoDlgDeleter {
+        void operator()(CGotoDlg* pDlg) const;
+    };
+    std::unique_ptr<CGotoDlg, GotoDlgDeleter> m_pGotoDlg;
+
+    long GotoNext(WORD wKinds, int bForward, int bReturnOnly, long nFromSeg);
+    virtual void DisplayGotoDialog();
+    virtual long GetSegGotoMarker();
+    virtual void SetSegGotoMarker(long nSeg);
+    virtual void DisplayMarkerPage() {}
+    virtual long GetMaxSegments();
+    // The caret to the start of segment nSeg's first text item.
+    void MoveCaretToSegment(long nSeg);
+    afx_msg void OnGoto();
+    afx_msg void OnGotoNext();
+    afx_msg void OnGotoPrev();
+    afx_msg void OnGotoMarker();
+    afx_msg void OnMarkGoto();
+    afx_msg void OnUpdateGoto(CCmdUI* pCmdUI);
+    void OnAlignGoto();
+    // The alignment go-to once the number is known (OnAlignGoto asks it).
+    void AlignGoto(UINT nSegment);
+
+    // Split and join (sourceview_split.cpp).
+    POSITION SplitSegment(long nSeg);
+    BOOL JoinSegments(long nFirst, long nLast, POSITION posHint, BOOL bAddSpace);
+    afx_msg void OnEditSplitSeg();
+    afx_msg void OnEditJoinSeg();
+    afx_msg void OnUpdateEditSplitSeg(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditJoinSeg(CCmdUI* pCmdUI);
+
+    // Printing (sourceview_print.cpp): the page table holds, for page p,
+    // one more than its last segment (entry 0 is 1).
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = NULL) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void GetClientorPrintRect(RECT* pRect) override;
+    // -1 the source column, 1 the translation column, 0 neither.
+    virtual int GetPrintSide();
+    CRect m_rectPrintPage;
+    CRect m_rectPrintColumn;
+    std::vector<long> m_arrPageStart;
+    int m_nPageCount = 0;
+    // ---- end of find, go to, split and print ----
 
 protected:
     std::unique_ptr<CSegmentTips> m_pTips;

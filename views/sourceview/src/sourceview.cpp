@@ -9,12 +9,14 @@
 #include "views/appcolours.h"
 
 #include "segment_tips.h"
+#include "sourceview_edit_map.h"
 
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CSourceView, CScribeView)
 
 BEGIN_MESSAGE_MAP(CSourceView, CView)
+    SOURCEVIEW_EDIT_MESSAGE_ENTRIES()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()

@@ -18,6 +18,7 @@ public:
     CUndoSegList& GetSegList() override;
     LOGFONTA& GetLogFont() override;
     long GetViewType() override { return VIEW_TRAN; }
+    int GetPrintSide() override { return 1; }
 };
 
 class SourceViewFixture {
