@@ -1,0 +1,127 @@
+// CSourceView: the context menu of the segment views, copying the source
+// segment into the translation, the debug word count, the overwrite
+// indicator, removing formatting in format-paste mode and small queries.
+#include "views/sourceview.h"
+
+#include "document/k63substdoc.h"
+#include "document/tmsegdata.h"
+#include "textcore/cmnsettings.h"
+#include "textcore/consistency.h"
+#include "textcore/wordcount.h"
+#include "win/nls.h"
+
+#include "sourceview_ids.h"
+
+#include <cstdlib>
+
+void CSourceView::OnContextMenu(CWnd*, CPoint point)
+{
+    if (!(GetViewType() & (VIEW_SOURCE | VIEW_TRAN)))
+        return;
+    if (point.x == -1 && point.y == -1) {
+        // The menu key: the menu opens at the caret.
+        point = m_ptCaret;
+        ClientToScreen(&point);
+    }
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_EDIT_CONTEXT_MENU))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == NULL)
+        return;
+    // The main window routes the chosen command to the active view.
+    CWnd* pOwner = AfxGetMainWnd() != NULL ? AfxGetMainWnd() : this;
+    pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, pOwner);
+}
+
+namespace {
+
+void CopySourceToTranslation(CK63SubstDoc* pDoc, int bKeepTranslated)
+{
+    if (pDoc == NULL)
+        return;
+    CArray<CTMSegData, CTMSegData&> hits;
+    if (!pDoc->InsertIntoTranslation(pDoc->m_SourceSegList, hits, 1, -1, -1, bKeepTranslated))
+        return;
+    pDoc->SetModifiedFlag(TRUE);
+    ConsistencyCheck(pDoc->m_TranSegList);
+    pDoc->UpdateAllViews(NULL, 0, NULL);
+    pDoc->MarkUndoLevel();
+}
+
+void UpdateCopySource(CK63SubstDoc* pDoc, CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(pDoc != NULL && !pDoc->m_SourceSegList.IsEmpty() && !pDoc->m_TranSegList.IsEmpty() &&
+                   pDoc->CanEditCurrent());
+}
+
+} // namespace
+
+void CSourceView::OnEditCopySrcToTran()
+{
+    CopySourceToTranslation(GetSubstDoc(), 0);
+}
+
+void CSourceView::OnEditCopySrcFrmtToTran()
+{
+    CopySourceToTranslation(GetSubstDoc(), 1);
+}
+
+void CSourceView::OnUpdateEditCopySrcToTran(CCmdUI* pCmdUI)
+{
+    UpdateCopySource(GetSubstDoc(), pCmdUI);
+}
+
+void CSourceView::OnUpdateEditCopySrcFrmtToTran(CCmdUI* pCmdUI)
+{
+    UpdateCopySource(GetSubstDoc(), pCmdUI);
+}
+
+void CSourceView::OnDebugCountWords()
+{
+    CK63SubstDoc* pDoc = GetSubstDoc();
+    if (pDoc == NULL)
+        return;
+    const CUString text = GetSelectedText(0);
+    const bool tran = IsTranView();
+    const int words = NewCountWords(text, tran ? pDoc->m_strTargetLang : pDoc->m_strSourceLang,
+                                    tran ? pDoc->m_nTargetCP : pDoc->m_nSourceCP, 0);
+    CString format, message;
+    format.LoadString(IDS_NUMBER_OF_WORDS);
+    message.Format(format, words);
+    AfxMessageBox(message, MB_ICONINFORMATION);
+}
+
+void CSourceView::OnUpdateOvrIndicator(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bOverwrite);
+}
+
+void CSourceView::SetTextLockColour(CDC*, long) {}
+
+BOOL CSourceView::RemoveSelectedFormatting()
+{
+    CK63SubstDoc* pDoc = GetSubstDoc();
+    if (pDoc == NULL || pDoc->m_posFmtPaintStart == NULL || pDoc->m_posFmtPaintEnd == NULL || !pDoc->m_bFmtPaintMode)
+        return FALSE;
+    if (GetCmnSettingsInt("AllowFormatClone", 0) == 0) {
+        ::MessageBeep(0);
+        return FALSE;
+    }
+    // The translation views drop their next format themselves.
+    return TRUE;
+}
+
+UINT CSourceView::GetLocaleCodePage()
+{
+    const LCID lcid = MAKELCID(LOWORD((UINT_PTR)::GetKeyboardLayout(0)), SORT_DEFAULT);
+    char text[10] = "";
+    if (GetLocaleInfoA(lcid, LOCALE_IDEFAULTANSICODEPAGE, text, sizeof text) <= 0)
+        return 0;
+    return (UINT)std::strtoul(text, NULL, 10);
+}
+
+BYTE CSourceView::GetCharset()
+{
+    return GetLogFont().lfCharSet;
+}
