@@ -262,6 +262,22 @@ int NarrowLength(const std::u16string& text, size_t chars)
     return (int)Narrow(text.substr(0, std::min(chars, text.size()))).size();
 }
 
+// The narrow text, or as many whole characters of it as the buffer holds.
+LONG CopyOutNarrow(const std::u16string& text, LPVOID lpBuf, DWORD dwBufLen)
+{
+    const std::string bytes = Narrow(text);
+    if (lpBuf == nullptr || dwBufLen == 0 || bytes.size() <= dwBufLen)
+        return CopyOut(bytes.data(), bytes.size(), 1, lpBuf, dwBufLen);
+    size_t fits = 0;
+    for (size_t chars = 1; chars <= text.size(); chars++) {
+        const size_t n = (size_t)NarrowLength(text, chars);
+        if (n > dwBufLen)
+            break;
+        fits = n;
+    }
+    return CopyOut(bytes.data(), fits, 1, lpBuf, (DWORD)fits);
+}
+
 } // namespace
 
 LONG ImmGetCompositionStringW(HIMC hIMC, DWORD dwIndex, LPVOID lpBuf, DWORD dwBufLen)
@@ -293,15 +309,11 @@ LONG ImmGetCompositionStringA(HIMC hIMC, DWORD dwIndex, LPVOID lpBuf, DWORD dwBu
         return -1;
     switch (dwIndex) {
     case GCS_COMPSTR:
-    case GCS_COMPREADSTR: {
-        const std::string bytes = Narrow(hIMC->comp);
-        return CopyOut(bytes.data(), bytes.size(), 1, lpBuf, dwBufLen);
-    }
+    case GCS_COMPREADSTR:
+        return CopyOutNarrow(hIMC->comp, lpBuf, dwBufLen);
     case GCS_RESULTSTR:
-    case GCS_RESULTREADSTR: {
-        const std::string bytes = Narrow(hIMC->result);
-        return CopyOut(bytes.data(), bytes.size(), 1, lpBuf, dwBufLen);
-    }
+    case GCS_RESULTREADSTR:
+        return CopyOutNarrow(hIMC->result, lpBuf, dwBufLen);
     case GCS_COMPATTR:
     case GCS_COMPREADATTR: {
         std::vector<BYTE> attrs;

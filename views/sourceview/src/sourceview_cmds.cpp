@@ -36,12 +36,26 @@ void CSourceView::OnContextMenu(CWnd*, CPoint point)
 
 namespace {
 
+// The segment of the caret in the document's translation view; -1 when
+// there is none.
+long TranslationCaretSegment(CK63SubstDoc* pDoc)
+{
+    POSITION pos = pDoc->GetFirstViewPosition();
+    while (pos != NULL) {
+        auto* pView = dynamic_cast<CSourceView*>(pDoc->GetNextView(pos));
+        if (pView != NULL && pView->GetViewType() == CSourceView::VIEW_TRAN && pView->m_posCaret != NULL)
+            return pView->GetSegList().GetAt(pView->m_posCaret).m_nSegNum;
+    }
+    return -1;
+}
+
 void CopySourceToTranslation(CK63SubstDoc* pDoc, int bKeepTranslated)
 {
     if (pDoc == NULL)
         return;
     CArray<CTMSegData, CTMSegData&> hits;
-    if (!pDoc->InsertIntoTranslation(pDoc->m_SourceSegList, hits, 1, -1, -1, bKeepTranslated))
+    const long nSeg = TranslationCaretSegment(pDoc);
+    if (!pDoc->InsertIntoTranslation(pDoc->m_SourceSegList, hits, 1, nSeg, nSeg, bKeepTranslated))
         return;
     pDoc->SetModifiedFlag(TRUE);
     ConsistencyCheck(pDoc->m_TranSegList);
