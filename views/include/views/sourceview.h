@@ -6,13 +6,12 @@
 #pragma once
 
 #include "views/scribeview.h"
+#include "afxui/afxole.h"
 
 #include <memory>
 
 class CK63SubstDoc;
 class CSegmentTips;
-class COleDataSource;
-class COleDataObject;
 
 class CSourceView : public CScribeView {
     DECLARE_DYNCREATE(CSourceView)
@@ -213,6 +212,8 @@ public:
     BOOL m_bDragInside = FALSE;
     BOOL m_bOverwrite = FALSE;
     BOOL m_bIMEInView = FALSE;
+    // Every segment view hears of the drags passing over it.
+    COleDropTarget m_dropTarget;
 
 protected:
     // Whether the selection may change in format-paint mode: the click

@@ -35,7 +35,9 @@ void CBaseScribeView::IMEDrawFormatting(CDC* pDC, long x, long y, const WCHAR* p
             return;
         }
         const int w = widthOf(b, n);
-        CPen pen(bit == 2 ? PS_SOLID : PS_DOT, 1, bit == 2 ? RGB(255, 255, 255) : RGB(0, 0, 0));
+        // Both lines invert what lies under them: a black pen would leave
+        // the reading's dotted line invisible under XOR.
+        CPen pen(bit == 2 ? PS_SOLID : PS_DOT, 1, RGB(255, 255, 255));
         CPen* pOldPen = pDC->SelectObject(&pen);
         const int oldRop = pDC->SetROP2(R2_XORPEN);
         const int lineY = (int)y + m_nLineHeight - 1;

@@ -103,6 +103,8 @@ void CSourceView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     ImmRouteWindow(m_hWnd);
+    if (m_dropTarget.GetWnd() == NULL)
+        m_dropTarget.Register(this);
     if (CK63SubstDoc* pDoc = GetSubstDoc())
         m_bStrictFit = pDoc->m_bExtraView;
     const BYTE charset = GetLogFont().lfCharSet;
