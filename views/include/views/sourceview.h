@@ -180,6 +180,9 @@ public:
     static UINT GetLocaleCodePage();
     BYTE GetCharset();
     virtual void SetTextLockColour(CDC* pDC, long nSeg);
+    // In format-paste mode, drops the next formatting to be pasted (the
+    // translation view's; other views have none).
+    virtual void RemoveNextFormat() {}
 
     // Input-method composition, written into the caret item as it is typed.
     // Views that edit their text set m_bIMEInView; the others leave
@@ -243,6 +246,10 @@ protected:
     afx_msg void OnUpdateEditCopySrcFrmtToTran(CCmdUI* pCmdUI);
     afx_msg void OnDebugCountWords();
     afx_msg void OnUpdateOvrIndicator(CCmdUI* pCmdUI);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    // The background brushes, made on the first erase.
+    std::unique_ptr<CBrush> m_pBkBrush;
+    std::unique_ptr<CPen> m_pBkPen;
     afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam);
     // ---- end of selection block ----

@@ -113,6 +113,30 @@ void CSourceView::OnUpdateOvrIndicator(CCmdUI* pCmdUI)
 
 void CSourceView::SetTextLockColour(CDC*, long) {}
 
+BOOL CSourceView::OnEraseBkgnd(CDC* pDC)
+{
+    if (!m_pBkBrush) {
+        m_pBkBrush = std::make_unique<CBrush>(::GetSysColor(COLOR_WINDOW));
+        m_pBkPen = std::make_unique<CPen>(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOW));
+    }
+    CRect client;
+    GetClientRect(client);
+    CK63SubstDoc* pDoc = GetSubstDoc();
+    if (pDoc == NULL || pDoc->m_SourceSegList.IsEmpty()) {
+        CBrush workspace(::GetSysColor(COLOR_APPWORKSPACE));
+        pDC->FillRect(client, &workspace);
+        return TRUE;
+    }
+    if (m_bSingleSegment) {
+        pDC->FillRect(client, m_pBkBrush.get());
+        return TRUE;
+    }
+    pDC->FillRect(CRect(NUMBER_COLUMN_WIDTH, client.top, client.right, client.bottom), m_pBkBrush.get());
+    CBrush face(::GetSysColor(COLOR_BTNFACE));
+    pDC->FillRect(CRect(0, client.top, NUMBER_COLUMN_WIDTH, client.bottom), &face);
+    return TRUE;
+}
+
 BOOL CSourceView::RemoveSelectedFormatting()
 {
     CK63SubstDoc* pDoc = GetSubstDoc();
@@ -122,7 +146,12 @@ BOOL CSourceView::RemoveSelectedFormatting()
         ::MessageBeep(0);
         return FALSE;
     }
-    // The translation views drop their next format themselves.
+    POSITION pos = pDoc->GetFirstViewPosition();
+    while (pos != NULL) {
+        auto* pView = dynamic_cast<CSourceView*>(pDoc->GetNextView(pos));
+        if (pView != NULL && pView != this && pView->GetViewType() == VIEW_TRAN)
+            pView->RemoveNextFormat();
+    }
     return TRUE;
 }
 

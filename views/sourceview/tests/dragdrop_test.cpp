@@ -8,6 +8,9 @@
 #include "ui_environment.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -154,6 +157,30 @@ TEST(SourceViewDragDrop, MovingOutOfTheTranslationTakesTheTextAwayAsOneUndoLevel
     d.DragToPane(v, d.At(v, d.tran, 12), false);
     EXPECT_EQ(u"", d.pane->dropped);
     EXPECT_EQ(u"Translated words here", d.TranText());
+}
+
+TEST(SourceViewDragDrop, TextDraggedFromAnotherProgramReachesTheDropTarget)
+{
+    Doc d;
+    QWidget* target = uitest::Widget(d.pane->m_hWnd);
+    QMimeData mime;
+    mime.setText(QString::fromUtf16(u"from elsewhere \u00E9"));
+    QDragEnterEvent enter(QPoint(40, 30), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(Qt::CopyAction, enter.dropAction());
+    QDropEvent drop(QPointF(40, 30), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(u"from elsewhere \u00E9", d.pane->dropped);
+    EXPECT_EQ(DROPEFFECT_COPY, d.pane->effect);
+
+    // The source view takes nothing from anybody, but notes the visit.
+    QDragEnterEvent over(QPoint(80, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(uitest::Widget(d.f.m_pSource->m_hWnd), &over);
+    EXPECT_FALSE(over.isAccepted());
+    EXPECT_TRUE(d.f.m_pSource->m_bDragVisited);
+    EXPECT_TRUE(d.f.m_pSource->m_bDragInside);
 }
 
 TEST(SourceViewDragDrop, APressInsideTheSelectionThatNeverMovesIsAClick)

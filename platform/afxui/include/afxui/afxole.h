@@ -42,7 +42,8 @@ public:
     void SetClipboard();
     // Runs the drag loop until the button goes up (drop) or Escape (none).
     // A button released before the mouse left the start area: no drag,
-    // DROPEFFECT_NONE.
+    // DROPEFFECT_NONE. Leaving this program's windows hands the drag to
+    // the desktop, so that other programs can take the data.
     DROPEFFECT DoDragDrop(DWORD dwEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK,
                           LPCRECT lpRectStartDrag = NULL);
 
@@ -50,7 +51,9 @@ private:
     std::map<CLIPFORMAT, HGLOBAL> m_blocks;
 };
 
-// What a drop target sees of the dragged data.
+// What a drop target sees of the dragged data: a source of this program,
+// the clipboard, or the data another program drags over the window (plain
+// text offered as CF_UNICODETEXT and CF_TEXT).
 class COleDataObject {
 public:
     COleDataObject();
@@ -65,12 +68,15 @@ public:
     HGLOBAL GetGlobalData(CLIPFORMAT cfFormat);
 
 private:
+    friend struct DisplayDragAccess;
     COleDataSource* m_pSource;
     bool m_bClipboard;
+    const void* m_pDisplayData; // the display's data of a drag from elsewhere
 };
 
-// Registers a window as a place to drop: the drags over it reach its view
-// (CView::OnDragEnter, OnDragOver, OnDragLeave, OnDrop).
+// Registers a window as a place to drop: the drags over it, of this
+// program or of others, reach its view (CView::OnDragEnter, OnDragOver,
+// OnDragLeave, OnDrop).
 class COleDropTarget : public CCmdTarget {
 public:
     COleDropTarget();
