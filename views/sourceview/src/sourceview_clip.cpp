@@ -2,6 +2,8 @@
 // clipboard as Unicode text and as 8-bit text in the conversion code page.
 #include "views/sourceview.h"
 
+#include "global_block.h"
+
 #include "afxui/afxole.h"
 #include "textcore/cpcatalogue.h"
 #include "textcore/zefconv.h"
@@ -27,22 +29,6 @@ bool IsBreakItem(DWORD flags)
 bool IsBlank(WCHAR c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0x00A0;
-}
-
-// A global block of the bytes, or NULL when it cannot be had.
-HGLOBAL BlockOf(const void* bytes, size_t size)
-{
-    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
-    if (hMem == NULL)
-        return NULL;
-    void* p = GlobalLock(hMem);
-    if (p == NULL) {
-        GlobalFree(hMem);
-        return NULL;
-    }
-    std::memcpy(p, bytes, size);
-    GlobalUnlock(hMem);
-    return hMem;
 }
 
 // A locale whose ANSI code page is codePage, so that a reader of the
@@ -165,7 +151,7 @@ BOOL CSourceView::CopySelection(int bMultibyteOnly)
     COleDataSource source;
     int cached = 0;
     if (!bMultibyteOnly) {
-        if (HGLOBAL hMem = BlockOf((const WCHAR*)text, (size_t)(length + 1) * sizeof(WCHAR))) {
+        if (HGLOBAL hMem = GlobalBlockOf((const WCHAR*)text, (size_t)(length + 1) * sizeof(WCHAR))) {
             source.CacheGlobalData(CF_UNICODETEXT, hMem);
             cached++;
         }
@@ -177,11 +163,11 @@ BOOL CSourceView::CopySelection(int bMultibyteOnly)
     if (size != 0) {
         std::string bytes((size_t)size + 1, '\0');
         zefWideCharToMultiByte(g_mbcp, 0, text, -1, bytes.data(), size, NULL, NULL);
-        if (HGLOBAL hMem = BlockOf(bytes.data(), bytes.size())) {
+        if (HGLOBAL hMem = GlobalBlockOf(bytes.data(), bytes.size())) {
             source.CacheGlobalData(CF_TEXT, hMem);
             cached++;
             if (const LCID lcid = LocaleOfCodePage(g_mbcp))
-                if (HGLOBAL hLocale = BlockOf(&lcid, sizeof lcid))
+                if (HGLOBAL hLocale = GlobalBlockOf(&lcid, sizeof lcid))
                     source.CacheGlobalData(CF_LOCALE, hLocale);
         }
     }

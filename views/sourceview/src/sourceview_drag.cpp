@@ -3,6 +3,8 @@
 // be edited, and bringing the selection into view.
 #include "views/sourceview.h"
 
+#include "global_block.h"
+
 #include "afxui/afxole.h"
 #include "document/k63substdoc.h"
 #include "textcore/zefconv.h"
@@ -14,21 +16,6 @@
 namespace {
 
 constexpr LONG SEGDATA_LOCKED = 0x10000;
-
-HGLOBAL BlockOf(const void* bytes, size_t size)
-{
-    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
-    if (hMem == NULL)
-        return NULL;
-    void* p = GlobalLock(hMem);
-    if (p == NULL) {
-        GlobalFree(hMem);
-        return NULL;
-    }
-    std::memcpy(p, bytes, size);
-    GlobalUnlock(hMem);
-    return hMem;
-}
 
 } // namespace
 
@@ -44,7 +31,7 @@ COleDataSource* CSourceView::NewCopyDataSource()
     }
     auto source = std::make_unique<COleDataSource>();
     int cached = 0;
-    if (HGLOBAL hMem = BlockOf((const WCHAR*)text, (size_t)(length + 1) * sizeof(WCHAR))) {
+    if (HGLOBAL hMem = GlobalBlockOf((const WCHAR*)text, (size_t)(length + 1) * sizeof(WCHAR))) {
         source->CacheGlobalData(CF_UNICODETEXT, hMem);
         cached++;
     }
@@ -52,7 +39,7 @@ COleDataSource* CSourceView::NewCopyDataSource()
     if (size > 0) {
         std::string bytes((size_t)size, '\0');
         zefWideCharToMultiByte(g_mbcp, 0, text, -1, bytes.data(), size, NULL, NULL);
-        if (HGLOBAL hMem = BlockOf(bytes.data(), bytes.size())) {
+        if (HGLOBAL hMem = GlobalBlockOf(bytes.data(), bytes.size())) {
             source->CacheGlobalData(CF_TEXT, hMem);
             cached++;
         }

@@ -290,3 +290,46 @@ TEST(SourceViewSelection, DraggingPastTheEdgeScrollsAndExtendsEachTick)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SourceViewSelection, FormatPaintModeKeepsShiftKeysFromSelectingInTheSource)
+{
+    Doc d;
+    CSourceView* v = d.v();
+    d.f.Click(v, d.At(d.one, 2));
+    d.f.m_doc->m_bFmtPaintMode = TRUE;
+    d.f.m_doc->m_posFmtPaintStart = d.one;
+    d.f.m_doc->m_posFmtPaintEnd = d.one;
+    d.f.Key(v, VK_RIGHT, false, true);
+    EXPECT_TRUE(v->IsSelectionEmpty());
+    d.f.m_doc->m_bFmtPaintMode = FALSE;
+    d.f.Key(v, VK_RIGHT, false, true);
+    EXPECT_FALSE(v->IsSelectionEmpty());
+}
+
+TEST(SourceViewSelection, ShowSelectionBringsItsLineIntoALongSegmentsWindow)
+{
+    SourceViewFixture f(220, 60, false);
+    std::u16string words;
+    for (int i = 0; i < 40; i++)
+        words += u"word" + std::u16string(1, (char16_t)(u'a' + i % 26)) + u" ";
+    const POSITION pos = f.AddText(1, words);
+    f.Open();
+    CSourceView* v = f.m_pSource;
+    ASSERT_TRUE(v->m_bLineScroll);
+    const int firstLine = v->m_nFirstLine;
+    const int offset = (int)words.size() - 6;
+    v->SetSelection(pos, pos, offset, offset + 5);
+    const int line = v->GetLineInSeg(pos, offset);
+    v->ShowSelection();
+    f.Paint();
+    EXPECT_GT(line, firstLine + 2);
+    EXPECT_EQ(line, v->m_nFirstLine);
+    // A selection already in view moves nothing.
+    v->SetSelection(pos, pos, offset + 1, offset + 3);
+    v->ShowSelection();
+    EXPECT_EQ(line, v->m_nFirstLine);
+}
+
+} // namespace
