@@ -232,6 +232,9 @@ protected:
     // After a composition step: the undo level of a committed result, the
     // caret's segment repainted, the caret put back.
     void AfterIMEChange(LPARAM lParts);
+    // The caret left the composition: the input method drops it, and the
+    // text typed so far stays as it is.
+    void CancelComposition();
 
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);

@@ -157,6 +157,20 @@ void CSourceView::AfterIMEChange(LPARAM lParts)
     OnSetCaret(0);
 }
 
+void CSourceView::CancelComposition()
+{
+    if (m_nIMEStart == m_nIMEEnd || GetSafeHwnd() == NULL)
+        return;
+    HIMC hIMC = ImmGetContext(m_hWnd);
+    if (hIMC != NULL && ImmGetOpenStatus(hIMC)) {
+        m_arrIMEFormat.RemoveAll();
+        m_nIMEStart = m_nIMEEnd = 0;
+        ImmNotifyIME(hIMC, NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+        Invalidate(FALSE);
+    }
+    ImmReleaseContext(m_hWnd, hIMC);
+}
+
 int CSourceView::IMEGetCursorPos()
 {
     return m_posCaret != NULL ? m_nCaretOffset : 0;

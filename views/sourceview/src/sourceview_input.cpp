@@ -43,8 +43,10 @@ void CSourceView::SetCodePage()
     g_mbcp = 0;
 }
 
-void CSourceView::OnSetCaret(int)
+void CSourceView::OnSetCaret(int bCancelIME)
 {
+    if (bCancelIME)
+        CancelComposition();
     SetCodePage();
     CUndoSegList& list = GetSegList();
     if (m_posCaret == NULL) {

@@ -156,6 +156,23 @@ TEST(SourceViewInputMethod, CancellingOrClosingTheInputMethodLeavesTheTextAsItWa
     EXPECT_EQ(u"abc\u732B def", d.Text());
 }
 
+TEST(SourceViewInputMethod, MovingTheCaretAwayEndsTheCompositionAndKeepsItsText)
+{
+    Doc d;
+    CSourceView* v = d.v();
+    d.Send({{u"\u306B\u307B", Clause::Input}}, 2);
+    v->m_nCaretOffset = 0;
+    v->OnSetCaret(1);
+    d.f.Paint();
+    EXPECT_EQ(v->m_nIMEStart, v->m_nIMEEnd);
+    EXPECT_EQ(0, v->m_arrIMEFormat.GetSize());
+    EXPECT_EQ(0, ImmGetCompositionStringW(ImmGetContext(v->m_hWnd), GCS_COMPSTR, NULL, 0));
+    EXPECT_EQ(u"abc\u306B\u307B def", d.Text());
+    // The next composition goes where the caret is now.
+    d.Send({}, 0, u"\u732B");
+    EXPECT_EQ(u"\u732Babc\u306B\u307B def", d.Text());
+}
+
 TEST(SourceViewInputMethod, CompositionLongerThanAnOldFixedBufferGoesInWhole)
 {
     Doc d;
