@@ -99,6 +99,7 @@ TEST(SourceViewSelection, NumberColumnSelectsWholeSegmentsAndSingleSegmentModeHa
     d.Release(CPoint(10, d.At(d.four, 0).y));
     EXPECT_EQ(Place(d.two, 0), d.Anchor());
     EXPECT_EQ(Place(d.four, 8), d.End());
+    d.f.Save("sourceview_number_column_selection");
 
     // Shift+click on a segment above: from the end of the anchor's segment
     // back to the start of the clicked one.
