@@ -166,7 +166,7 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (m_handedOver)
+        if (m_handedOver || m_done)
             return false;
         switch (event->type()) {
         case QEvent::MouseMove: {
@@ -188,6 +188,7 @@ protected:
                 Over(mouse->globalPosition().toPoint());
                 Drop(mouse->globalPosition().toPoint());
             }
+            m_done = true;
             m_loop.quit();
             // The windows still see the button go up, so that the state of
             // the buttons stays true.
@@ -202,6 +203,7 @@ protected:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
                 Leave();
                 m_result = DROPEFFECT_NONE;
+                m_done = true;
                 m_loop.quit();
             }
             return true;
@@ -292,6 +294,7 @@ private:
     COleDataObject m_data;
     COleDataSource* m_pSource;
     bool m_handedOver = false;
+    bool m_done = false; // dropped or cancelled: the rest goes to the windows
     DWORD m_dwEffects;
     CRect m_startArea;
     bool m_started = false;
