@@ -253,8 +253,8 @@ protected:
     // The background brushes, made on the first erase.
     std::unique_ptr<CBrush> m_pBkBrush;
     std::unique_ptr<CPen> m_pBkPen;
-    afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeCompositionMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeNotifyMessage(WPARAM wParam, LPARAM lParam);
     // ---- end of selection block ----
 
     DECLARE_MESSAGE_MAP()

@@ -44,8 +44,8 @@ BEGIN_MESSAGE_MAP(CSourceView, CView)
     ON_COMMAND(ID_DEBUG_COUNT_WORDS, OnDebugCountWords)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOvrIndicator)
     ON_WM_ERASEBKGND()
-    ON_MESSAGE(WM_IME_COMPOSITION, OnImeComposition)
-    ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
+    ON_MESSAGE(WM_IME_COMPOSITION, OnImeCompositionMessage)
+    ON_MESSAGE(WM_IME_NOTIFY, OnImeNotifyMessage)
 END_MESSAGE_MAP()
 
 namespace {

@@ -122,7 +122,7 @@ LRESULT CSourceView::OnIMENotify(HWND hWnd, WPARAM nCommand, LPARAM lData)
     return 0;
 }
 
-LRESULT CSourceView::OnImeComposition(WPARAM wParam, LPARAM lParam)
+LRESULT CSourceView::OnImeCompositionMessage(WPARAM wParam, LPARAM lParam)
 {
     if (!m_bIMEInView)
         return Default();
@@ -131,7 +131,7 @@ LRESULT CSourceView::OnImeComposition(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CSourceView::OnImeNotify(WPARAM wParam, LPARAM lParam)
+LRESULT CSourceView::OnImeNotifyMessage(WPARAM wParam, LPARAM lParam)
 {
     if (m_bIMEInView) {
         OnIMENotify(m_hWnd, wParam, lParam);
