@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -84,6 +85,21 @@ TEST(SourceViewContextMenu, TheMenuKeyOpensTheEditMenuAtTheCaret)
     CPoint caret = v->m_ptCaret;
     v->ClientToScreen(&caret);
     EXPECT_EQ(QPoint(caret.x, caret.y), shownAt);
+
+    // From the keyboard: the menu key and Shift+F10 open it there too.
+    for (auto [key, mods] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        shownAt = QPoint();
+        uitest::WhenDisplayDialogShows("QMenu", [&](QWidget* w) {
+            shownAt = w->pos();
+            static_cast<QMenu*>(w)->close();
+        });
+        QWidget* widget = uitest::Widget(v->m_hWnd);
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods);
+        QApplication::sendEvent(widget, &release);
+        EXPECT_EQ(QPoint(caret.x, caret.y), shownAt) << key;
+    }
 }
 
 TEST(SourceViewContextMenu, AResultPaneShowsNoMenu)
