@@ -107,6 +107,9 @@ void CSourceView::DeleteDraggedSelection()
             const int to = here == end ? std::min(endOffset, len) : len;
             if (to > from)
                 list.DeleteBlock(here, from, to - from, 1);
+            // The segment is no longer as it was confirmed.
+            if (CK63SubstDoc* pDoc = GetSubstDoc())
+                pDoc->ClearCompletedFlag(item.m_nSegNum);
         }
         if (here == end)
             break;

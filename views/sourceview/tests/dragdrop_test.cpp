@@ -138,14 +138,21 @@ TEST(SourceViewDragDrop, MovingOutOfTheTranslationTakesTheTextAwayAsOneUndoLevel
 {
     Doc d;
     CSourceView* v = d.f.m_pTran;
+    CSegData confirmed = d.f.m_doc->m_SegDataArr.GetAt(1);
+    confirmed.m_nFlags |= 0x10;
+    d.f.m_doc->EnableUndo(FALSE); // the segment was confirmed before
+    d.f.m_doc->m_SegDataArr.SetAt(1, confirmed);
+    d.f.m_doc->EnableUndo(TRUE);
     v->SetSelection(d.tran, d.tran, 10, 16);
     d.DragToPane(v, d.At(v, d.tran, 12), false);
     EXPECT_EQ(u" words", d.pane->dropped);
     EXPECT_EQ(DROPEFFECT_MOVE, d.pane->effect);
     EXPECT_EQ(u"Translated here", d.TranText());
     EXPECT_TRUE(v->IsSelectionEmpty());
+    EXPECT_EQ(0x40, d.f.m_doc->m_SegDataArr.GetAt(1).m_nFlags & 0x50); // edited, no longer confirmed
     d.f.m_doc->Undo();
     EXPECT_EQ(u"Translated words here", d.TranText());
+    EXPECT_EQ(0x10, d.f.m_doc->m_SegDataArr.GetAt(1).m_nFlags & 0x50);
     EXPECT_FALSE(d.f.m_doc->CanUndo());
 
     // A locked segment is copied, never moved.
