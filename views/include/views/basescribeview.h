@@ -72,6 +72,10 @@ public:
     // whoever tracks damage reads it.
     CRect m_rectLastUpdate;
 
+    // The composition states of characters nFirst .. nLast - 1 of a run at
+    // x, y whose first character is character nRunOffset of the caret item.
+    void IMEDrawFormatting(CDC* pDC, long x, long y, const WCHAR* pRun, int nRunOffset, int nFirst, int nLast);
+
     // How many of the run's characters lie in the Unicode ranges of hFont.
     int GetInRangeChars(CDC* pDC, HFONT hFont, CSItem* pRun);
 

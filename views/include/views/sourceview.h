@@ -6,6 +6,7 @@
 #pragma once
 
 #include "views/scribeview.h"
+#include "afxui/afxole.h"
 
 #include <memory>
 #include <vector>
@@ -51,7 +52,8 @@ public:
     void ResetFontSettings() override;
 
     // Own slots.
-    virtual void ClearSelection(int bRepaint);
+    // Drops the selection (no repaint); bMoveCaret puts the caret on the first row.
+    virtual void ClearSelection(int bMoveCaret);
     virtual void DisplaySegment(long nSeg);
     virtual long GetViewType();
     virtual CUndoSegList& GetUndoSegList();
@@ -208,8 +210,6 @@ protected:
     // The caret's moves: one character stop, across elements of a segment.
     void StepRight(BOOL bWord);
     void StepLeft(BOOL bWord);
-    // The selection follows the caret when Shift is down or the mouse drags.
-    void ExtendSelectionToCaret();
     // A click in format-paint mode: the group of tags around the point (the
     // next enclosing one on a click inside the current group).
     BOOL SelectPaintGroup(CPoint point);
@@ -224,5 +224,136 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnTimer(UINT nIDEvent);
+
+    // ---- Selection, clipboard, drag and drop, context menu, input method ----
+public:
+    // The selection: anchor (m_*SelStart) and moving end (m_*SelEnd).
+    void NormalizeSelection(POSITION& start, POSITION& end, int& startOffset, int& endOffset);
+    void SetSelection(POSITION start, POSITION end, int startOffset, int endOffset);
+    void GetSelection(POSITION& start, POSITION& end, int& startOffset, int& endOffset);
+    void SetSelection(long first, long last);
+    void GetSelection(long& first, long& last);
+    BOOL IsSelectionEmpty();
+    void InvertSelection(int bClear);
+    void RemoveSelections(int bResetCaret);
+    void OnLButtonDownSelect(UINT nFlags, CPoint point, int bNoDrag);
+    void OnLButtonUpSelect(UINT nFlags, CPoint point);
+    void OnMouseMoveSelect(UINT nFlags, CPoint point);
+    void SetAutoScrollTimer(CPoint point, int bEnable);
+    void OnShiftSelectBefore(UINT nChar);
+    void OnShiftSelectAfter(UINT nChar);
+    void SelectNum(int nSeg);
+    void ShiftSelectNum(int nSeg);
+    // Characters (at least 1) the caret moves from nOffset of element pos.
+    int FindJumpWord(int bWord, POSITION pos, int nOffset, int bForward);
+    // One break attribute per character; the caller deletes the array.
+    SCRIPT_LOGATTR* GetLogAttrs(POSITION pos, int nLength);
+    void OnDblClkSelectWord();
+    void SetCaretSegment(int nSeg, int bFromStart);
+    BOOL IsVisible(int nSeg);
+    void ClearWindow();
+    virtual void OnLRButtonDblClk(UINT nFlags, CPoint point);
+
+    // The clipboard: Unicode text and 8-bit text in the conversion code page.
+    BOOL CopySelection(int bMultibyteOnly);
+
+    // The selected text; separators CR LF (bLineBreaks) or a space.
+    CUString GetSelectedText(int bLineBreaks);
+    CUString GetSelectionString();
+    static void TrimSelectionString(CUString& text);
+    WORD GetSingleSelChar();
+    COleDataSource* NewCopyDataSource();
+    DWORD OnDragDrop();
+    BOOL IsPointInSel(CPoint pt);
+    DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    void OnDragLeave() override;
+    virtual BOOL CanEditSelection();
+    virtual BOOL CanEditCurrent();
+    POSITION GetSelStartPos() { return m_posSelStart; }
+    POSITION GetSelEndPos() { return m_posSelEnd; }
+    void ShowSelection();
+
+    // Commands and small queries.
+    BOOL RemoveSelectedFormatting();
+    static UINT GetLocaleCodePage();
+    BYTE GetCharset();
+    virtual void SetTextLockColour(CDC* pDC, long nSeg);
+    // In format-paste mode, drops the next formatting to be pasted (the
+    // translation view's; other views have none).
+    virtual void RemoveNextFormat() {}
+
+    // Input-method composition, written into the caret item as it is typed.
+    // Views that edit their text set m_bIMEInView; the others leave
+    // composition to the default handling.
+    LRESULT OnIMEComposition(HWND hWnd, WORD wChar, LPARAM lFlags);
+    LRESULT OnIMENotify(HWND hWnd, WPARAM nCommand, LPARAM lData);
+    int IMEGetStart() { return m_nIMEStart; }
+    void IMESetStart(int n) { m_nIMEStart = n; }
+    int IMEGetEnd() { return m_nIMEEnd; }
+    void IMESetEnd(int n) { m_nIMEEnd = n; }
+    int IMEGetCursorPos();
+    void IMESetCursorPos(int n);
+    virtual void IMEDeleteBuffer(int nFrom, int nTo);
+    virtual void IMEInsertBuffer(const WCHAR* pText);
+    void IMEResetFormatting();
+    void IMEChangeFormatting(int nOffset, BYTE bits);
+    void IMEHideCaret();
+    void IMEShowCaret();
+
+    BOOL m_bWordSelected = FALSE;
+    UINT_PTR m_nScrollTimer = 0;
+    WORD m_nScrollDir = 0;
+    CPoint m_ptScroll;
+    POSITION m_posDragStart = NULL;
+    POSITION m_posDragEnd = NULL;
+    int m_nDragStartOffset = 0;
+    int m_nDragEndOffset = 0;
+    BOOL m_bDragSource = FALSE;
+    BOOL m_bDragVisited = FALSE;
+    BOOL m_bDragInside = FALSE;
+    BOOL m_bOverwrite = FALSE;
+    BOOL m_bIMEInView = FALSE;
+    // Every segment view hears of the drags passing over it.
+    COleDropTarget m_dropTarget;
+
+protected:
+    // Whether the selection may change in format-paint mode: the click
+    // form (button down) and the strict form (drags, timer, keys).
+    BOOL FmtPaintAllowsClick();
+    BOOL FmtPaintAllowsStrict();
+    BOOL IsTranView() { return (GetViewType() & VIEW_TRAN) != 0; }
+    // The selected text; the walk shared by the text, copy and drag.
+    CUString CollectSelection(const WCHAR* pSeparator, BOOL bCodePage);
+    void OnAutoScrollTimer(UINT nIDEvent);
+    // Deletes the selected text (tags stay) through the undoable list.
+    void DeleteDraggedSelection();
+    // After a composition step: the undo level of a committed result, the
+    // caret's segment repainted, the caret put back.
+    void AfterIMEChange(LPARAM lParts);
+    // The caret left the composition: the input method drops it, and the
+    // text typed so far stays as it is.
+    void CancelComposition();
+
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCopyMultibyte();
+    afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg void OnEditCopySrcToTran();
+    afx_msg void OnEditCopySrcFrmtToTran();
+    afx_msg void OnUpdateEditCopySrcToTran(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditCopySrcFrmtToTran(CCmdUI* pCmdUI);
+    afx_msg void OnDebugCountWords();
+    afx_msg void OnUpdateOvrIndicator(CCmdUI* pCmdUI);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    // The background brushes, made on the first erase.
+    std::unique_ptr<CBrush> m_pBkBrush;
+    std::unique_ptr<CPen> m_pBkPen;
+    afx_msg LRESULT OnImeCompositionMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeNotifyMessage(WPARAM wParam, LPARAM lParam);
+    // ---- end of selection block ----
+
     DECLARE_MESSAGE_MAP()
 };

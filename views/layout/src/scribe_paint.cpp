@@ -149,6 +149,7 @@ POSITION CBaseScribeView::PaintFormattedTextLine(CDC* pDC, CSLineItem& line, int
                 const int first = m_nIMEStart - offset > 0 ? m_nIMEStart - offset : 0;
                 const int last = m_nIMEEnd - offset < run->m_cChars ? m_nIMEEnd - offset : run->m_cChars;
                 run->m_bHighlight = (first == 0 && last == run->m_cChars) ? 0x10 : 0x20;
+                IMEDrawFormatting(pDC, run->m_x, y, run->m_pwcText, offset, first, last);
             }
             m_nIMERunOffset += run->m_cChars;
         }

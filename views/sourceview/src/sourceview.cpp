@@ -5,11 +5,13 @@
 
 #include "document/k63substdoc.h"
 #include "document/updatedata.h"
+#include "imm/imm.h"
 #include "textcore/cpcatalogue.h"
 #include "views/appcolours.h"
 
 #include "segment_tips.h"
 #include "sourceview_edit_map.h"
+#include "sourceview_ids.h"
 
 #include <algorithm>
 
@@ -28,6 +30,24 @@ BEGIN_MESSAGE_MAP(CSourceView, CView)
     ON_WM_VSCROLL()
     ON_WM_MOUSEWHEEL()
     ON_WM_TIMER()
+    // Selection, clipboard, context menu, input method.
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONUP()
+    ON_WM_SETCURSOR()
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_COMMAND(ID_EDIT_COPY_MULTIBYTE, OnEditCopyMultibyte)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY_MULTIBYTE, OnUpdateEditCopy)
+    ON_COMMAND(ID_EDIT_COPY_SRC_TO_TRAN, OnEditCopySrcToTran)
+    ON_COMMAND(ID_EDIT_COPY_SRC_FRMT_TO_TRAN, OnEditCopySrcFrmtToTran)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY_SRC_TO_TRAN, OnUpdateEditCopySrcToTran)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY_SRC_FRMT_TO_TRAN, OnUpdateEditCopySrcFrmtToTran)
+    ON_COMMAND(ID_DEBUG_COUNT_WORDS, OnDebugCountWords)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOvrIndicator)
+    ON_WM_ERASEBKGND()
+    ON_MESSAGE(WM_IME_COMPOSITION, OnImeCompositionMessage)
+    ON_MESSAGE(WM_IME_NOTIFY, OnImeNotifyMessage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -85,6 +105,9 @@ BOOL CSourceView::PreCreateWindow(CREATESTRUCT& cs)
 void CSourceView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    ImmRouteWindow(m_hWnd);
+    if (m_dropTarget.GetWnd() == NULL)
+        m_dropTarget.Register(this);
     if (CK63SubstDoc* pDoc = GetSubstDoc())
         m_bStrictFit = pDoc->m_bExtraView;
     const BYTE charset = GetLogFont().lfCharSet;

@@ -31,11 +31,6 @@ POSITION LastTextItem(CUndoSegList& list)
     return pos;
 }
 
-bool ShiftDown()
-{
-    return (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
-}
-
 bool ControlDown()
 {
     return (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
@@ -48,8 +43,10 @@ void CSourceView::SetCodePage()
     g_mbcp = 0;
 }
 
-void CSourceView::OnSetCaret(int)
+void CSourceView::OnSetCaret(int bCancelIME)
 {
+    if (bCancelIME)
+        CancelComposition();
     SetCodePage();
     CUndoSegList& list = GetSegList();
     if (m_posCaret == NULL) {
@@ -89,46 +86,13 @@ void CSourceView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     ::MessageBeep(0); // the source is read-only
 }
 
-void CSourceView::ClearSelection(int bRepaint)
-{
-    if (bRepaint && m_posSelStart != NULL && m_posSelEnd != NULL && GetSafeHwnd() != NULL) {
-        CClientDC dc(this);
-        InvertText(&dc, m_posSelStart, m_posSelEnd, m_nSelStart, m_nSelEnd, 1);
-    }
-    m_posSelStart = m_posSelEnd = NULL;
-    m_nSelStart = m_nSelEnd = 0;
-}
-
-void CSourceView::ExtendSelectionToCaret()
-{
-    if (m_posSelStart == NULL) {
-        m_posSelStart = m_posPrevCaret;
-        m_nSelStart = m_nPrevCaretOffset;
-    }
-    m_posSelEnd = m_posCaret;
-    m_nSelEnd = m_nCaretOffset;
-    if (GetSafeHwnd() != NULL) {
-        CClientDC dc(this);
-        InvertText(&dc, m_posSelStart, m_posSelEnd, m_nSelStart, m_nSelEnd, 0);
-    }
-}
-
 void CSourceView::StepRight(BOOL bWord)
 {
     CUndoSegList& list = GetSegList();
     POSITION pos = m_posCaret;
     const CSegment& item = list.GetAt(pos);
     const int len = item.m_strText.GetLength();
-    int n = 1;
-    if (bWord) {
-        const WCHAR* p = item.m_strText;
-        int i = m_nCaretOffset;
-        while (i < len && p[i] != ' ')
-            i++;
-        while (i < len && p[i] == ' ')
-            i++;
-        n = std::max(i - m_nCaretOffset, 1);
-    }
+    const int n = m_nCaretOffset < len ? FindJumpWord(bWord, pos, m_nCaretOffset, 1) : 1;
     if (m_nCaretOffset + n <= len) {
         m_nCaretOffset += n;
         m_ptCaret = GetTextPos(m_posCaret, m_nCaretOffset, 1);
@@ -160,16 +124,7 @@ void CSourceView::StepLeft(BOOL bWord)
 {
     CUndoSegList& list = GetSegList();
     const CSegment& item = list.GetAt(m_posCaret);
-    int n = 1;
-    if (bWord) {
-        const WCHAR* p = item.m_strText;
-        int i = m_nCaretOffset;
-        while (i > 0 && p[i - 1] == ' ')
-            i--;
-        while (i > 0 && p[i - 1] != ' ')
-            i--;
-        n = std::max(m_nCaretOffset - i, 1);
-    }
+    const int n = m_nCaretOffset > 0 ? FindJumpWord(bWord, m_posCaret, m_nCaretOffset, 0) : 1;
     if (m_nCaretOffset - n > 0 || (m_nCaretOffset - n == 0 && m_nCaretOffset > 0)) {
         m_nCaretOffset -= n;
         // At offset 0, the end of an earlier text item of the segment is the
@@ -229,9 +184,7 @@ void CSourceView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const int right = m_bStrictFit ? client.right : 100000;
     const int left = m_bSingleSegment ? 0 : NUMBER_COLUMN_WIDTH;
     const bool ctrl = ControlDown();
-    const bool shift = ShiftDown();
-    if (!shift && !m_bMouseSelect)
-        ClearSelection(TRUE);
+    OnShiftSelectBefore(nChar);
     CUndoSegList& list = GetSegList();
     const int repeat = (nChar == VK_LEFT || nChar == VK_RIGHT) ? std::max<int>(nRepCnt, 1) : 1;
     for (int i = 0; i < repeat; i++) {
@@ -332,8 +285,7 @@ void CSourceView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             break;
         }
     }
-    if (shift && m_posCaret != NULL)
-        ExtendSelectionToCaret();
+    OnShiftSelectAfter(nChar);
     if (m_posCaret != NULL) {
         DisplaySegment(list.GetAt(m_posCaret).m_nSegNum);
         ScrollToCurLine();
@@ -429,69 +381,29 @@ void CSourceView::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CSourceView::OnLRButtonDown(UINT nFlags, CPoint point)
 {
+    if (!m_bHasFocus && GetSafeHwnd() != NULL)
+        SetFocus();
     CK63SubstDoc* pDoc = GetSubstDoc();
     if (pDoc != NULL && pDoc->m_bFmtPaintMode) {
         SelectPaintGroup(point);
         SelectPoint(point, 1, 0, 0);
         return;
     }
-    ClearSelection(TRUE);
-    m_posPrevCaret = m_posCaret;
-    m_nPrevCaretOffset = m_nCaretOffset;
-    m_bNumberSelect = !m_bSingleSegment && point.x < NUMBER_COLUMN_WIDTH;
-    if (m_bNumberSelect) {
-        // A click in a number cell: the caret goes to the start of that segment.
-        CScribeView::SelectPoint(CPoint(NUMBER_COLUMN_WIDTH, point.y), 1, 0, 0);
-        if (m_posCaret != NULL) {
-            CUndoSegList& list = GetSegList();
-            m_posCaret = FirstTextItem(list, FirstInSegment(list, m_posCaret));
-            m_nCaretOffset = 0;
-            m_bCaretTrailing = FALSE;
-        }
-    } else {
-        SelectPoint(point, 0, 0, 0);
-    }
-    if (m_posCaret == NULL)
-        return;
-    m_posSelStart = m_posSelEnd = m_posCaret;
-    m_nSelStart = m_nSelEnd = m_nCaretOffset;
-    m_ptSelStart = m_ptSelEnd = m_ptCaret;
-    m_bMouseSelect = TRUE;
-    SetCapture();
-    if (!m_bHasFocus)
-        SetFocus();
-    OnSetCaret(1);
-    (void)nFlags;
+    OnLButtonDownSelect(nFlags, point, 0);
 }
 
 void CSourceView::OnMouseMove(UINT nFlags, CPoint point)
 {
     CView::OnMouseMove(nFlags, point);
-    if (!m_bMouseSelect) {
+    if (!m_bMouseSelect)
         m_pTips->Show(m_hWnd, point);
-        return;
-    }
-    CScribeView::SelectPoint(CPoint(std::max<int>(point.x, NUMBER_COLUMN_WIDTH), std::max<int>(point.y, 0)), 0, 0, 0);
-    if (m_posCaret == NULL)
-        return;
-    m_posSelEnd = m_posCaret;
-    m_nSelEnd = m_nCaretOffset;
-    m_ptSelEnd = m_ptCaret;
-    CClientDC dc(this);
-    InvertText(&dc, m_posSelStart, m_posSelEnd, m_nSelStart, m_nSelEnd, 0);
-    OnSetCaret(0);
+    CK63SubstDoc* pDoc = GetSubstDoc();
+    if (pDoc == NULL || !pDoc->m_bFmtPaintMode)
+        OnMouseMoveSelect(nFlags, point);
 }
 
 void CSourceView::OnLButtonUp(UINT nFlags, CPoint point)
 {
     CView::OnLButtonUp(nFlags, point);
     OnLRButtonUp(nFlags, point);
-}
-
-void CSourceView::OnLRButtonUp(UINT, CPoint)
-{
-    if (!m_bMouseSelect)
-        return;
-    m_bMouseSelect = FALSE;
-    ::ReleaseCapture();
 }

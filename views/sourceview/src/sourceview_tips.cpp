@@ -37,6 +37,8 @@ void CSourceView::OnTimer(UINT nIDEvent)
         m_nTipTimer = 0;
         GenerateToolTips();
     }
+    if (nIDEvent == 1 || nIDEvent == 2)
+        OnAutoScrollTimer(nIDEvent);
     CView::OnTimer(nIDEvent);
 }
 

@@ -16,6 +16,8 @@ class CView;
 class CFrameWnd;
 class CControlBar;
 struct CPrintInfo;
+class COleDataObject;
+typedef DWORD DROPEFFECT;
 
 // What frames and views are made from.
 struct CCreateContext {
@@ -88,6 +90,13 @@ public:
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     afx_msg void OnFilePrint();
+
+    // Drag and drop: a view registered with a COleDropTarget hears of the
+    // drags that pass over it. The defaults accept nothing.
+    virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual void OnDragLeave();
+    virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
 
 protected:
     void PostNcDestroy() override;

@@ -96,3 +96,8 @@ BOOL DragQueryPoint(HDROP hDrop, LPPOINT lppt);
 void DragFinish(HDROP hDrop);
 #define DragQueryFile DragQueryFileA
 
+
+// The keyboard layout of the thread: its low word is the language of the
+// input locale the display reports (the process locale when it reports none).
+typedef struct HKL__* HKL;
+HKL GetKeyboardLayout(DWORD idThread);

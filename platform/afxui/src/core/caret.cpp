@@ -1,5 +1,6 @@
 // The caret: a blinking bar drawn over its window's contents.
 #include "display.h"
+#include "retired_widgets.h"
 #include "window_record.h"
 
 #include "afxui/wininput.h"
@@ -70,7 +71,12 @@ BOOL DestroyCaret()
 {
     if (t_caret.hWnd == nullptr)
         return FALSE;
-    delete t_caret.bar.data();
+    // A window may drop its caret while the display paints it (from the
+    // window's painting): the bar goes when no window procedure runs.
+    delete t_caret.blink.data();
+    if (t_caret.bar != nullptr)
+        t_caret.bar->setObjectName(QString());
+    afxui::RetireWidget(t_caret.bar.data());
     t_caret = Caret{};
     return TRUE;
 }
