@@ -82,7 +82,7 @@ public:
     void OnDraw(CDC* pDC) override;
     int GetNumSegments() override;
     CUndoSegList& GetSegList() override;
-    void ClearSelection(int bRepaint) override;
+    void ClearSelection(int bMoveCaret) override;
     long GetViewType() override { return VIEW_COMPARE; }
 
     // Forgets the caret, the selection and the cached layout before the

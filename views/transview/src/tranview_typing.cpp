@@ -503,7 +503,8 @@ void CTranView::ConfirmAndMoveOn()
         ::MessageBeep(0);
         return;
     }
-    ClearSelection(TRUE);
+    InvertSelection(TRUE);
+    ClearSelection(FALSE);
     const long nSeg = list.GetAt(m_posCaret).m_nSegNum;
     CUndoSegDataArr& data = pDoc->m_SegDataArr;
     const bool locked = nSeg <= data.GetUpperBound() && (data.ElementAt((int)nSeg).m_nFlags & SD_LOCKED);
