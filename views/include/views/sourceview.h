@@ -325,8 +325,6 @@ protected:
     // The selected text; the walk shared by the text, copy and drag.
     CUString CollectSelection(const WCHAR* pSeparator, BOOL bCodePage);
     void OnAutoScrollTimer(UINT nIDEvent);
-    // Deletes the selected text (tags stay) through the undoable list.
-    void DeleteDraggedSelection();
     // After a composition step: the undo level of a committed result, the
     // caret's segment repainted, the caret put back.
     void AfterIMEChange(LPARAM lParts);

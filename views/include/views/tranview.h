@@ -42,24 +42,15 @@ public:
     // The printing code's side of a pane: 1 for the translation view itself,
     // 0 for the views derived from it.
     virtual int GetPrintSide();
-    // 1 when there is the caret and its segment is not locked.
-    virtual int CanEditCurrent();
-    // Without a selection, CanEditCurrent; with one, 1 when no segment
-    // from one end to the other is locked.
-    virtual int CanEditSelection();
-    // Deletes a non-empty selection with undoable edits; FALSE (and a beep
-    // when it may not be edited) when there is nothing to delete.
-    virtual BOOL DeleteSelection(BOOL bForward, BOOL bRedraw);
 
     // One UTF-16 character typed repeat times (the keyboard's and the
     // input method's text arrives here once assembled).
     void OnUChar(UINT nChar, UINT nRepCnt, UINT nFlags);
 
-    BOOL IsOvertype() const { return m_bOvertype; }
+    BOOL IsOvertype() const { return m_bOverwrite; }
     // The timer of a pending delayed lookup, 0 when none.
     UINT_PTR GetLookupTimer() const { return m_nLookupTimer; }
 
-    afx_msg void OnUpdateOvrIndicator(CCmdUI* pCmdUI);
 
 protected:
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -102,10 +93,6 @@ private:
     BOOL m_bCharProduced;
     CString m_strPendingInput;
     UINT m_nKeyboardCP;
-    BOOL m_bOvertype;
     BOOL m_bWordDblClk;
     BOOL m_bSynchronised;
-    // Set while something is dragged over the view: no lookup starts then
-    // and the memory pane keeps its hits.
-    BOOL m_bDragOver;
 };

@@ -31,33 +31,4 @@ inline POSITION PrevText(CUndoSegList& list, POSITION pos)
     return pos;
 }
 
-// Puts (a, na) before (b, nb) in list order; both must be in the list.
-inline void OrderEnds(CUndoSegList& list, POSITION& a, POSITION& b, int& na, int& nb)
-{
-    if (a == NULL || b == NULL)
-        return;
-    bool swap = false;
-    if (a == b) {
-        swap = nb < na;
-    } else {
-        const LONG sa = list.GetAt(a).m_nSegNum, sb = list.GetAt(b).m_nSegNum;
-        if (sa != sb) {
-            swap = sa > sb;
-        } else {
-            POSITION walk = a;
-            while (walk != NULL && walk != b)
-                list.GetNext(walk);
-            swap = walk == NULL;
-        }
-    }
-    if (swap) {
-        POSITION p = a;
-        a = b;
-        b = p;
-        const int n = na;
-        na = nb;
-        nb = n;
-    }
-}
-
 } // namespace listwalk

@@ -69,7 +69,7 @@ DWORD CSourceView::OnDragDrop()
         m_bDragVisited = FALSE;
         SetSelection(m_posDragStart, m_posDragEnd, m_nDragStartOffset, m_nDragEndOffset);
         if (CanEditSelection())
-            DeleteDraggedSelection();
+            DeleteSelection(0, 1);
         if (CK63SubstDoc* pDoc = GetSubstDoc())
             pDoc->MarkUndoLevel();
         ClearSelection(0);
@@ -86,40 +86,6 @@ DWORD CSourceView::OnDragDrop()
     }
     m_bDragSource = FALSE;
     return effect;
-}
-
-void CSourceView::DeleteDraggedSelection()
-{
-    POSITION start = m_posSelStart, end = m_posSelEnd;
-    int startOffset = m_nSelStart, endOffset = m_nSelEnd;
-    NormalizeSelection(start, end, startOffset, endOffset);
-    if (start == NULL)
-        return;
-    CUndoSegList& list = GetUndoSegList();
-    // Text only: tags and segment boundaries stay where they are.
-    POSITION pos = start;
-    while (pos != NULL) {
-        const POSITION here = pos;
-        const CSegment& item = list.GetNext(pos);
-        if ((item.m_dwFlags & 0x20000020) == 0x20) {
-            const int len = item.m_strText.GetLength();
-            const int from = here == start ? std::min(startOffset, len) : 0;
-            const int to = here == end ? std::min(endOffset, len) : len;
-            if (to > from)
-                list.DeleteBlock(here, from, to - from, 1);
-            // The segment is no longer as it was confirmed.
-            if (CK63SubstDoc* pDoc = GetSubstDoc())
-                pDoc->ClearCompletedFlag(item.m_nSegNum);
-        }
-        if (here == end)
-            break;
-    }
-    m_posCaret = start;
-    m_nCaretOffset = startOffset;
-    if (CK63SubstDoc* pDoc = GetSubstDoc()) {
-        pDoc->SetModifiedFlag(TRUE);
-        pDoc->UpdateAllViews(NULL, 0, NULL);
-    }
 }
 
 BOOL CSourceView::IsPointInSel(CPoint pt)

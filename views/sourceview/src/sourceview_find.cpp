@@ -6,7 +6,6 @@
 #include "document/k63substdoc.h"
 #include "views/findreplacedlg.h"
 
-#include "edit_permission.h"
 #include "find_text.h"
 #include "list_walk.h"
 #include "sourceview_edit_ids.h"
@@ -61,7 +60,7 @@ BOOL CSourceView::FindNext(int bDown, int bMatchCase, int bWholeWord, int bRepla
                                    (m_posCaret == m_posSelStart && m_nCaretOffset == m_nSelStart) ||
                                    (m_posCaret == m_posSelEnd && m_nCaretOffset == m_nSelEnd);
         if (caretAtSelEnd && hasSel) {
-            listwalk::OrderEnds(list, m_posSelStart, m_posSelEnd, m_nSelStart, m_nSelEnd);
+            NormalizeSelection(m_posSelStart, m_posSelEnd, m_nSelStart, m_nSelEnd);
             // One character inside the selection, so that an overlapping
             // match is found ("aa" in "aaaa" after the first two).
             b = m_nSelStart + 1;
@@ -275,7 +274,7 @@ WCHAR* CSourceView::GetFindString(int bUseLast)
         CUndoSegList& list = GetSegList();
         POSITION s = m_posSelStart, e = m_posSelEnd;
         int so = m_nSelStart, eo = m_nSelEnd;
-        listwalk::OrderEnds(list, s, e, so, eo);
+        NormalizeSelection(s, e, so, eo);
         const LONG seg = list.GetAt(s).m_nSegNum;
         for (POSITION p = s; p != NULL;) {
             const POSITION here = p;
@@ -331,7 +330,7 @@ LRESULT CSourceView::OnFindMsg(WPARAM, LPARAM)
         while (FindNext(1, m_bMatchCase, m_bWholeWord, 1)) {
             // A match in a locked segment stays and is not counted; the
             // search goes on one character behind its start.
-            if (!findedit::SelectionEditable(this))
+            if (!CanEditSelection())
                 continue;
             const bool oneItem = m_posSelStart == m_posSelEnd;
             const int start = m_nSelStart;
@@ -372,7 +371,7 @@ LRESULT CSourceView::OnFindMsg(WPARAM, LPARAM)
         if (!current.IsEmpty() && current.GetLength() == m_strFind.GetLength() &&
             finder.Find(m_strFind, 0, 1, current) == 0) {
             CUndoSegList& list = GetSegList();
-            listwalk::OrderEnds(list, m_posSelStart, m_posSelEnd, m_nSelStart, m_nSelEnd);
+            NormalizeSelection(m_posSelStart, m_posSelEnd, m_nSelStart, m_nSelEnd);
             const POSITION s = m_posSelStart, e = m_posSelEnd;
             const int so = m_nSelStart;
             const int caretOffset = m_nCaretOffset;
@@ -430,7 +429,7 @@ void CSourceView::ReplaceCurrent()
 {
     if (m_pFindDlg == NULL)
         return;
-    if (!findedit::SelectionEditable(this)) {
+    if (!CanEditSelection()) {
         ::MessageBeep(0);
         return;
     }

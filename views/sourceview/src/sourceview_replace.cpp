@@ -6,12 +6,10 @@
 #include "document/k63substdoc.h"
 #include "document/updatedata.h"
 
-#include "edit_permission.h"
 #include "list_walk.h"
 
 #include <vector>
 
-using findedit::SelectionEditable;
 using listwalk::IsText;
 using listwalk::NextText;
 
@@ -22,7 +20,7 @@ BOOL CSourceView::DeleteSelection(int bForward, int bUpdate)
         m_posSelStart = m_posSelEnd = NULL;
         return FALSE;
     }
-    if (!SelectionEditable(this)) {
+    if (!CanEditSelection()) {
         ::MessageBeep(0);
         return FALSE;
     }
@@ -30,7 +28,7 @@ BOOL CSourceView::DeleteSelection(int bForward, int bUpdate)
     CK63SubstDoc* pDoc = GetSubstDoc();
     POSITION s = m_posSelStart, e = m_posSelEnd;
     int so = m_nSelStart, eo = m_nSelEnd;
-    listwalk::OrderEnds(list, s, e, so, eo);
+    NormalizeSelection(s, e, so, eo);
     const long firstSeg = list.GetAt(s).m_nSegNum, lastSeg = list.GetAt(e).m_nSegNum;
     POSITION caret = NULL;
     int caretOffset = 0;
@@ -106,7 +104,7 @@ BOOL CSourceView::DeleteSelection(int bForward, int bUpdate)
 
 void CSourceView::ReplaceSelection(WCHAR* pText, int bSelect)
 {
-    if (!SelectionEditable(this)) {
+    if (!CanEditSelection()) {
         ::MessageBeep(0);
         return;
     }
@@ -156,7 +154,7 @@ void CSourceView::ReplaceSelection(WCHAR* pText, int bSelect)
         return;
     }
 
-    listwalk::OrderEnds(list, s, e, so, eo);
+    NormalizeSelection(s, e, so, eo);
     if (IsText(list.GetAt(s)) && so == list.GetAt(s).m_strText.GetLength()) {
         const POSITION n = NextText(list, s);
         if (n != NULL && list.GetAt(n).m_nSegNum == list.GetAt(s).m_nSegNum) {

@@ -190,7 +190,7 @@ void CSourceView::OnEditJoinSeg()
         a = m_posSelStart;
         b = m_posSelEnd;
         int na = m_nSelStart, nb = m_nSelEnd;
-        listwalk::OrderEnds(list, a, b, na, nb);
+        NormalizeSelection(a, b, na, nb);
     } else {
         if (m_posCaret == NULL)
             return;

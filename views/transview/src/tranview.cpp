@@ -21,7 +21,6 @@ BEGIN_MESSAGE_MAP(CTranView, CSourceView)
     ON_WM_RBUTTONUP()
     ON_WM_RBUTTONDBLCLK()
     ON_WM_TIMER()
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOvrIndicator)
 END_MESSAGE_MAP()
 
 namespace {
@@ -48,7 +47,7 @@ BYTE CharsetOfCodePage(DWORD codePage)
 
 CTranView::CTranView()
     : m_nLastLookupSeg(-1), m_nLookupTimer(0), m_bCharProduced(FALSE), m_nKeyboardCP(GetACP()),
-      m_bOvertype(FALSE), m_bWordDblClk(FALSE), m_bSynchronised(TRUE), m_bDragOver(FALSE)
+      m_bWordDblClk(FALSE), m_bSynchronised(TRUE)
 {
 }
 
@@ -189,11 +188,6 @@ void CTranView::SetTextLockColour(CDC* pDC, long nSeg)
 int CTranView::GetPrintSide()
 {
     return GetRuntimeClass() == RUNTIME_CLASS(CTranView) ? 1 : 0;
-}
-
-void CTranView::OnUpdateOvrIndicator(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_bOvertype);
 }
 
 void CTranView::OnLButtonDown(UINT nFlags, CPoint point)

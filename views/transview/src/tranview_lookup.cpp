@@ -52,9 +52,9 @@ void CTranView::OnSetCaret(int bCancelIME)
     if (pDoc == NULL)
         return;
     const long nSeg = m_posCaret != NULL ? GetSegList().GetAt(m_posCaret).m_nSegNum : -1;
-    if (!m_bDragOver)
+    if (!m_bDragInside)
         ForgetHitsOfOtherSegment(nSeg);
-    if (m_bDragOver || !pDoc->m_bAutoTMLookupEnabled || nSeg == -1 || nSeg == m_nLastLookupSeg || HasSelection())
+    if (m_bDragInside || !pDoc->m_bAutoTMLookupEnabled || nSeg == -1 || nSeg == m_nLastLookupSeg || HasSelection())
         return;
     if (m_nLookupTimer != 0) {
         KillTimer(m_nLookupTimer);
@@ -115,7 +115,7 @@ void CTranView::OnTimer(UINT nIDEvent)
     m_nLookupTimer = 0;
     // The lookup is for the segment the caret entered, if it is still there.
     CK63SubstDoc* pDoc = GetSubstDoc();
-    if (pDoc == NULL || m_posCaret == NULL || m_bDragOver || !pDoc->m_bAutoTMLookupEnabled || HasSelection())
+    if (pDoc == NULL || m_posCaret == NULL || m_bDragInside || !pDoc->m_bAutoTMLookupEnabled || HasSelection())
         return;
     const long nSeg = GetSegList().GetAt(m_posCaret).m_nSegNum;
     if (nSeg == m_nLastLookupSeg)

@@ -82,111 +82,6 @@ std::vector<WCHAR> Convert(UINT codePage, const char* bytes, int n)
 
 } // namespace
 
-int CTranView::CanEditCurrent()
-{
-    if (m_posCaret == NULL)
-        return 0;
-    CUndoSegDataArr* pData = GetSegDataArray();
-    const long nSeg = GetSegList().GetAt(m_posCaret).m_nSegNum;
-    if (pData != NULL && nSeg >= 0 && nSeg <= pData->GetUpperBound() && (pData->ElementAt((int)nSeg).m_nFlags & SD_LOCKED))
-        return 0;
-    return 1;
-}
-
-int CTranView::CanEditSelection()
-{
-    if (!HasSelection())
-        return CanEditCurrent();
-    CUndoSegList& list = GetSegList();
-    long a = list.GetAt(m_posSelStart).m_nSegNum, b = list.GetAt(m_posSelEnd).m_nSegNum;
-    if (a > b)
-        std::swap(a, b);
-    CUndoSegDataArr* pData = GetSegDataArray();
-    if (pData == NULL)
-        return 1;
-    for (long n = std::max(a, 0L); n <= b && n <= pData->GetUpperBound(); n++)
-        if (pData->ElementAt((int)n).m_nFlags & SD_LOCKED)
-            return 0;
-    return 1;
-}
-
-BOOL CTranView::DeleteSelection(BOOL bForward, BOOL bRedraw)
-{
-    if (!HasSelection()) {
-        ClearSelection(FALSE);
-        return FALSE;
-    }
-    if (!CanEditSelection()) {
-        ::MessageBeep(0);
-        return FALSE;
-    }
-    CK63SubstDoc* pDoc = GetSubstDoc();
-    CUndoSegList& list = GetSegList();
-    ClampToText();
-    POSITION from = m_posSelStart, to = m_posSelEnd;
-    int nFrom = m_nSelStart, nTo = m_nSelEnd;
-    // The two ends in list order.
-    bool swap = false;
-    if (from == to) {
-        swap = nFrom > nTo;
-    } else {
-        const long a = list.GetAt(from).m_nSegNum, b = list.GetAt(to).m_nSegNum;
-        if (a != b) {
-            swap = a > b;
-        } else {
-            POSITION walk = from;
-            while (walk != NULL && walk != to)
-                list.GetNext(walk);
-            swap = walk == NULL;
-        }
-    }
-    if (swap) {
-        std::swap(from, to);
-        std::swap(nFrom, nTo);
-    }
-    std::vector<long> touched;
-    auto touch = [&](long n) {
-        if (std::find(touched.begin(), touched.end(), n) == touched.end())
-            touched.push_back(n);
-    };
-    if (from == to) {
-        list.DeleteBlock(from, nFrom, nTo - nFrom, TRUE);
-        touch(list.GetAt(from).m_nSegNum);
-    } else {
-        for (POSITION pos = from; pos != NULL;) {
-            const POSITION here = pos;
-            const CSegment& item = list.GetNext(pos);
-            if (IsTextItem(item)) {
-                const int len = item.m_strText.GetLength();
-                const int start = here == from ? std::min(nFrom, len) : 0;
-                const int end = here == to ? std::min(nTo, len) : len;
-                touch(item.m_nSegNum);
-                if (end > start)
-                    list.DeleteBlock(here, start, end - start, TRUE);
-            }
-            if (here == to)
-                break;
-        }
-    }
-    for (long n : touched)
-        pDoc->ClearCompletedFlag((int)n);
-    if (bForward && from != to) {
-        m_posCaret = to;
-        m_nCaretOffset = 0;
-    } else {
-        m_posCaret = from;
-        m_nCaretOffset = nFrom;
-    }
-    for (long n : touched)
-        RefreshFormatPaint(n, -1, FALSE);
-    ClearSelection(FALSE);
-    if (bRedraw) {
-        OnUpdate(this, 0, NULL);
-        OnSetCaret(1);
-    }
-    pDoc->SetModifiedFlag(TRUE);
-    return TRUE;
-}
 
 void CTranView::RefreshFormatPaint(long nSeg, int nKnown, BOOL bSetOnly)
 {
@@ -326,7 +221,7 @@ void CTranView::OnUChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         DeleteSelection(FALSE, TRUE);
         if (list.GetAt(m_posCaret).m_strText.IsEmpty())
             fmtRequested = true;
-        if (m_bOvertype && m_nCaretOffset >= list.GetAt(m_posCaret).m_strText.GetLength()) {
+        if (m_bOverwrite && m_nCaretOffset >= list.GetAt(m_posCaret).m_strText.GetLength()) {
             // Overtyping goes on in the next non-empty text of the segment.
             const long nSeg = list.GetAt(m_posCaret).m_nSegNum;
             POSITION pos = m_posCaret;
@@ -345,7 +240,7 @@ void CTranView::OnUChar(UINT nChar, UINT nRepCnt, UINT nFlags)
                 }
             }
         }
-        if (m_bOvertype)
+        if (m_bOverwrite)
             list.OverTypeChar(m_posCaret, m_nCaretOffset, (WCHAR)nChar);
         else
             list.TypeChar(m_posCaret, m_nCaretOffset, (WCHAR)nChar);
@@ -565,7 +460,7 @@ void CTranView::ConfirmAndMoveOn()
 void CTranView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (nChar == VK_INSERT)
-        m_bOvertype = !m_bOvertype;
+        m_bOverwrite = !m_bOverwrite;
     m_bCharProduced = FALSE;
     switch (nChar) {
     case VK_RIGHT: case VK_PRIOR: case VK_NEXT: case VK_HOME:
