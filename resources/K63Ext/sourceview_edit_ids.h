@@ -15,6 +15,7 @@
 #define ID_EDIT_SPLIT_SEG 50119
 
 // Find and replace.
+#define IDS_FIND_IN_FMTPASTE 621
 #define IDS_FIND_CAPTION 622
 #define IDS_FIND_REPLACED 623
 #define IDS_FIND_NOT_FOUND 624

@@ -132,6 +132,11 @@ public:
     // last search text; new[] for the caller, NULL when empty.
     WCHAR* GetFindString(int bUseLast);
     afx_msg LRESULT OnFindMsg(WPARAM wParam, LPARAM lParam);
+    // Opens the modeless find dialog over the selection (or the caret);
+    // nothing when one is open already.
+    void DoFindReplace(BOOL bFindOnly, BOOL bReplaceAllowed);
+    afx_msg void OnFind();
+    afx_msg void OnUpdateFind(CCmdUI* pCmdUI);
     afx_msg void OnFindnext();
     afx_msg void OnFindnextReverse();
     afx_msg void OnUpdateFindnext(CCmdUI* pCmdUI);

@@ -4,6 +4,7 @@
 #include "source_fixture.h"
 
 #include "dialogs_editor.h"
+#include "sourceview_edit_ids.h"
 #include "textcore/segnav.h"
 #include "ui_environment.h"
 #include "views/findreplacedlg.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kNotFoundBox = 624;
+constexpr int kNotFoundBox = IDS_FIND_NOT_FOUND;
 
 std::string Text(CSourceView* pView, POSITION pos)
 {
@@ -265,6 +266,36 @@ protected:
     SourceViewFixture f{360, 220, true};
     POSITION m_first, m_third, m_fourth;
 };
+
+TEST_F(ReplaceInTranslation, TheFindCommandOpensOneDialogOverTheSelection)
+{
+    CTranPaneView* v = f.m_pTran;
+    v->m_posSelStart = v->m_posSelEnd = m_first;
+    v->m_nSelStart = 6;
+    v->m_nSelEnd = 2; // selected backwards
+    v->DoFindReplace(FALSE, TRUE);
+    CFindReplaceDlg* pDlg = v->m_pFindDlg;
+    ASSERT_NE(nullptr, pDlg);
+    EXPECT_TRUE(pDlg->m_strFindInit == CUString(u"bold"));
+    EXPECT_EQ(1, pDlg->m_nDirection);
+    EXPECT_TRUE(pDlg->m_bReplaceAllowed);
+    EXPECT_EQ("Tran", std::string((LPCSTR)pDlg->m_strSection));
+    // The search runs from the selection, put in order.
+    EXPECT_EQ(2, v->m_nFindFwd);
+    EXPECT_EQ(6, v->m_nFindBack);
+    v->DoFindReplace(TRUE, TRUE);
+    EXPECT_EQ(pDlg, v->m_pFindDlg);
+    pDlg->DestroyWindow();
+    v->m_pFindDlg = NULL;
+
+    // Format paste keeps the dialog away from the translation.
+    f.m_doc->m_bFmtPaintMode = TRUE;
+    v->DoFindReplace(TRUE, TRUE);
+    f.m_doc->m_bFmtPaintMode = FALSE;
+    EXPECT_EQ(nullptr, v->m_pFindDlg);
+    ASSERT_EQ(1u, f.m_boxes.Boxes().size());
+    EXPECT_EQ(LoadText(IDS_FIND_IN_FMTPASTE), f.m_boxes.Boxes()[0].text);
+}
 
 TEST_F(ReplaceInTranslation, ReportsTheCountAndIsOneUndoLevel)
 {
