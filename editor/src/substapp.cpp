@@ -72,41 +72,31 @@ BOOL CSubstApp::InitInstance()
         AfxMessageBox(IDS_NO_AUTOMATION_SERVER, MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (!ProcessShellCommand(cmdInfo))
-        return FALSE;
-    if (m_pMainWnd == NULL)
-        return FALSE;
-    RestoreWindowPlacement(m_pMainWnd);
-    m_pMainWnd->UpdateWindow();
-    m_pMainWnd->DragAcceptFiles();
-
-    CSubstDoc* pDoc = GetActiveSubstDoc();
-    if (pDoc != NULL) {
-        pDoc->m_bWordSpelling = 1;
-        if (!CheckWordSpelling())
-            pDoc->m_bWordSpelling = 0;
-        if (cmdInfo.m_bNewDocument) {
-            pDoc->OnNewDocument();
-            pDoc->UpdateAllViews(NULL, 0, NULL);
-        }
-        if (!cmdInfo.m_strTMPath.IsEmpty())
-            pDoc->OnOpenSpecifiedTM(cmdInfo.m_strTMPath);
-    }
-    return TRUE;
+    POSITION pos = m_pDocManager->GetFirstDocTemplatePosition();
+    return StartEditor(m_pDocManager->GetNextDocTemplate(pos), cmdInfo) != NULL;
 }
 
-BOOL CSubstApp::ProcessShellCommand(CSubstCommandLineInfo& cmdInfo)
+CSubstDoc* CSubstApp::StartEditor(CDocTemplate* pTemplate, const CSubstCommandLineInfo& cmdInfo)
 {
-    switch (cmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(cmdInfo.m_strFileName) != NULL;
-    case CCommandLineInfo::AppUnregister:
-    case CCommandLineInfo::AppRegister:
-        return FALSE;
-    default:
-        OnFileNew();
-        return m_pMainWnd != NULL;
+    const BOOL bOpen = cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen;
+    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && !bOpen)
+        return NULL;
+    auto* pDoc = dynamic_cast<CSubstDoc*>(pTemplate->OpenDocumentFile(bOpen ? static_cast<LPCSTR>(cmdInfo.m_strFileName)
+                                                                           : NULL));
+    CMainFrame* pFrame = pDoc != NULL ? pDoc->GetMainFrame() : NULL;
+    if (pFrame == NULL)
+        return NULL;
+    RestoreWindowPlacement(pFrame);
+    pFrame->UpdateWindow();
+    pFrame->DragAcceptFiles();
+    pDoc->m_bWordSpelling = CheckWordSpelling() ? 1 : 0;
+    if (cmdInfo.m_bNewDocument) {
+        pDoc->OnNewDocument();
+        pDoc->UpdateAllViews(NULL, 0, NULL);
     }
+    if (!cmdInfo.m_strTMPath.IsEmpty())
+        pDoc->OnOpenSpecifiedTM(cmdInfo.m_strTMPath);
+    return pDoc;
 }
 
 void CSubstApp::RegisterFileTypes()

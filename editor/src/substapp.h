@@ -10,6 +10,7 @@
 class CSubstCommandLineInfo;
 class IMessageBoxSink;
 class CSubstDoc;
+class CDocTemplate;
 
 class CSubstApp : public CYeildApp {
 public:
@@ -27,6 +28,10 @@ public:
     static BOOL CheckWordSpelling();
     // Puts a stored placement on the window, or shows it normally.
     static void RestoreWindowPlacement(CWnd* pWnd);
+    // The start-up after the command line is read: the document (new or
+    // opened) in its frame, the window placed, the Word check, then the
+    // switches N and T. The document, or NULL when the program is to end.
+    static CSubstDoc* StartEditor(CDocTemplate* pTemplate, const CSubstCommandLineInfo& cmdInfo);
 
     // A test-only end: once the window has painted, the action runs (a
     // screenshot) and the program closes its window.
@@ -37,7 +42,6 @@ public:
 protected:
     // Registers ".duv", ".ttd" and the document's automation class.
     void RegisterFileTypes();
-    BOOL ProcessShellCommand(CSubstCommandLineInfo& cmdInfo);
     CSubstDoc* GetActiveSubstDoc();
 
     afx_msg void OnAppAbout();

@@ -196,7 +196,12 @@ BOOL CSubstDoc::OnNewDocument()
 {
     m_dwFileType = DOCTYPE_TRANSLATION;
     m_pOpenFile->Release();
-    return CK63SubstDoc::OnNewDocument();
+    const BOOL bResult = CK63SubstDoc::OnNewDocument();
+    // The counts go with the segments: views must not look for segments
+    // that are gone.
+    m_nSourceSegs = 0;
+    m_nTranSegs = 0;
+    return bResult;
 }
 
 BOOL CSubstDoc::OnOpenDocument(LPCSTR lpszPathName)
