@@ -185,6 +185,16 @@ TEST_F(EditorDocument, SaveUnderANewNameCarriesTheSkeleton)
     again->OnCloseDocument();
 }
 
+TEST_F(EditorDocument, WhileAMemoryApplyRunsTheDocumentCannotBeClosedOrReplaced)
+{
+    auto doc = MakeDoc();
+    doc->SetModifiedFlag(FALSE);
+    doc->m_bTMBusy = 1;
+    EXPECT_FALSE(doc->SaveModified());
+    doc->m_bTMBusy = 0;
+    EXPECT_TRUE(doc->SaveModified());
+}
+
 TEST_F(EditorDocument, SaveWarnsOfSegmentsThatNeedFormatPainting)
 {
     auto doc = MakeDoc();
