@@ -207,6 +207,45 @@ TEST_F(EditorFrame, ReplaceViewSwitchesTheLowerPaneAndKeepsItActive)
     EXPECT_TRUE(main.GetPane(1, 0)->IsKindOf(RUNTIME_CLASS(CTMHitsStandInView)));
 }
 
+TEST_F(EditorFrame, DraggingABarToTheEdgeLeavesAnEmptyPaneThatCanBeDraggedBack)
+{
+    Open();
+    CPaneSplitterWnd& inner = m_pFrame->GetSplitView()->m_wndSplitter;
+    ASSERT_EQ(inner.GetColumnCount(), 2);
+    int width = 0, min = 0;
+    inner.GetColumnInfo(0, width, min);
+    auto drag = [&](int fromX, int toX) {
+        inner.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fromX, 20));
+        inner.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(toX, 20));
+        inner.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(toX, 20));
+        uitest::ProcessEvents(0);
+    };
+    drag(width + inner.m_cxSplitter / 2, 0);
+    EXPECT_EQ(inner.GetColumnCount(), 2);
+    inner.GetColumnInfo(0, width, min);
+    EXPECT_EQ(width, 0);
+    ASSERT_NE(inner.GetPane(0, 0), nullptr);
+    drag(inner.m_cxSplitter / 2, 200);
+    inner.GetColumnInfo(0, width, min);
+    EXPECT_NEAR(width, 200, inner.m_cxSplitter);
+}
+
+TEST_F(EditorFrame, LongRunsDisableTheMenusAndToolbarsUntilTheyEnd)
+{
+    Open();
+    CMenu* pMenu = m_pFrame->GetMenu();
+    ASSERT_NE(pMenu, nullptr);
+    m_pFrame->EnableFrameUI(FALSE);
+    EXPECT_FALSE(m_pFrame->m_wndToolBar.IsWindowEnabled());
+    EXPECT_FALSE(m_pFrame->m_wndTMBar.IsWindowEnabled());
+    for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i)
+        EXPECT_TRUE(pMenu->GetMenuState(i, MF_BYPOSITION) & MF_DISABLED) << i;
+    m_pFrame->EnableFrameUI(TRUE);
+    EXPECT_TRUE(m_pFrame->m_wndToolBar.IsWindowEnabled());
+    for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i)
+        EXPECT_FALSE(pMenu->GetMenuState(i, MF_BYPOSITION) & MF_DISABLED) << i;
+}
+
 TEST_F(EditorFrame, WorkFlowMenuIsInsertedOnceBeforeTermBaseAndRemoved)
 {
     Open();

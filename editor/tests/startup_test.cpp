@@ -12,6 +12,7 @@
 #include "mainframe.h"
 #include "panes.h"
 #include "resource.h"
+#include "splitview.h"
 #include "substapp.h"
 #include "substcmdline.h"
 #include "substdoc.h"
@@ -91,7 +92,9 @@ TEST_F(EditorStartUp, NothingGivenStartsAnEmptyTranslationInAVisibleWindow)
     ASSERT_NE(Start({}), nullptr);
     EXPECT_TRUE(m_pDoc->GetPathName().IsEmpty());
     EXPECT_EQ(m_pDoc->m_nSourceSegs, 0);
-    EXPECT_TRUE(m_pDoc->GetMainFrame()->IsWindowVisible());
+    CMainFrame* pFrame = m_pDoc->GetMainFrame();
+    EXPECT_TRUE(pFrame->IsWindowVisible());
+    EXPECT_EQ(pFrame->GetActiveView(), pFrame->GetSplitView()->GetTranslationPane());
     EXPECT_FALSE(MemoryOpen());
 }
 
