@@ -20,6 +20,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CExtFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
     ON_COMMAND(ID_TM_WINDOW_HORZ, OnTMWindowHorz)
     ON_COMMAND(ID_TM_WINDOW_VERT, OnTMWindowVert)
     ON_COMMAND(ID_DOC_WINDOWS_HORZ, OnDocWindowsHorz)
@@ -54,6 +55,15 @@ UINT FirstItemOf(CMenu* pMenu, int nPos)
 {
     CMenu* pPopup = pMenu->GetSubMenu(nPos);
     return pPopup != NULL && pPopup->GetMenuItemCount() > 0 ? pPopup->GetMenuItemID(0) : 0;
+}
+
+// The program's name: the first line of the template's texts.
+CString ProgramTitle()
+{
+    CString texts;
+    texts.LoadString(IDR_MAINFRAME);
+    const int lineEnd = texts.Find('\n');
+    return lineEnd < 0 ? texts : texts.Left(lineEnd);
 }
 
 CString ErrorText(CException* e)
@@ -99,6 +109,16 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         DrawMenuBar();
     }
     return 0;
+}
+
+LRESULT CMainFrame::OnSetText(WPARAM, LPARAM lParam)
+{
+    CString text = reinterpret_cast<LPCSTR>(lParam) != NULL ? reinterpret_cast<LPCSTR>(lParam) : "";
+    const CString program = ProgramTitle();
+    const CString suffix = " - " + program;
+    if (!text.IsEmpty() && text != program && text.Right(suffix.GetLength()) != suffix)
+        text += suffix;
+    return DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
 }
 
 BOOL CMainFrame::LoadTMBitmap()

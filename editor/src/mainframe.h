@@ -46,6 +46,8 @@ protected:
     BOOL RouteGuarded(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // A document's title is shown with the program's name after it.
+    afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnTMWindowHorz();

@@ -327,7 +327,7 @@ void CSubstDoc::UpdateFrameCounts()
         CView* pView = GetNextView(pos);
         if (pView != NULL && pView->IsWindowVisible())
             if (CFrameWnd* pFrame = pView->GetParentFrame())
-                pFrame->SetWindowText(GetTitle() + " - " + CString(AfxGetAppName()));
+                pFrame->SetWindowText(GetTitle());
     }
 }
 

@@ -121,6 +121,9 @@ TEST_F(EditorFrame, FirstStartShowsDocumentPanesSideBySideAboveTheMemoryPane)
     CRect client;
     main.GetClientRect(&client);
     EXPECT_NEAR(FirstRow(main), client.Height() * 2 / 3, 8);
+    CString title;
+    m_pFrame->GetWindowText(title);
+    EXPECT_EQ(std::string(title), "frame.duv - Zef Edit");
     m_pFrame->UpdateWindow();
     uitest::ProcessEvents(0);
     uitest::SaveScreenshot(m_pFrame->m_hWnd, "editor_first_start");
