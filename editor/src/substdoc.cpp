@@ -111,12 +111,10 @@ void CSubstDoc::LoadFilterHost()
 {
     if (m_pFilterHost)
         return;
-    CString otfFilter;
-    otfFilter.LoadString(IDS_OTF_FILTER);
     auto pHost = std::make_unique<IK63FLTObj>();
     if (!pHost->CreateDispatch("K63FLTObj.K63FLTObj.1")) {
         AfxMessageBox(IDS_FILTER_LOAD_FAILED, MB_OK);
-        m_strFileOpenFilter = otfFilter;
+        m_strFileOpenFilter.LoadString(IDS_OTF_FILTER);
         return;
     }
     CString collected;
@@ -136,22 +134,34 @@ void CSubstDoc::LoadFilterHost()
         if (!exists)
             break;
         m_FilterRecords.Add(record);
-        // Description|pattern| pairs, without the host's own "All Files".
-        CString rest = record.strFilter;
-        for (;;) {
-            const int bar1 = rest.Find('|');
-            const int bar2 = bar1 < 0 ? -1 : rest.Find('|', bar1 + 1);
-            if (bar2 < 0)
-                break;
-            const CString description = rest.Left(bar1);
-            const CString pair = rest.Left(bar2 + 1);
-            rest = rest.Mid(bar2 + 1);
-            if (description.Find("All Files") < 0 && collected.Find(pair) < 0)
-                collected += pair;
-        }
+        CollectFilterPairs(record.strFilter, collected);
     }
-    m_strFileOpenFilter = otfFilter.Left(28) + collected + otfFilter.Right(21);
+    m_strFileOpenFilter = FileOpenFilter(collected);
     m_pFilterHost = std::move(pHost);
+}
+
+void CSubstDoc::CollectFilterPairs(const CString& filter, CString& collected)
+{
+    CString rest = filter;
+    for (;;) {
+        const int bar1 = rest.Find('|');
+        const int bar2 = bar1 < 0 ? -1 : rest.Find('|', bar1 + 1);
+        if (bar2 < 0)
+            return;
+        const CString description = rest.Left(bar1);
+        const CString pair = rest.Left(bar2 + 1);
+        rest = rest.Mid(bar2 + 1);
+        if (description.Find("All Files") < 0 && collected.Find(pair) < 0)
+            collected += pair;
+    }
+}
+
+CString CSubstDoc::FileOpenFilter(const CString& collected)
+{
+    CString otfFilter;
+    otfFilter.LoadString(IDS_OTF_FILTER);
+    // "OpenTag Files (*.otf)|*.otf|" and "All Files (*.*)|*.*||".
+    return otfFilter.Left(28) + collected + otfFilter.Right(21);
 }
 
 COleDispatchDriver* CSubstDoc::WorkflowComponent()

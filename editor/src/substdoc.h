@@ -39,6 +39,11 @@ public:
     // The settings of the editor, read with their defaults and written back.
     void LoadSettings();
     void SaveSettings();
+    // Adds the description|pattern| pairs of one filter host filter to
+    // collected, without "All Files" and without pairs already there.
+    static void CollectFilterPairs(const CString& filter, CString& collected);
+    // The file-open filter: the OpenTag pair, the collected pairs, all files.
+    static CString FileOpenFilter(const CString& collected);
     // Scores are kept as text: "%lf" to read (what does not parse is 100.0)
     // and "%5.2lf" to write.
     static double ParseScore(const char* pszText);

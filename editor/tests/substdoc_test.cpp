@@ -9,6 +9,7 @@
 
 #include "afx/file.h"
 #include "dockind.h"
+#include "openfilehandle.h"
 #include "editor_fixture.h"
 #include "substdoc.h"
 #include "exchange/sklparse.h"
@@ -193,6 +194,80 @@ TEST_F(EditorDocument, WhileAMemoryApplyRunsTheDocumentCannotBeClosedOrReplaced)
     EXPECT_FALSE(doc->SaveModified());
     doc->m_bTMBusy = 0;
     EXPECT_TRUE(doc->SaveModified());
+}
+
+TEST_F(EditorDocument, WithoutTheFilterHostOnlyOpenTagFilesAreOffered)
+{
+    auto doc = MakeDoc();
+    EXPECT_TRUE(SawBox("Unable to load Filter control module!"));
+    EXPECT_EQ(std::string(doc->m_strFileOpenFilter), "OpenTag Files (*.otf)|*.otf|All Files (*.*)|*.*||");
+}
+
+TEST(FileOpenFilter, GathersEachFiltersPairsOnceWithoutAllFiles)
+{
+    AddDLLToResourceChain();
+    CString collected;
+    CSubstDoc::CollectFilterPairs("HTML Files (*.htm)|*.htm;*.html|All Files (*.*)|*.*||", collected);
+    CSubstDoc::CollectFilterPairs("RTF Files (*.rtf)|*.rtf|HTML Files (*.htm)|*.htm;*.html|", collected);
+    CSubstDoc::CollectFilterPairs("broken filter without bars", collected);
+    EXPECT_EQ(std::string(collected), "HTML Files (*.htm)|*.htm;*.html|RTF Files (*.rtf)|*.rtf|");
+    EXPECT_EQ(std::string(CSubstDoc::FileOpenFilter(collected)),
+              "OpenTag Files (*.otf)|*.otf|HTML Files (*.htm)|*.htm;*.html|RTF Files (*.rtf)|*.rtf|"
+              "All Files (*.*)|*.*||");
+}
+
+TEST_F(EditorDocument, AWorkflowContainerWithoutItsComponentIsNotOpened)
+{
+    SaveSmallDocument(Path("box.ttd"));
+    auto doc = MakeDoc();
+    m_boxes.Clear();
+    EXPECT_FALSE(doc->OnOpenDocument(Path("box.ttd").c_str()));
+    EXPECT_TRUE(SawBox("Failed to load TTDAPI dll"));
+    EXPECT_FALSE(doc->IsFileHeld());
+}
+
+TEST_F(EditorDocument, AFailedSaveKeepsHoldingTheDocumentsOwnFile)
+{
+    const std::string path = Path("own.duv");
+    SaveSmallDocument(path);
+    auto doc = MakeDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    doc->SetPathName(path.c_str(), FALSE);
+    EXPECT_FALSE(doc->OnSaveDocument(Path("no/such/folder/x.duv").c_str()));
+    EXPECT_TRUE(doc->IsFileHeld());
+    EXPECT_TRUE(COpenFileHandle::IsHeldElsewhere(path.c_str()));
+    doc->OnCloseDocument();
+    EXPECT_FALSE(COpenFileHandle::IsHeldElsewhere(path.c_str()));
+}
+
+struct IndexEntryCase {
+    int bytes;
+    long warnings;
+};
+
+TEST_F(EditorDocument, MifIndexEntriesLongerThan255BytesAreCountedAtSave)
+{
+    for (const IndexEntryCase c : {IndexEntryCase{255, 0}, IndexEntryCase{256, 1}}) {
+        auto doc = MakeDoc();
+        doc->m_strDataType = "MIF";
+        doc->m_nTargetCP = 1252;
+        CSegment open;
+        open.m_dwFlags = 0x80000;
+        CSegment text;
+        text.m_dwFlags = 0x20;
+        // Two items of text inside one entry, in a code page of one byte a
+        // character.
+        text.m_strText = CUString(std::string(static_cast<size_t>(c.bytes - 5), 'x').c_str());
+        CSegment more = text;
+        more.m_strText = CUString(u"\u00e9tude");
+        CSegment close = open;
+        close.m_dwFlags |= 0x80000000;
+        for (CSegment* item : {&open, &text, &more, &close})
+            doc->m_TranSegList.AddTail(*item);
+        m_boxes.Clear();
+        EXPECT_EQ(doc->WarnLongIndexEntries(), c.warnings) << c.bytes;
+        EXPECT_EQ(SawBox("MIF index entries with more than 255 characters"), c.warnings > 0);
+    }
 }
 
 TEST_F(EditorDocument, SaveWarnsOfSegmentsThatNeedFormatPainting)
