@@ -10,6 +10,7 @@
 #include "document/k63substdoc.h"
 #include "panes.h"
 #include "placement.h"
+#include "recentfiles.h"
 #include "resource.h"
 #include "splitview.h"
 #include "textcore/cmnsettings.h"
@@ -31,6 +32,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CExtFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_DOC_WINDOWS_VERT, OnUpdateDocWindowsVert)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOverType)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_LANG, OnUpdateLanguages)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFiles)
+    ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10, OnOpenRecentFile)
 END_MESSAGE_MAP()
 
 namespace {
@@ -309,6 +312,25 @@ void CMainFrame::OnUpdateLanguages(CCmdUI* pCmdUI)
         text = pDoc->m_strSourceLang + " -> " + (pDoc->m_strTargetLang.IsEmpty() ? CString("?") : pDoc->m_strTargetLang);
     pCmdUI->SetText(text);
     pCmdUI->Enable(TRUE);
+}
+
+void CMainFrame::OnUpdateRecentFiles(CCmdUI* pCmdUI)
+{
+    EditorRecentFiles().UpdateMenu(pCmdUI);
+}
+
+void CMainFrame::OnOpenRecentFile(UINT nID)
+{
+    const int n = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    CRecentFileList& files = EditorRecentFiles();
+    if (n < 0 || n >= files.GetCount())
+        return;
+    const CString path = files[n];
+    CDocument* pDoc = GetActiveDocument();
+    CDocTemplate* pTemplate = pDoc != NULL ? pDoc->GetDocTemplate() : NULL;
+    // A file that cannot be opened any more leaves the list.
+    if (pTemplate == NULL || pTemplate->OpenDocumentFile(path) == NULL)
+        files.Remove(n);
 }
 
 void CMainFrame::EnableFrameUI(int bEnable)

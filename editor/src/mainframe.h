@@ -59,6 +59,8 @@ protected:
     afx_msg void OnUpdateDocWindowsHorz(CCmdUI* pCmdUI);
     afx_msg void OnUpdateDocWindowsVert(CCmdUI* pCmdUI);
     afx_msg void OnUpdateOverType(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRecentFiles(CCmdUI* pCmdUI);
+    afx_msg void OnOpenRecentFile(UINT nID);
     afx_msg void OnUpdateLanguages(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 };

@@ -16,6 +16,7 @@
 #include "mainframe.h"
 #include "panes.h"
 #include "placement.h"
+#include "recentfiles.h"
 #include "substcmdline.h"
 #include "substdoc.h"
 
@@ -72,6 +73,7 @@ BOOL CSubstApp::InitInstance()
         AfxMessageBox(IDS_NO_AUTOMATION_SERVER, MB_ICONEXCLAMATION);
         return FALSE;
     }
+    EditorRecentFiles().Load();
     POSITION pos = m_pDocManager->GetFirstDocTemplatePosition();
     return StartEditor(m_pDocManager->GetNextDocTemplate(pos), cmdInfo) != NULL;
 }

@@ -20,6 +20,7 @@
 #include "dockind.h"
 #include "mainframe.h"
 #include "openfilehandle.h"
+#include "recentfiles.h"
 
 IMPLEMENT_DYNCREATE(CSubstDoc, CK63SubstDoc)
 
@@ -228,6 +229,11 @@ BOOL CSubstDoc::OnOpenDocument(LPCSTR lpszPathName)
     m_dwFileType = DocumentFlagsForPath(lpszPathName, TemplateExtension(this), m_dwFileType);
     m_pOpenFile->Release();
     if (!CK63SubstDoc::OnOpenDocument(lpszPathName)) {
+        // The document still shows what it had: its own file stays held,
+        // or another program could change it under the translator's work.
+        m_dwFileType = dwOldFlags;
+        if (!GetPathName().IsEmpty())
+            m_pOpenFile->Hold(GetPathName());
         if (!CHK_FILE_TYPE(dwOldFlags, DOCTYPE_WORKFLOW))
             ShowWorkFlowMenu(FALSE);
         UpdateAllViews(NULL, 0, NULL);
@@ -320,6 +326,13 @@ void CSubstDoc::OnCloseDocument()
 {
     m_pOpenFile->Release();
     CK63SubstDoc::OnCloseDocument();
+}
+
+void CSubstDoc::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU)
+{
+    CK63SubstDoc::SetPathName(lpszPathName, bAddToMRU);
+    if (bAddToMRU)
+        EditorRecentFiles().Add(GetPathName());
 }
 
 BOOL CSubstDoc::SaveModified()

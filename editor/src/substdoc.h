@@ -30,6 +30,9 @@ public:
     void OnCloseDocument() override;
     CFile* GetFile(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) override;
     BOOL SaveModified() override;
+    // The name becomes the document's; with bAddToMRU it heads the
+    // recent-file list.
+    void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
     void UpdateFrameCounts();
 
     // The save warnings; each returns its count.

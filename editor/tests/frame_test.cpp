@@ -11,6 +11,7 @@
 #include "mainframe.h"
 #include "panes.h"
 #include "placement.h"
+#include "recentfiles.h"
 #include "resource.h"
 #include "splitview.h"
 #include "substapp.h"
@@ -51,6 +52,7 @@ protected:
     {
         EditorTest::SetUp();
         m_savedClasses = EditorPaneClasses();
+        EditorRecentFiles().Load();
     }
     void TearDown() override
     {
@@ -247,6 +249,47 @@ TEST_F(EditorFrame, LongRunsDisableTheMenusAndToolbarsUntilTheyEnd)
     EXPECT_TRUE(m_pFrame->m_wndToolBar.IsWindowEnabled());
     for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i)
         EXPECT_FALSE(pMenu->GetMenuState(i, MF_BYPOSITION) & MF_DISABLED) << i;
+}
+
+TEST_F(EditorFrame, RecentFilesAreListedNewestFirstAndOpenedFromTheFileMenu)
+{
+    Open();
+    const std::string first = Path("frame.duv");
+    const std::string second = Path("second.duv");
+    {
+        CSubstDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(doc.OnSaveDocument(second.c_str()));
+        doc.OnCloseDocument();
+    }
+    ASSERT_EQ(m_template->OpenDocumentFile(second.c_str()), m_pDoc);
+    CRecentFileList& files = EditorRecentFiles();
+    ASSERT_EQ(files.GetCount(), 2);
+    EXPECT_EQ(std::string(files[0]), second);
+
+    CMenu* pFile = m_pFrame->GetMenu()->GetSubMenu(0);
+    const UINT before = pFile->GetMenuItemCount();
+    m_pFrame->SendMessage(WM_INITMENUPOPUP, (WPARAM)pFile->GetSafeHmenu(), 0);
+    EXPECT_EQ(pFile->GetMenuItemCount(), before + 1);
+    CString text;
+    pFile->GetMenuString(ID_FILE_MRU_FILE1, text, MF_BYCOMMAND);
+    EXPECT_EQ(std::string(text).substr(0, 3), "&1 ");
+    EXPECT_NE(std::string(text).find("second.duv"), std::string::npos);
+    EXPECT_FALSE(pFile->GetMenuState(ID_FILE_MRU_FILE2, MF_BYCOMMAND) & MF_GRAYED);
+
+    // The second entry opens the first document again, which moves it up.
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE2);
+    EXPECT_EQ(std::string(m_pDoc->GetPathName()), first);
+    EXPECT_EQ(std::string(files[0]), first);
+
+    // A file that is gone leaves the list when chosen.
+    std::remove(second.c_str());
+    m_pFrame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE2);
+    EXPECT_EQ(files.GetCount(), 1);
+    CRecentFileList stored;
+    stored.Load();
+    ASSERT_EQ(stored.GetCount(), 1);
+    EXPECT_EQ(std::string(stored[0]), first);
 }
 
 TEST_F(EditorFrame, WorkFlowMenuIsInsertedOnceBeforeTermBaseAndRemoved)

@@ -240,6 +240,20 @@ TEST_F(EditorDocument, AFailedSaveKeepsHoldingTheDocumentsOwnFile)
     EXPECT_FALSE(COpenFileHandle::IsHeldElsewhere(path.c_str()));
 }
 
+TEST_F(EditorDocument, AFailedOpenKeepsHoldingTheOpenDocumentsFile)
+{
+    const std::string path = Path("kept.duv");
+    SaveSmallDocument(path);
+    auto doc = MakeDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    doc->SetPathName(path.c_str(), FALSE);
+    EXPECT_FALSE(doc->OnOpenDocument(Path("missing.iad").c_str()));
+    EXPECT_TRUE(COpenFileHandle::IsHeldElsewhere(path.c_str()));
+    EXPECT_EQ(doc->m_dwFileType & 0xF, DOCTYPE_TRANSLATION);
+    EXPECT_EQ(std::string(doc->m_strSourceLang), "EN-US");
+    doc->OnCloseDocument();
+}
+
 struct IndexEntryCase {
     int bytes;
     long warnings;
