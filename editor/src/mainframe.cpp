@@ -6,6 +6,7 @@
 
 #include "afx/msgbox.h"
 #include "afxui/afxwin.h"
+#include "afxui/wininput.h"
 #include "afxui/winmenu.h"
 #include "document/k63substdoc.h"
 #include "panes.h"
@@ -22,6 +23,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CExtFrameWnd)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_SETTEXT, OnSetText)
+    ON_WM_DROPFILES()
     ON_COMMAND(ID_TM_WINDOW_HORZ, OnTMWindowHorz)
     ON_COMMAND(ID_TM_WINDOW_VERT, OnTMWindowVert)
     ON_COMMAND(ID_DOC_WINDOWS_HORZ, OnDocWindowsHorz)
@@ -326,11 +328,25 @@ void CMainFrame::OnOpenRecentFile(UINT nID)
     if (n < 0 || n >= files.GetCount())
         return;
     const CString path = files[n];
+    // A file that cannot be opened any more leaves the list.
+    if (OpenDocumentFile(path) == NULL)
+        files.Remove(n);
+}
+
+CDocument* CMainFrame::OpenDocumentFile(const char* pszPath)
+{
     CDocument* pDoc = GetActiveDocument();
     CDocTemplate* pTemplate = pDoc != NULL ? pDoc->GetDocTemplate() : NULL;
-    // A file that cannot be opened any more leaves the list.
-    if (pTemplate == NULL || pTemplate->OpenDocumentFile(path) == NULL)
-        files.Remove(n);
+    return pTemplate != NULL ? pTemplate->OpenDocumentFile(pszPath) : NULL;
+}
+
+void CMainFrame::OnDropFiles(HDROP hDropInfo)
+{
+    char path[4096] = "";
+    const BOOL bHaveFile = ::DragQueryFileA(hDropInfo, 0, path, sizeof path) > 0;
+    ::DragFinish(hDropInfo);
+    if (bHaveFile)
+        OpenDocumentFile(path);
 }
 
 void CMainFrame::EnableFrameUI(int bEnable)

@@ -61,6 +61,10 @@ protected:
     afx_msg void OnUpdateOverType(CCmdUI* pCmdUI);
     afx_msg void OnUpdateRecentFiles(CCmdUI* pCmdUI);
     afx_msg void OnOpenRecentFile(UINT nID);
+    // A document dropped from the file manager is opened (the first of several).
+    afx_msg void OnDropFiles(HDROP hDropInfo);
+    // Opens a document in the frame's one document object.
+    CDocument* OpenDocumentFile(const char* pszPath);
     afx_msg void OnUpdateLanguages(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
 #include "afx/exceptions.h"
 #include "afxui/afxwin.h"
 #include "editor_fixture.h"
@@ -290,6 +295,32 @@ TEST_F(EditorFrame, RecentFilesAreListedNewestFirstAndOpenedFromTheFileMenu)
     stored.Load();
     ASSERT_EQ(stored.GetCount(), 1);
     EXPECT_EQ(std::string(stored[0]), first);
+}
+
+TEST_F(EditorFrame, ADocumentDroppedFromTheFileManagerIsOpened)
+{
+    Open();
+    const std::string dropped = Path("dropped.duv");
+    {
+        CSubstDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        doc.m_strSourceLang = "FR";
+        ASSERT_TRUE(doc.OnSaveDocument(dropped.c_str()));
+        doc.OnCloseDocument();
+    }
+    m_pFrame->DragAcceptFiles(); // as the start-up does
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped))});
+    QWidget* widget = uitest::Widget(m_pFrame->m_hWnd);
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    for (int i = 0; i < 20 && std::string(m_pDoc->GetPathName()) != dropped; ++i)
+        uitest::ProcessEvents(10);
+    EXPECT_EQ(std::string(m_pDoc->GetPathName()), dropped);
+    EXPECT_EQ(std::string(m_pDoc->m_strSourceLang), "FR");
 }
 
 TEST_F(EditorFrame, WorkFlowMenuIsInsertedOnceBeforeTermBaseAndRemoved)
