@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "afx/msgbox.h"
 #include "afxui/afxwin.h"
@@ -212,16 +213,33 @@ void CSubstApp::OnAppAbout()
 
 void CSubstApp::OnSubstFileOpen()
 {
-    CSubstDoc* pDoc = GetActiveSubstDoc();
+    POSITION pos = m_pDocManager->GetFirstDocTemplatePosition();
+    PromptAndOpen(m_pDocManager->GetNextDocTemplate(pos), GetActiveSubstDoc());
+}
+
+void CSubstApp::PromptAndOpen(CDocTemplate* pTemplate, CSubstDoc* pDoc)
+{
     if (pDoc != NULL)
         pDoc->SetWorkingDirectory(pDoc->GetDocDefaultDirectory());
     CString filter;
     filter.LoadString(IDS_OPEN_FILTER);
     CFileDialog dialog(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter);
     dialog.m_ofn.lpstrTitle = "Open";
-    if (dialog.DoModal() == IDOK)
-        OpenDocumentFile(dialog.GetPathName());
-    if ((pDoc = GetActiveSubstDoc()) != NULL)
+    CDocument* pOpened = NULL;
+    if (dialog.DoModal() == IDOK) {
+        // The chosen file's folder is where the next dialog starts.
+        CString folder = dialog.GetPathName();
+        const int slash = folder.ReverseFind('/');
+        if (slash > 0) {
+            folder = folder.Left(slash);
+            static_cast<void>(chdir(folder));
+        }
+        if (pTemplate != NULL)
+            pOpened = pTemplate->OpenDocumentFile(dialog.GetPathName());
+    }
+    if (pDoc == NULL)
+        pDoc = dynamic_cast<CSubstDoc*>(pOpened);
+    if (pDoc != NULL)
         pDoc->SetDocDefaultDirectory();
 }
 

@@ -33,6 +33,11 @@ public:
     // switches N and T. The document, or NULL when the program is to end.
     static CSubstDoc* StartEditor(CDocTemplate* pTemplate, const CSubstCommandLineInfo& cmdInfo);
 
+    // File Open: asks for a document in the document's default folder and
+    // opens it; the folder the dialog ended in becomes the default, also
+    // when the dialog was cancelled.
+    static void PromptAndOpen(CDocTemplate* pTemplate, CSubstDoc* pDoc);
+
     // A test-only end: once the window has painted, the action runs (a
     // screenshot) and the program closes its window.
     std::function<void(CWnd*)> m_exitAfterFirstPaint;
