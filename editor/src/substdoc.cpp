@@ -21,6 +21,7 @@
 #include "mainframe.h"
 #include "openfilehandle.h"
 #include "recentfiles.h"
+#include "viewsink.h"
 
 IMPLEMENT_DYNCREATE(CSubstDoc, CK63SubstDoc)
 
@@ -68,8 +69,10 @@ CString TemplateExtension(CDocument* pDoc)
 
 } // namespace
 
-CSubstDoc::CSubstDoc() : m_pOpenFile(std::make_unique<COpenFileHandle>())
+CSubstDoc::CSubstDoc()
+    : m_pOpenFile(std::make_unique<COpenFileHandle>()), m_pSegmentViews(std::make_unique<CEditorViewSink>(this))
 {
+    SetViewSink(m_pSegmentViews.get());
     m_dwFileType = DOCTYPE_TRANSLATION;
     m_nSubDocIndex = -1;
     LoadSettings();
@@ -81,6 +84,7 @@ CSubstDoc::CSubstDoc() : m_pOpenFile(std::make_unique<COpenFileHandle>())
 
 CSubstDoc::~CSubstDoc()
 {
+    SetViewSink(NULL);
     SaveSettings();
     ReleaseComponents();
     if (!m_strTempFile.IsEmpty()) {

@@ -10,6 +10,7 @@
 
 #include "document/k63substdoc.h"
 
+class CEditorViewSink;
 class CMainFrame;
 class COleDispatchDriver;
 class COpenFileHandle;
@@ -106,6 +107,7 @@ private:
     void VisitSettings(Visitor& visitor);
 
     std::unique_ptr<COpenFileHandle> m_pOpenFile;
+    std::unique_ptr<CEditorViewSink> m_pSegmentViews;
     std::unique_ptr<COleDispatchDriver> m_pWorkflow;
     std::unique_ptr<IK63FLTObj> m_pFilterHost;
 

@@ -19,6 +19,7 @@
 #include "recentfiles.h"
 #include "resource.h"
 #include "splitview.h"
+#include "views/sourceview.h"
 #include "substapp.h"
 #include "substdoc.h"
 #include "textcore/cmnsettings.h"
@@ -50,6 +51,21 @@ BEGIN_MESSAGE_MAP(CFailingPane, CView)
     ON_COMMAND(kThrowFileError, OnFileError)
     ON_COMMAND(kThrowStdError, OnStdError)
 END_MESSAGE_MAP()
+
+// A translation pane that counts how often it was told to forget the
+// document it showed.
+class CCountingPane : public CSourceView {
+    DECLARE_DYNCREATE(CCountingPane)
+public:
+    static int s_forgotten;
+    void OnDelete() override
+    {
+        ++s_forgotten;
+        CSourceView::OnDelete();
+    }
+};
+int CCountingPane::s_forgotten = 0;
+IMPLEMENT_DYNCREATE(CCountingPane, CSourceView)
 
 class EditorFrame : public editortest::EditorTest {
 protected:
@@ -321,6 +337,26 @@ TEST_F(EditorFrame, ADocumentDroppedFromTheFileManagerIsOpened)
         uitest::ProcessEvents(10);
     EXPECT_EQ(std::string(m_pDoc->GetPathName()), dropped);
     EXPECT_EQ(std::string(m_pDoc->m_strSourceLang), "FR");
+}
+
+TEST_F(EditorFrame, OpeningAnotherDocumentMakesTheSegmentViewsForgetTheOldOne)
+{
+    EditorPaneClasses().pTranslation = RUNTIME_CLASS(CCountingPane);
+    Open();
+    m_pFrame->UpdateWindow();
+    const std::string other = Path("other.duv");
+    {
+        CSubstDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(doc.OnSaveDocument(other.c_str()));
+        doc.OnCloseDocument();
+    }
+    CCountingPane::s_forgotten = 0;
+    ASSERT_EQ(m_template->OpenDocumentFile(other.c_str()), m_pDoc);
+    // Their positions pointed into lists that are gone.
+    EXPECT_GE(CCountingPane::s_forgotten, 1);
+    m_pFrame->UpdateWindow();
+    uitest::ProcessEvents(0);
 }
 
 TEST_F(EditorFrame, WorkFlowMenuIsInsertedOnceBeforeTermBaseAndRemoved)
