@@ -3,9 +3,11 @@
 #include "mainframe.h"
 
 #include <exception>
+#include <iterator>
 
 #include "afx/msgbox.h"
 #include "afxui/afxwin.h"
+#include "afxui/commdlg.h"
 #include "afxui/wininput.h"
 #include "afxui/winmenu.h"
 #include "document/k63substdoc.h"
@@ -24,6 +26,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CExtFrameWnd)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_SETTEXT, OnSetText)
     ON_WM_DROPFILES()
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+    ON_COMMAND_RANGE(ID_NEXT_PANE, ID_PREV_PANE, OnNextPane)
     ON_COMMAND(ID_TM_WINDOW_HORZ, OnTMWindowHorz)
     ON_COMMAND(ID_TM_WINDOW_VERT, OnTMWindowVert)
     ON_COMMAND(ID_DOC_WINDOWS_HORZ, OnDocWindowsHorz)
@@ -338,6 +343,39 @@ CDocument* CMainFrame::OpenDocumentFile(const char* pszPath)
     CDocument* pDoc = GetActiveDocument();
     CDocTemplate* pTemplate = pDoc != NULL ? pDoc->GetDocTemplate() : NULL;
     return pTemplate != NULL ? pTemplate->OpenDocumentFile(pszPath) : NULL;
+}
+
+void CMainFrame::OnAppExit()
+{
+    // As closing the window: a modified document is offered for saving.
+    SendMessage(WM_CLOSE);
+}
+
+void CMainFrame::OnFilePrintSetup()
+{
+    CPrintDialog dialog(TRUE);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnNextPane(UINT nID)
+{
+    CSplitView* pSplitView = GetSplitView();
+    if (pSplitView == NULL)
+        return;
+    CView* panes[] = {pSplitView->GetSourcePane(), pSplitView->GetTranslationPane(), GetLowerPane()};
+    const int count = static_cast<int>(std::size(panes));
+    int current = 0;
+    for (int i = 0; i < count; ++i)
+        if (panes[i] == GetActiveView())
+            current = i;
+    const int step = nID == ID_PREV_PANE ? count - 1 : 1;
+    for (int tried = 1; tried < count; ++tried) {
+        CView* pNext = panes[(current + tried * step) % count];
+        if (pNext != NULL) {
+            SetActiveView(pNext);
+            return;
+        }
+    }
 }
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo)

@@ -63,6 +63,11 @@ protected:
     afx_msg void OnOpenRecentFile(UINT nID);
     // A document dropped from the file manager is opened (the first of several).
     afx_msg void OnDropFiles(HDROP hDropInfo);
+    afx_msg void OnAppExit();
+    afx_msg void OnFilePrintSetup();
+    // F6 and Shift+F6: the next or previous of the source, translation and
+    // lower panes becomes the active one.
+    afx_msg void OnNextPane(UINT nID);
     // Opens a document in the frame's one document object.
     CDocument* OpenDocumentFile(const char* pszPath);
     afx_msg void OnUpdateLanguages(CCmdUI* pCmdUI);

@@ -359,6 +359,40 @@ TEST_F(EditorFrame, OpeningAnotherDocumentMakesTheSegmentViewsForgetTheOldOne)
     uitest::ProcessEvents(0);
 }
 
+TEST_F(EditorFrame, F6AndShiftF6MoveThroughTheThreePanes)
+{
+    Open();
+    CSplitView* pSplit = m_pFrame->GetSplitView();
+    CView* source = pSplit->GetSourcePane();
+    CView* tran = pSplit->GetTranslationPane();
+    CView* lower = m_pFrame->GetLowerPane();
+    m_pFrame->SetActiveView(source);
+    const struct {
+        UINT command;
+        CView* expected;
+    } steps[] = {{ID_NEXT_PANE, tran}, {ID_NEXT_PANE, lower}, {ID_NEXT_PANE, source}, {ID_PREV_PANE, lower},
+                 {ID_PREV_PANE, tran}};
+    for (const auto& step : steps) {
+        m_pFrame->SendMessage(WM_COMMAND, step.command);
+        EXPECT_EQ(m_pFrame->GetActiveView(), step.expected);
+    }
+}
+
+TEST_F(EditorFrame, FileExitClosesTheWindowAfterOfferingToSave)
+{
+    Open();
+    m_pDoc->SetModifiedFlag(TRUE);
+    m_boxes.QueueAnswer(IDCANCEL);
+    m_pFrame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    EXPECT_TRUE(::IsWindow(m_pFrame->m_hWnd)) << "Cancel keeps the program running";
+    m_boxes.QueueAnswer(IDNO);
+    const HWND hWnd = m_pFrame->m_hWnd;
+    m_pFrame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    uitest::ProcessEvents(0);
+    EXPECT_FALSE(::IsWindow(hWnd));
+    m_pFrame = nullptr;
+}
+
 TEST_F(EditorFrame, WorkFlowMenuIsInsertedOnceBeforeTermBaseAndRemoved)
 {
     Open();
