@@ -14,7 +14,9 @@ BOOL COpenFileHandle::Hold(const char* pszPath)
 {
     Release();
     auto pFile = std::make_unique<CFile>();
-    if (!pFile->Open(pszPath, CFile::modeRead | CFile::shareExclusive | CFile::modeCreate | CFile::modeNoTruncate))
+    // Only a file that is there is held: holding never leaves an empty
+    // file behind where a save failed or a file was removed.
+    if (!pFile->Open(pszPath, CFile::modeRead | CFile::shareExclusive))
         return FALSE;
     m_pFile = std::move(pFile);
     return TRUE;

@@ -15,8 +15,8 @@ public:
     COpenFileHandle(const COpenFileHandle&) = delete;
     COpenFileHandle& operator=(const COpenFileHandle&) = delete;
 
-    // Opens the file (creating it when missing) for reading without
-    // sharing; FALSE when that is refused.
+    // Opens the file for reading without sharing; FALSE when it is not
+    // there or another open refuses.
     BOOL Hold(const char* pszPath);
     void Release();
     BOOL IsHeld() const { return m_pFile != nullptr; }

@@ -321,8 +321,13 @@ BOOL CSubstDoc::OnSaveDocument(LPCSTR lpszPathName)
     if (bTemporary)
         std::remove(skeleton);
     const BOOL bResult = CK63SubstDoc::OnSaveDocument(lpszPathName);
-    if (!m_pOpenFile->IsHeld())
-        m_pOpenFile->Hold(bResult || currentPath.IsEmpty() ? lpszPathName : static_cast<LPCSTR>(currentPath));
+    // The saved file is held; after a failed save, the document's own.
+    if (!m_pOpenFile->IsHeld()) {
+        if (bResult)
+            m_pOpenFile->Hold(lpszPathName);
+        else if (!currentPath.IsEmpty())
+            m_pOpenFile->Hold(currentPath);
+    }
     return bResult;
 }
 

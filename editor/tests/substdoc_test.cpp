@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -238,6 +239,19 @@ TEST_F(EditorDocument, AFailedSaveKeepsHoldingTheDocumentsOwnFile)
     EXPECT_TRUE(COpenFileHandle::IsHeldElsewhere(path.c_str()));
     doc->OnCloseDocument();
     EXPECT_FALSE(COpenFileHandle::IsHeldElsewhere(path.c_str()));
+}
+
+TEST_F(EditorDocument, AFailedSaveOfANewDocumentHoldsNothingAndLeavesNoFile)
+{
+    auto doc = MakeDoc();
+    // A folder where the file cannot be made: a file of that name is in
+    // the way of the container built beside it.
+    const std::string folder = Path("plain-file");
+    std::ofstream(folder) << "x";
+    const std::string target = folder + "/new.duv";
+    EXPECT_FALSE(doc->OnSaveDocument(target.c_str()));
+    EXPECT_FALSE(doc->IsFileHeld());
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(EditorDocument, AFailedOpenKeepsHoldingTheOpenDocumentsFile)
