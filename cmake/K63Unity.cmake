@@ -17,6 +17,7 @@ set(K63_UNITY_TARGETS
   storage
   k63strings
   textcore
+  k63editor
   # tools
   k63rc
   wcbridge_tablegen
@@ -26,6 +27,7 @@ set(K63_UNITY_TARGETS
   afxui_tests
   com_tests
   dao_tests
+  k63editor_tests
   k63views_cpdlg_tests
   storage_tests
   textcore_tests

@@ -1,0 +1,82 @@
+// The editor program on a real display: started under Xvfb on the bundled
+// sample, it paints its main window, saves a picture of it and ends; a
+// document that another program holds is reported and not opened.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "afx/file.h"
+
+namespace {
+
+bool HaveXvfbRun()
+{
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the program on the document under Xvfb until it has painted; its
+// message boxes are answered and printed to the log. The exit status.
+int RunProgram(const std::string& document, const std::string& shot, const std::string& log)
+{
+    const std::string command = "env QT_QPA_PLATFORM=xcb K63SUBST_EXIT_AFTER_PAINT='" + shot +
+                                "' timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' '" K63SUBST_PROGRAM "' '" +
+                                document + "' >'" + log + "' 2>&1";
+    return std::system(command.c_str());
+}
+
+// A copy of the sample in the test's folder: the sample itself is never
+// held or changed by a test.
+std::string CopyOfSample(const char* name)
+{
+    const std::string doc = std::string(std::getenv("K63_TEST_DIR")) + "/" + name;
+    std::filesystem::copy_file(K63_SAMPLE_DOCUMENT, doc, std::filesystem::copy_options::overwrite_existing);
+    return doc;
+}
+
+TEST(EditorProgram, StartsOnTheSampleShowsItsWindowAndEndsByItself)
+{
+    if (!HaveXvfbRun())
+        GTEST_SKIP() << "xvfb-run is not installed: the program's own window cannot be shown here";
+    std::filesystem::create_directories(K63_SCREENSHOT_DIR);
+    const std::string shot = std::string(K63_SCREENSHOT_DIR) + "/program_sample.png";
+    std::filesystem::remove(shot);
+    const std::string log = std::string(std::getenv("K63_TEST_DIR")) + "/program.log";
+    ASSERT_EQ(RunProgram(CopyOfSample("sample.duv"), shot, log), 0) << ReadText(log);
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 10000u);
+    // Closing wrote the window's place, the pane layout and the settings
+    // (in the test's own registry file) for the next start.
+    const std::string settings = ReadText(std::getenv("K63_REGISTRY_FILE"));
+    EXPECT_NE(settings.find("\"WindowPlacement\""), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\"DocWndVert\""), std::string::npos);
+    EXPECT_NE(settings.find("\"TMFuzMatchAccept\"=\"100.00\""), std::string::npos);
+}
+
+TEST(EditorProgram, ADocumentOpenInAnotherProgramIsReportedAndNotOpened)
+{
+    if (!HaveXvfbRun())
+        GTEST_SKIP() << "xvfb-run is not installed: the program's own window cannot be shown here";
+    const std::string doc = CopyOfSample("held.duv");
+    // This process holds the document as an editor that has it open does.
+    CFile holder;
+    ASSERT_TRUE(holder.Open(doc.c_str(), CFile::modeRead | CFile::shareExclusive));
+    const std::string log = std::string(std::getenv("K63_TEST_DIR")) + "/second.log";
+    RunProgram(doc, std::string(std::getenv("K63_TEST_DIR")) + "/second.png", log);
+    EXPECT_NE(ReadText(log).find("is open in another Zef Edit window or program"), std::string::npos)
+        << ReadText(log);
+    holder.Close();
+}
+
+} // namespace
