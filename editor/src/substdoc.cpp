@@ -29,6 +29,7 @@ BEGIN_MESSAGE_MAP(CSubstDoc, CK63SubstDoc)
     ON_COMMAND(ID_FILE_SAVE, OnSubstFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnSubstFileSaveAs)
     ON_COMMAND(ID_FILE_NEW, OnFileNewTranslation)
+    ON_COMMAND(ID_TOOLS_OPTIONS, OnOptions)
 END_MESSAGE_MAP()
 
 namespace {

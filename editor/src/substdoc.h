@@ -74,7 +74,7 @@ public:
     CUndoSegList m_ConTranList;
     CArray<double, double> m_ConScores;
     double m_dConcordanceMinMatch = 70.0;
-    int m_nConcordanceNumHits = 10;
+    long m_nConcordanceNumHits = 10;
     int m_nUpdatedHighlightColour = 0;
     int m_nHighlightFP = 0;
     int m_nGlosPasteTerm = -1;
@@ -88,6 +88,10 @@ protected:
     afx_msg void OnSubstFileSave();
     afx_msg void OnSubstFileSaveAs();
     afx_msg void OnFileNewTranslation();
+    afx_msg void OnOptions();
+
+    // The statistics command's counts go to the Word Count dialog.
+    void ShowWordCount(long noMatch, long fuzzy, long full, long translated) override;
 
     // Where the skeleton of a save comes from; bTemporary when the file
     // was made for this save and is to be deleted afterwards.

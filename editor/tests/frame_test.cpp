@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 #include "afx/exceptions.h"
@@ -465,3 +466,18 @@ TEST_F(EditorFrame, MinimisedPlacementRestoresAsNormalWindow)
 }
 
 } // namespace
+
+TEST_F(EditorFrame, ToolsOptionsShowsTheOptionsSheetAndCancelKeepsTheSettings)
+{
+    Open();
+    const double accept = m_pDoc->m_dDefAccept;
+    bool shown = false;
+    uitest::WhenWindowShows("Options", [&](HWND hSheet) {
+        shown = true;
+        QTest::mouseClick(uitest::Widget(::GetDlgItem(hSheet, IDCANCEL)), Qt::LeftButton);
+        uitest::ProcessEvents();
+    });
+    m_pFrame->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(accept, m_pDoc->m_dDefAccept);
+}

@@ -55,10 +55,15 @@ BSTR CString::SetSysString(BSTR* pbstr) const
 
 BOOL CString::LoadString(UINT nID)
 {
+    // A program's texts may live in a library it has joined to the
+    // resource chain.
+    HINSTANCE hModule = AfxFindStringResourceHandle(nID);
+    if (hModule == NULL)
+        hModule = AfxGetResourceHandle();
     // Most texts fit 256 bytes. While the text fills the buffer to within one
     // byte it may have been cut, so try again 256 bytes larger.
     char szTemp[256];
-    int nLen = ::LoadStringA(AfxGetResourceHandle(), nID, szTemp, sizeof szTemp);
+    int nLen = ::LoadStringA(hModule, nID, szTemp, sizeof szTemp);
     if (nLen < 0)
         nLen = 0;
     if (static_cast<int>(sizeof szTemp) - nLen > 1) {
@@ -68,7 +73,7 @@ BOOL CString::LoadString(UINT nID)
     int nSize = sizeof szTemp;
     do {
         nSize += 256;
-        nLen = ::LoadStringA(AfxGetResourceHandle(), nID, GetBuffer(nSize - 1), nSize);
+        nLen = ::LoadStringA(hModule, nID, GetBuffer(nSize - 1), nSize);
         if (nLen < 0)
             nLen = 0;
     } while (nSize - nLen <= 1);

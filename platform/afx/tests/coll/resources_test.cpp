@@ -1,5 +1,6 @@
 // String tables and the resource chain: the program first, then the
 // libraries in the order they joined.
+#include "afx/cstring.h"
 #include "afx/resources.h"
 
 #include "win/codepage.h"
@@ -73,6 +74,9 @@ TEST_F(ResourceChainTest, ProgramFirstThenLibrariesInJoiningOrder)
     EXPECT_EQ("first library five", Load(5));
     EXPECT_EQ("late library six", Load(6));
     EXPECT_EQ("", Load(4));
+    CString text;
+    EXPECT_TRUE(text.LoadString(2));
+    EXPECT_STREQ("only in the library", text);
 
     EXPECT_EQ(kLibrary, AfxFindStringResourceHandle(2));
     EXPECT_EQ(nullptr, AfxFindStringResourceHandle(4));
