@@ -126,7 +126,7 @@ TEST_F(UndoDataArrTest, WriteElementAtFollowsTheOpenLevelThroughHistoryChanges)
         {"undone, then written", [&](CUndoSegDataArr& a) { a.Undo(index, structural); a.WriteElementAt(1).m_dScore = 5.0; }, 3},
         {"same level after that", [](CUndoSegDataArr& a) { a.WriteElementAt(1).m_dScore = 6.0; }, 3},
         {"a removal is a record of its index",
-         [](CUndoSegDataArr& a) { a.MarkUndoLevel(); a.RemoveAt(4); a.WriteElementAt(4).m_dScore = 7.0; }, 4},
+         [](CUndoSegDataArr& a) { a.MarkUndoLevel(); a.RemoveAt(3); a.WriteElementAt(3).m_dScore = 7.0; }, 4},
         {"an insertion too",
          [](CUndoSegDataArr& a) { a.MarkUndoLevel(); CSegData d = Data(0); a.InsertAt(2, d); a.WriteElementAt(2).m_dScore = 8.0; }, 5},
         {"an empty level undone and redone",
