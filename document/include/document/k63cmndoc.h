@@ -121,10 +121,12 @@ public:
     long m_nPropNearestBefore = 0;
     long m_nPropNearestAfter = 0;
     long m_nPropState = 0;
-    // Segment nOther of items (renumbered nSeg) becomes segment nSeg's
-    // translation; with bNotFromTM and bKeepTranslated only the formatting
-    // of items is taken and the translation's text kept. pos receives the
-    // first inserted item. FALSE when nothing was inserted.
+    // Segment nOther of items (renumbered nSeg) replaces segment nSeg of the
+    // translation, its paired tags kept paired; with bNotFromTM and
+    // bKeepTranslated the translation's text is kept in the first text item.
+    // Without bKeepTranslated texts are adapted by AutoMatch. pos receives the
+    // first inserted text item. FALSE (with a beep when items lack segment
+    // nOther) when nothing was changed.
     virtual BOOL InsertIntoTranslation(CList<CSegment, CSegment&>& items, int bNotFromTM, long nSeg, long nOther,
                                        int bKeepTranslated, POSITION& pos);
     // Whether the translation of segment nSeg lacks the formatting of its

@@ -1,16 +1,14 @@
 // Inserting a hit, a machine translation or the source into one segment of
-// the translation, the format-paint bookkeeping, and the wrapper of
+// the translation (the record it leaves; the items are the exchange code's,
+// see cmndoc_insert.cpp), the format-paint bookkeeping, and the wrapper of
 // auto-propagation.
 #include "document/k63substdoc.h"
 
-#include <algorithm>
 #include <vector>
 
-#include "document/tmformat.h"
 #include "document/matchcmp.h"
 #include "document/tmmatch.h"
 #include "textcore/consistency.h"
-#include "textcore/segnav.h"
 
 CTMSegData CTMSegData::FromMatch(const CClosestMatch& match, const CString& tmName)
 {
@@ -22,42 +20,6 @@ CTMSegData CTMSegData::FromMatch(const CClosestMatch& match, const CString& tmNa
     data.m_strText = match.m_strTranslation;
     data.m_dScore = match.m_dScore;
     return data;
-}
-
-BOOL CK63CmnDoc::InsertIntoTranslation(CList<CSegment, CSegment&>& items, int bNotFromTM, long nSeg, long nOther,
-                                       int bKeepTranslated, POSITION& pos)
-{
-    pos = NULL;
-    if (nSeg < 1 || nSeg > m_nSourceSegs)
-        return FALSE;
-    m_SegDataArr.SetSize(std::max(m_SegDataArr.GetSize(), static_cast<int>(m_nSourceSegs + 2)), -1);
-    BuidSegPositions();
-    POSITION from = FindSegment(items, NULL, nOther);
-    if (from == NULL)
-        return FALSE;
-    CList<CSegment, CSegment&> copies;
-    const POSITION tran = m_SegDataArr.ElementAt(static_cast<int>(nSeg)).m_posTrans;
-    if (bNotFromTM && bKeepTranslated && tran != NULL && m_SegDataArr.ElementAt(static_cast<int>(nSeg)).m_posSource) {
-        // The source's formatting around the translation's own text.
-        const int bFOU = m_strDataType == "FOU" ? 1 : 0;
-        CTMFormat format(0);
-        format.ConvertToTMFormat(items, m_TranSegList, from, tran, bFOU);
-        format.BuildTranslationSegList(items, from, copies, format.m_strSourceTM, format.m_strTranslationTM, bFOU);
-    } else {
-        for (POSITION p = from; p != NULL;) {
-            CSegment item = items.GetNext(p);
-            if (item.m_nSegNum != nOther)
-                break;
-            copies.AddTail(item);
-        }
-    }
-    if (copies.IsEmpty())
-        return FALSE;
-    for (POSITION p = copies.GetHeadPosition(); p != NULL;)
-        copies.GetNext(p).m_nSegNum = nSeg;
-    ReplaceTranSeg(static_cast<int>(nSeg), copies, 0.0, 0, 0);
-    pos = m_SegDataArr.ElementAt(static_cast<int>(nSeg)).m_posTrans;
-    return pos != NULL ? TRUE : FALSE;
 }
 
 BOOL CK63SubstDoc::InsertIntoTranslation(CList<CSegment, CSegment&>& items, CArray<CTMSegData, CTMSegData&>& hits,
@@ -72,7 +34,8 @@ BOOL CK63SubstDoc::InsertIntoTranslation(CList<CSegment, CSegment&>& items, CArr
     // A failed insertion changes nothing and is reported as such.
     if (!CK63CmnDoc::InsertIntoTranslation(items, bNotFromTM, nSeg, nOther, bKeepTranslated, pos))
         return FALSE;
-    const int fp = IsFmtPaintRequired(nSeg, NULL, NULL, NULL);
+    // Also marks the other segments of the paragraph that now need format paint.
+    const int fp = IsParaFmtPaintRequired(static_cast<int>(nSeg), NULL);
     const bool beyondHits = nOther < 0 || nOther > hits.GetUpperBound();
     if (nSeg > m_SegDataArr.GetUpperBound()) {
         CSegData data;

@@ -74,6 +74,8 @@ TEST_F(PropagateTest, PastingAHitSetsTheRecordByItsOrigin)
     hits.Add(hit);
     hits.ElementAt(2).m_dScore = 0.0; // machine translation
     Record(m_doc, 2).m_nFlags = SD_ACCEPTED | SD_EDITED;
+    // As in the editor, every segment has its translation items.
+    m_doc.BuildNonTranslatedSegs(0);
 
     EXPECT_TRUE(m_doc.InsertIntoTranslation(hitList, hits, 0, 2, 1, 1));
     EXPECT_EQ("Erster Treffer.", TranslationOf(m_doc, 2));

@@ -498,12 +498,22 @@ WriteScope::WriteScope(Connection& connection, bool immediate) : m_connection(co
         connection.SchemaVersion();
 }
 
+WriteScope::WriteScope(Connection& connection, OneStatement) : m_connection(connection)
+{
+    if (sqlite3_get_autocommit(connection.m_db))
+        connection.ExecUnitOfWork("BEGIN IMMEDIATE");
+    else
+        m_bare = true;
+}
+
 WriteScope::~WriteScope()
 {
     if (m_done)
         return;
     sqlite3* db = m_connection.m_db;
-    if (m_savepoint) {
+    if (m_bare) {
+        // The failed statement has undone its own changes.
+    } else if (m_savepoint) {
         if (!sqlite3_get_autocommit(db)) {
             sqlite3_exec(db, "ROLLBACK TO dao_write", nullptr, nullptr, nullptr);
             sqlite3_exec(db, "RELEASE dao_write", nullptr, nullptr, nullptr);
@@ -517,7 +527,8 @@ WriteScope::~WriteScope()
 
 void WriteScope::Commit()
 {
-    m_connection.ExecUnitOfWork(m_savepoint ? "RELEASE dao_write" : "COMMIT");
+    if (!m_bare)
+        m_connection.ExecUnitOfWork(m_savepoint ? "RELEASE dao_write" : "COMMIT");
     m_done = true;
 }
 

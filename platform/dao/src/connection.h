@@ -161,6 +161,12 @@ public:
     // inside it, so that index changes are checked against the file as it is
     // now and not as this connection saw it last.
     explicit WriteScope(Connection& connection, bool immediate = false);
+    // A unit of one SQL statement. SQLite keeps a statement whole by itself,
+    // so inside the workspace's transaction it needs no savepoint of its own;
+    // a savepoint there made every page the statement touched be copied
+    // aside first, which cost a bulk import a fifth of its time.
+    struct OneStatement {};
+    WriteScope(Connection& connection, OneStatement);
     ~WriteScope();
     WriteScope(const WriteScope&) = delete;
     WriteScope& operator=(const WriteScope&) = delete;
@@ -170,6 +176,7 @@ public:
 private:
     Connection& m_connection;
     bool m_savepoint = false;
+    bool m_bare = false; // a statement inside the transaction, without a savepoint
     bool m_done = false;
 };
 

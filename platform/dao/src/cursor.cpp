@@ -173,7 +173,7 @@ void UpdateRowByKey(Connection& connection, const std::string& table, const std:
         sql += (bound.size() > 1 ? ", " : "") + QuoteName(column.field) + " = ?" + std::to_string(bound.size());
     }
     sql += " WHERE rowid = ?" + std::to_string(bound.size() + 1);
-    WriteScope scope(connection);
+    WriteScope scope(connection, WriteScope::OneStatement());
     Statement statement = connection.Prepare(sql);
     for (size_t i = 0; i < bound.size(); ++i)
         statement.Bind(static_cast<int>(i) + 1, bound[i]);
@@ -199,7 +199,7 @@ long long InsertRow(Connection& connection, const std::string& table, const std:
     const std::string sql = bound.empty() ? "INSERT INTO " + QuoteName(table) + " DEFAULT VALUES"
                                           : "INSERT INTO " + QuoteName(table) + " (" + names + ") VALUES (" +
                                                 parameters + ")";
-    WriteScope scope(connection);
+    WriteScope scope(connection, WriteScope::OneStatement());
     Statement statement = connection.Prepare(sql);
     for (size_t i = 0; i < bound.size(); ++i)
         statement.Bind(static_cast<int>(i) + 1, bound[i]);
@@ -212,7 +212,7 @@ long long InsertRow(Connection& connection, const std::string& table, const std:
 
 void DeleteRowByKey(Connection& connection, const std::string& table, long long rowid)
 {
-    WriteScope scope(connection);
+    WriteScope scope(connection, WriteScope::OneStatement());
     Statement statement = connection.Prepare("DELETE FROM " + QuoteName(table) + " WHERE rowid = ?1");
     statement.BindInt(1, rowid);
     statement.Step();

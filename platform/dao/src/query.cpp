@@ -149,7 +149,7 @@ long ExecuteJet(Connection& connection, const std::string& jet, const ParameterV
     case JetStatement::Kind::Action:
         break;
     }
-    WriteScope scope(connection);
+    WriteScope scope(connection, WriteScope::OneStatement());
     BindParameters(prepared.stmt, statement, values);
     prepared.stmt.Step();
     const long rows = connection.RecordsAffected();

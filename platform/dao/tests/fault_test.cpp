@@ -175,3 +175,28 @@ TEST(WriteTransactionTest, TakesTheWriteLockAtTheStart)
 }
 
 } // namespace
+
+// Inside a transaction a statement is its own unit too: one that fails part
+// way changes nothing, and the transaction keeps what came before and after.
+TEST_F(WriteFaultTest, AFailedStatementInsideATransactionChangesNothingAndTheRestCommits)
+{
+    CDaoDatabase db;
+    db.Open(m_base.c_str());
+    db.m_pWorkspace->BeginTrans();
+    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO Units VALUES (401, 'before', 0)"); }), 0);
+    // The keys collide only after a hundred rows have been moved (300 after 200).
+    EXPECT_EQ(ErrorOf([&] { db.Execute("UPDATE Units SET ID = 1000 + (ID Mod 100), Used = 9 WHERE ID >= 200"); }),
+              daoErrDuplicateKey);
+    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO Units VALUES (1, 'duplicate', 0)"); }), daoErrDuplicateKey);
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenTable, "Units");
+    rs.AddNew();
+    rs.SetFieldValue("ID", COleVariant(402L));
+    rs.SetFieldValue("Used", COleVariant(2L));
+    rs.Update();
+    rs.Close();
+    db.m_pWorkspace->CommitTrans();
+    db.Close();
+    EXPECT_EQ(RawQuery(m_base, "SELECT count(*), sum(Used), max(ID) FROM Units"), (Rows{{"402", "2", "402"}}));
+    EXPECT_EQ(RawQuery(m_base, "SELECT Text FROM Units WHERE ID = 1"), (Rows{{std::string(200, 'b')}}));
+}

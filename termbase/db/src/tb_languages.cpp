@@ -86,9 +86,10 @@ BYTE GetCharsetForLCID(long lcid, BYTE kind)
 long GetLCID(CString code, BOOL exact)
 {
     code.MakeUpper();
+    // Asked for every cell of an import: no string is made per row.
+    const size_t length = static_cast<size_t>(code.GetLength());
     for (const TermBaseLanguage* row = TermBaseLanguages; row->lpszCode != nullptr; ++row) {
-        const CString rowCode = row->lpszCode;
-        if (exact ? rowCode == code : rowCode.Left(code.GetLength()) == code)
+        if (exact ? std::strcmp(row->lpszCode, code) == 0 : std::strncmp(row->lpszCode, code, length) == 0)
             return row->lcid;
     }
     return -1;

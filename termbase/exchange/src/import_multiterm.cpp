@@ -4,6 +4,8 @@
 // follows a term.
 #include <algorithm>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "dao/dao.h"
 #include "exchange_ids.h"
@@ -38,10 +40,22 @@ CUString FromAnsi(const CString& text, UINT codePage = 0)
     return wide;
 }
 
+// A language's or field's name as the lines give it. Asked for every line
+// of a file: each name is converted once.
+const CUString& NameFromAnsi(const CString& ansi)
+{
+    thread_local std::map<std::pair<UINT, std::string>, CUString> names;
+    const std::pair<UINT, std::string> key(GetDefaultAnsiCodePage(), std::string(ansi, ansi.GetLength()));
+    auto found = names.find(key);
+    if (found == names.end())
+        found = names.emplace(key, FromAnsi(ansi)).first;
+    return found->second;
+}
+
 const CMultiTermLanguage* FindLanguage(const std::vector<CMultiTermLanguage>& languages, const CUString& name)
 {
     for (const CMultiTermLanguage& language : languages)
-        if (FromAnsi(language.m_strName).Compare(name) == 0)
+        if (NameFromAnsi(language.m_strName).Compare(name) == 0)
             return &language;
     return nullptr;
 }
@@ -164,7 +178,7 @@ int CWzdImportObject::ImportMultiTerm()
                         }
                     } else if (current.conceptID >= 0) {
                         for (const CMultiTermField& field : m_Settings.m_Fields) {
-                            if (FromAnsi(field.m_strName).Compare(name) != 0 || field.m_nFieldID < 1)
+                            if (NameFromAnsi(field.m_strName).Compare(name) != 0 || field.m_nFieldID < 1)
                                 continue;
                             if (field.m_nType == MULTITERM_FIELD_TEXT) {
                                 const CUString text = EscapeStoredText(value);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dao/dao.h"
+#include "dao/bulkwrite.h"
 #include "termbase/tbstatements.h"
 #include "termbase/tbtext.h"
 
@@ -41,10 +42,13 @@ std::string LangKey(long conceptID, long lcid)
     return std::to_string(conceptID) + ':' + std::to_string(lcid);
 }
 
+// Enough for the pages a run of some hundred thousand concepts changes.
+constexpr long kImportPageCacheKiB = 256 * 1024;
+
 } // namespace
 
 CImportWriter::CImportWriter(CDaoDatabase* pDatabase, long userID)
-    : m_pDatabase(pDatabase), m_nUserID(userID), m_bInTransaction(false), m_nNextConceptID(1)
+    : m_pDatabase(pDatabase), m_nUserID(userID), m_bInTransaction(false), m_nNextConceptID(1), m_bTermsKnown(false)
 {
 }
 
@@ -66,6 +70,7 @@ std::string CImportWriter::TermKey(long lcid, long langIndex, const CString& ind
 
 void CImportWriter::Begin()
 {
+    m_pBulkWrite = std::make_unique<CDaoBulkWriteScope>(m_pDatabase, kImportPageCacheKiB);
     m_pDatabase->m_pWorkspace->BeginTrans();
     m_bInTransaction = true;
     CDaoRecordset set(m_pDatabase);
@@ -90,25 +95,36 @@ void CImportWriter::Begin()
         next = std::max(next, valueID + 1);
     }
     set.Close();
-    set.Open(dbOpenSnapshot, "SELECT ConceptID, LCID, LangIndex, IndexString FROM GDMain", dbReadOnly);
-    for (; !set.IsEOF(); set.MoveNext()) {
-        const long conceptID = LongOf(set.GetFieldValue(0));
-        const long lcid = LongOf(set.GetFieldValue(1));
-        const long langIndex = LongOf(set.GetFieldValue(2));
-        COleVariant index = set.GetFieldValue(3);
-        const CString bytes = index.vt == VT_BSTR ? CString(V_BSTRT(&index), SysStringByteLen(index.bstrVal)) : CString();
-        m_Terms.emplace(TermKey(lcid, langIndex, bytes), conceptID);
-        long& last = m_LastLangIndex[LangKey(conceptID, lcid)];
-        last = std::max(last, langIndex);
-        m_OldConcepts.insert(conceptID);
-    }
-    set.Close();
-    for (LPCSTR sql : {"SELECT DISTINCT ConceptID FROM GDTextValues", "SELECT DISTINCT ConceptID FROM GDAttributeValues"}) {
+    for (LPCSTR sql : {"SELECT DISTINCT ConceptID FROM GDMain", "SELECT DISTINCT ConceptID FROM GDTextValues",
+                       "SELECT DISTINCT ConceptID FROM GDAttributeValues"}) {
         set.Open(dbOpenSnapshot, sql, dbReadOnly);
         for (; !set.IsEOF(); set.MoveNext())
             m_OldConcepts.insert(LongOf(set.GetFieldValue(0)));
         set.Close();
     }
+}
+
+void CImportWriter::NoteTerm(long conceptID, long lcid, long langIndex, const CString& indexColumn)
+{
+    m_Terms.emplace(TermKey(lcid, langIndex, indexColumn), conceptID);
+    long& last = m_LastLangIndex[LangKey(conceptID, lcid)];
+    last = std::max(last, langIndex);
+}
+
+void CImportWriter::KnowTerms()
+{
+    if (m_bTermsKnown)
+        return;
+    // Inside the run's transaction: the terms it has written are read too.
+    CDaoRecordset set(m_pDatabase);
+    set.Open(dbOpenSnapshot, "SELECT ConceptID, LCID, LangIndex, IndexString FROM GDMain", dbReadOnly);
+    for (; !set.IsEOF(); set.MoveNext()) {
+        COleVariant index = set.GetFieldValue(3);
+        const CString bytes = index.vt == VT_BSTR ? CString(V_BSTRT(&index), SysStringByteLen(index.bstrVal)) : CString();
+        NoteTerm(LongOf(set.GetFieldValue(0)), LongOf(set.GetFieldValue(1)), LongOf(set.GetFieldValue(2)), bytes);
+    }
+    set.Close();
+    m_bTermsKnown = true;
 }
 
 void CImportWriter::Commit()
@@ -120,6 +136,7 @@ void CImportWriter::Commit()
     query.Close();
     m_pDatabase->m_pWorkspace->CommitTrans();
     m_bInTransaction = false;
+    m_pBulkWrite.reset();
 }
 
 void CImportWriter::Rollback()
@@ -128,6 +145,7 @@ void CImportWriter::Rollback()
         return;
     m_bInTransaction = false;
     m_pDatabase->m_pWorkspace->Rollback();
+    m_pBulkWrite.reset();
 }
 
 CDaoQueryDef& CImportWriter::Statement(std::unique_ptr<CDaoQueryDef>& holder, LPCSTR lpszSQL)
@@ -185,10 +203,11 @@ long CImportWriter::AddPickValue(long fieldID, const CUString& storedText)
     return next++;
 }
 
-BOOL CImportWriter::FindTerm(const CUString& index, long lcid, long langIndex, long& conceptID) const
+BOOL CImportWriter::FindTerm(const CUString& index, long lcid, long langIndex, long& conceptID)
 {
     if (index.IsEmpty() || lcid < 1 || langIndex < 1)
         return FALSE;
+    KnowTerms();
     auto found = m_Terms.find(TermKey(lcid, langIndex, IndexStringColumn(index)));
     if (found == m_Terms.end())
         return FALSE;
@@ -227,9 +246,8 @@ void CImportWriter::AddTerm(long conceptID, long lcid, long langIndex, const CUS
     query.SetParamValue(5, COleVariant(m_nUserID));
     query.SetParamValue(6, COleVariant(COleDateTime::GetCurrentTime()));
     query.Execute(dbFailOnError);
-    m_Terms.emplace(TermKey(lcid, langIndex, indexColumn), conceptID);
-    long& last = m_LastLangIndex[LangKey(conceptID, lcid)];
-    last = std::max(last, langIndex);
+    if (m_bTermsKnown)
+        NoteTerm(conceptID, lcid, langIndex, indexColumn);
 }
 
 void CImportWriter::OverwriteTerm(long conceptID, long lcid, long langIndex, const CUString& term, const CUString& index)
@@ -301,8 +319,9 @@ BOOL CImportWriter::AddAttributeValue(long conceptID, long lcid, long langIndex,
     return TRUE;
 }
 
-long CImportWriter::NextLangIndex(long conceptID, long lcid) const
+long CImportWriter::NextLangIndex(long conceptID, long lcid)
 {
+    KnowTerms();
     auto found = m_LastLangIndex.find(LangKey(conceptID, lcid));
     return found != m_LastLangIndex.end() ? found->second + 1 : 1;
 }

@@ -14,6 +14,7 @@
 #include "textcore/ustring.h"
 
 class CDaoDatabase;
+class CDaoBulkWriteScope;
 class CDaoQueryDef;
 
 class CImportWriter {
@@ -36,7 +37,7 @@ public:
     long AddPickValue(long fieldID, const CUString& storedText);
 
     // A term of that language and place with that index string; its concept.
-    BOOL FindTerm(const CUString& index, long lcid, long langIndex, long& conceptID) const;
+    BOOL FindTerm(const CUString& index, long lcid, long langIndex, long& conceptID);
     CUString StoredTerm(long conceptID, long lcid, long langIndex);
     void AddTerm(long conceptID, long lcid, long langIndex, const CUString& term, const CUString& index);
     void OverwriteTerm(long conceptID, long lcid, long langIndex, const CUString& term, const CUString& index);
@@ -45,7 +46,7 @@ public:
                       const CUString& index);
     BOOL AddAttributeValue(long conceptID, long lcid, long langIndex, long fieldID, long valueID);
     // The next free LangIndex of a language in a concept.
-    long NextLangIndex(long conceptID, long lcid) const;
+    long NextLangIndex(long conceptID, long lcid);
 
     long GetNextConceptID() const { return m_nNextConceptID; }
     // FALSE when the counter cannot grow any further.
@@ -54,6 +55,10 @@ public:
 private:
     CDaoQueryDef& Statement(std::unique_ptr<CDaoQueryDef>& holder, LPCSTR lpszSQL);
     BOOL ValueExists(LPCSTR lpszTable, long conceptID, long lcid, long langIndex, long fieldID) const;
+    // The terms are read the first time a format looks one up (a format
+    // that never does, such as the own XML, keeps no index of them).
+    void KnowTerms();
+    void NoteTerm(long conceptID, long lcid, long langIndex, const CString& indexColumn);
     static std::string TermKey(long lcid, long langIndex, const CString& indexColumn);
 
     using ValueKey = std::tuple<long, long, long, long>;
@@ -65,11 +70,15 @@ private:
     std::unordered_map<std::string, long> m_Fields;     // type + name
     std::unordered_map<std::string, long> m_PickValues; // field + text
     std::unordered_map<long, long> m_NextValueIDs;
+    bool m_bTermsKnown;
     std::unordered_map<std::string, long> m_Terms;      // lcid, place, index
     std::unordered_map<std::string, long> m_LastLangIndex; // concept, lcid
     // Concepts that had rows before the run; the values of the others are
     // known without a query.
     std::set<long> m_OldConcepts;
     std::set<ValueKey> m_TextValues, m_AttributeValues;
+    // The run's pages stay in memory until the commit: the indexes of the
+    // term table alone outgrow the default cache within a few thousand rows.
+    std::unique_ptr<CDaoBulkWriteScope> m_pBulkWrite;
     std::unique_ptr<CDaoQueryDef> m_pAddTerm, m_pOverwriteTerm, m_pAddText, m_pAddAttribute, m_pAddPick, m_pAddField;
 };

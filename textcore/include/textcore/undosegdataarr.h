@@ -5,6 +5,8 @@
 // size of its own: shrinking it leaves the stored elements in place.
 #pragma once
 
+#include <vector>
+
 #include "afx/collections.h"
 #include "textcore/segdata.h"
 #include "textcore/undohistory.h"
@@ -97,6 +99,19 @@ protected:
     int m_nHeadLevels = 0;        // done levels before the first record
 
 private:
+    // Which elements the open level holds a record of, so that writing an
+    // element does not walk the level (a whole-document operation writes
+    // thousands in one). An element is in the open level when its mark
+    // equals the stamp; a new stamp empties the level at once. Changes to the
+    // history other than appending make the index unknown; the next write
+    // reads it again from the history.
+    bool OpenLevelHolds(int nIndex);
+    void NoteOpenLevelRecord(int nIndex);
+    void StartOpenLevel();
+    std::vector<unsigned> m_openLevelMarks;
+    unsigned m_nOpenLevelStamp = 1;
+    bool m_bOpenLevelKnown = true;
+
     // The level model over the history members; the const one only answers.
     CUndoHistory<CUndoDataItem> History();
     const CUndoHistory<CUndoDataItem> History() const;

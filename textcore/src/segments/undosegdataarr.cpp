@@ -50,8 +50,7 @@ CSegData& CUndoSegDataArr::WriteElementAt(int nIndex)
         return element;
     DeleteUndone();
     // One record per element and level.
-    bool bRecorded = History().OpenLevelHas([nIndex](const CUndoDataItem& rec) { return rec.m_nIndex == nIndex; });
-    if (!bRecorded)
+    if (!OpenLevelHolds(nIndex))
         AddRecord(UNDO_DATA_MODIFIED, nIndex, element);
     return element;
 }

@@ -4,6 +4,8 @@
 // element inserted or removed, or a segment locked or unlocked.
 #include "textcore/undosegdataarr.h"
 
+#include <algorithm>
+
 CUndoHistory<CUndoDataItem> CUndoSegDataArr::History()
 {
     return CUndoHistory<CUndoDataItem>(m_undoList, m_posCurrent, m_nPending, m_nMemory, m_nLevels, m_nHeadLevels);
@@ -23,24 +25,70 @@ void CUndoSegDataArr::AddRecord(BYTE nKind, int nIndex, const CSegData& value)
     AddUItem(rec);
 }
 
+void CUndoSegDataArr::StartOpenLevel()
+{
+    if (++m_nOpenLevelStamp == 0) {
+        // The stamps went round: no mark may look current by chance.
+        std::fill(m_openLevelMarks.begin(), m_openLevelMarks.end(), 0u);
+        m_nOpenLevelStamp = 1;
+    }
+    m_bOpenLevelKnown = true;
+}
+
+void CUndoSegDataArr::NoteOpenLevelRecord(int nIndex)
+{
+    if (nIndex < 0)
+        return;
+    if (static_cast<size_t>(nIndex) >= m_openLevelMarks.size())
+        m_openLevelMarks.resize(static_cast<size_t>(nIndex) + 1, 0u);
+    m_openLevelMarks[static_cast<size_t>(nIndex)] = m_nOpenLevelStamp;
+}
+
+bool CUndoSegDataArr::OpenLevelHolds(int nIndex)
+{
+    if (!m_bOpenLevelKnown) {
+        StartOpenLevel();
+        History().OpenLevelHas([this](const CUndoDataItem& rec) {
+            NoteOpenLevelRecord(rec.m_nIndex);
+            return false;
+        });
+    }
+    return nIndex >= 0 && static_cast<size_t>(nIndex) < m_openLevelMarks.size()
+        && m_openLevelMarks[static_cast<size_t>(nIndex)] == m_nOpenLevelStamp;
+}
+
 void CUndoSegDataArr::DeleteUndone()
 {
+    const int nBefore = m_undoList.GetCount();
     History().DropUndone();
+    if (m_undoList.GetCount() != nBefore)
+        m_bOpenLevelKnown = false;
 }
 
 POSITION CUndoSegDataArr::AddUItem(CUndoDataItem& item)
 {
-    return History().Append(item);
+    const POSITION pos = History().Append(item);
+    if (m_bOpenLevelKnown) {
+        if (item.EndsLevel())
+            StartOpenLevel();
+        else
+            NoteOpenLevelRecord(item.m_nIndex);
+    }
+    return pos;
 }
 
 void CUndoSegDataArr::RemoveUItem(POSITION pos)
 {
     History().Remove(pos);
+    m_bOpenLevelKnown = false;
 }
 
 int CUndoSegDataArr::MarkUndoLevel()
 {
-    return History().MarkLevel();
+    const int nLevels = History().MarkLevel();
+    // The newest record now ends a level, or there is none: nothing is open.
+    StartOpenLevel();
+    return nLevels;
 }
 
 void CUndoSegDataArr::SetLastUndoLevel(int nLevels)
@@ -61,11 +109,13 @@ int CUndoSegDataArr::CanRedo() const
 void CUndoSegDataArr::ClearUndoBuffer()
 {
     History().Clear();
+    StartOpenLevel();
 }
 
 void CUndoSegDataArr::RemoveLevel()
 {
     History().RemoveOldestLevel();
+    m_bOpenLevelKnown = false;
 }
 
 namespace {

@@ -108,6 +108,38 @@ TEST_F(UndoDataArrTest, WriteElementAtRecordsAnElementOncePerLevel)
     EXPECT_EQ(arr.Undo(index, structural), 0);
 }
 
+// Whether a write makes a record depends on what the open level holds after
+// every kind of history change: undone records dropped by the write, a level
+// marked, records inserted or removed, the history cleared or trimmed.
+TEST_F(UndoDataArrTest, WriteElementAtFollowsTheOpenLevelThroughHistoryChanges)
+{
+    int index = 0, structural = 0;
+    const struct {
+        const char* step;
+        std::function<void(CUndoSegDataArr&)> change;
+        int records;
+    } steps[] = {
+        {"first write", [](CUndoSegDataArr& a) { a.WriteElementAt(1).m_dScore = 1.0; }, 1},
+        {"again, same level", [](CUndoSegDataArr& a) { a.WriteElementAt(1).m_dScore = 2.0; }, 1},
+        {"another element", [](CUndoSegDataArr& a) { a.WriteElementAt(3).m_dScore = 3.0; }, 2},
+        {"after a mark", [](CUndoSegDataArr& a) { a.MarkUndoLevel(); a.WriteElementAt(1).m_dScore = 4.0; }, 3},
+        {"undone, then written", [&](CUndoSegDataArr& a) { a.Undo(index, structural); a.WriteElementAt(1).m_dScore = 5.0; }, 3},
+        {"same level after that", [](CUndoSegDataArr& a) { a.WriteElementAt(1).m_dScore = 6.0; }, 3},
+        {"a removal is a record of its index",
+         [](CUndoSegDataArr& a) { a.MarkUndoLevel(); a.RemoveAt(3); a.WriteElementAt(3).m_dScore = 7.0; }, 4},
+        {"an insertion too",
+         [](CUndoSegDataArr& a) { a.MarkUndoLevel(); CSegData d = Data(0); a.InsertAt(2, d); a.WriteElementAt(2).m_dScore = 8.0; }, 5},
+        {"an empty level undone and redone",
+         [&](CUndoSegDataArr& a) { a.MarkUndoLevel(); a.Undo(index, structural); a.Redo(index, structural); a.WriteElementAt(2).m_dScore = 9.0; }, 6},
+        {"the oldest level trimmed", [](CUndoSegDataArr& a) { a.RemoveLevel(); a.WriteElementAt(2).m_dScore = 1.0; }, 4},
+        {"cleared", [](CUndoSegDataArr& a) { a.ClearUndoBuffer(); a.WriteElementAt(2).m_dScore = 2.0; a.WriteElementAt(2).m_dScore = 3.0; }, 1},
+    };
+    for (const auto& s : steps) {
+        s.change(arr);
+        EXPECT_EQ(arr.RecordCount(), s.records) << s.step;
+    }
+}
+
 TEST_F(UndoDataArrTest, UndoReportsTheIndexAndWhetherTheChangeWasStructural)
 {
     struct Case {

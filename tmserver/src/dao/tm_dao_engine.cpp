@@ -97,6 +97,7 @@ int CTMDaoEngine::ReadSubVersion()
 
 void CTMDaoEngine::CloseMemory()
 {
+    WritePendingUses();
     ReleaseHeldLocks();
     CTMEngine::Close();
     if (m_pWorkspace != NULL && m_pWorkspace->IsOpen())

@@ -24,6 +24,8 @@ HRESULT CTMDaoEngine::RunMethod(const TMMethodEntry& entry, const std::function<
     CTMCallScope call(*this);
     if (call.Refused())
         return S_OK;
+    if (entry.eUses == TMUsesBefore::Write || (entry.eUses == TMUsesBefore::WriteWhenDue && m_pendingUses.IsDue()))
+        WritePendingUses();
     if (entry.bClearError)
         ClearLastError();
     if (entry.bNeedsMemory && !IsDatabaseOpen()) {

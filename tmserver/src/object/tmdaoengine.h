@@ -10,8 +10,16 @@
 #include "tmserver/ik63tmobj.h"
 #include "engine/tmengine.h"
 #include "transfer/tm_transfer_state.h"
+#include "usage/tmpendinguses.h"
 
 class CTMWaitCursor;
+
+// What a method does first with the uses SetUsed has not written yet.
+enum class TMUsesBefore {
+    Write,        // writes them: the method may read or change what they change
+    WriteWhenDue, // a look-up: writes them only when they have waited long enough
+    Keep,         // SetUsed itself
+};
 
 // How a method of IK63TMObj begins: whether it empties the last error and
 // whether it needs the memory open (and which warning says it is not).
@@ -19,6 +27,14 @@ struct TMMethodEntry {
     BOOL bClearError;
     BOOL bNeedsMemory;
     UINT nClosedMessage; // 0: a closed memory ends the call without a word
+    TMUsesBefore eUses = TMUsesBefore::Write;
+
+    TMMethodEntry Uses(TMUsesBefore eBefore) const
+    {
+        TMMethodEntry entry = *this;
+        entry.eUses = eBefore;
+        return entry;
+    }
 
     // Runs without a memory; the last error stays as it is.
     static TMMethodEntry Anytime() { return {FALSE, FALSE, 0}; }
@@ -162,6 +178,12 @@ private:
     // The locks this object took: dropped when it closes or goes.
     void ReleaseHeldLocks();
     BOOL OpenMainDatabase(const CString& strFileName, BOOL bReadOnly);
+
+    // Use counts: the uses not yet written go in as one transaction.
+    void WritePendingUses();
+    void CountUses(const CTMPendingUses::Unit& unit);
+    void ForgetTargetTables();
+    CTMPendingUses m_pendingUses;
 
     // Storing one unit (Update after its checks).
     struct UpdateRequest;

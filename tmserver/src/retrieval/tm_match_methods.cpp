@@ -34,7 +34,7 @@ STDMETHODIMP CTMDaoEngine::GetFirstIndexMatch(BSTR* bstrSrc, BSTR* bstrSrcLang, 
                                               BSTR* pretval)
 {
     ZeroMatch(pnTID, pnWordCount, pretval);
-    return RunMethod(TMMethodEntry::Fresh(), [&] {
+    return RunMethod(TMMethodEntry::Fresh().Uses(TMUsesBefore::WriteWhenDue), [&] {
         m_search.Start();
         if (!IsDatabaseOpen()) {
             ShowMessage(IDS_TM_SEARCH_FAILED, MB_ICONWARNING, 0);
@@ -100,7 +100,7 @@ BOOL CTMDaoEngine::TakeResult(LONG* pnTID, LONG* pnWordCount, BSTR* pretval)
 STDMETHODIMP CTMDaoEngine::GetNextIndexMatch(LONG* pnTID, LONG* pnWordCount, BSTR* pretval)
 {
     ZeroMatch(pnTID, pnWordCount, pretval);
-    return RunMethod(TMMethodEntry::Fresh(), [&] {
+    return RunMethod(TMMethodEntry::Fresh().Uses(TMUsesBefore::WriteWhenDue), [&] {
         if (m_search.m_results.empty() && IsDatabaseOpen())
             LoadNextResults(m_search.m_szSourceLang);
         TakeResult(pnTID, pnWordCount, pretval);
@@ -127,7 +127,7 @@ BSTR CTMDaoEngine::StoredText(CTMDataSet& row, LPCSTR lpszStripLang)
 STDMETHODIMP CTMDaoEngine::GetIndexMatchTranslation(BSTR* pretval)
 {
     *pretval = NULL;
-    return RunMethod(TMMethodEntry::Fresh(), [&] {
+    return RunMethod(TMMethodEntry::Fresh().Uses(TMUsesBefore::WriteWhenDue), [&] {
         // Before any search: no database is touched.
         if (m_search.m_nCurrentCandidate == 0)
             return;

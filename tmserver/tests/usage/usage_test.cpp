@@ -158,6 +158,37 @@ TEST_F(UsageTest, SetUsedWritesTheCountAndTheDateTogetherOrNeither)
     }
 }
 
+// While the client keeps the in-memory state between searches (as it does
+// for applying a memory to a document), uses are written together; every
+// one of them still reaches the file before any call that reads the counts,
+// and when the memory closes.
+TEST_F(UsageTest, UsesCountedTogetherReachTheFileBeforeOtherCallsAndOnClosing)
+{
+    MakeMemory(false);
+    AddUnit(1, 0, "house", "house");
+    AddUnit(2, 4, "cat", "cat");
+    m_tm->SetOptions(TMOPT_KEEP_WORD_INDEX);
+    const double before = COleDateTime::GetCurrentTime().m_dt - 1.0 / 86400;
+    SetUsed(1, "EN-US");
+    SetUsed(1, "EN-US");
+    SetUsed(2, "EN-US");
+    SetUsed(99, "EN-US"); // no such unit: the others still count
+    SetUsed(1, "FR");     // no such language: likewise
+
+    const Segment first = First("EN-US", 2);
+    EXPECT_EQ(first.retval, 2);
+    EXPECT_EQ(first.nTID, 2);
+    EXPECT_EQ(Column("SELECT NoUsed FROM TMData_EN_US WHERE TranslationID = 1"), "2");
+    EXPECT_EQ(Column("SELECT NoUsed FROM TMData_EN_US WHERE TranslationID = 2"), "5");
+    EXPECT_GE(std::stod(Column("SELECT LastUsed FROM TMAux_EN_US WHERE TranslationID = 1")), before);
+
+    SetUsed(1, "EN-US");
+    m_tm->Close();
+    EXPECT_EQ(Column("SELECT NoUsed FROM TMData_EN_US WHERE TranslationID = 1"), "3");
+    EXPECT_EQ(LastError(m_tm), "<null>");
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
 // The list works on either kind of data table: with FormatString it hands
 // that out, without it the stored text, which then carries the tags.
 class FrequentUnitsTest : public UsageTest, public testing::WithParamInterface<bool> {};
