@@ -5,8 +5,6 @@
 #include "document/k63substdoc.h"
 #include "textcore/segnav.h"
 
-#include "segment_tips.h"
-
 #include <algorithm>
 
 namespace {
@@ -119,16 +117,7 @@ void CSourceView::StepRight(BOOL bWord)
     POSITION pos = m_posCaret;
     const CSegment& item = list.GetAt(pos);
     const int len = item.m_strText.GetLength();
-    int n = 1;
-    if (bWord) {
-        const WCHAR* p = item.m_strText;
-        int i = m_nCaretOffset;
-        while (i < len && p[i] != ' ')
-            i++;
-        while (i < len && p[i] == ' ')
-            i++;
-        n = std::max(i - m_nCaretOffset, 1);
-    }
+    const int n = FindJumpWord(bWord, pos, m_nCaretOffset, 1);
     if (m_nCaretOffset + n <= len) {
         m_nCaretOffset += n;
         m_ptCaret = GetTextPos(m_posCaret, m_nCaretOffset, 1);
@@ -160,16 +149,7 @@ void CSourceView::StepLeft(BOOL bWord)
 {
     CUndoSegList& list = GetSegList();
     const CSegment& item = list.GetAt(m_posCaret);
-    int n = 1;
-    if (bWord) {
-        const WCHAR* p = item.m_strText;
-        int i = m_nCaretOffset;
-        while (i > 0 && p[i - 1] == ' ')
-            i--;
-        while (i > 0 && p[i - 1] != ' ')
-            i--;
-        n = std::max(m_nCaretOffset - i, 1);
-    }
+    const int n = FindJumpWord(bWord, m_posCaret, m_nCaretOffset, 0);
     if (m_nCaretOffset - n > 0 || (m_nCaretOffset - n == 0 && m_nCaretOffset > 0)) {
         m_nCaretOffset -= n;
         // At offset 0, the end of an earlier text item of the segment is the
@@ -216,7 +196,8 @@ void CSourceView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         CView::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
-    m_pTips->Show(m_hWnd, CPoint(-1, -1)); // a key hides the tip
+    if (m_toolTip.GetSafeHwnd() != NULL)
+        m_toolTip.Pop(); // a key hides the tip
     m_posPrevCaret = m_posCaret;
     m_nPrevCaretOffset = m_nCaretOffset;
     SetCodePage();
@@ -467,10 +448,8 @@ void CSourceView::OnLRButtonDown(UINT nFlags, CPoint point)
 void CSourceView::OnMouseMove(UINT nFlags, CPoint point)
 {
     CView::OnMouseMove(nFlags, point);
-    if (!m_bMouseSelect) {
-        m_pTips->Show(m_hWnd, point);
+    if (!m_bMouseSelect)
         return;
-    }
     CScribeView::SelectPoint(CPoint(std::max<int>(point.x, NUMBER_COLUMN_WIDTH), std::max<int>(point.y, 0)), 0, 0, 0);
     if (m_posCaret == NULL)
         return;
