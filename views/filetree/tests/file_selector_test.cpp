@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 
@@ -200,4 +202,31 @@ TEST(FileSelectorTest, RemoveAndClearEmptyTheTreeAndCancelHandsNothingBack)
     EXPECT_TRUE(dialog.m_fileList.IsEmpty());
 }
 
+TEST(FileSelectorTest, AddSelectionTakesTheChosenFilesAndRemembersTheirFolder)
+{
+    const std::string root = TestFolder("selector3");
+    for (const char* name : {"first.duv", "second.duv"})
+        Touch(root + "/" + name);
+    WriteCmnSettingsInt("AltDefFilterType", -2); // translation documents
+    WriteCmnSettingsString("DefSourceFileDir", root.c_str());
+    CFileSelectorDlg dialog(NULL, &Types(), FSF_TRANSLATION_FILES);
+    uitest::WhenWindowShows("File Selection", [&](HWND hDlg) {
+        EXPECT_EQ("Quon Translation Files (duv)", ItemText(hDlg, IDC_FILE_TYPE));
+        uitest::WhenDisplayDialogShows("QFileDialog", [&](QWidget* widget) {
+            auto* fileDialog = static_cast<QFileDialog*>(widget);
+            EXPECT_EQ(QFileDialog::ExistingFiles, fileDialog->fileMode());
+            EXPECT_EQ(QString::fromStdString(root), fileDialog->directory().absolutePath());
+            fileDialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"first.duv\" \"second.duv\"");
+            static_cast<QDialog*>(fileDialog)->accept();
+        });
+        Click(hDlg, IDC_FILES_ADD_SELECTION);
+        EXPECT_EQ("File List - 2 Files(s) added", ItemText(hDlg, IDC_FILES_GROUP));
+        Click(hDlg, IDOK);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(2, dialog.m_fileList.GetCount());
+    EXPECT_EQ(root, std::string(GetCmnSettingsString("DefSourceFileDir", "")));
+}
+
 } // namespace
+
