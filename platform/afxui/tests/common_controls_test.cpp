@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,27 @@ TEST_F(ToolTipTest, InactiveShowsNothingAndTextAndToolsChangeWhileShown)
     EXPECT_EQ(0u, Shown());
     MoveTo(22, 22);
     EXPECT_EQ(0u, Shown()); // the tool is gone
+}
+
+TEST_F(ToolTipTest, ALongTextComesBackWithinTheCallersBuffer)
+{
+    const std::string longText(200, 'x');
+    CRect third(10, 110, 150, 140);
+    ASSERT_TRUE(m_tip.AddTool(&m_parent, longText.c_str(), &third, 3));
+    // A tool's text fills at most the 80 characters TOOLINFO buffers hold.
+    char buffer[100];
+    std::fill(std::begin(buffer), std::end(buffer), '#');
+    TOOLINFOA info{};
+    info.cbSize = sizeof info;
+    info.hwnd = m_parent.m_hWnd;
+    info.uId = 3;
+    info.lpszText = buffer;
+    ASSERT_TRUE(::SendMessageA(m_tip.m_hWnd, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(79u, std::strlen(buffer));
+    EXPECT_EQ('#', buffer[80]);
+    CString whole;
+    m_tip.GetText(whole, &m_parent, 3);
+    EXPECT_EQ(longText, std::string(whole));
 }
 
 // Trees

@@ -67,7 +67,7 @@ HIMAGELIST ImageList_LoadBitmapA(HINSTANCE hi, LPCSTR lpbmp, int cx, int cGrow, 
 #define TTM_GETTOOLINFOA (WM_USER + 8)
 #define TTM_SETTOOLINFOA (WM_USER + 9)
 #define TTM_HITTESTA (WM_USER + 10)
-#define TTM_GETTEXTA (WM_USER + 11)
+#define TTM_GETTEXTA (WM_USER + 11) // wParam: the buffer's size in characters (0: 80, as for TOOLINFO)
 #define TTM_UPDATETIPTEXTA (WM_USER + 12)
 #define TTM_GETTOOLCOUNT (WM_USER + 13)
 #define TTM_ENUMTOOLSA (WM_USER + 14)

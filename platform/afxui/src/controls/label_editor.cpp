@@ -89,8 +89,12 @@ void EndLabelEdit(HWND edit, bool cancel)
     GetWindowTextA(edit, text.data(), length + 1);
     text.resize((size_t)length);
     const HWND owner = GetParent(edit);
-    DestroyWindow(edit);
-    if (owner != nullptr && GetFocus() == nullptr)
+    const bool hadFocus = GetFocus() == edit;
+    // The edit may be handling the very key that ends it: it goes once
+    // that message is done.
+    ShowWindow(edit, SW_HIDE);
+    PostMessageA(edit, WM_CLOSE, 0, 0);
+    if (owner != nullptr && hadFocus)
         SetFocus(owner);
     if (done)
         done(cancel ? nullptr : text.c_str());

@@ -209,6 +209,16 @@ std::string ToolText(const TOOLINFOA& info)
     return info.lpszText;
 }
 
+// A caller's text buffer holds this many characters unless it says
+// otherwise (TTM_GETTEXT with its size in wParam).
+constexpr int kInfoTextChars = 80;
+
+void CopyToolText(const Tool& tool, LPSTR buffer, int cchMax)
+{
+    if (buffer != nullptr && !IS_INTRESOURCE(buffer) && buffer != reinterpret_cast<LPSTR>(-1))
+        CopyText(tool.text, buffer, cchMax);
+}
+
 void FillInfo(const Tool& tool, TOOLINFOA* info)
 {
     info->uFlags = tool.flags;
@@ -216,8 +226,7 @@ void FillInfo(const Tool& tool, TOOLINFOA* info)
     info->uId = tool.id;
     info->rect = tool.rect;
     info->lParam = tool.lParam;
-    if (info->lpszText != nullptr && !IS_INTRESOURCE(info->lpszText) && info->lpszText != reinterpret_cast<LPSTR>(-1))
-        std::copy(tool.text.c_str(), tool.text.c_str() + tool.text.size() + 1, info->lpszText);
+    CopyToolText(tool, info->lpszText, kInfoTextChars);
 }
 
 LRESULT TipProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -226,9 +235,22 @@ LRESULT TipProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (tip == nullptr)
         return DefWindowProcA(hWnd, message, wParam, lParam);
     auto* info = reinterpret_cast<TOOLINFOA*>(lParam);
-    const int found = info != nullptr && message >= TTM_ADDTOOLA && message <= TTM_GETCURRENTTOOLA
-                          ? tip->Find(info->hwnd, info->uId)
-                          : -1;
+    // The messages that name a tool by its window and id.
+    bool namesTool = false;
+    switch (message) {
+    case TTM_ADDTOOLA:
+    case TTM_DELTOOLA:
+    case TTM_NEWTOOLRECTA:
+    case TTM_GETTOOLINFOA:
+    case TTM_SETTOOLINFOA:
+    case TTM_GETTEXTA:
+    case TTM_UPDATETIPTEXTA:
+        namesTool = info != nullptr;
+        break;
+    default:
+        break;
+    }
+    const int found = namesTool ? tip->Find(info->hwnd, info->uId) : -1;
     switch (message) {
     case TTM_ACTIVATE:
         tip->m_active = wParam != 0;
@@ -265,10 +287,8 @@ LRESULT TipProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case TTM_GETTEXTA:
-        if (found >= 0 && info->lpszText != nullptr)
-            std::copy(tip->m_tools[(size_t)found].text.c_str(),
-                      tip->m_tools[(size_t)found].text.c_str() + tip->m_tools[(size_t)found].text.size() + 1,
-                      info->lpszText);
+        if (found >= 0)
+            CopyToolText(tip->m_tools[(size_t)found], info->lpszText, wParam > 0 ? (int)wParam : kInfoTextChars);
         return 0;
     case TTM_UPDATETIPTEXTA:
         if (found >= 0) {

@@ -174,10 +174,9 @@ void CToolTipCtrl::GetText(CString& str, CWnd* pWnd, UINT_PTR nIDTool) const
         str.Empty();
         return;
     }
-    // The length first, then the text itself.
     std::string text(4096, '\0');
     ti.lpszText = text.data();
-    ::SendMessageA(m_hWnd, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&ti));
+    ::SendMessageA(m_hWnd, TTM_GETTEXTA, text.size(), reinterpret_cast<LPARAM>(&ti));
     str = text.c_str();
 }
 
