@@ -282,6 +282,8 @@ void CFileSelectorDlg::OnDropFiles(HDROP hDropInfo)
             m_treeFiles.AddFilePath(path, 0, 0);
     }
     CDialog::OnDropFiles(hDropInfo);
+    // The drop's memory is the receiver's to free.
+    ::DragFinish(hDropInfo);
     EnableButtons();
 }
 
