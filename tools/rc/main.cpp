@@ -15,9 +15,11 @@
 namespace {
 
 // The headers a script may use without including them: the styles, the
-// framework's ids, the answers of message boxes and the virtual keys.
+// framework's ids, the common controls' styles, the answers of message
+// boxes and the virtual keys.
 const std::vector<std::string> kPreload = {"afxui/winstyles.h", "afxui/afxres.h", "afxui/winmsg.h",
-                                           "afxui/winctrl.h", "afxui/winmenu.h", "afx/msgbox.h"};
+                                           "afxui/winctrl.h", "afxui/wincommctrl.h", "afxui/winmenu.h",
+                                           "afx/msgbox.h"};
 
 int Usage()
 {

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -65,6 +67,7 @@ protected:
 IMPLEMENT_DYNCREATE(PagedView, CView)
 BEGIN_MESSAGE_MAP(PagedView, CView)
     ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 std::string RunCommand(const std::string& command)
@@ -132,6 +135,42 @@ TEST(PrintingTest, AViewOfThreePagesPrintsThreePagesToPdf)
     EXPECT_LT(DarkShare(page, 0.5, 1.0), 0.001);
     DestroyWindow(hFrame);
     std::filesystem::remove_all(folder);
+}
+
+TEST(PrintingTest, PreviewShowsTheViewsPagesAsTheyPrint)
+{
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(PagedView);
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(NULL, "Preview", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), NULL, NULL, 0, &context));
+    pFrame->InitialUpdateFrame(NULL, TRUE);
+    const HWND hFrame = pFrame->m_hWnd;
+    auto* pView = static_cast<PagedView*>(pFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
+
+    int pages = 0;
+    QImage second;
+    uitest::WhenDisplayDialogShows("QPrintPreviewDialog", [&](QWidget* widget) {
+        auto* preview = widget->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(nullptr, preview);
+        widget->resize(700, 900);
+        preview->setViewMode(QPrintPreviewWidget::SinglePageView);
+        preview->setZoomMode(QPrintPreviewWidget::FitInView);
+        preview->setCurrentPage(2);
+        uitest::ProcessEvents(50);
+        pages = preview->pageCount();
+        second = widget->grab().toImage();
+        std::filesystem::create_directories((QCoreApplication::applicationDirPath() + "/screenshots").toStdString());
+        second.save(QCoreApplication::applicationDirPath() + "/screenshots/print_preview_page_2.png");
+        static_cast<QDialog*>(widget)->reject();
+    });
+    SendMessageA(hFrame, WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT_PREVIEW, 0), 0);
+    EXPECT_EQ(3, pages);
+    ASSERT_GE(pView->m_printed.size(), 3u);
+    EXPECT_EQ((std::vector<UINT>{1, 2, 3}), std::vector<UINT>(pView->m_printed.begin(), pView->m_printed.begin() + 3));
+    ASSERT_FALSE(second.isNull());
+    // The page shows the view's drawing: dark bars on white paper.
+    EXPECT_GT(DarkShare(second, 0.0, 1.0), 0.001);
+    DestroyWindow(hFrame);
 }
 
 } // namespace

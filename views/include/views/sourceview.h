@@ -12,7 +12,6 @@
 #include <vector>
 
 class CK63SubstDoc;
-class CSegmentTips;
 class CFindReplaceDlg;
 class CGotoDlg;
 class CCmdUI;
@@ -105,7 +104,28 @@ public:
 
     // Segment tooltips: rebuilt for the shown segments after each redraw.
     void GenerateToolTips();
-    const CSegmentTips* GetTips() const { return m_pTips.get(); }
+
+    // ---- The tooltip control, the palette, the style fonts, word jumps
+    // ---- and the number cells of a selection (sourceview_window.cpp,
+    // ---- sourceview_words.cpp, sourceview_cells.cpp).
+    // The segment tooltips' control: made with the window, handed every
+    // message the view's thread takes for it.
+    CToolTipCtrl m_toolTip;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The frame's application palette becomes the realised one when the
+    // view is activated.
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // The characters the caret moves from nOffset of element pos: by
+    // character stops, or by words (bWord) as Ctrl+Left and Ctrl+Right do.
+    int FindJumpWord(int bWord, POSITION pos, int nOffset, int bForward);
+    // Records the whole segments a selection covers and repaints the shown
+    // number cells (all of them, with no range, when bClear is set).
+    virtual void InvertSegNum(CUndoSegList& list, POSITION posFrom, POSITION posTo, CDC* pDC, int bClear);
+    // The cached font for the bold (0x400), italic (0x1000) and underline
+    // (0x4000) bits of nFlags over the view's font.
+    CFont* GetTextFont(long nFlags);
+    // The number cell of a shown segment; empty when it is not shown.
+    void GetSegCurrentSize(int nSeg, CRect* pRect);
 
 
     // ---- Find and replace, go to and markers, split and join, printing ----
@@ -207,7 +227,10 @@ public:
     // ---- end of find, go to, split and print ----
 
 protected:
-    std::unique_ptr<CSegmentTips> m_pTips;
+    std::unique_ptr<CFont> m_apTextFonts[8];
+    void DeleteTextFonts();
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // ---- end of the block
 
     // Text the view converts or measures goes through the ANSI code page.
     void SetCodePage();
@@ -250,7 +273,7 @@ public:
     void SelectNum(int nSeg);
     void ShiftSelectNum(int nSeg);
     // Characters (at least 1) the caret moves from nOffset of element pos.
-    int FindJumpWord(int bWord, POSITION pos, int nOffset, int bForward);
+
     // One break attribute per character; the caller deletes the array.
     SCRIPT_LOGATTR* GetLogAttrs(POSITION pos, int nLength);
     void OnDblClkSelectWord();

@@ -1,42 +1,7 @@
 #include "segment_tips.h"
 
-#include "afxui/qt.h"
-
-#include <QToolTip>
-#include <QWidget>
-
 #include <algorithm>
 #include <cstring>
-
-void CSegmentTips::Add(const CRect& rect, const std::string& text)
-{
-    m_tools.push_back(Tool{(UINT)m_tools.size() + 1, rect, text});
-}
-
-const CSegmentTips::Tool* CSegmentTips::HitTest(CPoint pt) const
-{
-    for (const Tool& tool : m_tools)
-        if (tool.rect.PtInRect(pt))
-            return &tool;
-    return NULL;
-}
-
-void CSegmentTips::Show(HWND hWnd, CPoint pt) const
-{
-    QWidget* widget = AfxWidgetFromHandle(hWnd);
-    if (widget == nullptr)
-        return;
-    const Tool* tool = HitTest(pt);
-    if (tool == NULL) {
-        QToolTip::hideText();
-        return;
-    }
-    // The display shows "&&" as typed; the tip shows one ampersand.
-    QString text = QString::fromLocal8Bit(tool->text.c_str());
-    text.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    QToolTip::showText(widget->mapToGlobal(QPoint(pt.x, pt.y)), text, widget,
-                       QRect(tool->rect.left, tool->rect.top, tool->rect.Width(), tool->rect.Height()));
-}
 
 std::string TagDescription(const CUString& markup)
 {

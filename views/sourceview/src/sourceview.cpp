@@ -9,7 +9,6 @@
 #include "textcore/cpcatalogue.h"
 #include "views/appcolours.h"
 
-#include "segment_tips.h"
 #include "sourceview_edit_map.h"
 #include "sourceview_ids.h"
 
@@ -19,6 +18,7 @@ IMPLEMENT_DYNCREATE(CSourceView, CScribeView)
 
 BEGIN_MESSAGE_MAP(CSourceView, CView)
     SOURCEVIEW_EDIT_MESSAGE_ENTRIES()
+    ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
@@ -72,8 +72,7 @@ BYTE CharsetOfCodePage(DWORD codePage, BYTE fallback)
 CSourceView::CSourceView()
     : m_bRTLCharset(FALSE), m_bHasFocus(FALSE), m_bCaretHidden(FALSE), m_posPrevCaret(NULL), m_nPrevCaretOffset(0),
       m_posSelStart(NULL), m_nSelStart(0), m_posSelEnd(NULL), m_nSelEnd(0), m_bMouseSelect(FALSE),
-      m_bNumberSelect(FALSE), m_nSelFirstSeg(0), m_nSelLastSeg(0), m_nZoomLines(1), m_nTipTimer(0),
-      m_pTips(std::make_unique<CSegmentTips>())
+      m_bNumberSelect(FALSE), m_nSelFirstSeg(0), m_nSelLastSeg(0), m_nZoomLines(1), m_nTipTimer(0)
 {
     // A source view takes part in the height alignment of its group.
     m_bAlignHeights = TRUE;
@@ -432,6 +431,7 @@ void CSourceView::ResetFontSettings()
 {
     CScribeView::ResetFontSettings();
     m_nLineHeight = 0;
+    DeleteTextFonts();
     const BYTE charset = GetDocument() != NULL ? GetLogFont().lfCharSet : 0;
     m_bRTLCharset = charset == HEBREW_CHARSET || charset == ARABIC_CHARSET;
 }

@@ -5,8 +5,6 @@
 #include "document/k63substdoc.h"
 #include "textcore/segnav.h"
 
-#include "segment_tips.h"
-
 #include <algorithm>
 
 namespace {
@@ -92,7 +90,7 @@ void CSourceView::StepRight(BOOL bWord)
     POSITION pos = m_posCaret;
     const CSegment& item = list.GetAt(pos);
     const int len = item.m_strText.GetLength();
-    const int n = m_nCaretOffset < len ? FindJumpWord(bWord, pos, m_nCaretOffset, 1) : 1;
+    const int n = FindJumpWord(bWord, pos, m_nCaretOffset, 1);
     if (m_nCaretOffset + n <= len) {
         m_nCaretOffset += n;
         m_ptCaret = GetTextPos(m_posCaret, m_nCaretOffset, 1);
@@ -124,7 +122,7 @@ void CSourceView::StepLeft(BOOL bWord)
 {
     CUndoSegList& list = GetSegList();
     const CSegment& item = list.GetAt(m_posCaret);
-    const int n = m_nCaretOffset > 0 ? FindJumpWord(bWord, m_posCaret, m_nCaretOffset, 0) : 1;
+    const int n = FindJumpWord(bWord, m_posCaret, m_nCaretOffset, 0);
     if (m_nCaretOffset - n > 0 || (m_nCaretOffset - n == 0 && m_nCaretOffset > 0)) {
         m_nCaretOffset -= n;
         // At offset 0, the end of an earlier text item of the segment is the
@@ -171,7 +169,8 @@ void CSourceView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         CView::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
-    m_pTips->Show(m_hWnd, CPoint(-1, -1)); // a key hides the tip
+    if (m_toolTip.GetSafeHwnd() != NULL)
+        m_toolTip.Pop(); // a key hides the tip
     m_posPrevCaret = m_posCaret;
     m_nPrevCaretOffset = m_nCaretOffset;
     SetCodePage();
@@ -395,8 +394,6 @@ void CSourceView::OnLRButtonDown(UINT nFlags, CPoint point)
 void CSourceView::OnMouseMove(UINT nFlags, CPoint point)
 {
     CView::OnMouseMove(nFlags, point);
-    if (!m_bMouseSelect)
-        m_pTips->Show(m_hWnd, point);
     CK63SubstDoc* pDoc = GetSubstDoc();
     if (pDoc == NULL || !pDoc->m_bFmtPaintMode)
         OnMouseMoveSelect(nFlags, point);

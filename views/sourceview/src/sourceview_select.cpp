@@ -569,62 +569,6 @@ SCRIPT_LOGATTR* CSourceView::GetLogAttrs(POSITION pos, int nLength)
     return attrs.release();
 }
 
-int CSourceView::FindJumpWord(int bWord, POSITION pos, int nOffset, int bForward)
-{
-    if (nOffset < 0 || pos == NULL)
-        return 1;
-    const CSegment& item = GetSegList().GetAt(pos);
-    const WCHAR* text = item.m_strText;
-    const int n = item.m_strText.GetLength();
-    std::unique_ptr<SCRIPT_LOGATTR[]> attrs(GetLogAttrs(pos, n));
-    if (!bWord) {
-        if (!attrs)
-            return 1;
-        int i = std::min(nOffset, n);
-        if (bForward) {
-            do
-                i++;
-            while (i < n && !attrs[i].fCharStop);
-        } else {
-            do
-                i--;
-            while (i >= 1 && !attrs[i].fCharStop);
-        }
-        i = std::clamp(i, 0, n);
-        return std::max(1, std::abs(i - nOffset));
-    }
-    auto separator = [&](int k) {
-        if (attrs && k + 1 < n && attrs[k + 1].fWordStop)
-            return true;
-        return IsWordSeparator(text[k]);
-    };
-    int i = std::min(nOffset, n - 1);
-    i += bForward ? 1 : -1;
-    const bool firstIsSeparator = i >= 0 && i < n && separator(i);
-    bool passedWord = false, passedSeparator = false;
-    bool stopped = false;
-    while (i >= 0 && i < n) {
-        const bool sep = separator(i);
-        if (!bForward) {
-            if (sep && (!firstIsSeparator || passedWord)) {
-                stopped = true;
-                break;
-            }
-        } else if (!sep && passedSeparator) {
-            break;
-        }
-        if (sep)
-            passedSeparator = true;
-        else
-            passedWord = true;
-        i += bForward ? 1 : -1;
-    }
-    if (stopped)
-        i++;
-    i = std::clamp(i, 0, n);
-    return std::max(1, std::abs(i - nOffset));
-}
-
 void CSourceView::OnDblClkSelectWord()
 {
     if (m_posCaret == NULL)

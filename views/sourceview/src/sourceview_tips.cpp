@@ -48,7 +48,19 @@ void CSourceView::GenerateToolTips()
         return;
     CRect area;
     GetDrawingArea(area);
-    m_pTips->DeleteAll();
+    // The tools are numbered from 1 in the order they are made.
+    const bool hasControl = m_toolTip.GetSafeHwnd() != NULL;
+    if (hasControl) {
+        m_toolTip.Activate(TRUE);
+        for (int id = m_toolTip.GetToolCount(); id >= 1; id--)
+            m_toolTip.DelTool(this, (UINT_PTR)id);
+    }
+    UINT_PTR nextId = 1;
+    auto addTool = [&](const CRect& r, const std::string& text) {
+        if (hasControl)
+            m_toolTip.AddTool(this, text.c_str(), &r, nextId);
+        nextId++;
+    };
     std::vector<std::string> stack; // the newest at the back
     std::string current;
     const bool rtl = m_nReadingOrder < 0;
@@ -80,7 +92,7 @@ void CSourceView::GenerateToolTips()
                     r.bottom = top + h;
                 }
                 widen(r);
-                m_pTips->Add(r, current);
+                addTool(r, current);
                 start.x = rtl ? area.right : area.left;
             }
             continue;
@@ -113,7 +125,9 @@ void CSourceView::GenerateToolTips()
             GetBothSegPositions(here, &tl, &br);
             CRect r(tl, br);
             widen(r);
-            m_pTips->Add(r, tip);
+            addTool(r, tip);
         }
     }
+    if (hasControl)
+        m_toolTip.Activate(TRUE);
 }

@@ -92,10 +92,10 @@ TEST(SegmentTips, TheViewTimerRebuildsTheTips)
     f.AddTag(1, SEG_STANDALONE, "<x ts=\"Picture\"/>");
     f.AddText(1, u"text");
     f.Open();
-    EXPECT_TRUE(f.m_pSource->GetTips()->Tools().empty());
+    EXPECT_TRUE(TipTools(f.m_pSource).empty());
     uitest::ProcessEvents(700);
-    ASSERT_EQ(1u, f.m_pSource->GetTips()->Tools().size());
-    EXPECT_EQ("Picture", f.m_pSource->GetTips()->Tools()[0].text);
+    ASSERT_EQ(1u, TipTools(f.m_pSource).size());
+    EXPECT_EQ("Picture", TipTools(f.m_pSource)[0].text);
 }
 
 } // namespace

@@ -161,3 +161,32 @@ void SourceViewFixture::Save(const char* name)
 {
     uitest::SaveScreenshot(m_pFrame->m_hWnd, name);
 }
+
+std::vector<TipTool> TipTools(CSourceView* pView)
+{
+    std::vector<TipTool> tools;
+    const HWND hTip = pView->m_toolTip.GetSafeHwnd();
+    for (int i = 0; i < (int)::SendMessageA(hTip, TTM_GETTOOLCOUNT, 0, 0); i++) {
+        char text[1024] = "";
+        TOOLINFOA info{};
+        info.cbSize = sizeof info;
+        info.lpszText = text;
+        if (::SendMessageA(hTip, TTM_ENUMTOOLSA, (WPARAM)i, reinterpret_cast<LPARAM>(&info)))
+            tools.push_back(TipTool{info.uId, CRect(info.rect), text});
+    }
+    return tools;
+}
+
+std::string TipAt(CSourceView* pView, CPoint pt)
+{
+    char text[1024] = "";
+    TTHITTESTINFOA test{};
+    test.hwnd = pView->m_hWnd;
+    test.pt = pt;
+    test.ti.cbSize = sizeof test.ti;
+    test.ti.lpszText = text;
+    if (!::SendMessageA(pView->m_toolTip.GetSafeHwnd(), TTM_HITTESTA, 0, reinterpret_cast<LPARAM>(&test)))
+        return "<none>";
+    return text;
+}
+

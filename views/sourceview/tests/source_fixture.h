@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CTranPaneView : public CSourceView {
 public:
@@ -46,3 +47,14 @@ public:
     CSourceView* m_pSource = NULL;
     CTranPaneView* m_pTran = NULL;
 };
+
+// The tools of a view's tooltip control, in the order they were made.
+struct TipTool {
+    UINT_PTR id;
+    CRect rect;
+    std::string text;
+};
+std::vector<TipTool> TipTools(CSourceView* pView);
+// The text of the tool over a client point of the view; "<none>" when
+// no tool is there.
+std::string TipAt(CSourceView* pView, CPoint pt);

@@ -18,6 +18,7 @@
 #include "afxui/afxgdi.h"
 #include "afxui/menu.h"
 #include "afxui/controls.h"
+#include "afxui/commctrls.h"
 #include "afxui/dialog.h"
 #include "afxui/commdlg.h"
 #include "afxui/dataexchange.h"

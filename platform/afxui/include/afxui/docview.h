@@ -90,6 +90,9 @@ public:
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     afx_msg void OnFilePrint();
+    // ID_FILE_PRINT_PREVIEW: the same pages in a preview window (modal),
+    // with the printer's default settings (CPrintInfo::m_bPreview).
+    afx_msg void OnFilePrintPreview();
 
     // Drag and drop: a view registered with a COleDropTarget hears of the
     // drags that pass over it. The defaults accept nothing.

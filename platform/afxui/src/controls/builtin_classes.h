@@ -12,5 +12,10 @@ WindowClass ComboBoxClass();
 WindowClass ListBoxClass();
 WindowClass ProgressClass();
 WindowClass UpDownClass();
+// The common controls of wincommctrl.h.
+WindowClass ToolTipClass();
+WindowClass TreeViewClass();
+WindowClass ListViewClass();
+WindowClass TabControlClass();
 
 } // namespace afxui

@@ -64,6 +64,8 @@ struct ClassTable {
                                             FrameworkClass("AfxWnd"), FramesAndViewsClass(),
                                             FrameworkClass("AfxControlBar"), FrameworkClass("AfxMDIFrame")})
             classes.push_back(wndClass);
+        for (const WindowClass& wndClass : {ToolTipClass(), TreeViewClass(), ListViewClass(), TabControlClass()})
+            classes.push_back(wndClass);
     }
 };
 

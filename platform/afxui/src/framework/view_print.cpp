@@ -5,6 +5,8 @@
 #include "afxui/commdlg.h"
 #include "afxui/docview.h"
 
+#include "view_pages.h"
+
 CPrintInfo::CPrintInfo()
     : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION)), m_bDocObject(FALSE),
       m_bDirect(FALSE), m_bPreview(FALSE), m_bContinuePrinting(TRUE), m_nCurPage(1), m_nNumPreviewPages(0),
@@ -87,39 +89,48 @@ void CView::OnFilePrint()
         return;
     CDC dcPrint;
     dcPrint.Attach(printInfo.m_pPD->m_pd.hDC);
-    CString title;
-    if (m_pDocument != NULL)
-        title = m_pDocument->GetTitle();
-    DOCINFO docInfo{sizeof(DOCINFO), title, NULL, NULL, 0};
-    OnBeginPrinting(&dcPrint, &printInfo);
-    if (dcPrint.StartDoc(&docInfo) == SP_ERROR) {
-        OnEndPrinting(&dcPrint, &printInfo);
-        dcPrint.Detach();
+    if (!afxui::PrintViewPages(this, &dcPrint, &printInfo))
         AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT);
-        return;
+    dcPrint.Detach();
+}
+
+namespace afxui {
+
+BOOL PrintViewPages(CView* pView, CDC* pDC, CPrintInfo* pInfo)
+{
+    CString title;
+    if (pView->GetDocument() != NULL)
+        title = pView->GetDocument()->GetTitle();
+    DOCINFO docInfo{sizeof(DOCINFO), title, NULL, NULL, 0};
+    pView->OnBeginPrinting(pDC, pInfo);
+    if (pDC->StartDoc(&docInfo) == SP_ERROR) {
+        pView->OnEndPrinting(pDC, pInfo);
+        return FALSE;
     }
-    const UINT nFirst = std::max(printInfo.GetFromPage(), printInfo.GetMinPage());
-    const UINT nLast = std::min(printInfo.GetToPage(), printInfo.GetMaxPage());
+    const UINT nFirst = std::max(pInfo->GetFromPage(), pInfo->GetMinPage());
+    const UINT nLast = std::min(pInfo->GetToPage(), pInfo->GetMaxPage());
     BOOL bError = FALSE;
-    for (printInfo.m_nCurPage = nFirst; printInfo.m_nCurPage <= nLast; printInfo.m_nCurPage++) {
-        OnPrepareDC(&dcPrint, &printInfo);
-        if (!printInfo.m_bContinuePrinting)
+    for (pInfo->m_nCurPage = nFirst; pInfo->m_nCurPage <= nLast; pInfo->m_nCurPage++) {
+        pView->OnPrepareDC(pDC, pInfo);
+        if (!pInfo->m_bContinuePrinting)
             break;
-        dcPrint.StartPage();
+        pDC->StartPage();
         // The state StartPage reset is prepared again for the page.
-        OnPrepareDC(&dcPrint, &printInfo);
-        printInfo.m_rectDraw.SetRect(0, 0, dcPrint.GetDeviceCaps(HORZRES), dcPrint.GetDeviceCaps(VERTRES));
-        dcPrint.DPtoLP(&printInfo.m_rectDraw);
-        OnPrint(&dcPrint, &printInfo);
-        if (dcPrint.EndPage() < 0) {
+        pView->OnPrepareDC(pDC, pInfo);
+        pInfo->m_rectDraw.SetRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+        pDC->DPtoLP(&pInfo->m_rectDraw);
+        pView->OnPrint(pDC, pInfo);
+        if (pDC->EndPage() < 0) {
             bError = TRUE;
             break;
         }
     }
     if (bError)
-        dcPrint.AbortDoc();
+        pDC->AbortDoc();
     else
-        dcPrint.EndDoc();
-    OnEndPrinting(&dcPrint, &printInfo);
-    dcPrint.Detach();
+        pDC->EndDoc();
+    pView->OnEndPrinting(pDC, pInfo);
+    return TRUE;
 }
+
+} // namespace afxui
