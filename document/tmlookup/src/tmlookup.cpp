@@ -1,0 +1,101 @@
+// The lookup of one segment: its closest matches become the document's hit
+// list and hit records, which the memory pane shows and the paste commands
+// take from.
+#include "document/k63substdoc.h"
+
+#include <memory>
+
+#include "afx/exceptions.h"
+#include "document/tmclient.h"
+#include "document/tmmatch.h"
+#include "textcore/delimsets.h"
+#include "textcore/segflags.h"
+#include "textcore/segtok.h"
+
+namespace {
+
+// The memory pane's view-type bit in update hints.
+constexpr LPARAM HINT_MEMORY_PANE = 0x40;
+
+POSITION FirstItemOfSegment(CUndoSegList& list, long nSeg)
+{
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+        const POSITION here = pos;
+        if (list.GetNext(pos).m_nSegNum == nSeg)
+            return here;
+    }
+    return NULL;
+}
+
+} // namespace
+
+int CK63SubstDoc::LookupTMSegment(long nSeg)
+{
+    if (nSeg < 0 || m_TranSegList.IsEmpty())
+        return 0;
+    // The data records know where the segment starts; a stale or missing
+    // record falls back to walking the lists.
+    POSITION posTran = NULL, posSource = NULL;
+    if (nSeg <= m_SegDataArr.GetUpperBound()) {
+        const CSegData& data = m_SegDataArr.ElementAt((int)nSeg);
+        posTran = data.m_posTrans;
+        posSource = data.m_posSource;
+    }
+    if (posTran == NULL || m_TranSegList.GetAt(posTran).m_nSegNum != nSeg)
+        posTran = FirstItemOfSegment(m_TranSegList, nSeg);
+    if (posTran == NULL)
+        return 0;
+    if (posSource == NULL || m_SourceSegList.GetAt(posSource).m_nSegNum != nSeg)
+        posSource = FirstItemOfSegment(m_SourceSegList, nSeg);
+    if (posSource == NULL)
+        return 0;
+
+    m_nTMHitSeg = nSeg;
+    m_TMHitList.RemoveAll();
+    RemoveTmSelections();
+    m_TMHitArr.RemoveAll();
+    m_TMHitArr.SetSize(1);
+
+    CTMMatch match(this);
+    CSegTok tok(&m_SourceSegList, g_szSeps, g_szPunct, m_nSourceCP, m_strSourceLang, posSource);
+    int found = 0;
+    try {
+        int languagesFound = 0;
+        IK63TMObj* pTM = m_pTMObj;
+        if (pTM != NULL && pTM->IsOpen() && !pTM->IsEmpty()) {
+            CString message;
+            languagesFound = DoesTMSupportCurrentLangs(0, message);
+        }
+        found = match.FindClosestMatches((int)nSeg, m_SourceSegList, posSource, &tok, m_dDefAccept, 0,
+                                         languagesFound, 1);
+    } catch (CException* e) {
+        // A memory that fails mid-search leaves the segment without hits;
+        // the lookup runs as the caret moves and says nothing.
+        e->Delete();
+        found = 0;
+    }
+    int result = 0;
+    if (found) {
+        int nHit = 1;
+        for (POSITION rec = match.m_ClosestMatches.GetHeadPosition(); rec != NULL; ++nHit) {
+            const POSITION here = rec;
+            const CClosestMatch& found = match.m_ClosestMatches.GetNext(rec);
+            match.BuildFuzMatchSegList(here);
+            for (POSITION item = match.m_MatchSegList.GetHeadPosition(); item != NULL;) {
+                CSegment segment = match.m_MatchSegList.GetNext(item);
+                segment.m_nSegNum = nHit;
+                m_TMHitList.AddTail(segment);
+            }
+            CTMSegData hit = CTMSegData::FromMatch(found, found.m_strLanguage);
+            hit.m_strText = found.m_strSource;
+            m_TMHitArr.SetAtGrow(nHit, hit);
+        }
+        result = 1;
+    }
+    SetPasteOptionMenu(m_TMHitArr.GetUpperBound());
+    SetGlosPasteOptionMenu(0);
+    EnableMTOptionMenu(FALSE);
+    // The memory pane shows the new hits.
+    UpdateAllViews(NULL, HINT_MEMORY_PANE, NULL);
+    return result;
+}
