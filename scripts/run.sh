@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Starts the main program on the bundled sample, once the program exists.
+# Starts the editor on the bundled sample (made at build time in
+# <build>/samples/: a translation document and a small memory beside it).
+# The sample has a registry file of its own there, in which the memory
+# server is registered, so trying the editor leaves the user's settings
+# (~/.config/k63/registry.reg) alone.
 set -euo pipefail
 build=${1:-build}
-if [ -x "$build/editor/K63Subst" ]; then
-  exec "$build/editor/K63Subst" "$(dirname "$0")/../samples/sample.duv"
+program="$build/editor/K63Subst"
+samples="$build/samples"
+if [ ! -x "$program" ] || [ ! -f "$samples/sample.duv" ]; then
+  echo "The editor or its sample is not built: run 'make run' (or 'make build') first." >&2
+  exit 1
 fi
-echo "The editor program K63Subst is not built yet."
-echo "Built so far (libraries and test programs) are under $build/."
-echo "Once it exists, this starts: $build/editor/K63Subst samples/sample.duv"
+export K63_REGISTRY_FILE="$samples/registry.reg"
+exec "$program" "-T$samples/sample.mdb" "$samples/sample.duv"

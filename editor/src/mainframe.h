@@ -1,0 +1,62 @@
+// CMainFrame: the editor's only frame. The document panes (source and
+// translation, in a CSplitView) fill the upper part, the memory or
+// glossary pane the lower third or the right; both splitters turn between
+// stacked and side by side, and the choice outlives the program.
+#pragma once
+
+#include "afxui/ctrlbar.h"
+#include "ratiosplitter.h"
+#include "views/extframe.h"
+
+class CSplitView;
+
+class CMainFrame : public CExtFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Operations the document asks of the frame.
+    void SetGlossaryMode(int bOn);
+    void EnableFrameUI(int bEnable);
+    // Inserts (bShow) or removes the WorkFlow menu; 0 when it could not be made.
+    int SetWorkFlowMenu(int bShow);
+    // Makes the translation pane (bTranslation) or the source pane active.
+    void ActivateDocumentPane(BOOL bTranslation);
+
+    CSplitView* GetSplitView() const;
+    CView* GetLowerPane() const;
+
+    CRatioSplitterWnd m_wndSplitter;
+    int m_bTMPaneVert = 0;
+    int m_bGlossaryMode = 0;
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL LoadTMBitmap() override;
+    BOOL LoadTMButtons() override;
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    // Puts the memory or glossary pane at its place.
+    void PlaceLowerPane(const CRect& client);
+    // Runs a command's handler; an error it raises is reported, never
+    // allowed to end the program.
+    BOOL RouteGuarded(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg void OnTMWindowHorz();
+    afx_msg void OnTMWindowVert();
+    afx_msg void OnDocWindowsHorz();
+    afx_msg void OnDocWindowsVert();
+    afx_msg void OnUpdateTMWindowHorz(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateTMWindowVert(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDocWindowsHorz(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateDocWindowsVert(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateOverType(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateLanguages(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+};

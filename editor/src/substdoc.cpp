@@ -1,0 +1,403 @@
+// CSubstDoc: construction and destruction, opening, saving and closing.
+#include "substdoc.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "afx/msgbox.h"
+#include "afx/resources.h"
+#include "afxui/afxwin.h"
+#include "com/dispatch_driver.h"
+#include "com/objbase.h"
+#include "document/mtclient.h"
+#include "exchange/sklparse.h"
+#include "resource.h"
+#include "textcore/consistency.h"
+#include "textcore/zefconv.h"
+#include "textcore/zfile.h"
+#include "views/sourceview.h"
+
+#include "dockind.h"
+#include "mainframe.h"
+#include "openfilehandle.h"
+
+IMPLEMENT_DYNCREATE(CSubstDoc, CK63SubstDoc)
+
+BEGIN_MESSAGE_MAP(CSubstDoc, CK63SubstDoc)
+    ON_COMMAND(ID_FILE_SAVE, OnSubstFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnSubstFileSaveAs)
+    ON_COMMAND(ID_FILE_NEW, OnFileNewTranslation)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The termbase server may run in the process, in a handler or in a
+// program of its own on this machine; never on another machine.
+constexpr DWORD kLocalServers = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
+
+BOOL HasArchiveEntry(const CString& path, const char* pszEntry)
+{
+    CZFile file(pszEntry, "m");
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error))
+        return FALSE;
+    file.Close();
+    return TRUE;
+}
+
+CString TemplateExtension(CDocument* pDoc)
+{
+    CString ext;
+    if (CDocTemplate* pTemplate = pDoc->GetDocTemplate()) {
+        pTemplate->GetDocString(ext, CDocTemplate::filterExt);
+        return ext;
+    }
+    // A document without its template reads the template's texts itself.
+    CString texts;
+    texts.LoadString(IDR_MAINFRAME);
+    for (int field = 0; field < CDocTemplate::filterExt; ++field) {
+        const int lineEnd = texts.Find('\n');
+        if (lineEnd < 0)
+            return CString();
+        texts = texts.Mid(lineEnd + 1);
+    }
+    const int lineEnd = texts.Find('\n');
+    return lineEnd < 0 ? texts : texts.Left(lineEnd);
+}
+
+} // namespace
+
+CSubstDoc::CSubstDoc() : m_pOpenFile(std::make_unique<COpenFileHandle>())
+{
+    m_dwFileType = DOCTYPE_TRANSLATION;
+    m_nSubDocIndex = -1;
+    LoadSettings();
+    m_nTMHitSeg = -1;
+    CreateTermBaseServer();
+    SetCheckAlignMode(0);
+    LoadFilterHost();
+}
+
+CSubstDoc::~CSubstDoc()
+{
+    SaveSettings();
+    ReleaseComponents();
+    if (!m_strTempFile.IsEmpty()) {
+        std::remove(m_strTempFile);
+        m_strTempFile.Empty();
+    }
+}
+
+void CSubstDoc::CreateTermBaseServer()
+{
+    CLSID clsid;
+    IDispatch* pServer = NULL;
+    if (SUCCEEDED(CLSIDFromProgID(u"K63TBaseObj.K63TBase.1", &clsid)) &&
+        SUCCEEDED(CoCreateInstance(clsid, NULL, kLocalServers, IID_IDispatch, reinterpret_cast<void**>(&pServer))) &&
+        pServer != NULL) {
+        m_pTermBase = pServer;
+        return;
+    }
+    AfxMessageBox(IDS_TB_DLL_FAILED, MB_ICONEXCLAMATION);
+}
+
+void CSubstDoc::ReleaseComponents()
+{
+    m_pFilterHost.reset();
+    m_pWorkflow.reset();
+}
+
+void CSubstDoc::LoadFilterHost()
+{
+    if (m_pFilterHost)
+        return;
+    CString otfFilter;
+    otfFilter.LoadString(IDS_OTF_FILTER);
+    auto pHost = std::make_unique<IK63FLTObj>();
+    if (!pHost->CreateDispatch("K63FLTObj.K63FLTObj.1")) {
+        AfxMessageBox(IDS_FILTER_LOAD_FAILED, MB_OK);
+        m_strFileOpenFilter = otfFilter;
+        return;
+    }
+    CString collected;
+    for (long n = 0;; ++n) {
+        BSTR name = NULL, filter = NULL, extra = NULL;
+        long number = 0, exists = 0;
+        try {
+            pHost->Dispatch1(n, &name, &filter, &extra, &number, &exists);
+        } catch (CException* e) {
+            e->Delete();
+            exists = 0;
+        }
+        CFilterRecord record{number, CString(name), CString(filter), CString(extra)};
+        SysFreeString(name);
+        SysFreeString(filter);
+        SysFreeString(extra);
+        if (!exists)
+            break;
+        m_FilterRecords.Add(record);
+        // Description|pattern| pairs, without the host's own "All Files".
+        CString rest = record.strFilter;
+        for (;;) {
+            const int bar1 = rest.Find('|');
+            const int bar2 = bar1 < 0 ? -1 : rest.Find('|', bar1 + 1);
+            if (bar2 < 0)
+                break;
+            const CString description = rest.Left(bar1);
+            const CString pair = rest.Left(bar2 + 1);
+            rest = rest.Mid(bar2 + 1);
+            if (description.Find("All Files") < 0 && collected.Find(pair) < 0)
+                collected += pair;
+        }
+    }
+    m_strFileOpenFilter = otfFilter.Left(28) + collected + otfFilter.Right(21);
+    m_pFilterHost = std::move(pHost);
+}
+
+COleDispatchDriver* CSubstDoc::WorkflowComponent()
+{
+    if (!m_pWorkflow) {
+        auto pComponent = std::make_unique<COleDispatchDriver>();
+        if (!pComponent->CreateDispatch("TTD.TTDObj")) {
+            AfxMessageBox(IDS_TTD_LOAD_FAILED, MB_ICONEXCLAMATION);
+            return nullptr;
+        }
+        m_pWorkflow = std::move(pComponent);
+    }
+    return m_pWorkflow.get();
+}
+
+void CSubstDoc::Serialize(CArchive& ar)
+{
+    CK63SubstDoc::Serialize(ar);
+}
+
+BOOL CSubstDoc::IsModified()
+{
+    return CDocument::IsModified();
+}
+
+BOOL CSubstDoc::IsFileHeld() const
+{
+    return m_pOpenFile->IsHeld();
+}
+
+void CSubstDoc::DeleteContents()
+{
+    if (!m_strTempFile.IsEmpty()) {
+        std::remove(m_strTempFile);
+        m_strTempFile.Empty();
+    }
+    CK63SubstDoc::DeleteContents();
+    m_pOpenFile->Release();
+}
+
+BOOL CSubstDoc::OnNewDocument()
+{
+    m_dwFileType = DOCTYPE_TRANSLATION;
+    m_pOpenFile->Release();
+    const BOOL bResult = CK63SubstDoc::OnNewDocument();
+    // The counts go with the segments: views must not look for segments
+    // that are gone.
+    m_nSourceSegs = 0;
+    m_nTranSegs = 0;
+    return bResult;
+}
+
+BOOL CSubstDoc::OnOpenDocument(LPCSTR lpszPathName)
+{
+    const DWORD dwOldFlags = m_dwFileType;
+    // Another editor (or program) holding the file is told plainly, and
+    // nothing of the open document changes.
+    if (COpenFileHandle::IsHeldElsewhere(lpszPathName) && !(m_pOpenFile->IsHeld() && GetPathName() == lpszPathName)) {
+        CString text;
+        text.FormatMessage(IDS_DOCUMENT_IN_USE, lpszPathName);
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    m_dwFileType = DocumentFlagsForPath(lpszPathName, TemplateExtension(this), m_dwFileType);
+    m_pOpenFile->Release();
+    if (!CK63SubstDoc::OnOpenDocument(lpszPathName)) {
+        if (!CHK_FILE_TYPE(dwOldFlags, DOCTYPE_WORKFLOW))
+            ShowWorkFlowMenu(FALSE);
+        UpdateAllViews(NULL, 0, NULL);
+        return FALSE;
+    }
+    if (!ShowWorkFlowMenu(CHK_FILE_TYPE(m_dwFileType, DOCTYPE_WORKFLOW)) &&
+        CHK_FILE_TYPE(m_dwFileType, DOCTYPE_WORKFLOW))
+        return FALSE;
+    m_pOpenFile->Hold(lpszPathName);
+    m_bDocReady = 1;
+    ActivateChosenPane();
+    return TRUE;
+}
+
+CMainFrame* CSubstDoc::GetMainFrame() const
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos != NULL) {
+        CView* pView = GetNextView(pos);
+        if (auto* pFrame = dynamic_cast<CMainFrame*>(pView != NULL ? pView->GetParentFrame() : NULL))
+            return pFrame;
+    }
+    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+}
+
+BOOL CSubstDoc::ShowWorkFlowMenu(BOOL bShow)
+{
+    CMainFrame* pFrame = GetMainFrame();
+    if (pFrame == NULL)
+        return TRUE;
+    return pFrame->SetWorkFlowMenu(bShow);
+}
+
+void CSubstDoc::ActivateChosenPane()
+{
+    CMainFrame* pFrame = GetMainFrame();
+    if (pFrame != NULL)
+        pFrame->ActivateDocumentPane(!m_TranSegList.IsEmpty());
+}
+
+CFile* CSubstDoc::GetFile(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    const DWORD kind = m_dwFileType & 0xF;
+    if (kind == DOCTYPE_WORKFLOW) {
+        // The container's sub-documents are reached through the workflow
+        // component; without it the container cannot be read.
+        if (WorkflowComponent() == nullptr)
+            return NULL;
+        if (pError != NULL)
+            pError->m_cause = CFileException::generic;
+        return NULL;
+    }
+    auto pFile = std::make_unique<CZFile>();
+    if (!pFile->Open(lpszFileName, nOpenFlags, pError))
+        return NULL;
+    m_dwFileType &= ~DOCF_WF_LOADED;
+    return pFile.release();
+}
+
+CString CSubstDoc::FindSkeletonSource(const CString& currentPath, BOOL& bTemporary)
+{
+    bTemporary = FALSE;
+    if (!currentPath.IsEmpty() && (HasArchiveEntry(currentPath, "skl") || HasArchiveEntry(currentPath, "sklu")))
+        return currentPath;
+    if (!m_strTempFile.IsEmpty())
+        return m_strTempFile;
+    int extracted = 0;
+    CString found = FindSKLFile(currentPath, m_strOTFTimeStamp, extracted);
+    bTemporary = extracted != 0;
+    return found;
+}
+
+BOOL CSubstDoc::OnSaveDocument(LPCSTR lpszPathName)
+{
+    const CString currentPath = GetPathName();
+    m_pOpenFile->Release();
+    BOOL bTemporary = FALSE;
+    const CString skeleton = FindSkeletonSource(currentPath, bTemporary);
+    if (!skeleton.IsEmpty() && skeleton != lpszPathName)
+        SavePrependedSKLDoc(lpszPathName, skeleton);
+    if (bTemporary)
+        std::remove(skeleton);
+    const BOOL bResult = CK63SubstDoc::OnSaveDocument(lpszPathName);
+    if (!m_pOpenFile->IsHeld())
+        m_pOpenFile->Hold(bResult || currentPath.IsEmpty() ? lpszPathName : static_cast<LPCSTR>(currentPath));
+    return bResult;
+}
+
+void CSubstDoc::OnCloseDocument()
+{
+    m_pOpenFile->Release();
+    CK63SubstDoc::OnCloseDocument();
+}
+
+BOOL CSubstDoc::SaveModified()
+{
+    if (m_bTMBusy)
+        return FALSE;
+    return CK63SubstDoc::SaveModified();
+}
+
+void CSubstDoc::UpdateFrameCounts()
+{
+    // One frame, one window: the title never carries a window number.
+    POSITION pos = GetFirstViewPosition();
+    while (pos != NULL) {
+        CView* pView = GetNextView(pos);
+        if (pView != NULL && pView->IsWindowVisible())
+            if (CFrameWnd* pFrame = pView->GetParentFrame())
+                pFrame->SetWindowText(GetTitle() + " - " + CString(AfxGetAppName()));
+    }
+}
+
+void CSubstDoc::OnFileNewTranslation()
+{
+    OnNewDocument();
+    UpdateAllViews(NULL, 0, NULL);
+}
+
+void CSubstDoc::OnSubstFileSave()
+{
+    WarnFormatPaintRequired();
+    WarnLongIndexEntries();
+    m_dwFileType &= ~DOCF_WF_CHOOSE_SUBDOC;
+    CK63SubstDoc::OnFileSave();
+}
+
+void CSubstDoc::OnSubstFileSaveAs()
+{
+    WarnFormatPaintRequired();
+    WarnLongIndexEntries();
+    m_dwFileType &= ~DOCF_WF_CHOOSE_SUBDOC;
+    CK63SubstDoc::OnFileSaveAs();
+}
+
+long CSubstDoc::WarnFormatPaintRequired()
+{
+    long count = 0;
+    for (int i = 0; i <= m_SegDataArr.GetUpperBound(); ++i)
+        if (m_SegDataArr.ElementAt(i).m_nFlags & 0x1000)
+            ++count;
+    if (count != 0) {
+        CString number, text;
+        number.Format("%ld", count);
+        text.FormatMessage(IDS_FMT_PAINT_REQUIRED, static_cast<LPCSTR>(number));
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+    }
+    return count;
+}
+
+long CSubstDoc::WarnLongIndexEntries()
+{
+    if (m_strDataType != "MIF")
+        return 0;
+    long count = 0;
+    bool bOpen = false;
+    long length = 0;
+    POSITION pos = m_TranSegList.GetHeadPosition();
+    while (pos != NULL) {
+        const CSegment& item = m_TranSegList.GetNext(pos);
+        if ((item.m_dwFlags & 0x80000) && !(item.m_dwFlags & 0x20000)) {
+            if (!(item.m_dwFlags & 0x80000000)) {
+                bOpen = true;
+                length = 0;
+            } else if (bOpen) {
+                bOpen = false;
+                if (length > 255)
+                    ++count;
+            }
+        } else if (bOpen && (item.m_dwFlags & 0x20000020) == 0x20) {
+            const int n = zefWideCharToMultiByte(m_nTargetCP, 0, static_cast<const WCHAR*>(item.m_strText), item.m_strText.GetLength(),
+                                                 NULL, 0, NULL, NULL);
+            length += n > 0 ? n : 0;
+        }
+    }
+    if (count > 0) {
+        CString number, text;
+        number.Format("%ld", count);
+        text.FormatMessage(IDS_LONG_INDEX_ENTRIES, static_cast<LPCSTR>(number));
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+    }
+    return count;
+}

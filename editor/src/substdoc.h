@@ -1,0 +1,105 @@
+// CSubstDoc: the editor program's document. One object serves every
+// translation the program opens: it reads the editor's settings when made
+// and writes them back when destroyed, recognises the document kinds by
+// extension, holds the open file against other programs, carries the
+// skeleton into a document saved under a new name, and loads the outside
+// components it offers (termbase server, filter host, workflow component).
+#pragma once
+
+#include <memory>
+
+#include "document/k63substdoc.h"
+
+class CMainFrame;
+class COleDispatchDriver;
+class COpenFileHandle;
+class IK63FLTObj;
+
+class CSubstDoc : public CK63SubstDoc {
+    DECLARE_DYNCREATE(CSubstDoc)
+public:
+    CSubstDoc();
+    ~CSubstDoc() override;
+
+    void Serialize(CArchive& ar) override;
+    BOOL IsModified() override;
+    void DeleteContents() override;
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+    BOOL OnSaveDocument(LPCSTR lpszPathName) override;
+    void OnCloseDocument() override;
+    CFile* GetFile(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) override;
+    BOOL SaveModified() override;
+    void UpdateFrameCounts();
+
+    // The save warnings; each returns its count.
+    long WarnFormatPaintRequired();
+    long WarnLongIndexEntries();
+
+    // The settings of the editor, read with their defaults and written back.
+    void LoadSettings();
+    void SaveSettings();
+    // Scores are kept as text: "%lf" to read (what does not parse is 100.0)
+    // and "%5.2lf" to write.
+    static double ParseScore(const char* pszText);
+    static CString FormatScore(double dScore);
+
+    BOOL IsFileHeld() const;
+    // The frame that shows the document (the program's main frame).
+    CMainFrame* GetMainFrame() const;
+
+    // The file dialog's filter of sources: the OpenTag files, each filter
+    // of the filter host, all files.
+    CString m_strFileOpenFilter;
+    struct CFilterRecord {
+        long nNumber;
+        CString strName;
+        CString strFilter;
+        CString strExtra;
+    };
+    CArray<CFilterRecord, CFilterRecord&> m_FilterRecords;
+
+    CString m_strTempFile;
+    CString m_strDefSourceOTFDir;
+    CUndoSegList m_ConSrcList;
+    CUndoSegList m_ConTranList;
+    CArray<double, double> m_ConScores;
+    double m_dConcordanceMinMatch = 70.0;
+    int m_nConcordanceNumHits = 10;
+    int m_nUpdatedHighlightColour = 0;
+    int m_nHighlightFP = 0;
+    int m_nGlosPasteTerm = -1;
+    int m_nGlosPasteRepeat = 0;
+    int m_nSubDocIndex = -1;
+    int m_nSubDocCount = 0;
+    // Whether Word may serve for spelling; set by the program at start.
+    int m_bWordSpelling = 0;
+
+protected:
+    afx_msg void OnSubstFileSave();
+    afx_msg void OnSubstFileSaveAs();
+    afx_msg void OnFileNewTranslation();
+
+    // Where the skeleton of a save comes from; bTemporary when the file
+    // was made for this save and is to be deleted afterwards.
+    CString FindSkeletonSource(const CString& currentPath, BOOL& bTemporary);
+    // The outside components; each reports its own failure.
+    void CreateTermBaseServer();
+    void LoadFilterHost();
+    COleDispatchDriver* WorkflowComponent();
+    void ReleaseComponents();
+    // Shows the WorkFlow menu for workflow containers only; FALSE when it
+    // could not be made.
+    BOOL ShowWorkFlowMenu(BOOL bShow);
+    void ActivateChosenPane();
+
+private:
+    template <class Visitor>
+    void VisitSettings(Visitor& visitor);
+
+    std::unique_ptr<COpenFileHandle> m_pOpenFile;
+    std::unique_ptr<COleDispatchDriver> m_pWorkflow;
+    std::unique_ptr<IK63FLTObj> m_pFilterHost;
+
+    DECLARE_MESSAGE_MAP()
+};
