@@ -255,12 +255,6 @@ public:
     long m_nTMUpdateStored = 0;
     long m_nTMUpdateFailed = 0;
 
-    // Puts segment nOther of items into the translation as segment nSeg and
-    // sets its record by where the text came from; FALSE when nothing was
-    // inserted.
-    // The records of the last lookup's hits: entry n describes hit n of the
-    // hit list (entry 0 stays empty).
-    CArray<CTMSegData, CTMSegData&> m_TMHitArr;
     // The lookup of one segment in the open memory and the document's own
     // segments: the hit list and records hold the closest matches, best
     // first, and the segment becomes the last lookup's; the memory pane is
@@ -268,6 +262,9 @@ public:
     // nothing changed when the segment has no translation or source items.
     int LookupTMSegment(long nSeg);
 
+    // Puts segment nOther of items into the translation as segment nSeg and
+    // sets its record by where the text came from; FALSE when nothing was
+    // inserted.
     BOOL InsertIntoTranslation(CList<CSegment, CSegment&>& items, CArray<CTMSegData, CTMSegData&>& hits,
                                int bNotFromTM, long nSeg, long nOther, int bKeepTranslated);
     BOOL AutoPropogate(long nSeg, int nArg);
