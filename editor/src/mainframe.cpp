@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CExtFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_DOC_WINDOWS_VERT, OnUpdateDocWindowsVert)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOverType)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_LANG, OnUpdateLanguages)
+    ON_COMMAND(ID_VIEW_SRC_DIFF, OnViewSrcDiff)
 END_MESSAGE_MAP()
 
 namespace {
@@ -87,6 +88,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
     if (!CreateTMBar())
+        return -1;
+    if (!CreateSrcDiffBar(static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)))
         return -1;
     // The Debug popup never shows; the WorkFlow popup shows for workflow
     // containers only.

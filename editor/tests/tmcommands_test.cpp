@@ -1,0 +1,388 @@
+// The editor's memory commands in the running frame over a real memory:
+// the automatic lookup into the memory pane, pasting hit n, the
+// difference bar, applying the memory to the whole document and undoing
+// it; and the confirmation commands by match band with their undo.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../document/applytm/tests/memory_fixture.h"
+#include "../../views/editordlg/tests/dialog_driver.h"
+#include "afxui/afxwin.h"
+#include "dialogs_editor.h"
+#include "editor_fixture.h"
+#include "mainframe.h"
+#include "panes.h"
+#include "resource.h"
+#include "splitview.h"
+#include "substdoc.h"
+#include "textcore/cpcatalogue.h"
+#include "textcore/segflags.h"
+#include "textcore/segnav.h"
+#include "ui_environment.h"
+#include "views/resultpanes.h"
+#include "views/tranview.h"
+
+using editortest::Path;
+
+namespace {
+
+// Items of a difference list: text as is, markers as "[" and "]".
+std::string Marked(CUndoSegList& list)
+{
+    std::string out;
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+        const CSegment& item = list.GetNext(pos);
+        if (item.m_dwFlags & SEG_TEXT)
+            out += Text(item.m_strText);
+        else
+            out += (item.m_dwFlags & SEG_CLOSING) ? "]" : "[";
+    }
+    return out;
+}
+
+class TMCommands : public editortest::EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        ASSERT_EQ(0, RegisterMemoryServer());
+        m_com = CoInitialize(NULL);
+        // The code-page catalogue's cache lives in the test's folder.
+        if (g_CodePageTable == NULL)
+            g_CodePageTable = BuildCodePageTable(Path("mlang.tmp").c_str());
+    }
+
+    void TearDown() override
+    {
+        if (m_pFrame != nullptr) {
+            m_pDoc->SetModifiedFlag(FALSE);
+            m_pFrame->SendMessage(WM_CLOSE);
+            uitest::ProcessEvents(0);
+        }
+        m_template.reset();
+        if (SUCCEEDED(m_com))
+            CoUninitialize();
+        EditorTest::TearDown();
+    }
+
+    // Opens a document of the given segments in the editor's frame, with a
+    // new memory holding the given units.
+    void Open(const std::vector<SegPair>& pairs, const std::vector<SegPair>& units)
+    {
+        const std::string path = Path("tmcommands.duv");
+        {
+            CSubstDoc doc;
+            doc.m_bAutoDelete = FALSE;
+            FillPairs(doc, pairs);
+            ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+            doc.OnCloseDocument();
+        }
+        m_template = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, RUNTIME_CLASS(CSubstDoc),
+                                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CK63SubstView));
+        m_pDoc = dynamic_cast<CSubstDoc*>(m_template->OpenDocumentFile(path.c_str()));
+        ASSERT_NE(m_pDoc, nullptr);
+        m_pFrame = m_pDoc->GetMainFrame();
+        ASSERT_NE(m_pFrame, nullptr);
+        m_pFrame->MoveWindow(0, 0, 1000, 640);
+
+        IK63TMObj* pTM = m_pDoc->m_pTMObj;
+        ASSERT_NE(pTM, nullptr);
+        pTM->SetOptions(pTM->GetOptions() | TMOPTION_NO_MESSAGES);
+        const std::string memory = Path("tmcommands.mdb");
+        std::remove(memory.c_str());
+        CBstrHolder file{CString(memory.c_str())};
+        ASSERT_EQ(0, pTM->Create(&file));
+        for (const SegPair& unit : units) {
+            CBstrHolder src{CUString(unit.source)}, srcLang{CString("EN-US")};
+            CBstrHolder trn{CUString(unit.translation)}, trnLang{CString("DE")};
+            CBstrHolder none{CString("")}, project{CString("")};
+            pTM->Update(&src, &srcLang, &trn, &trnLang, &none, &project, 0, 0);
+        }
+        m_pDoc->m_dDefAccept = 50.0;
+        m_pDoc->m_nDefClosestMatches = 5;
+        m_pFrame->ShowWindow(SW_SHOW);
+        Paint();
+        m_pTran = dynamic_cast<CTranView*>(m_pFrame->GetSplitView()->GetTranslationPane());
+        ASSERT_NE(m_pTran, nullptr);
+        m_pMemory = dynamic_cast<CTMView*>(m_pFrame->GetLowerPane());
+        ASSERT_NE(m_pMemory, nullptr);
+    }
+
+    void Paint()
+    {
+        m_pFrame->UpdateWindow();
+        uitest::ProcessEvents(0);
+    }
+
+    void Command(UINT nID)
+    {
+        m_pFrame->SendMessage(WM_COMMAND, nID);
+        Paint();
+    }
+
+    // A click on the first text of segment nSeg in the translation view.
+    void ClickTranslation(long nSeg)
+    {
+        CUndoSegList& list = m_pDoc->m_TranSegList;
+        for (POSITION pos = list.GetHeadPosition(); pos != NULL; list.GetNext(pos)) {
+            const CSegment& item = list.GetAt(pos);
+            if (item.m_nSegNum != nSeg || !(item.m_dwFlags & SEG_TEXT))
+                continue;
+            const CPoint pt = m_pTran->GetTextPos(pos, 1, 0) + CPoint(0, 4);
+            m_pTran->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+            m_pTran->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+            Paint();
+            return;
+        }
+        ADD_FAILURE() << "segment " << nSeg << " has no translation text";
+    }
+
+    // The memory pane's caret onto hit nHit, as the translator's click does.
+    void SelectHit(int nHit)
+    {
+        CUndoSegList& list = m_pDoc->m_TMHitList;
+        for (POSITION pos = list.GetHeadPosition(); pos != NULL; list.GetNext(pos)) {
+            if (list.GetAt(pos).m_nSegNum == nHit && (list.GetAt(pos).m_dwFlags & SEG_TEXT)) {
+                m_pMemory->m_posCaret = pos;
+                m_pMemory->m_nCaretOffset = 0;
+                m_pMemory->OnSetCaret(0);
+                Paint();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no hit " << nHit;
+    }
+
+    std::vector<double> HitScores()
+    {
+        std::vector<double> scores;
+        for (int n = 1; n <= m_pDoc->m_TMHitArr.GetUpperBound(); n++)
+            scores.push_back(m_pDoc->m_TMHitArr[n].m_dScore);
+        return scores;
+    }
+
+    HRESULT m_com = E_FAIL;
+    std::unique_ptr<CSingleDocTemplate> m_template;
+    CSubstDoc* m_pDoc = nullptr;
+    CMainFrame* m_pFrame = nullptr;
+    CTranView* m_pTran = nullptr;
+    CTMView* m_pMemory = nullptr;
+};
+
+const std::vector<SegPair> kPrinterDoc = {
+    {"Good morning.", "Guten Morgen."},
+    {"The printer is out of ink.", "Der Drucker"},
+    {"Thank you.", "Danke."},
+};
+
+const std::vector<SegPair> kPrinterMemory = {
+    {"The printer is out of paper.", "Der Drucker hat kein Papier."},
+    {"The printer is out of toner.", "Der Drucker hat keinen Toner."},
+    {"The printer is now out of order.", "Der Drucker ist jetzt defekt."},
+    {"A completely different sentence here.", "Ein ganz anderer Satz."},
+};
+
+TEST_F(TMCommands, MovingTheCaretFillsTheMemoryPaneAndPasteHitThreeTakesTheThirdWithItsScore)
+{
+    Open(kPrinterDoc, kPrinterMemory);
+    m_pDoc->m_bAutoTMLookupEnabled = 1;
+    m_pDoc->m_nAutoTMLookupDelay = 0;
+    ClickTranslation(2);
+    ASSERT_EQ(2, m_pDoc->m_nTMHitSeg);
+    const std::vector<double> scores = HitScores();
+    ASSERT_EQ(3u, scores.size()); // the three printer sentences, best first
+    EXPECT_GE(scores[0], scores[1]);
+    EXPECT_GE(scores[1], scores[2]);
+    EXPECT_GT(scores[1], scores[2]);
+    // Each record keeps the hit's source, which the difference bar compares.
+    EXPECT_EQ("The printer is now out of order.", Text(m_pDoc->m_TMHitArr[3].m_strText));
+    EXPECT_FALSE(m_pDoc->IsModified());
+    uitest::SaveScreenshot(m_pFrame->m_hWnd, "editor_memory_hits");
+
+    Command(ID_PASTE_HIT_3);
+    EXPECT_EQ("Der Drucker ist jetzt defekt.", TranslationOf(*m_pDoc, 2));
+    EXPECT_DOUBLE_EQ(scores[2], m_pDoc->m_SegDataArr.ElementAt(2).m_dScore);
+    EXPECT_TRUE(m_pDoc->m_SegDataArr.ElementAt(2).m_nFlags & SD_MATCHED);
+    EXPECT_EQ("Guten Morgen.", TranslationOf(*m_pDoc, 1));
+    EXPECT_TRUE(m_pDoc->IsModified());
+    // A hit beyond the lookup's changes nothing; one Undo takes the paste back.
+    Command(ID_PASTE_HIT_10);
+    EXPECT_EQ("Der Drucker ist jetzt defekt.", TranslationOf(*m_pDoc, 2));
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ("Der Drucker", TranslationOf(*m_pDoc, 2));
+}
+
+TEST_F(TMCommands, TheDifferenceBarShowsTheWordsOfTheSelectedHitThatDiffer)
+{
+    Open(kPrinterDoc, kPrinterMemory);
+    m_pTran->m_posCaret = FindSegment(m_pDoc->m_TranSegList, NULL, 2);
+    m_pTran->m_nCaretOffset = 0;
+    m_boxes.Clear();
+    Command(ID_TM_LOOKUP);
+    ASSERT_EQ(3, m_pDoc->m_TMHitArr.GetUpperBound());
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << AllBoxes();
+    Command(ID_VIEW_SRC_DIFF);
+    ASSERT_TRUE(m_pFrame->m_wndSrcDiffBar.IsWindowVisible());
+    SelectHit(3);
+    EXPECT_EQ(3, m_pDoc->m_nCurTMHit);
+    // The hit's source and the looked-up source; only the words that
+    // differ are marked.
+    EXPECT_EQ("The printer is [now] out of [order.]", Marked(m_pDoc->m_DiffList1));
+    EXPECT_EQ("The printer is out of [ink.]", Marked(m_pDoc->m_DiffList2));
+    // Another hit, another difference.
+    SelectHit(1);
+    EXPECT_EQ("The printer is out of [ink.]", Marked(m_pDoc->m_DiffList2));
+    EXPECT_EQ(std::string::npos, Marked(m_pDoc->m_DiffList1).find("order"));
+    SelectHit(3);
+
+    // The editor mid-translation, and the bar floating beside it.
+    Paint();
+    uitest::SaveScreenshot(m_pFrame->m_hWnd, "editor_mid_translation");
+    ASSERT_TRUE(m_pFrame->m_wndSrcDiffBar.IsFloating());
+    CWnd* pFloat = m_pFrame->m_wndSrcDiffBar.GetParent();
+    EXPECT_TRUE(pFloat->IsWindowVisible());
+    pFloat->UpdateWindow();
+    Paint();
+    uitest::SaveScreenshot(pFloat->m_hWnd, "editor_difference_bar");
+}
+
+TEST_F(TMCommands, LookupWithoutHitsSaysSo)
+{
+    Open(kPrinterDoc, kPrinterMemory);
+    m_pTran->m_posCaret = FindSegment(m_pDoc->m_TranSegList, NULL, 3);
+    Command(ID_TM_LOOKUP);
+    EXPECT_TRUE(SawBox("No matching segments found"));
+    m_boxes.Clear();
+    m_pDoc->m_bMTInTMLookup = 1;
+    Command(ID_TM_LOOKUP);
+    EXPECT_TRUE(SawBox("No translations were found."));
+}
+
+TEST_F(TMCommands, ApplyFromTheMenuKeepingTheTranslationIsUndoneByOneUndo)
+{
+    Open({{"Good morning.", "Guten Morgen."},
+          {"The printer is out of paper.", ""},
+          {"The printer is out of toner.", ""}},
+         kPrinterMemory);
+    m_boxes.QueueAnswer(IDNO); // keep the existing translation
+    uitest::WhenWindowShows("New Translation", [](HWND hDlg) {
+        dialogtest::Type(hDlg, IDC_NEW_MIN_MATCH, "70");
+        dialogtest::Click(hDlg, IDOK);
+    });
+    Command(ID_APPLY_TM);
+    ASSERT_TRUE(SawBox("Do you wish to delete the entire existing translation?"));
+    EXPECT_TRUE(SawBox("Translation Memory apply complete.")) << AllBoxes();
+    EXPECT_EQ("Guten Morgen.", TranslationOf(*m_pDoc, 1));
+    EXPECT_EQ("Der Drucker hat kein Papier.", TranslationOf(*m_pDoc, 2));
+    EXPECT_EQ("Der Drucker hat keinen Toner.", TranslationOf(*m_pDoc, 3));
+    EXPECT_DOUBLE_EQ(100.0, m_pDoc->m_SegDataArr.ElementAt(2).m_dScore);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    // The run gave everything back: the commands, the menus, the busy flag.
+    EXPECT_EQ(0, m_pDoc->m_bTMBusy);
+    EXPECT_TRUE(m_pFrame->m_wndToolBar.IsWindowEnabled());
+    EXPECT_EQ(0, m_pDoc->m_pTMObj->GetOptions() & TMOPTION_KEEP_WORD_INDEX);
+    uitest::SaveScreenshot(m_pFrame->m_hWnd, "editor_after_apply");
+
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ("Guten Morgen.", TranslationOf(*m_pDoc, 1));
+    EXPECT_EQ("", TranslationOf(*m_pDoc, 2));
+    EXPECT_EQ("", TranslationOf(*m_pDoc, 3));
+}
+
+TEST_F(TMCommands, ApplyWithoutSourceOrWhenCancelledChangesNothing)
+{
+    Open(kPrinterDoc, kPrinterMemory);
+    uitest::WhenWindowShows("New Translation", [](HWND hDlg) { dialogtest::Click(hDlg, IDCANCEL); });
+    m_boxes.QueueAnswer(IDNO);
+    Command(ID_APPLY_TM);
+    EXPECT_EQ("Der Drucker", TranslationOf(*m_pDoc, 2));
+    EXPECT_FALSE(m_pDoc->IsModified());
+    EXPECT_EQ(0, m_pDoc->m_bTMBusy);
+    EXPECT_TRUE(m_pFrame->m_wndToolBar.IsWindowEnabled());
+
+    m_boxes.Clear();
+    m_pDoc->m_SourceSegList.RemoveAll();
+    m_pDoc->OnCmdMsg(ID_APPLY_TM, CN_COMMAND, NULL, NULL);
+    EXPECT_TRUE(SawBox("You must load a source file before you can create a new translation."));
+    EXPECT_EQ("Der Drucker", TranslationOf(*m_pDoc, 2));
+}
+
+// The confirmation commands on records set up by hand: score, flags.
+class ConfirmCommands : public editortest::EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        m_doc = std::make_unique<CSubstDoc>();
+        m_doc->m_bAutoDelete = FALSE;
+        FillPairs(*m_doc, {{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}, {"e", "E"}, {"f", ""}});
+        m_doc->EnableUndo(FALSE);
+        Set(1, 100.0, 0);
+        Set(2, 100.0, SD_EDITED);
+        Set(3, 99.99, 0);
+        Set(4, 0.0, SD_EDITED);
+        Set(5, 50.0, SD_ACCEPTED);
+        m_doc->EnableUndo(TRUE);
+        m_doc->ClearUndoBuffer();
+    }
+    void TearDown() override
+    {
+        m_doc->SetModifiedFlag(FALSE);
+        m_doc.reset();
+        EditorTest::TearDown();
+    }
+    void Set(int n, double score, LONG flags)
+    {
+        Record(*m_doc, n).m_dScore = score;
+        Record(*m_doc, n).m_nFlags = flags;
+    }
+    // Which of records 1 to 6 are confirmed, as "1.3..." ('.' not confirmed).
+    std::string Confirmed()
+    {
+        std::string out;
+        for (int n = 1; n <= 6; n++)
+            out += n <= m_doc->m_SegDataArr.GetUpperBound() &&
+                           (m_doc->m_SegDataArr.ElementAt(n).m_nFlags & SD_ACCEPTED)
+                       ? char('0' + n)
+                       : '.';
+        return out;
+    }
+    void Run(UINT nID) { m_doc->OnCmdMsg(nID, CN_COMMAND, NULL, NULL); }
+
+    std::unique_ptr<CSubstDoc> m_doc;
+};
+
+TEST_F(ConfirmCommands, EachBandConfirmsItsOwnRecordsAndOneUndoTakesTheCommandBack)
+{
+    struct Case {
+        UINT command;
+        const char* after;
+    } cases[] = {
+        {ID_CONFIRM_100, "1...5."},          // an edited 100% stays open
+        {ID_CONFIRM_FUZZY, "..3.5."},        // 99.99 is fuzzy
+        {ID_CONFIRM_UNTRANSLATED, "...456"}, // edited or not, score 0
+        {ID_UNCONFIRM_ALL, "......"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ("....5.", Confirmed());
+        Run(c.command);
+        EXPECT_EQ(c.after, Confirmed()) << c.command;
+        EXPECT_TRUE(m_doc->IsModified()) << c.command;
+        Run(ID_EDIT_UNDO);
+        EXPECT_EQ("....5.", Confirmed()) << c.command;
+        m_doc->SetModifiedFlag(FALSE);
+    }
+}
+
+TEST_F(ConfirmCommands, ACommandThatChangesNothingLeavesNoUndoLevelAndTheDocumentUnmodified)
+{
+    Run(ID_CONFIRM_100);
+    m_doc->SetModifiedFlag(FALSE);
+    const int levels = m_doc->GetUndoBufferSize();
+    Run(ID_CONFIRM_100);
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(levels, m_doc->GetUndoBufferSize());
+}
+
+} // namespace
