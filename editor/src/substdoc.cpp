@@ -21,6 +21,7 @@
 #include "dockind.h"
 #include "mainframe.h"
 #include "openfilehandle.h"
+#include "viewsink.h"
 
 IMPLEMENT_DYNCREATE(CSubstDoc, CK63SubstDoc)
 
@@ -89,6 +90,8 @@ CString TemplateExtension(CDocument* pDoc)
 
 CSubstDoc::CSubstDoc() : m_pOpenFile(std::make_unique<COpenFileHandle>())
 {
+    m_pViews = std::make_unique<CEditorViewSink>(*this);
+    SetViewSink(m_pViews.get());
     m_dwFileType = DOCTYPE_TRANSLATION;
     m_nSubDocIndex = -1;
     LoadSettings();
@@ -100,6 +103,7 @@ CSubstDoc::CSubstDoc() : m_pOpenFile(std::make_unique<COpenFileHandle>())
 
 CSubstDoc::~CSubstDoc()
 {
+    SetViewSink(NULL);
     SaveSettings();
     ReleaseComponents();
     if (!m_strTempFile.IsEmpty()) {

@@ -11,6 +11,7 @@
 #include "afxui/controls.h"
 #include "document/k63substdoc.h"
 
+class CEditorViewSink;
 class CExtProgressDlg;
 class CMainFrame;
 class COleDispatchDriver;
@@ -142,12 +143,15 @@ private:
     // After an apply: the lists checked, the views refreshed, one undo level.
     void FinishApply();
     void RefreshViewsAfterApply(BOOL bPlaceCaret);
+    // The translation panes drop every position into the translation.
+    void ForgetTranslationPositions();
     // Sets the confirmed bit of every record that passes; returns how many
     // changed, after closing their undo level.
     template <class Test>
     int ConfirmWhere(Test test);
     void FinishConfirm(int nChanged);
 
+    std::unique_ptr<CEditorViewSink> m_pViews;
     std::unique_ptr<CExtProgressDlg> m_pProgress;
     CProgressCtrl m_progressBar;
 

@@ -188,6 +188,9 @@ void CSubstDoc::ApplyTM()
     }
     if (bDeleteExisting)
         OnDeleteTran();
+    // The run replaces translation items the translation panes stand on
+    // and paints them while it yields; they start again from the top.
+    ForgetTranslationPositions();
     m_nTargetCP = dialog.m_nCodePage;
     m_strTargetLang = dialog.m_strLangCode;
     AfxGetApp()->WriteProfileString(kSettings, "DefaultNewCP", dialog.m_strEncoding);
@@ -221,8 +224,15 @@ void CSubstDoc::RunMemoryApply(BOOL bUseMT)
         IK63TMObj* pTM;
         ~CKeepIndex()
         {
-            if (pTM != NULL)
+            if (pTM == NULL)
+                return;
+            // Runs while a failure unwinds too: a second failure here must
+            // not end the program.
+            try {
                 pTM->SetOptions(pTM->GetOptions() & ~TMOPTION_KEEP_WORD_INDEX);
+            } catch (CException* e) {
+                e->Delete();
+            }
         }
     } keepIndex{pTM};
     std::setlocale(LC_CTYPE, GetLocaleString(m_strSourceLang, m_nSourceCP));
@@ -317,6 +327,13 @@ BOOL CSubstDoc::AskPassword(CString& entered)
         return FALSE;
     entered = dialog.m_strEntered;
     return TRUE;
+}
+
+void CSubstDoc::ForgetTranslationPositions()
+{
+    for (POSITION pos = GetFirstViewPosition(); pos != NULL;)
+        if (auto* pTran = dynamic_cast<CTranView*>(GetNextView(pos)))
+            pTran->OnDelete();
 }
 
 void CSubstDoc::RefreshViewsAfterApply(BOOL bPlaceCaret)
@@ -484,8 +501,9 @@ void CSubstDoc::BeginProgress(UINT nCaptionID, UINT nTextID, int nRange)
     }
     if (nTextID != 0)
         m_pProgress->SetDlgItemText(IDC_PROGRESS_TEXT, LoadText(nTextID));
-    if (CWnd* pBar = m_pProgress->GetDlgItem(IDC_PROGRESS_BAR))
-        m_progressBar.Attach(pBar->GetSafeHwnd());
+    // The bar's own window, without a wrapper of the dialog's in between.
+    if (HWND hBar = ::GetDlgItem(m_pProgress->GetSafeHwnd(), IDC_PROGRESS_BAR))
+        m_progressBar.Attach(hBar);
     m_progressBar.SetRange32(0, nRange);
     m_progressBar.SetPos(0);
 }
@@ -506,8 +524,10 @@ void CSubstDoc::EndProgress()
     if (m_progressBar.GetSafeHwnd() != NULL)
         m_progressBar.Detach();
     if (m_pProgress != NULL) {
-        if (m_pProgress->GetSafeHwnd() != NULL)
+        if (m_pProgress->GetSafeHwnd() != NULL) {
+            m_pProgress->ShowWindow(SW_HIDE);
             m_pProgress->DestroyWindow();
+        }
         m_pProgress.reset();
     }
 }

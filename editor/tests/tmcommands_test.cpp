@@ -41,6 +41,58 @@ std::string Marked(CUndoSegList& list)
     return out;
 }
 
+// A memory whose file went bad after it was opened: it answers that it is
+// open and holds the languages, and every search fails.
+class CBrokenMemory : public IDispatch {
+public:
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IDispatch) {
+            *ppv = static_cast<IDispatch*>(this);
+            return S_OK;
+        }
+        *ppv = NULL;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override
+    {
+        *n = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO* info,
+                        UINT*) override
+    {
+        enum { kIsOpen = 8, kIsEmpty = 9, kRecordsExist = 10, kIndexed = 12, kSetOptions = 44, kGetOptions = 45 };
+        if (result != NULL) {
+            VariantInit(result);
+            result->vt = VT_I4;
+            result->lVal = 0;
+        }
+        switch (id) {
+        case kIsOpen:
+        case kRecordsExist:
+        case kIndexed:
+            if (result != NULL)
+                result->lVal = 1;
+            return S_OK;
+        case kIsEmpty:
+        case kSetOptions:
+        case kGetOptions:
+            return S_OK;
+        default:
+            if (info != NULL) {
+                *info = EXCEPINFO{};
+                info->bstrDescription = CUString("The memory file is damaged.").AllocSysString();
+            }
+            return DISP_E_EXCEPTION;
+        }
+    }
+};
+
 class TMCommands : public editortest::EditorTest {
 protected:
     void SetUp() override
@@ -290,6 +342,28 @@ TEST_F(TMCommands, ApplyFromTheMenuKeepingTheTranslationIsUndoneByOneUndo)
     EXPECT_EQ("", TranslationOf(*m_pDoc, 3));
 }
 
+TEST_F(TMCommands, ApplyDeletingTheTranslationStartsAfreshWithoutUndoAndRepaintsWithoutCrashing)
+{
+    Open({{"Good morning.", "Alt."}, {"The printer is out of paper.", "Der alte Drucker"}}, kPrinterMemory);
+    m_boxes.QueueAnswer(IDYES);
+    uitest::WhenWindowShows("New Translation", [](HWND hDlg) {
+        dialogtest::Type(hDlg, IDC_NEW_MIN_MATCH, "70");
+        dialogtest::Click(hDlg, IDOK);
+    });
+    Command(ID_APPLY_TM);
+    EXPECT_EQ("Der Drucker hat kein Papier.", TranslationOf(*m_pDoc, 2));
+    EXPECT_NE("Alt.", TranslationOf(*m_pDoc, 1));
+    EXPECT_FALSE(m_pDoc->CanUndo());
+    // The caret stands on an item of the new translation.
+    ASSERT_NE(m_pTran->m_posCaret, nullptr);
+    bool inList = false;
+    for (POSITION pos = m_pDoc->m_TranSegList.GetHeadPosition(); pos != NULL && !inList; m_pDoc->m_TranSegList.GetNext(pos))
+        inList = pos == m_pTran->m_posCaret;
+    EXPECT_TRUE(inList);
+    m_pTran->Invalidate();
+    Paint();
+}
+
 TEST_F(TMCommands, ApplyWithoutSourceOrWhenCancelledChangesNothing)
 {
     Open(kPrinterDoc, kPrinterMemory);
@@ -306,6 +380,72 @@ TEST_F(TMCommands, ApplyWithoutSourceOrWhenCancelledChangesNothing)
     m_pDoc->OnCmdMsg(ID_APPLY_TM, CN_COMMAND, NULL, NULL);
     EXPECT_TRUE(SawBox("You must load a source file before you can create a new translation."));
     EXPECT_EQ("Der Drucker", TranslationOf(*m_pDoc, 2));
+}
+
+TEST_F(TMCommands, AMemoryThatFailsIsReportedAndTheDocumentStaysOpenWithItsWork)
+{
+    Open({{"Good morning.", "Guten Morgen."}, {"The printer is out of paper.", "Der Drucker"}}, kPrinterMemory);
+    m_pDoc->SetModifiedFlag(TRUE); // unsaved work
+    IK63TMObj* pTM = m_pDoc->m_pTMObj;
+    CBrokenMemory broken;
+    LPDISPATCH real = pTM->DetachDispatch();
+    pTM->AttachDispatch(&broken, FALSE);
+
+    m_pTran->m_posCaret = FindSegment(m_pDoc->m_TranSegList, NULL, 2);
+    m_boxes.Clear();
+    Command(ID_TM_LOOKUP);
+    EXPECT_TRUE(SawBox("The memory file is damaged.")) << AllBoxes();
+    EXPECT_FALSE(SawBox("No matching segments found")) << AllBoxes();
+    EXPECT_LE(m_pDoc->m_TMHitArr.GetUpperBound(), 0);
+
+    m_boxes.Clear();
+    m_boxes.QueueAnswer(IDNO);
+    uitest::WhenWindowShows("New Translation", [](HWND hDlg) {
+        dialogtest::Type(hDlg, IDC_NEW_MIN_MATCH, "70");
+        dialogtest::Click(hDlg, IDOK);
+    });
+    Command(ID_APPLY_TM);
+    EXPECT_TRUE(SawBox("The memory file is damaged.")) << AllBoxes();
+    EXPECT_FALSE(SawBox("Translation Memory apply complete.")) << AllBoxes();
+    EXPECT_EQ("Der Drucker", TranslationOf(*m_pDoc, 2));
+    EXPECT_TRUE(::IsWindow(m_pFrame->m_hWnd));
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_EQ(0, m_pDoc->m_bTMBusy);
+    EXPECT_TRUE(m_pFrame->m_wndToolBar.IsWindowEnabled());
+
+    pTM->DetachDispatch();
+    pTM->AttachDispatch(real, TRUE);
+}
+
+// What an update handler decided for one command.
+class CEnableProbe : public CCmdUI {
+public:
+    BOOL m_bOn = -1;
+    void Enable(BOOL bOn) override { m_bOn = bOn; }
+};
+
+TEST_F(TMCommands, ApplyLookupAndUpdateAreOffWhileTheMemoryIsBusyAndUpdateForAReadOnlyMemory)
+{
+    Open(kPrinterDoc, kPrinterMemory);
+    auto enabled = [&](UINT nID) {
+        CEnableProbe probe;
+        probe.m_nID = nID;
+        probe.DoUpdate(m_pDoc, FALSE);
+        return probe.m_bOn;
+    };
+    for (UINT nID : {ID_APPLY_TM, ID_TM_LOOKUP, ID_UPDATE_TM})
+        EXPECT_TRUE(enabled(nID)) << nID;
+    m_pDoc->m_bTMReadOnly = 1;
+    EXPECT_FALSE(enabled(ID_UPDATE_TM));
+    EXPECT_TRUE(enabled(ID_APPLY_TM));
+    m_pDoc->m_bTMReadOnly = 0;
+    m_pDoc->m_bTMBusy = 1;
+    for (UINT nID : {ID_APPLY_TM, ID_TM_LOOKUP, ID_UPDATE_TM})
+        EXPECT_FALSE(enabled(nID)) << nID;
+    m_pDoc->m_bTMBusy = 0;
+    m_pDoc->m_pTMObj->Close();
+    EXPECT_FALSE(enabled(ID_UPDATE_TM));
+    EXPECT_TRUE(enabled(ID_TM_LOOKUP));
 }
 
 // The confirmation commands on records set up by hand: score, flags.

@@ -70,7 +70,15 @@ BOOL DestroyCaret()
 {
     if (t_caret.hWnd == nullptr)
         return FALSE;
-    delete t_caret.bar.data();
+    // Views destroy their caret while they paint: the widget stops being
+    // the caret at once but is freed only after the paint in progress.
+    if (t_caret.blink != nullptr)
+        t_caret.blink->stop();
+    if (QWidget* bar = t_caret.bar.data()) {
+        bar->hide();
+        bar->setObjectName(QString());
+        bar->deleteLater();
+    }
     t_caret = Caret{};
     return TRUE;
 }
