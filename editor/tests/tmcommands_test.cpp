@@ -120,7 +120,8 @@ protected:
 
     // Opens a document of the given segments in the editor's frame, with a
     // new memory holding the given units.
-    void Open(const std::vector<SegPair>& pairs, const std::vector<SegPair>& units)
+    void Open(const std::vector<SegPair>& pairs, const std::vector<SegPair>& units,
+              CRuntimeClass* pDocClass = RUNTIME_CLASS(CSubstDoc))
     {
         const std::string path = Path("tmcommands.duv");
         {
@@ -130,8 +131,8 @@ protected:
             ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
             doc.OnCloseDocument();
         }
-        m_template = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, RUNTIME_CLASS(CSubstDoc),
-                                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CK63SubstView));
+        m_template = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, pDocClass, RUNTIME_CLASS(CMainFrame),
+                                                          RUNTIME_CLASS(CK63SubstView));
         m_pDoc = dynamic_cast<CSubstDoc*>(m_template->OpenDocumentFile(path.c_str()));
         ASSERT_NE(m_pDoc, nullptr);
         m_pFrame = m_pDoc->GetMainFrame();
@@ -362,6 +363,89 @@ TEST_F(TMCommands, ApplyDeletingTheTranslationStartsAfreshWithoutUndoAndRepaints
     EXPECT_TRUE(inList);
     m_pTran->Invalidate();
     Paint();
+}
+
+// The editor document with the password the translator types, scripted.
+class CPasswordDoc : public CSubstDoc {
+    DECLARE_DYNCREATE(CPasswordDoc)
+public:
+    static const char* s_pszTyped; // NULL: Cancel
+    int m_nAsked = 0;
+    BOOL AskPassword(CString& entered) override
+    {
+        ++m_nAsked;
+        if (s_pszTyped == NULL)
+            return FALSE;
+        entered = s_pszTyped;
+        return TRUE;
+    }
+};
+const char* CPasswordDoc::s_pszTyped = NULL;
+IMPLEMENT_DYNCREATE(CPasswordDoc, CSubstDoc)
+
+// Deleting a translation with locked segments before an apply: the
+// password typed (NULL: Cancel), and what the command then does.
+struct LockedDeleteCase {
+    const char* typed;
+    bool applied;
+    bool deleted;
+};
+
+void PrintTo(const LockedDeleteCase& c, std::ostream* os)
+{
+    *os << (c.typed != NULL ? c.typed : "Cancel");
+}
+
+class LockedDelete : public TMCommands, public testing::WithParamInterface<LockedDeleteCase> {};
+
+TEST_P(LockedDelete, TheLockPasswordDecidesWhetherTheTranslationGoes)
+{
+    const LockedDeleteCase& c = GetParam();
+    CPasswordDoc::s_pszTyped = c.typed;
+    Open({{"Good morning.", "Alt."}, {"The printer is out of paper.", "Gesperrt."}, {"The printer is out of toner.", ""}},
+         kPrinterMemory, RUNTIME_CLASS(CPasswordDoc));
+    auto* pDoc = static_cast<CPasswordDoc*>(m_pDoc);
+    Record(*pDoc, 2).m_nFlags |= SD_LOCKED;
+    pDoc->m_strLockPassword = "secret";
+    pDoc->m_dwPasswordSet = 1;
+    m_boxes.Clear();
+    m_boxes.QueueAnswer(IDYES);
+    if (c.applied)
+        uitest::WhenWindowShows("New Translation", [](HWND hDlg) {
+            dialogtest::Type(hDlg, IDC_NEW_MIN_MATCH, "70");
+            dialogtest::Click(hDlg, IDOK);
+        });
+    Command(ID_APPLY_TM);
+    EXPECT_EQ(1, pDoc->m_nAsked);
+    EXPECT_EQ(c.typed != NULL && !c.deleted, SawBox("The password entered was incorrect")) << AllBoxes();
+    // A locked translation that stays is never replaced by the memory.
+    EXPECT_EQ(c.deleted ? "Der Drucker hat kein Papier." : "Gesperrt.", TranslationOf(*pDoc, 2));
+    EXPECT_EQ(!c.deleted, TranslationOf(*pDoc, 1) == "Alt.");
+    EXPECT_EQ(c.applied ? "Der Drucker hat keinen Toner." : "", TranslationOf(*pDoc, 3));
+    EXPECT_EQ(c.deleted, pDoc->m_strEnteredPassword == "secret");
+    EXPECT_EQ(0, pDoc->m_bTMBusy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, LockedDelete,
+                         testing::Values(LockedDeleteCase{"secret", true, true},
+                                         LockedDeleteCase{"wrong", true, false}, // told; applied, nothing deleted
+                                         LockedDeleteCase{NULL, false, false}), // Cancel stops the command
+                         [](const testing::TestParamInfo<LockedDeleteCase>& info) {
+                             return std::string(info.param.typed != NULL ? info.param.typed : "Cancel");
+                         });
+
+TEST_F(TMCommands, ApplyWithAMemoryWithoutTheTargetLanguageSaysSoAndReportsNoCompletion)
+{
+    Open({{"Good morning.", "Bonjour."}, {"The printer is out of paper.", ""}}, kPrinterMemory);
+    m_pDoc->m_strTargetLang = "FR";
+    m_boxes.Clear();
+    m_boxes.QueueAnswer(IDNO);
+    uitest::WhenWindowShows("New Translation", [](HWND hDlg) { dialogtest::Click(hDlg, IDOK); });
+    Command(ID_APPLY_TM);
+    EXPECT_EQ("FR", std::string(m_pDoc->m_strTargetLang));
+    EXPECT_TRUE(SawBox("French")) << AllBoxes();
+    EXPECT_FALSE(SawBox("Translation Memory apply complete.")) << AllBoxes();
+    EXPECT_NE("Der Drucker hat kein Papier.", TranslationOf(*m_pDoc, 2));
 }
 
 TEST_F(TMCommands, ApplyWithoutSourceOrWhenCancelledChangesNothing)
