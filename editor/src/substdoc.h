@@ -124,6 +124,8 @@ protected:
     afx_msg void OnEditRedo();
     afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
 
+    // The menu bar of the frame that shows the document.
+    CMenu* GetMainMenu() override;
     // The progress window of the long runs.
     void BeginProgress(UINT nCaptionID, UINT nTextID, int nRange) override;
     void SetProgressPos(int nPos) override;

@@ -491,6 +491,14 @@ void CSubstDoc::RemoveTmSelections()
     }
 }
 
+CMenu* CSubstDoc::GetMainMenu()
+{
+    CMainFrame* pFrame = GetMainFrame();
+    if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL)
+        return CK63SubstDoc::GetMainMenu();
+    return pFrame->GetMenu();
+}
+
 void CSubstDoc::BeginProgress(UINT nCaptionID, UINT nTextID, int nRange)
 {
     EndProgress();

@@ -251,6 +251,19 @@ TEST_F(TMCommands, MovingTheCaretFillsTheMemoryPaneAndPasteHitThreeTakesTheThird
     // Each record keeps the hit's source, which the difference bar compares.
     EXPECT_EQ("The printer is now out of order.", Text(m_pDoc->m_TMHitArr[3].m_strText));
     EXPECT_FALSE(m_pDoc->IsModified());
+    // The Translation Memory menu offers a paste entry for each hit.
+    std::vector<UINT> pasteEntries;
+    CMenu* pMenu = m_pFrame->GetMenu();
+    ASSERT_NE(pMenu, nullptr);
+    for (int top = 0; top < (int)pMenu->GetMenuItemCount(); top++) {
+        CMenu* pPopup = pMenu->GetSubMenu(top);
+        for (int i = 0; pPopup != NULL && i < (int)pPopup->GetMenuItemCount(); i++) {
+            const UINT id = pPopup->GetMenuItemID(i);
+            if (id >= ID_PASTE_HIT_1 && id <= ID_PASTE_HIT_10)
+                pasteEntries.push_back(id);
+        }
+    }
+    EXPECT_EQ((std::vector<UINT>{ID_PASTE_HIT_1, ID_PASTE_HIT_2, ID_PASTE_HIT_3}), pasteEntries);
     uitest::SaveScreenshot(m_pFrame->m_hWnd, "editor_memory_hits");
 
     Command(ID_PASTE_HIT_3);
