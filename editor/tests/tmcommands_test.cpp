@@ -27,6 +27,17 @@ using editortest::Path;
 
 namespace {
 
+// OK on the New Translation dialog; a dialog that refuses it is cancelled,
+// so that a refused answer fails the test instead of hanging it.
+void Accept(HWND hDlg)
+{
+    dialogtest::Click(hDlg, IDOK);
+    if (IsWindowVisible(hDlg)) {
+        ADD_FAILURE() << "the dialog refused OK";
+        dialogtest::Click(hDlg, IDCANCEL);
+    }
+}
+
 // Items of a difference list: text as is, markers as "[" and "]".
 std::string Marked(CUndoSegList& list)
 {
@@ -334,7 +345,7 @@ TEST_F(TMCommands, ApplyFromTheMenuKeepingTheTranslationIsUndoneByOneUndo)
     m_boxes.QueueAnswer(IDNO); // keep the existing translation
     uitest::WhenWindowShows("New Translation", [](HWND hDlg) {
         dialogtest::Type(hDlg, IDC_NEW_MIN_MATCH, "70");
-        dialogtest::Click(hDlg, IDOK);
+        Accept(hDlg);
     });
     Command(ID_APPLY_TM);
     ASSERT_TRUE(SawBox("Do you wish to delete the entire existing translation?"));
@@ -362,7 +373,7 @@ TEST_F(TMCommands, ApplyDeletingTheTranslationStartsAfreshWithoutUndoAndRepaints
     m_boxes.QueueAnswer(IDYES);
     uitest::WhenWindowShows("New Translation", [](HWND hDlg) {
         dialogtest::Type(hDlg, IDC_NEW_MIN_MATCH, "70");
-        dialogtest::Click(hDlg, IDOK);
+        Accept(hDlg);
     });
     Command(ID_APPLY_TM);
     EXPECT_EQ("Der Drucker hat kein Papier.", TranslationOf(*m_pDoc, 2));
@@ -426,7 +437,7 @@ TEST_P(LockedDelete, TheLockPasswordDecidesWhetherTheTranslationGoes)
     if (c.applied)
         uitest::WhenWindowShows("New Translation", [](HWND hDlg) {
             dialogtest::Type(hDlg, IDC_NEW_MIN_MATCH, "70");
-            dialogtest::Click(hDlg, IDOK);
+            Accept(hDlg);
         });
     Command(ID_APPLY_TM);
     EXPECT_EQ(1, pDoc->m_nAsked);
@@ -453,12 +464,36 @@ TEST_F(TMCommands, ApplyWithAMemoryWithoutTheTargetLanguageSaysSoAndReportsNoCom
     m_pDoc->m_strTargetLang = "FR";
     m_boxes.Clear();
     m_boxes.QueueAnswer(IDNO);
-    uitest::WhenWindowShows("New Translation", [](HWND hDlg) { dialogtest::Click(hDlg, IDOK); });
+    uitest::WhenWindowShows("New Translation", [](HWND hDlg) { Accept(hDlg); });
     Command(ID_APPLY_TM);
     EXPECT_EQ("FR", std::string(m_pDoc->m_strTargetLang));
     EXPECT_TRUE(SawBox("French")) << AllBoxes();
     EXPECT_FALSE(SawBox("Translation Memory apply complete.")) << AllBoxes();
     EXPECT_NE("Der Drucker hat kein Papier.", TranslationOf(*m_pDoc, 2));
+}
+
+TEST_F(TMCommands, ApplyWithNeitherMemoryNorMachineTranslationCopiesTheSourceIntoAnEmptyTranslation)
+{
+    Open(kPrinterDoc, kPrinterMemory);
+    m_pDoc->OnDeleteTran();
+    m_pDoc->m_nTargetCP = 1252; // deleting forgot the target language
+    m_pDoc->m_strTargetLang = "DE";
+    m_pDoc->UpdateAllViews(NULL, 0, NULL);
+    Paint();
+    ASSERT_TRUE(m_pDoc->m_TranSegList.IsEmpty());
+    m_boxes.Clear();
+    uitest::WhenWindowShows("New Translation", [](HWND hDlg) {
+        dialogtest::Click(hDlg, IDC_NEW_APPLY); // no memory
+        if (IsDlgButtonChecked(hDlg, IDC_NEW_COPY_SOURCE) != BST_CHECKED)
+            dialogtest::Click(hDlg, IDC_NEW_COPY_SOURCE);
+        Accept(hDlg);
+    });
+    Command(ID_APPLY_TM);
+    EXPECT_FALSE(SawBox("delete the entire existing translation")) << AllBoxes(); // nothing to delete
+    EXPECT_EQ("The printer is out of ink.", TranslationOf(*m_pDoc, 2));
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_FALSE(m_pDoc->CanUndo());
+    EXPECT_EQ(0, m_pDoc->m_bTMBusy);
 }
 
 TEST_F(TMCommands, ApplyWithoutSourceOrWhenCancelledChangesNothing)
@@ -499,7 +534,7 @@ TEST_F(TMCommands, AMemoryThatFailsIsReportedAndTheDocumentStaysOpenWithItsWork)
     m_boxes.QueueAnswer(IDNO);
     uitest::WhenWindowShows("New Translation", [](HWND hDlg) {
         dialogtest::Type(hDlg, IDC_NEW_MIN_MATCH, "70");
-        dialogtest::Click(hDlg, IDOK);
+        Accept(hDlg);
     });
     Command(ID_APPLY_TM);
     EXPECT_TRUE(SawBox("The memory file is damaged.")) << AllBoxes();
@@ -608,6 +643,9 @@ TEST_F(ConfirmCommands, EachBandConfirmsItsOwnRecordsAndOneUndoTakesTheCommandBa
         EXPECT_TRUE(m_doc->IsModified()) << c.command;
         Run(ID_EDIT_UNDO);
         EXPECT_EQ("....5.", Confirmed()) << c.command;
+        Run(ID_EDIT_REDO);
+        EXPECT_EQ(c.after, Confirmed()) << c.command;
+        Run(ID_EDIT_UNDO);
         m_doc->SetModifiedFlag(FALSE);
     }
 }
