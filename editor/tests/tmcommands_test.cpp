@@ -295,8 +295,13 @@ TEST_F(TMCommands, TheDifferenceBarShowsTheWordsOfTheSelectedHitThatDiffer)
     Open(kPrinterDoc, kPrinterMemory);
     m_pTran->m_posCaret = FindSegment(m_pDoc->m_TranSegList, NULL, 2);
     m_pTran->m_nCaretOffset = 0;
+    // The lookup brings the memory pane back in place of the glossary pane.
+    m_pFrame->SetGlossaryMode(1);
+    ASSERT_NE(nullptr, dynamic_cast<CGlossaryView*>(m_pFrame->GetLowerPane()));
     m_boxes.Clear();
     Command(ID_TM_LOOKUP);
+    m_pMemory = dynamic_cast<CTMView*>(m_pFrame->GetLowerPane());
+    ASSERT_NE(nullptr, m_pMemory);
     ASSERT_EQ(3, m_pDoc->m_TMHitArr.GetUpperBound());
     EXPECT_TRUE(m_boxes.Boxes().empty()) << AllBoxes();
     Command(ID_VIEW_SRC_DIFF);
