@@ -6,8 +6,6 @@
 
 namespace editordoc {
 
-constexpr char kSettings[] = "Settings";
-
 // The last view of class V on the document.
 template <class V>
 V* LastViewOf(CDocument& doc)

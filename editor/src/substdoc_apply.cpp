@@ -10,6 +10,7 @@
 #include "afxui/afxwin.h"
 #include "document/tmclient.h"
 #include "resource.h"
+#include "textcore/cmnsettings.h"
 #include "textcore/consistency.h"
 #include "textcore/cpcatalogue.h"
 #include "textcore/languages.h"
@@ -114,11 +115,11 @@ void CSubstDoc::ApplyTM()
         bBothFound = !encoding.IsEmpty() && !locale.IsEmpty();
     }
     if (!bBothFound) {
-        encoding = AfxGetApp()->GetProfileString(kSettings, "DefaultNewCP", "");
-        locale = AfxGetApp()->GetProfileString(kSettings, "DefaultNewLang", "");
+        encoding = GetCmnSettingsString("DefaultNewCP", "");
+        locale = GetCmnSettingsString("DefaultNewLang", "");
     }
     const BOOL bOfferMT = m_bMTInTMApply && CanMTTranslate();
-    m_nFuzTolerance = AfxGetApp()->GetProfileInt(kSettings, "TMFuzMatchTol", 2);
+    m_nFuzTolerance = (long)GetCmnSettingsInt("TMFuzMatchTol", 2);
     const BOOL bLock = bBothFound && m_dwTargetLangFixed != 0;
 
     // The machine-translation component is asked only when it may serve.
@@ -138,8 +139,8 @@ void CSubstDoc::ApplyTM()
     ForgetTranslationPositions();
     m_nTargetCP = dialog.m_nCodePage;
     m_strTargetLang = dialog.m_strLangCode;
-    AfxGetApp()->WriteProfileString(kSettings, "DefaultNewCP", dialog.m_strEncoding);
-    AfxGetApp()->WriteProfileString(kSettings, "DefaultNewLang", dialog.m_strLocale);
+    WriteCmnSettingsString("DefaultNewCP", dialog.m_strEncoding);
+    WriteCmnSettingsString("DefaultNewLang", dialog.m_strLocale);
     m_bCopySource = dialog.m_bCopySource;
     m_dApplyAccept = dialog.m_dMinMatch;
     ResetFontSettings();

@@ -11,6 +11,7 @@
 #include "document/bstrholder.h"
 #include "document/tmclient.h"
 #include "resource.h"
+#include "textcore/cmnsettings.h"
 #include "textcore/consistency.h"
 #include "textcore/languages.h"
 #include "textcore/segnav.h"
@@ -63,7 +64,7 @@ void CSubstDoc::OnUpdateUpdateTm(CCmdUI* pCmdUI)
 
 int CSubstDoc::GenericApplyTMToSeg(int nSeg, int bReport)
 {
-    const bool timings = AfxGetApp() != NULL && AfxGetApp()->GetProfileInt(kSettings, "ShowDebugTimings", 0) != 0;
+    const bool timings = GetCmnSettingsInt("ShowDebugTimings", 0) != 0;
     const auto started = std::chrono::steady_clock::now();
     std::setlocale(LC_CTYPE, GetLocaleString(m_strSourceLang, m_nSourceCP));
     if (CMainFrame* pFrame = GetMainFrame())

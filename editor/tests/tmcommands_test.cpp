@@ -16,6 +16,7 @@
 #include "resource.h"
 #include "splitview.h"
 #include "substdoc.h"
+#include "textcore/cmnsettings.h"
 #include "textcore/cpcatalogue.h"
 #include "textcore/segflags.h"
 #include "textcore/segnav.h"
@@ -339,6 +340,17 @@ TEST_F(TMCommands, LookupWithoutHitsSaysSo)
     m_pDoc->m_bMTInTMLookup = 1;
     Command(ID_TM_LOOKUP);
     EXPECT_TRUE(SawBox("No translations were found."));
+
+    // With the debug setting each lookup tells its time in whole seconds.
+    WriteCmnSettingsInt("ShowDebugTimings", 1);
+    m_boxes.Clear();
+    m_pDoc->m_bMTInTMLookup = 0;
+    Command(ID_TM_LOOKUP);
+    WriteCmnSettingsInt("ShowDebugTimings", 0);
+    ASSERT_EQ(2u, m_boxes.Boxes().size()) << AllBoxes();
+    EXPECT_EQ("Time Taken : 0.00 seconds", m_boxes.Boxes()[0].text);
+    EXPECT_EQ("Debug Timings", m_boxes.Boxes()[0].caption);
+    EXPECT_EQ("No matching segments found", m_boxes.Boxes()[1].text);
 }
 
 TEST_F(TMCommands, ApplyFromTheMenuKeepingTheTranslationIsUndoneByOneUndo)
@@ -364,6 +376,9 @@ TEST_F(TMCommands, ApplyFromTheMenuKeepingTheTranslationIsUndoneByOneUndo)
     EXPECT_EQ(0, m_pDoc->m_bTMBusy);
     EXPECT_TRUE(m_pFrame->m_wndToolBar.IsWindowEnabled());
     EXPECT_EQ(0, m_pDoc->m_pTMObj->GetOptions() & TMOPTION_KEEP_WORD_INDEX);
+    // The encoding and locale chosen preselect the next new translation.
+    EXPECT_EQ("German (Germany)", std::string(GetCmnSettingsString("DefaultNewLang", "")));
+    EXPECT_FALSE(GetCmnSettingsString("DefaultNewCP", "").IsEmpty());
     uitest::SaveScreenshot(m_pFrame->m_hWnd, "editor_after_apply");
 
     Command(ID_EDIT_UNDO);
