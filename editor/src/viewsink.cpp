@@ -7,9 +7,14 @@
 template <class F>
 void CEditorViewSink::ForEachSegmentView(F f)
 {
-    for (POSITION pos = m_doc.GetFirstViewPosition(); pos != NULL;)
-        if (auto* pView = dynamic_cast<CSourceView*>(m_doc.GetNextView(pos)))
+    for (POSITION pos = m_doc.GetFirstViewPosition(); pos != NULL;) {
+        auto* pView = dynamic_cast<CSourceView*>(m_doc.GetNextView(pos));
+        if (pView == NULL)
+            continue;
+        CUndoSegList* pList = &pView->GetSegList();
+        if (pList == &m_doc.m_SourceSegList || pList == &m_doc.m_TranSegList)
             f(*pView);
+    }
 }
 
 CTranView* CEditorViewSink::TranslationView()

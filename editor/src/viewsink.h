@@ -9,7 +9,7 @@ class CTranView;
 
 class CEditorViewSink : public ISegmentViewSink {
 public:
-    explicit CEditorViewSink(CDocument& doc) : m_doc(doc) {}
+    explicit CEditorViewSink(CK63SubstDoc& doc) : m_doc(doc) {}
 
     void OnDocumentDeleted() override;
     void ResetFontSettings() override;
@@ -20,9 +20,11 @@ public:
     int CanEditCurrent() override;
 
 private:
+    // Every pane over the document's own lists (not the result panes,
+    // which show lists of their own).
     template <class F>
     void ForEachSegmentView(F f);
     CTranView* TranslationView();
 
-    CDocument& m_doc;
+    CK63SubstDoc& m_doc;
 };

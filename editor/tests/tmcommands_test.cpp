@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+#include <QWidget>
+
 #include "../../document/applytm/tests/memory_fixture.h"
 #include "../../views/editordlg/tests/dialog_driver.h"
 #include "afxui/afxwin.h"
@@ -37,6 +40,17 @@ void Accept(HWND hDlg)
         ADD_FAILURE() << "the dialog refused OK";
         dialogtest::Click(hDlg, IDCANCEL);
     }
+}
+
+// Whether the window shows any dark pixel (text, in a pane of white).
+bool ShowsText(HWND hWnd)
+{
+    const QImage image = uitest::Widget(hWnd)->grab().toImage();
+    for (int y = 0; y < image.height(); y++)
+        for (int x = 0; x < image.width(); x++)
+            if (qGray(image.pixel(x, y)) < 80)
+                return true;
+    return false;
 }
 
 // Items of a difference list: text as is, markers as "[" and "]".
@@ -328,6 +342,9 @@ TEST_F(TMCommands, TheDifferenceBarShowsTheWordsOfTheSelectedHitThatDiffer)
     pFloat->UpdateWindow();
     Paint();
     uitest::SaveScreenshot(pFloat->m_hWnd, "editor_difference_bar");
+    // Both comparison panes draw their text.
+    for (int row = 0; row < 2; row++)
+        EXPECT_TRUE(ShowsText(m_pFrame->m_wndSrcDiffBar.GetPane(row)->m_hWnd)) << row;
 }
 
 TEST_F(TMCommands, LookupWithoutHitsSaysSo)
