@@ -41,6 +41,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CExtFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_LANG, OnUpdateLanguages)
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFiles)
     ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10, OnOpenRecentFile)
+    ON_COMMAND(ID_VIEW_SRC_DIFF, OnViewSrcDiff)
 END_MESSAGE_MAP()
 
 namespace {
@@ -107,6 +108,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
     if (!CreateTMBar())
+        return -1;
+    if (!CreateSrcDiffBar(static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)))
         return -1;
     // The Debug popup never shows; the WorkFlow popup shows for workflow
     // containers only.

@@ -7,6 +7,7 @@
 #include "afxui/ctrlbar.h"
 #include "ratiosplitter.h"
 #include "views/extframe.h"
+#include "views/srcdiffbar.h"
 
 class CSplitView;
 
@@ -23,6 +24,8 @@ public:
     int SetWorkFlowMenu(int bShow);
     // Makes the translation pane (bTranslation) or the source pane active.
     void ActivateDocumentPane(BOOL bTranslation);
+    // Floats the source-difference bar the first time, shows it later.
+    void ShowSrcDiffBar();
 
     CSplitView* GetSplitView() const;
     CView* GetLowerPane() const;
@@ -32,6 +35,8 @@ public:
     int m_bGlossaryMode = 0;
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
+    CSrcDiffDlgBar m_wndSrcDiffBar;
+    BOOL m_bSrcDiffBarShown = FALSE;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL LoadTMBitmap() override;
@@ -41,6 +46,7 @@ protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     // Puts the memory or glossary pane at its place.
     void PlaceLowerPane(const CRect& client);
+    BOOL CreateSrcDiffBar(CCreateContext* pContext);
     // Runs a command's handler; an error it raises is reported, never
     // allowed to end the program.
     BOOL RouteGuarded(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
@@ -71,5 +77,6 @@ protected:
     // Opens a document in the frame's one document object.
     CDocument* OpenDocumentFile(const char* pszPath);
     afx_msg void OnUpdateLanguages(CCmdUI* pCmdUI);
+    afx_msg void OnViewSrcDiff();
     DECLARE_MESSAGE_MAP()
 };

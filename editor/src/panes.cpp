@@ -2,7 +2,9 @@
 
 #include "afxui/afxwin.h"
 #include "resource.h"
+#include "views/resultpanes.h"
 #include "views/sourceview.h"
+#include "views/tranview.h"
 
 IMPLEMENT_DYNCREATE(CK63SubstView, CView)
 IMPLEMENT_DYNAMIC(CPaneStandInView, CView)
@@ -11,10 +13,8 @@ IMPLEMENT_DYNCREATE(CGlossaryStandInView, CPaneStandInView)
 
 CPaneClasses& EditorPaneClasses()
 {
-    // The translation pane shows through a source view until the
-    // translation view exists.
-    static CPaneClasses classes{RUNTIME_CLASS(CSourceView), RUNTIME_CLASS(CSourceView),
-                                RUNTIME_CLASS(CTMHitsStandInView), RUNTIME_CLASS(CGlossaryStandInView)};
+    static CPaneClasses classes{RUNTIME_CLASS(CSourceView), RUNTIME_CLASS(CTranView), RUNTIME_CLASS(CTMView),
+                                RUNTIME_CLASS(CGlossaryView)};
     return classes;
 }
 

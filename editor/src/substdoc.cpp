@@ -15,6 +15,7 @@
 #include "textcore/consistency.h"
 #include "textcore/zefconv.h"
 #include "textcore/zfile.h"
+#include "views/opentagdlg.h"
 #include "views/sourceview.h"
 
 #include "dockind.h"
@@ -30,6 +31,25 @@ BEGIN_MESSAGE_MAP(CSubstDoc, CK63SubstDoc)
     ON_COMMAND(ID_FILE_SAVE_AS, OnSubstFileSaveAs)
     ON_COMMAND(ID_FILE_NEW, OnFileNewTranslation)
     ON_COMMAND(ID_TOOLS_OPTIONS, OnOptions)
+    ON_COMMAND(ID_APPLY_TM, OnTmApply)
+    ON_UPDATE_COMMAND_UI(ID_APPLY_TM, OnUpdateTmApply)
+    ON_COMMAND(ID_TM_LOOKUP, OnTmLookup)
+    ON_UPDATE_COMMAND_UI(ID_TM_LOOKUP, OnUpdateTmLookup)
+    ON_COMMAND_RANGE(ID_PASTE_HIT_1, ID_PASTE_HIT_10, OnPasteHit)
+    ON_UPDATE_COMMAND_UI(ID_UPDATE_TM, OnUpdateUpdateTm)
+    ON_COMMAND(ID_CONFIRM_100, OnConfirm100)
+    ON_UPDATE_COMMAND_UI(ID_CONFIRM_100, OnUpdateConfirm)
+    ON_COMMAND(ID_CONFIRM_FUZZY, OnConfirmFuzzy)
+    ON_UPDATE_COMMAND_UI(ID_CONFIRM_FUZZY, OnUpdateConfirm)
+    ON_COMMAND(ID_CONFIRM_UNTRANSLATED, OnConfirmUntranslated)
+    ON_UPDATE_COMMAND_UI(ID_CONFIRM_UNTRANSLATED, OnUpdateConfirm)
+    ON_COMMAND(ID_UNCONFIRM_ALL, OnUnconfirmAll)
+    ON_UPDATE_COMMAND_UI(ID_UNCONFIRM_ALL, OnUpdateConfirm)
+    ON_COMMAND(ID_VIEW_STATISTICS, OnViewStatistics)
+    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -71,7 +91,7 @@ CString TemplateExtension(CDocument* pDoc)
 } // namespace
 
 CSubstDoc::CSubstDoc()
-    : m_pOpenFile(std::make_unique<COpenFileHandle>()), m_pSegmentViews(std::make_unique<CEditorViewSink>(this))
+    : m_pOpenFile(std::make_unique<COpenFileHandle>()), m_pSegmentViews(std::make_unique<CEditorViewSink>(*this))
 {
     SetViewSink(m_pSegmentViews.get());
     m_dwFileType = DOCTYPE_TRANSLATION;

@@ -8,9 +8,11 @@
 
 #include <memory>
 
+#include "afxui/controls.h"
 #include "document/k63substdoc.h"
 
 class CEditorViewSink;
+class CExtProgressDlg;
 class CMainFrame;
 class COleDispatchDriver;
 class COpenFileHandle;
@@ -56,6 +58,15 @@ public:
     BOOL IsFileHeld() const;
     // The frame that shows the document (the program's main frame).
     CMainFrame* GetMainFrame() const;
+
+    // The memory commands' work on the panes.
+    int GenericApplyTMToSeg(int nSeg, int bReport) override;
+    void OnApplyTm(int n) override;
+    void GenerateDiff() override;
+    void RemoveTmSelections() override;
+    // Asks whether the existing translation goes before an apply; 0 stops
+    // the apply. *pbDeleteExisting is set when it is to be deleted.
+    int ConfirmDeleteTranslation(int* pbDeleteExisting);
 
     // The file dialog's filter of sources: the OpenTag files, each filter
     // of the filter host, all files.
@@ -106,7 +117,57 @@ protected:
     BOOL ShowWorkFlowMenu(BOOL bShow);
     void ActivateChosenPane();
 
+    // Translation-memory commands.
+    afx_msg void OnTmApply();
+    afx_msg void OnUpdateTmApply(CCmdUI* pCmdUI);
+    afx_msg void OnTmLookup();
+    afx_msg void OnUpdateTmLookup(CCmdUI* pCmdUI);
+    afx_msg void OnPasteHit(UINT nID);
+    afx_msg void OnUpdateUpdateTm(CCmdUI* pCmdUI);
+    // Confirmation, statistics and undo commands.
+    afx_msg void OnConfirm100();
+    afx_msg void OnConfirmFuzzy();
+    afx_msg void OnConfirmUntranslated();
+    afx_msg void OnUnconfirmAll();
+    afx_msg void OnUpdateConfirm(CCmdUI* pCmdUI);
+    afx_msg void OnViewStatistics();
+    afx_msg void OnEditUndo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
+
+    // The menu bar of the frame that shows the document.
+    CMenu* GetMainMenu() override;
+    // The progress window of the long runs.
+    void BeginProgress(UINT nCaptionID, UINT nTextID, int nRange) override;
+    void SetProgressPos(int nPos) override;
+    CProgressCtrl* GetProgressCtrl() override;
+    void EndProgress() override;
+    // The password of locked segments; FALSE on Cancel.
+    virtual BOOL AskPassword(CString& entered);
+    // A command's failure, told to the user; the document stays as it is.
+    static void ReportFailure(CException* e);
+
 private:
+    class CApplyRun;
+    IK63TMObj* ActiveTM() const;
+    void ApplyTM();
+    void RunMemoryApply(BOOL bUseMT);
+    void RunMachineApply();
+    // After an apply: the lists checked, the views refreshed, one undo level.
+    void FinishApply();
+    void RefreshViewsAfterApply(BOOL bPlaceCaret);
+    // The translation panes drop every position into the translation.
+    void ForgetTranslationPositions();
+    // Sets the confirmed bit of every record that passes; returns how many
+    // changed, after closing their undo level.
+    template <class Test>
+    int ConfirmWhere(Test test);
+    void FinishConfirm(int nChanged);
+
+    std::unique_ptr<CExtProgressDlg> m_pProgress;
+    CProgressCtrl m_progressBar;
+
     template <class Visitor>
     void VisitSettings(Visitor& visitor);
 

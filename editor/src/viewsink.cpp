@@ -1,33 +1,83 @@
 #include "viewsink.h"
 
+#include "textcore/segnav.h"
 #include "views/sourceview.h"
+#include "views/tranview.h"
 
-template <class Action>
-void CEditorViewSink::ForEachSegmentView(Action action)
+template <class F>
+void CEditorViewSink::ForEachSegmentView(F f)
 {
-    POSITION pos = m_pDoc->GetFirstViewPosition();
-    while (pos != NULL)
-        if (auto* pView = dynamic_cast<CSourceView*>(m_pDoc->GetNextView(pos)))
-            action(pView);
+    for (POSITION pos = m_doc.GetFirstViewPosition(); pos != NULL;) {
+        auto* pView = dynamic_cast<CSourceView*>(m_doc.GetNextView(pos));
+        if (pView == NULL)
+            continue;
+        CUndoSegList* pList = &pView->GetSegList();
+        if (pList == &m_doc.m_SourceSegList || pList == &m_doc.m_TranSegList)
+            f(*pView);
+    }
+}
+
+CTranView* CEditorViewSink::TranslationView()
+{
+    CTranView* found = NULL;
+    for (POSITION pos = m_doc.GetFirstViewPosition(); pos != NULL;)
+        if (auto* pView = dynamic_cast<CTranView*>(m_doc.GetNextView(pos)))
+            found = pView;
+    return found;
 }
 
 void CEditorViewSink::OnDocumentDeleted()
 {
-    // The views keep positions into the lists that are about to go.
-    ForEachSegmentView([](CSourceView* pView) { pView->OnDelete(); });
+    // The views hold positions into the lists being emptied.
+    ForEachSegmentView([](CSourceView& view) { view.OnDelete(); });
 }
 
 void CEditorViewSink::ResetFontSettings()
 {
-    ForEachSegmentView([](CSourceView* pView) { pView->ResetFontSettings(); });
+    ForEachSegmentView([](CSourceView& view) { view.ResetFontSettings(); });
 }
 
 void CEditorViewSink::RemoveSelections(int bRepaint)
 {
-    ForEachSegmentView([bRepaint](CSourceView* pView) { pView->ClearSelection(bRepaint); });
+    ForEachSegmentView([bRepaint](CSourceView& view) { view.RemoveSelections(bRepaint && view.GetSafeHwnd() != NULL); });
 }
 
 void CEditorViewSink::RemoveCachedPositions()
 {
-    ForEachSegmentView([](CSourceView* pView) { pView->RemoveCachedPositions(); });
+    ForEachSegmentView([](CSourceView& view) { view.RemoveCachedPositions(); });
+}
+
+void CEditorViewSink::ShowUndone(long nSourceSeg, long nTranSeg, long, POSITION tranPos, int nOffset)
+{
+    // An undo may have removed the items a document pane started from or
+    // stood on: those panes lay themselves out again from the segment.
+    ForEachSegmentView([&](CSourceView& view) {
+        auto* pTran = dynamic_cast<CTranView*>(&view);
+        const bool source = pTran == NULL && view.GetRuntimeClass() == RUNTIME_CLASS(CSourceView);
+        if (pTran == NULL && !(source && nSourceSeg > 0))
+            return;
+        view.OnDelete();
+        const long nSeg = pTran != NULL ? nTranSeg : nSourceSeg;
+        if (view.GetSafeHwnd() != NULL && nSeg > 0)
+            view.DisplaySegment(nSeg);
+        if (pTran == NULL)
+            return;
+        CUndoSegList& list = pTran->GetSegList();
+        pTran->m_posCaret = tranPos != NULL ? tranPos : nSeg > 0 ? FindSegment(list, NULL, nSeg) : NULL;
+        pTran->m_nCaretOffset = tranPos != NULL ? nOffset : 0;
+        if (pTran->GetSafeHwnd() != NULL)
+            pTran->OnSetCaret(0);
+    });
+}
+
+int CEditorViewSink::CanEditSelection()
+{
+    CTranView* pTran = TranslationView();
+    return pTran != NULL ? pTran->CanEditSelection() : 0;
+}
+
+int CEditorViewSink::CanEditCurrent()
+{
+    CTranView* pTran = TranslationView();
+    return pTran != NULL ? pTran->CanEditCurrent() : 0;
 }

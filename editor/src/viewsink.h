@@ -1,25 +1,30 @@
-// What the editor document asks of its segment views, passed on to every
-// segment view that shows it: forgetting the layout of a document that
-// is replaced, new fonts, dropped selections.
+// What the editor document asks of its segment views, answered by the
+// views of the frame: forgetting positions into lists that changed under
+// them, fonts, selections, and showing the place an undo went back to.
 #pragma once
 
 #include "document/k63substdoc.h"
 
-class CDocument;
-class CSourceView;
+class CTranView;
 
 class CEditorViewSink : public ISegmentViewSink {
 public:
-    explicit CEditorViewSink(CDocument* pDoc) : m_pDoc(pDoc) {}
+    explicit CEditorViewSink(CK63SubstDoc& doc) : m_doc(doc) {}
 
     void OnDocumentDeleted() override;
     void ResetFontSettings() override;
     void RemoveSelections(int bRepaint) override;
     void RemoveCachedPositions() override;
+    void ShowUndone(long nSourceSeg, long nTranSeg, long nDataSeg, POSITION tranPos, int nOffset) override;
+    int CanEditSelection() override;
+    int CanEditCurrent() override;
 
 private:
-    template <class Action>
-    void ForEachSegmentView(Action action);
+    // Every pane over the document's own lists (not the result panes,
+    // which show lists of their own).
+    template <class F>
+    void ForEachSegmentView(F f);
+    CTranView* TranslationView();
 
-    CDocument* m_pDoc;
+    CK63SubstDoc& m_doc;
 };

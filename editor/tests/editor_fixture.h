@@ -37,6 +37,15 @@ protected:
         return false;
     }
 
+    // Every box so far, for a failure's message.
+    std::string AllBoxes() const
+    {
+        std::string all;
+        for (const auto& box : m_boxes.Boxes())
+            all += "[" + box.text + "|" + box.caption + "] ";
+        return all;
+    }
+
     CMessageBoxCapture m_boxes;
 };
 

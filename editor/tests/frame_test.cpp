@@ -25,6 +25,7 @@
 #include "substdoc.h"
 #include "textcore/cmnsettings.h"
 #include "ui_environment.h"
+#include "views/resultpanes.h"
 
 using editortest::Path;
 
@@ -139,7 +140,7 @@ TEST_F(EditorFrame, FirstStartShowsDocumentPanesSideBySideAboveTheMemoryPane)
     ASSERT_NE(pSplit, nullptr);
     EXPECT_EQ(pSplit->GetOrientation(), CSplitView::kSideBySide);
     EXPECT_EQ(pSplit->m_wndSplitter.GetColumnCount(), 2);
-    EXPECT_TRUE(main.GetPane(1, 0)->IsKindOf(RUNTIME_CLASS(CTMHitsStandInView)));
+    EXPECT_TRUE(main.GetPane(1, 0)->IsKindOf(RUNTIME_CLASS(CTMView)));
     // The document has no translation yet: its source pane is the active one.
     EXPECT_EQ(m_pFrame->GetActiveView(), pSplit->GetSourcePane());
     CRect client;
@@ -163,7 +164,7 @@ TEST_F(EditorFrame, LayoutComesBackFromTheSettingsAndIsWrittenOnClose)
     EXPECT_EQ(m_pFrame->GetSplitView()->GetOrientation(), CSplitView::kStacked);
     // Glossary hits take the memory pane's place, beside the documents.
     m_pFrame->SetGlossaryMode(1);
-    EXPECT_TRUE(main.GetPane(0, 1)->IsKindOf(RUNTIME_CLASS(CGlossaryStandInView)));
+    EXPECT_TRUE(main.GetPane(0, 1)->IsKindOf(RUNTIME_CLASS(CGlossaryView)));
     m_pFrame->UpdateWindow();
     uitest::ProcessEvents(0);
     uitest::SaveScreenshot(m_pFrame->m_hWnd, "editor_glossary_beside");
@@ -172,7 +173,7 @@ TEST_F(EditorFrame, LayoutComesBackFromTheSettingsAndIsWrittenOnClose)
     EXPECT_EQ(main.GetColumnCount(), 2);
     m_pFrame->SendMessage(WM_COMMAND, ID_TM_WINDOW_HORZ);
     EXPECT_EQ(main.GetColumnCount(), 1);
-    EXPECT_TRUE(main.GetPane(1, 0)->IsKindOf(RUNTIME_CLASS(CGlossaryStandInView)));
+    EXPECT_TRUE(main.GetPane(1, 0)->IsKindOf(RUNTIME_CLASS(CGlossaryView)));
     Close();
     EXPECT_EQ(GetCmnSettingsInt("ZozerWndVert", 7), 0u);
     EXPECT_EQ(GetCmnSettingsInt("DocWndVert", 7), 0u);

@@ -18,6 +18,7 @@ class CFont;
 class CMenu;
 class CFrameWnd;
 class CTransMemList;
+class CTMMatch;
 class CUString;
 class CView;
 class CProgressCtrl;
@@ -260,7 +261,13 @@ public:
     // first, and the segment becomes the last lookup's; the memory pane is
     // told (hint 0x40). 1 when there was a hit; 0 without one, and 0 with
     // nothing changed when the segment has no translation or source items.
-    int LookupTMSegment(long nSeg);
+    // A memory that fails leaves no hits; pFailure, when given, receives
+    // the reason (empty when nothing failed).
+    int LookupTMSegment(long nSeg, CString* pFailure = NULL);
+    // Appends the closest matches of match, best first, as the next hits:
+    // each match's segments renumbered with its hit number, its record
+    // (with the hit's source text) at that index. Returns how many.
+    int AddClosestMatchesToHits(CTMMatch& match);
 
     // Puts segment nOther of items into the translation as segment nSeg and
     // sets its record by where the text came from; FALSE when nothing was

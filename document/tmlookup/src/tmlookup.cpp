@@ -29,7 +29,7 @@ POSITION FirstItemOfSegment(CUndoSegList& list, long nSeg)
 
 } // namespace
 
-int CK63SubstDoc::LookupTMSegment(long nSeg)
+int CK63SubstDoc::LookupTMSegment(long nSeg, CString* pFailure)
 {
     if (nSeg < 0 || m_TranSegList.IsEmpty())
         return 0;
@@ -55,6 +55,7 @@ int CK63SubstDoc::LookupTMSegment(long nSeg)
     RemoveTmSelections();
     m_TMHitArr.RemoveAll();
     m_TMHitArr.SetSize(1);
+    m_nCurTMHit = -1;
 
     CTMMatch match(this);
     CSegTok tok(&m_SourceSegList, g_szSeps, g_szPunct, m_nSourceCP, m_strSourceLang, posSource);
@@ -70,32 +71,43 @@ int CK63SubstDoc::LookupTMSegment(long nSeg)
                                          languagesFound, 1);
     } catch (CException* e) {
         // A memory that fails mid-search leaves the segment without hits;
-        // the lookup runs as the caret moves and says nothing.
+        // the caller says whether the failure is worth a message.
+        if (pFailure != NULL) {
+            char text[512] = "";
+            e->GetErrorMessage(text, sizeof text);
+            *pFailure = text;
+        }
         e->Delete();
         found = 0;
     }
-    int result = 0;
-    if (found) {
-        int nHit = 1;
-        for (POSITION rec = match.m_ClosestMatches.GetHeadPosition(); rec != NULL; ++nHit) {
-            const POSITION here = rec;
-            const CClosestMatch& found = match.m_ClosestMatches.GetNext(rec);
-            match.BuildFuzMatchSegList(here);
-            for (POSITION item = match.m_MatchSegList.GetHeadPosition(); item != NULL;) {
-                CSegment segment = match.m_MatchSegList.GetNext(item);
-                segment.m_nSegNum = nHit;
-                m_TMHitList.AddTail(segment);
-            }
-            CTMSegData hit = CTMSegData::FromMatch(found, found.m_strLanguage);
-            hit.m_strText = found.m_strSource;
-            m_TMHitArr.SetAtGrow(nHit, hit);
-        }
-        result = 1;
-    }
+    const int result = found && AddClosestMatchesToHits(match) > 0 ? 1 : 0;
     SetPasteOptionMenu(m_TMHitArr.GetUpperBound());
     SetGlosPasteOptionMenu(0);
     EnableMTOptionMenu(FALSE);
     // The memory pane shows the new hits.
     UpdateAllViews(NULL, HINT_MEMORY_PANE, NULL);
     return result;
+}
+
+int CK63SubstDoc::AddClosestMatchesToHits(CTMMatch& match)
+{
+    int nHit = (int)CalcNumSegments(m_TMHitList, NULL) + 1;
+    int nStored = 0;
+    for (POSITION rec = match.m_ClosestMatches.GetHeadPosition(); rec != NULL; match.m_ClosestMatches.GetNext(rec)) {
+        match.BuildFuzMatchSegList(rec);
+        for (POSITION item = match.m_MatchSegList.GetHeadPosition(); item != NULL;) {
+            CSegment segment = match.m_MatchSegList.GetNext(item);
+            segment.m_nSegNum = nHit;
+            m_TMHitList.AddTail(segment);
+        }
+        const CClosestMatch& found = match.m_ClosestMatches.GetAt(rec);
+        // The record keeps the hit's source: the difference display
+        // compares it with the looked-up segment.
+        CTMSegData hit = CTMSegData::FromMatch(found, found.m_strLanguage);
+        hit.m_strText = found.m_strSource;
+        m_TMHitArr.SetAtGrow(nHit, hit);
+        ++nHit;
+        ++nStored;
+    }
+    return nStored;
 }

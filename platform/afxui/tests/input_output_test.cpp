@@ -58,6 +58,41 @@ TEST(CaretTest, ShowsAfterAsManyShowsAsHidesAndFollowsItsPosition)
     wnd.DestroyWindow();
 }
 
+// A window that drops its caret while it paints, as the segment views do.
+class CaretDroppingWnd : public PlainWnd {
+public:
+    int m_nPaints = 0;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++m_nPaints;
+        ::DestroyCaret();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CaretDroppingWnd, PlainWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(CaretTest, DestroyedWhileItsWindowPaintsTheCaretGoesWithoutBreakingThePaint)
+{
+    CaretDroppingWnd wnd;
+    ASSERT_TRUE(wnd.CreatePopup());
+    uitest::ProcessEvents(0);
+    for (int round = 0; round < 3; round++) {
+        wnd.CreateSolidCaret(2, 14);
+        wnd.ShowCaret();
+        CWnd::SetCaretPos(CPoint(20 + round, 20));
+        wnd.Invalidate();
+        uitest::ProcessEvents(0);
+        EXPECT_EQ(nullptr, CaretWidget(wnd.m_hWnd));
+    }
+    EXPECT_GE(wnd.m_nPaints, 3);
+    wnd.DestroyWindow();
+}
+
 TEST(ScrollBarTest, BarsShowWhileNeededAndTakeRoomFromTheClientArea)
 {
     PlainWnd wnd;

@@ -46,25 +46,7 @@ void ClearTMHits(CK63SubstDoc& doc)
 
 int StoreTMHits(CK63SubstDoc& doc, CTMMatch& match)
 {
-    int nHit = (int)doc.CalcNumSegments(doc.m_TMHitList, NULL) + 1;
-    int nStored = 0;
-    for (POSITION rec = match.m_ClosestMatches.GetHeadPosition(); rec != NULL; match.m_ClosestMatches.GetNext(rec)) {
-        match.BuildFuzMatchSegList(rec);
-        for (POSITION pos = match.m_MatchSegList.GetHeadPosition(); pos != NULL;) {
-            CSegment item = match.m_MatchSegList.GetNext(pos);
-            item.m_nSegNum = nHit;
-            doc.m_TMHitList.AddTail(item);
-        }
-        const CClosestMatch& found = match.m_ClosestMatches.GetAt(rec);
-        // The record keeps the hit's source: the difference display
-        // compares it with the looked-up segment.
-        CTMSegData data = CTMSegData::FromMatch(found, found.m_strLanguage);
-        data.m_strText = found.m_strSource;
-        doc.m_TMHitArr.SetAtGrow(nHit, data);
-        ++nHit;
-        ++nStored;
-    }
-    return nStored;
+    return doc.AddClosestMatchesToHits(match);
 }
 
 void FillSourceDifference(CK63SubstDoc& doc)
