@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "fake_dispatch.h"
 #include "com/ocidl.h"
 
 #include "mif/cls_mif_utilities.h"
@@ -158,22 +159,8 @@ TEST_F(MifTest, ANameWithoutAFolderGetsSideFilesInTheCurrentFolder)
 }
 
 // Records the percentages the Progress event reports.
-class ProgressSink : public IDispatch {
+class ProgressSink : public CFakeDispatch {
 public:
-    STDMETHODIMP QueryInterface(REFIID, void** ppv) override
-    {
-        *ppv = this;
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
     {
         values.push_back(*params->rgvarg[0].piVal);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "fake_dispatch.h"
 #include "../../document/applytm/tests/memory_fixture.h"
 #include "../../views/editordlg/tests/dialog_driver.h"
 #include "afxui/afxwin.h"
@@ -69,26 +70,8 @@ std::string Marked(CUndoSegList& list)
 
 // A memory whose file went bad after it was opened: it answers that it is
 // open and holds the languages, and every search fails.
-class CBrokenMemory : public IDispatch {
+class CBrokenMemory : public CFakeDispatch {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *ppv = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO* info,
                         UINT*) override
     {

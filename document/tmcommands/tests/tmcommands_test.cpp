@@ -1,5 +1,6 @@
 // Translation Memory > Update and the per-segment resets, over the real
 // memory server.
+#include "fake_dispatch.h"
 #include "../../applytm/tests/memory_fixture.h"
 
 #include "document/transmemlist.h"
@@ -12,24 +13,10 @@ namespace {
 class UpdateTest : public MemoryDocTest {};
 
 // Open, lock granted, every Update refused with a reason.
-class FailingMemory : public IDispatch {
+class FailingMemory : public CFakeDispatch {
 public:
     int m_nUpdates = 0;
     long m_nOptions = 0;
-    STDMETHODIMP QueryInterface(REFIID, void** ppv) override
-    {
-        *ppv = this;
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                         UINT*) override
     {

@@ -232,6 +232,10 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     // ---- end of the block
 
+    // Lays out and draws the shown segments; FALSE (with the workspace
+    // colour painted when nothing is loaded) when there is nothing to draw.
+    BOOL DrawLoadedSegments(CDC* pDC);
+
     // Text the view converts or measures goes through the ANSI code page.
     void SetCodePage();
 

@@ -207,7 +207,7 @@ CUndoSegDataArr* CSourceView::GetSegDataArray()
     return pDoc != NULL ? &pDoc->m_SegDataArr : NULL;
 }
 
-void CSourceView::OnDraw(CDC* pDC)
+BOOL CSourceView::DrawLoadedSegments(CDC* pDC)
 {
     CK63SubstDoc* pDoc = GetSubstDoc();
     if (pDoc != NULL)
@@ -219,11 +219,19 @@ void CSourceView::OnDraw(CDC* pDC)
         CRect client;
         GetClientorPrintRect(&client);
         pDC->FillSolidRect(client, ::GetSysColor(COLOR_APPWORKSPACE));
-        return;
+        return FALSE;
     }
     if (m_bPrinting)
-        return;
+        return FALSE;
     GetDrawSize(pDC, NULL, NULL);
+    return TRUE;
+}
+
+void CSourceView::OnDraw(CDC* pDC)
+{
+    if (!DrawLoadedSegments(pDC))
+        return;
+    CK63SubstDoc* pDoc = GetSubstDoc();
     if ((GetViewType() & 0x405) && pDoc->m_posFmtPaintStart != NULL && pDoc->m_posFmtPaintEnd != NULL)
         InvertText(pDC, pDoc->m_posFmtPaintStart, pDoc->m_posFmtPaintEnd, 0, 0, 0);
     if (m_posSelStart != NULL && m_posSelEnd != NULL)

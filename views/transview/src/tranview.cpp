@@ -112,21 +112,10 @@ LOGFONTA& CTranView::GetLogFont()
 
 void CTranView::OnDraw(CDC* pDC)
 {
-    CK63SubstDoc* pDoc = GetSubstDoc();
-    if (pDoc != NULL)
-        m_bStrictFit = pDoc->m_bExtraView;
-    if (m_bHasFocus)
-        ::DestroyCaret();
-    if (pDoc == NULL || !pDoc->m_bDocReady) {
-        SetScrollRange(SB_VERT, 0, 0, TRUE);
-        CRect client;
-        GetClientorPrintRect(&client);
-        pDC->FillSolidRect(client, ::GetSysColor(COLOR_APPWORKSPACE));
+    // Unlike the source view: no pending source format, and the caret is
+    // always placed again.
+    if (!DrawLoadedSegments(pDC))
         return;
-    }
-    if (m_bPrinting)
-        return;
-    GetDrawSize(pDC, NULL, NULL);
     if (m_posSelStart != NULL && m_posSelEnd != NULL)
         InvertText(pDC, m_posSelStart, m_posSelEnd, m_nSelStart, m_nSelEnd, 0);
     OnSetCaret(0);

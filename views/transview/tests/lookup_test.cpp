@@ -1,5 +1,6 @@
 // The automatic lookup when the caret enters a segment, over a real memory
 // built for the test, and the colours of the number cells.
+#include "fake_dispatch.h"
 #include "tran_fixture.h"
 
 #include "com/com.h"
@@ -225,22 +226,8 @@ TEST_F(AutoLookupTest, ADelayedLookupRunsWhenItsTimerFiresAndNotWithASelection)
 }
 
 // A memory that fails every call, as a server that went away does.
-class CBrokenMemory : public IDispatch {
+class CBrokenMemory : public CFakeDispatch {
 public:
-    STDMETHODIMP QueryInterface(REFIID, void** ppv) override
-    {
-        *ppv = this;
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
     {
         return DISP_E_EXCEPTION;
