@@ -116,27 +116,7 @@ void SourceViewFixture::Key(CSourceView* pView, UINT vk, bool ctrl, bool shift, 
         Paint();
         return;
     }
-    // With modifiers the key goes through the display, which keeps the
-    // keyboard state the handler reads.
-    static const std::pair<UINT, int> keys[] = {
-        {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_UP, Qt::Key_Up},         {VK_DOWN, Qt::Key_Down},
-        {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End},     {VK_PRIOR, Qt::Key_PageUp}, {VK_NEXT, Qt::Key_PageDown}};
-    int qtKey = 0;
-    for (const auto& k : keys)
-        if (k.first == vk)
-            qtKey = k.second;
-    Qt::KeyboardModifiers mods;
-    if (ctrl)
-        mods |= Qt::ControlModifier;
-    if (shift)
-        mods |= Qt::ShiftModifier;
-    QWidget* widget = uitest::Widget(pView->m_hWnd);
-    QKeyEvent press(QEvent::KeyPress, qtKey, mods);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
-    QApplication::sendEvent(widget, &release);
-    QKeyEvent up(QEvent::KeyRelease, ctrl ? Qt::Key_Control : Qt::Key_Shift, Qt::NoModifier);
-    QApplication::sendEvent(widget, &up);
+    uitest::SendKey(pView->m_hWnd, vk, ctrl, shift);
     Paint();
 }
 

@@ -118,34 +118,7 @@ void TranViewFixture::Key(UINT vk, bool ctrl, bool shift, UINT repeat)
         Paint();
         return;
     }
-    // With modifiers the key goes through the display, which keeps the
-    // keyboard state the handlers read.
-    static const std::pair<UINT, int> keys[] = {
-        {VK_LEFT, Qt::Key_Left},     {VK_RIGHT, Qt::Key_Right}, {VK_DELETE, Qt::Key_Delete},
-        {VK_BACK, Qt::Key_Backspace}, {VK_SPACE, Qt::Key_Space}, {VK_HOME, Qt::Key_Home}};
-    int qtKey = 0;
-    for (const auto& k : keys)
-        if (k.first == vk)
-            qtKey = k.second;
-    Qt::KeyboardModifiers mods;
-    if (ctrl)
-        mods |= Qt::ControlModifier;
-    if (shift)
-        mods |= Qt::ShiftModifier;
-    QWidget* widget = uitest::Widget(m_pTran->m_hWnd);
-    const QString text = vk == VK_SPACE ? QString(" ") : vk == VK_BACK ? QString(QChar(8)) : QString();
-    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
-    QApplication::sendEvent(widget, &release);
-    if (ctrl) {
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
-        QApplication::sendEvent(widget, &up);
-    }
-    if (shift) {
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
-        QApplication::sendEvent(widget, &up);
-    }
+    uitest::SendKey(m_pTran->m_hWnd, vk, ctrl, shift);
     Paint();
 }
 

@@ -5,6 +5,7 @@
 #include "afxui/qt.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -107,6 +109,36 @@ void WhenWindowShows(const char* caption, std::function<void(HWND)> action)
     WhenTopLevelShows(
         [wanted](QWidget* widget) { return AfxHandleFromWidget(widget) != NULL && widget->windowTitle() == wanted; },
         [action](QWidget* widget) { action(AfxHandleFromWidget(widget)); });
+}
+
+void SendKey(HWND hWnd, UINT vk, bool ctrl, bool shift)
+{
+    static const std::pair<UINT, int> keys[] = {
+        {VK_LEFT, Qt::Key_Left},     {VK_RIGHT, Qt::Key_Right},   {VK_UP, Qt::Key_Up},         {VK_DOWN, Qt::Key_Down},
+        {VK_HOME, Qt::Key_Home},     {VK_END, Qt::Key_End},       {VK_PRIOR, Qt::Key_PageUp},  {VK_NEXT, Qt::Key_PageDown},
+        {VK_DELETE, Qt::Key_Delete}, {VK_BACK, Qt::Key_Backspace}, {VK_SPACE, Qt::Key_Space}};
+    int qtKey = 0;
+    for (const auto& k : keys)
+        if (k.first == vk)
+            qtKey = k.second;
+    Qt::KeyboardModifiers mods;
+    if (ctrl)
+        mods |= Qt::ControlModifier;
+    if (shift)
+        mods |= Qt::ShiftModifier;
+    QWidget* widget = AfxWidgetFromHandle(hWnd);
+    // The keys that type something carry their text, as the display's do.
+    const QString text = vk == VK_SPACE ? QString(" ") : vk == VK_BACK ? QString(QChar(8)) : QString();
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
+    QApplication::sendEvent(widget, &release);
+    for (const auto& [held, key] : {std::pair{ctrl, Qt::Key_Control}, std::pair{shift, Qt::Key_Shift}}) {
+        if (!held)
+            continue;
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(widget, &up);
+    }
 }
 
 QWidget* Widget(HWND hWnd)

@@ -33,6 +33,9 @@ void WhenWindowShows(const char* caption, std::function<void(HWND)> action);
 // The same for the display's own dialogs (QMessageBox, QFileDialog ...):
 // action gets the first visible top-level widget that inherits the class.
 void WhenDisplayDialogShows(const char* className, std::function<void(QWidget*)> action);
+// A key pressed and released through the display with Ctrl and Shift
+// held as asked, so handlers read the keyboard state a user leaves.
+void SendKey(HWND hWnd, UINT vk, bool ctrl, bool shift);
 // The control's widget, for the display's own test input.
 QWidget* Widget(HWND hWnd);
 QWidget* DialogItemWidget(HWND hDlg, int id);
