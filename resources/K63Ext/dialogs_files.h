@@ -48,3 +48,9 @@
 #define IDS_FIELD_FOU_WORDS 50108
 #define IDS_FIELD_FOU_SEGMENTS 50109
 #define IDS_FIELD_TRANSLATED 50140
+#define IDS_DROP_TARGET_FAILED 50190
+
+// The warning about right-to-left text.
+#define IDD_BIDI_WARNING 651
+#define IDC_BIDI_ICON 5043
+#define IDC_BIDI_DONT_SHOW 5044

@@ -4,7 +4,10 @@
 #include "dialogs_files.h"
 #include "views/dialog_strings.h"
 
+#include "win/system.h"
+
 #include <cstdlib>
+#include <cstring>
 
 const DWORD AnalyseFields[] = {15,
                                IDS_FIELD_FILENAME,
@@ -46,13 +49,141 @@ BEGIN_MESSAGE_MAP(CFieldOrderDlg, CDialog)
     ON_LBN_DBLCLK(IDC_FIELDS_SELECTED, OnRemove)
 END_MESSAGE_MAP()
 
+BEGIN_MESSAGE_MAP(CDragDropListBox, CListBox)
+    ON_WM_CREATE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
 // CDragDropListBox
 
-CDragDropListBox::CDragDropListBox() : m_nListID(0) {}
+CDragDropListBox::CDragDropListBox() : m_nListID(0), m_bDragArmed(FALSE), m_nPressedItem(-1), m_ptPressed(0, 0) {}
+
+BOOL CDragDropListBox::RegisterDropTarget()
+{
+    if (m_dropTarget.Register(this))
+        return TRUE;
+    AfxMessageBox(LoadDialogString(IDS_DROP_TARGET_FAILED));
+    return FALSE;
+}
 
 void CDragDropListBox::Initialize(int nListID)
 {
+    RegisterDropTarget();
     m_nListID = nListID;
+}
+
+int CDragDropListBox::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CListBox::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    return RegisterDropTarget() ? 0 : -1;
+}
+
+void CDragDropListBox::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CListBox::OnLButtonDown(nFlags, point);
+    // The drag starts once the mouse moves with the button down: started on
+    // the press itself, its loop would swallow the second click of a double
+    // click, which moves the field too.
+    BOOL bOutside = TRUE;
+    m_nPressedItem = (int)ItemFromPoint(point, bOutside);
+    m_bDragArmed = !bOutside;
+    m_ptPressed = point;
+}
+
+void CDragDropListBox::OnMouseMove(UINT nFlags, CPoint point)
+{
+    constexpr int kDragDistance = 3; // pixels the mouse moves before a drag starts
+    if (!m_bDragArmed || !(nFlags & MK_LBUTTON)) {
+        m_bDragArmed = FALSE;
+        CListBox::OnMouseMove(nFlags, point);
+        return;
+    }
+    if (std::abs(point.x - m_ptPressed.x) <= kDragDistance && std::abs(point.y - m_ptPressed.y) <= kDragDistance)
+        return;
+    m_bDragArmed = FALSE;
+    SetCurSel(m_nPressedItem);
+    DragSelected(nFlags, point);
+}
+
+void CDragDropListBox::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    m_bDragArmed = FALSE;
+    CListBox::OnLButtonUp(nFlags, point);
+}
+
+void CDragDropListBox::DragSelected(UINT nFlags, CPoint point)
+{
+    const int nSel = GetCurSel();
+    CFieldOrderDlg* pOwner = GetOwnerDialog();
+    if (nSel == LB_ERR || pOwner == NULL)
+        return;
+    CString strText;
+    GetText(nSel, strText);
+    const SIZE_T nBytes = (SIZE_T)strText.GetLength() + 1;
+    HGLOBAL hData = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+    if (hData == NULL)
+        return;
+    std::memcpy(::GlobalLock(hData), (LPCSTR)strText, nBytes);
+    ::GlobalUnlock(hData);
+    m_dataSource.CacheGlobalData((CLIPFORMAT)pOwner->m_cfFormat, hData);
+    SetDragSourceRect();
+    pOwner->m_bDropped = FALSE;
+    pOwner->m_nDropList = 0;
+    pOwner->m_nDragIndex = nSel;
+
+    const DROPEFFECT effect = m_dataSource.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    if (pOwner->m_bDropped && effect == DROPEFFECT_MOVE) {
+        const bool bMovedUp = pOwner->m_nDropList == m_nListID && pOwner->m_nDropIndex <= nSel;
+        // Dropped above itself, the dragged item went one place down.
+        DeleteString((UINT)(bMovedUp ? nSel + 1 : nSel));
+        SetCurSel(bMovedUp ? pOwner->m_nDropIndex : pOwner->m_nDropIndex - 1);
+    }
+    SendMessage(WM_LBUTTONUP, (WPARAM)(nFlags & ~MK_LBUTTON), MAKELPARAM(point.x, point.y));
+    m_dataSource.Empty();
+}
+
+// COleListBoxDropTarget
+
+DROPEFFECT COleListBoxDropTarget::OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint)
+{
+    return DROPEFFECT_MOVE;
+}
+
+DROPEFFECT COleListBoxDropTarget::OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint)
+{
+    return DROPEFFECT_MOVE;
+}
+
+BOOL COleListBoxDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT, CPoint point)
+{
+    auto* pList = dynamic_cast<CDragDropListBox*>(pWnd);
+    CFieldOrderDlg* pOwner = pList != NULL ? pList->GetOwnerDialog() : NULL;
+    if (pOwner == NULL)
+        return FALSE;
+    HGLOBAL hData = pDataObject->GetGlobalData((CLIPFORMAT)pOwner->m_cfFormat);
+    if (hData == NULL)
+        return FALSE;
+    // The block need not end in a zero when another program made it.
+    const SIZE_T nBytes = ::GlobalSize(hData);
+    const char* pText = static_cast<const char*>(::GlobalLock(hData));
+    const CString strText(pText, (int)::strnlen(pText, nBytes));
+    ::GlobalUnlock(hData);
+    ::GlobalFree(hData);
+
+    BOOL bOutside = TRUE;
+    int nIndex = (int)pList->ItemFromPoint(point, bOutside);
+    if (bOutside) // below the last item, or an empty list
+        nIndex = pList->GetCount();
+    const int nInserted = pList->InsertString(nIndex, strText);
+    if (nInserted < 0)
+        return FALSE;
+    pOwner->m_bDropped = TRUE;
+    pOwner->m_nDropList = pList->GetListID();
+    pOwner->m_nDropIndex = nInserted;
+    return TRUE;
 }
 
 CFieldOrderDlg* CDragDropListBox::GetOwnerDialog()
@@ -187,4 +318,14 @@ void CFieldOrderDlg::OnOK()
         m_strOrder += strId;
     }
     CDialog::OnOK();
+}
+
+// CBiDiWarning
+
+CBiDiWarning::CBiDiWarning(CWnd* pParent) : CDialog(IDD_BIDI_WARNING, pParent), m_bDontShow(FALSE) {}
+
+void CBiDiWarning::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_BIDI_DONT_SHOW, m_bDontShow);
 }

@@ -6,6 +6,8 @@
 #include "../../editordlg/tests/dialog_driver.h"
 #include "dialogs_editor.h"
 #include "dialogs_files.h"
+#include "com/variant.h"
+#include "document/mtclient.h"
 #include "textcore/cmnsettings.h"
 
 #include <QApplication>
@@ -228,5 +230,70 @@ TEST(FileSelectorTest, AddSelectionTakesTheChosenFilesAndRemembersTheirFolder)
     EXPECT_EQ(root, std::string(GetCmnSettingsString("DefSourceFileDir", "")));
 }
 
-} // namespace
+// A filter object that only records the options it was asked to show.
+class FakeFilter : public IDispatch {
+public:
+    std::vector<std::string> m_shown; // the file types, in order
 
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IDispatch) {
+            *ppv = static_cast<IDispatch*>(this);
+            return S_OK;
+        }
+        *ppv = NULL;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override
+    {
+        *n = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                        UINT*) override
+    {
+        enum { kShowOptions = 4 };
+        if (result != NULL)
+            VariantInit(result);
+        if (id != kShowOptions || params == NULL || params->cArgs != 2 || V_VT(&params->rgvarg[1]) != VT_BSTR)
+            return DISP_E_MEMBERNOTFOUND;
+        // Arguments come last first: the file type, then the result.
+        m_shown.push_back((LPCSTR)CString(static_cast<LPCWSTR>(V_BSTR(&params->rgvarg[1]))));
+        return S_OK;
+    }
+};
+
+TEST(FileTypeSelectorTest, OptionsAskTheFilterForTheChosenTypeOnly)
+{
+    FakeFilter filter;
+    IK63FLTObj filterObj;
+    filterObj.AttachDispatch(&filter, FALSE);
+    WriteCmnSettingsInt("DefFilterType", 0); // Word documents, which have options
+    CFileSelectorDlg dialog(&filterObj, &Types(), 0);
+    uitest::WhenWindowShows("File Selection", [&](HWND hDlg) {
+        Click(hDlg, IDC_FILE_OPTIONS);
+        EXPECT_EQ((std::vector<std::string>{"Word"}), filter.m_shown);
+        // A built-in type has no record to name: the filter is not called.
+        ChooseType(hDlg, 0);
+        ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FILE_OPTIONS, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDC_FILE_OPTIONS)));
+        EXPECT_EQ(1u, filter.m_shown.size());
+        Click(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+
+    // The file-type selector hands the same name to the filter.
+    CFileTypeSelectorDlg typeDialog(&filterObj, &Types(), 0);
+    uitest::WhenWindowShows("File Type Selection", [&](HWND hDlg) {
+        Click(hDlg, IDC_FILE_OPTIONS);
+        Click(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, typeDialog.DoModal());
+    EXPECT_EQ((std::vector<std::string>{"Word", "Word"}), filter.m_shown);
+}
+
+} // namespace
