@@ -45,8 +45,24 @@ std::map<HWND, std::unique_ptr<HIMC__>>& Contexts()
     return contexts;
 }
 
+// Contexts made by ImmCreateContext, and the windows using one of them.
+std::map<HIMC, std::unique_ptr<HIMC__>>& Created()
+{
+    static std::map<HIMC, std::unique_ptr<HIMC__>> created;
+    return created;
+}
+
+std::map<HWND, HIMC>& Associations()
+{
+    static std::map<HWND, HIMC> associations;
+    return associations;
+}
+
 HIMC ContextOf(HWND hWnd)
 {
+    auto associated = Associations().find(hWnd);
+    if (associated != Associations().end())
+        return associated->second;
     auto& contexts = Contexts();
     auto found = contexts.find(hWnd);
     if (found != contexts.end())
@@ -58,6 +74,8 @@ HIMC ContextOf(HWND hWnd)
 
 bool IsContext(HIMC hIMC)
 {
+    if (Created().count(hIMC) != 0)
+        return true;
     for (const auto& entry : Contexts())
         if (entry.second.get() == hIMC)
             return true;
@@ -224,6 +242,9 @@ HIMC ImmGetContext(HWND hWnd)
     auto& contexts = Contexts();
     for (auto it = contexts.begin(); it != contexts.end();)
         it = IsWindow(it->first) ? std::next(it) : contexts.erase(it);
+    auto& associations = Associations();
+    for (auto it = associations.begin(); it != associations.end();)
+        it = IsWindow(it->first) ? std::next(it) : associations.erase(it);
     return ContextOf(hWnd);
 }
 
@@ -355,6 +376,14 @@ BOOL ImmSetCompositionWindow(HIMC hIMC, LPCOMPOSITIONFORM lpCompForm)
     return TRUE;
 }
 
+BOOL ImmGetCompositionWindow(HIMC hIMC, LPCOMPOSITIONFORM lpCompForm)
+{
+    if (!IsContext(hIMC) || lpCompForm == nullptr)
+        return FALSE;
+    *lpCompForm = hIMC->composition;
+    return TRUE;
+}
+
 BOOL ImmSetCompositionFontA(HIMC hIMC, LPLOGFONTA lplf)
 {
     if (!IsContext(hIMC) || lplf == nullptr)
@@ -433,4 +462,61 @@ BOOL ImmSetOpenStatus(HIMC hIMC, BOOL fOpen)
             QGuiApplication::inputMethod()->reset();
     }
     return TRUE;
+}
+
+HIMC ImmCreateContext()
+{
+    auto context = std::make_unique<HIMC__>();
+    HIMC hIMC = context.get();
+    Created().emplace(hIMC, std::move(context));
+    return hIMC;
+}
+
+BOOL ImmDestroyContext(HIMC hIMC)
+{
+    auto found = Created().find(hIMC);
+    if (found == Created().end())
+        return FALSE;
+    auto& associations = Associations();
+    for (auto it = associations.begin(); it != associations.end();)
+        it = it->second == hIMC ? associations.erase(it) : std::next(it);
+    Created().erase(found);
+    return TRUE;
+}
+
+HIMC ImmAssociateContext(HWND hWnd, HIMC hIMC)
+{
+    if (!IsWindow(hWnd))
+        return nullptr;
+    HIMC previous = ContextOf(hWnd);
+    if (hIMC == nullptr || !IsContext(hIMC)) {
+        Associations().erase(hWnd);
+        return previous;
+    }
+    hIMC->hWnd = hWnd;
+    Associations()[hWnd] = hIMC;
+    return previous;
+}
+
+namespace {
+
+std::map<HKL, DWORD>& LayoutProperties()
+{
+    static std::map<HKL, DWORD> properties;
+    return properties;
+}
+
+} // namespace
+
+DWORD ImmGetProperty(HKL hKL, DWORD fdwIndex)
+{
+    if (fdwIndex != IGP_PROPERTY)
+        return 0;
+    auto found = LayoutProperties().find(hKL);
+    return found != LayoutProperties().end() ? found->second : (DWORD)(IME_PROP_AT_CARET | IME_PROP_UNICODE);
+}
+
+void ImmSetLayoutProperty(HKL hKL, DWORD dwProperty)
+{
+    LayoutProperties()[hKL] = dwProperty;
 }

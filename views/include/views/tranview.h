@@ -8,6 +8,10 @@
 
 #include "views/sourceview.h"
 
+#include <memory>
+
+typedef struct HIMC__* HIMC;
+
 class CTranView : public CSourceView {
     DECLARE_DYNCREATE(CTranView)
 public:
@@ -64,6 +68,75 @@ protected:
     afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnTimer(UINT nIDEvent);
     DECLARE_MESSAGE_MAP()
+
+    // ---- Input-method composition (tranview_ime.cpp), dropping text
+    // (tranview_drop.cpp) ----
+public:
+    DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    void OnDragLeave() override;
+    BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
+
+    void OnInitialUpdate() override;
+    // Puts the input method's composition window at the caret when the
+    // input method shows one of its own there.
+    void SetIMECompFormPos();
+    // The property word of the current input method, and whether it
+    // composes in place in the segment.
+    DWORD GetIMEProperty() const { return m_dwIMEProperty; }
+    BOOL IsIMEInPlace() const;
+    UINT GetKeyboardCodePage() const { return m_nKeyboardCP; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg LRESULT OnInputLangChange(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIMESetContext(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIMEStartComposition(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIMECompositionMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIMEEndComposition(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIMENotifyMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIMEControl(WPARAM wParam, LPARAM lParam);
+    // Inserts the dropped text at the caret (moves it within the view).
+    BOOL DoPasteDataObject(COleDataObject* pDataObject, DWORD dropEffect);
+    // Moves the text dragged within the view to the caret.
+    void MoveDDSelection(const WCHAR* pText);
+
+private:
+    struct InputContextRelease {
+        void operator()(HIMC hIMC) const;
+    };
+    void ReadIMEProperty();
+    // Lays the caret's item out again from a column and repaints it.
+    void RedrawCaretItem(int nColumn);
+    // The result of a composition typed like keyboard characters, whole.
+    void TypeIMEResult();
+    std::unique_ptr<HIMC__, InputContextRelease> m_inputContext;
+    DWORD m_dwIMEProperty = 0;
+    // Case and script conversion (tranview_case.cpp).
+public:
+    // Converts the selected text by a conversion code (the command id).
+    virtual void ChangeCase(DWORD code);
+    DWORD GetLastCaseCode() const { return m_dwLastCase; }
+
+protected:
+    afx_msg void OnFormatCase(UINT nID);
+    afx_msg void OnFormatCaseCycle();
+    afx_msg void OnUpdateFormatCase(CCmdUI* pCmdUI, UINT nID);
+    afx_msg void OnUpdateFormatCaseAutoMatch(CCmdUI* pCmdUI);
+
+private:
+    DWORD m_dwLastCase = (DWORD)-1;
+    // The selection and caret as the previous cycle step found them.
+    POSITION m_posCycleSelStart = NULL;
+    POSITION m_posCycleSelEnd = NULL;
+    int m_nCycleSelStart = 0;
+    int m_nCycleSelEnd = 0;
+    POSITION m_posCycleCaret = NULL;
+    int m_nCycleCaret = 0;
+    // The document's undo buffer size after the last cycle step, -1 when
+    // no cycle runs.
+    int m_nCycleUndoSize = -1;
+    // ---- end of input-method composition, dropping text and case ----
 
 private:
     // Enter: confirms or un-confirms the caret's segment and moves on.

@@ -7,6 +7,7 @@
 #include "textcore/segflags.h"
 #include "views/appcolours.h"
 #include "win/codepage.h"
+#include "tranview_case_ids.h"
 
 IMPLEMENT_DYNCREATE(CTranView, CSourceView)
 
@@ -21,6 +22,19 @@ BEGIN_MESSAGE_MAP(CTranView, CSourceView)
     ON_WM_RBUTTONUP()
     ON_WM_RBUTTONDBLCLK()
     ON_WM_TIMER()
+    ON_WM_CREATE()
+    ON_MESSAGE(WM_INPUTLANGCHANGE, OnInputLangChange)
+    ON_MESSAGE(WM_IME_SETCONTEXT, OnIMESetContext)
+    ON_MESSAGE(WM_IME_STARTCOMPOSITION, OnIMEStartComposition)
+    ON_MESSAGE(WM_IME_COMPOSITION, OnIMECompositionMsg)
+    ON_MESSAGE(WM_IME_ENDCOMPOSITION, OnIMEEndComposition)
+    ON_MESSAGE(WM_IME_NOTIFY, OnIMENotifyMsg)
+    ON_MESSAGE(WM_IME_CONTROL, OnIMEControl)
+    ON_COMMAND_RANGE(ID_FORMAT_CASE_SENTENCE, ID_FORMAT_CASE_TRADITIONAL, OnFormatCase)
+    ON_COMMAND_RANGE(ID_TOOLS_AUTOMATCH, ID_TOOLS_AUTOMATCH, OnFormatCase)
+    ON_COMMAND(ID_FORMAT_CASE_CYCLE, OnFormatCaseCycle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_FORMAT_CASE_SENTENCE, ID_FORMAT_CASE_CYCLE, OnUpdateFormatCase)
+    ON_UPDATE_COMMAND_UI(ID_TOOLS_AUTOMATCH, OnUpdateFormatCaseAutoMatch)
 END_MESSAGE_MAP()
 
 namespace {

@@ -48,6 +48,7 @@ void CTranView::OnSetCaret(int bCancelIME)
 {
     ClampToText();
     CSourceView::OnSetCaret(bCancelIME);
+    SetIMECompFormPos();
     CK63SubstDoc* pDoc = GetSubstDoc();
     if (pDoc == NULL)
         return;

@@ -93,6 +93,7 @@ LONG ImmGetCompositionStringA(HIMC hIMC, DWORD dwIndex, LPVOID lpBuf, DWORD dwBu
 BOOL ImmSetCandidateWindow(HIMC hIMC, LPCANDIDATEFORM lpCandidate);
 BOOL ImmGetCandidateWindow(HIMC hIMC, DWORD dwIndex, LPCANDIDATEFORM lpCandidate);
 BOOL ImmSetCompositionWindow(HIMC hIMC, LPCOMPOSITIONFORM lpCompForm);
+BOOL ImmGetCompositionWindow(HIMC hIMC, LPCOMPOSITIONFORM lpCompForm);
 BOOL ImmSetCompositionFontA(HIMC hIMC, LPLOGFONTA lplf);
 BOOL ImmGetCompositionFontA(HIMC hIMC, LPLOGFONTA lplf);
 // CPS_COMPLETE makes the composition the result; CPS_CANCEL drops it.
@@ -100,6 +101,27 @@ BOOL ImmNotifyIME(HIMC hIMC, DWORD dwAction, DWORD dwIndex, DWORD dwValue);
 BOOL ImmGetOpenStatus(HIMC hIMC);
 // Closing sends WM_IME_NOTIFY (IMN_SETOPENSTATUS) and drops the composition.
 BOOL ImmSetOpenStatus(HIMC hIMC, BOOL fOpen);
+
+// A context of the caller's own, used by a window once associated with it
+// (the window's previous context comes back); destroying it puts the
+// window back on its own context.
+HIMC ImmCreateContext();
+BOOL ImmDestroyContext(HIMC hIMC);
+HIMC ImmAssociateContext(HWND hWnd, HIMC hIMC);
+
+// ImmGetProperty indexes and the property bits read here.
+#define IGP_PROPERTY 0x00000004
+#define IME_PROP_AT_CARET 0x00010000
+#define IME_PROP_SPECIAL_UI 0x00020000
+#define IME_PROP_UNICODE 0x00080000
+
+// The property word of the input method of a keyboard layout. The
+// display's input methods hand their preedit to the window, so a layout
+// composes at the caret unless ImmSetLayoutProperty said otherwise.
+DWORD ImmGetProperty(HKL hKL, DWORD fdwIndex);
+// Sets the property word that the input method of a layout reports (for an
+// input method that draws its own composition window).
+void ImmSetLayoutProperty(HKL hKL, DWORD dwProperty);
 
 #define ImmGetCompositionString ImmGetCompositionStringW
 #define ImmSetCompositionFont ImmSetCompositionFontA
