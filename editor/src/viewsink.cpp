@@ -70,6 +70,13 @@ void CEditorViewSink::ShowUndone(long nSourceSeg, long nTranSeg, long, POSITION 
     });
 }
 
+void CEditorViewSink::ChangeCase(DWORD code)
+{
+    // The case commands change the translation's selected text.
+    if (CTranView* pTran = TranslationView())
+        pTran->ChangeCase(code);
+}
+
 int CEditorViewSink::CanEditSelection()
 {
     CTranView* pTran = TranslationView();

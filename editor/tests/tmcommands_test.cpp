@@ -681,3 +681,12 @@ TEST_F(ConfirmCommands, ACommandThatChangesNothingLeavesNoUndoLevelAndTheDocumen
 }
 
 } // namespace
+
+TEST_F(TMCommands, TheDocumentsCaseCommandsChangeTheSelectedTranslation)
+{
+    Open(kPrinterDoc, kPrinterMemory);
+    const POSITION pos = FindSegment(m_pDoc->m_TranSegList, NULL, 2);
+    m_pTran->SetSelection(pos, pos, 0, 3);
+    m_pDoc->OnFormatCaseUpper();
+    EXPECT_EQ("DER Drucker", TranslationOf(*m_pDoc, 2));
+}
