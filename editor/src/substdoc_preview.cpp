@@ -129,7 +129,7 @@ void CSubstDoc::PreviewTranslation(int bPreview)
             OnSubstFileSave();
     }
     CString temporary;
-    if ((m_dwFileType & 0xF) == DOCTYPE_WORKFLOW && m_pWorkflow) {
+    if ((m_dwFileType & 0xF) == DOCTYPE_WORKFLOW && WorkflowComponent() != nullptr) {
         if (!WriteSubDocumentCopy(temporary))
             return;
         path = temporary;

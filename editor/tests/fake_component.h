@@ -9,20 +9,26 @@
 #include "textcore/ustring.h"
 #include "win/registry.h"
 
+// Points progID at clsid in the registry.
+inline void RegisterProgID(const char* progID, const CLSID& clsid)
+{
+    HKEY key = NULL;
+    RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(progID) + "\\CLSID").c_str(), &key);
+    OLECHAR text[64] = {0};
+    StringFromGUID2(clsid, text, 64);
+    const std::string name = std::string(CString(CUString(text)));
+    RegSetValueExA(key, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                   static_cast<DWORD>(name.size() + 1));
+    RegCloseKey(key);
+}
+
 class FakeComponent : public IDispatch, public IClassFactory {
 public:
     using Handler = std::function<HRESULT(DISPID, DISPPARAMS*, VARIANT*)>;
 
     FakeComponent(const char* progID, const CLSID& clsid) : m_clsid(clsid)
     {
-        HKEY key = NULL;
-        RegCreateKeyA(HKEY_CLASSES_ROOT, (std::string(progID) + "\\CLSID").c_str(), &key);
-        OLECHAR text[64] = {0};
-        StringFromGUID2(clsid, text, 64);
-        const std::string name = std::string(CString(CUString(text)));
-        RegSetValueExA(key, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                       static_cast<DWORD>(name.size() + 1));
-        RegCloseKey(key);
+        RegisterProgID(progID, clsid);
         CoRegisterClassObject(m_clsid, static_cast<IClassFactory*>(this), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                               &m_cookie);
     }

@@ -8,6 +8,8 @@
 #include "fake_component.h"
 #include "previewoptionsdlg.h"
 #include "textcore/cmnsettings.h"
+#include "dockind.h"
+#include "workflowcomponent.h"
 
 using editortest::DocFrameTest;
 using editortest::Path;
@@ -234,6 +236,98 @@ TEST_F(PreviewOptions, WithMappingOffTheFileControlsAreOffAndTheSettingStaysOff)
     ASSERT_EQ(IDOK, dialog.DoModal());
     EXPECT_FALSE(anyEnabled);
     EXPECT_EQ(0u, GetCmnSettingsInt("EnableFontMapping", 1));
+}
+
+} // namespace
+
+namespace {
+
+constexpr CLSID kWorkflowClsid = {0x4B7E9C01, 0x2A6D, 0x4E3F, {0xB1, 0x58, 0x09, 0xC4, 0x7A, 0x33, 0xE6, 0x12}};
+
+// A workflow component that writes any sub-document as a small file.
+class FakeWorkflow : public IK63WorkflowComponent, public IClassFactory {
+public:
+    FakeWorkflow()
+    {
+        RegisterProgID("TTD.TTDObj", kWorkflowClsid);
+        CoRegisterClassObject(kWorkflowClsid, static_cast<IClassFactory*>(this), CLSCTX_INPROC_SERVER,
+                              REGCLS_MULTIPLEUSE, &m_cookie);
+    }
+    ~FakeWorkflow() { CoRevokeClassObject(m_cookie); }
+
+    std::string m_written;
+    LONG m_nIndex = -1;
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IClassFactory) {
+            *ppv = static_cast<IClassFactory*>(this);
+            return S_OK;
+        }
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IK63WorkflowComponent) {
+            *ppv = static_cast<IK63WorkflowComponent*>(this);
+            return S_OK;
+        }
+        *ppv = NULL;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP CreateInstance(IUnknown*, REFIID riid, void** ppv) override { return QueryInterface(riid, ppv); }
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override
+    {
+        *n = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    STDMETHODIMP WriteSubDocument(LONG index, BSTR path, LONG* result) override
+    {
+        m_nIndex = index;
+        m_written = std::string(CString(CUString(path)));
+        std::ofstream(m_written) << "sub-document\n";
+        *result = 1;
+        return S_OK;
+    }
+
+private:
+    DWORD m_cookie = 0;
+};
+
+// The document holds the component until it closes, after the test's body.
+class WorkflowPreview : public Preview {
+protected:
+    std::unique_ptr<FakeWorkflow> m_workflow;
+};
+
+TEST_F(WorkflowPreview, ASubDocumentIsPreviewedThroughATemporaryCopyDeletedAfterwards)
+{
+    OpenDoc();
+    m_workflow = std::make_unique<FakeWorkflow>();
+    FakeWorkflow& workflow = *m_workflow;
+    m_pDoc->m_dwFileType = DOCTYPE_WORKFLOW | DOCF_WF_LOADED;
+    m_pDoc->m_nSubDocIndex = 1;
+    bool existedDuringCall = false;
+    auto build = m_mapper->m_handler;
+    m_mapper->m_handler = [&](DISPID id, DISPPARAMS* params, VARIANT* result) {
+        existedDuringCall = std::ifstream(std::string(CString(CUString(*params->rgvarg[3].pbstrVal)))).good();
+        return build(id, params, result);
+    };
+    AnswerOptions();
+    Command(ID_PREVIEW_TRANSLATION);
+    m_pDoc->m_dwFileType = DOCTYPE_TRANSLATION;
+    EXPECT_EQ(1, workflow.m_nIndex);
+    ASSERT_GT(workflow.m_written.size(), 4u);
+    EXPECT_EQ(".DUV", workflow.m_written.substr(workflow.m_written.size() - 4));
+    EXPECT_EQ(workflow.m_written, m_call.document);
+    EXPECT_TRUE(existedDuringCall);
+    EXPECT_FALSE(std::ifstream(workflow.m_written).good());
+    EXPECT_TRUE(m_pDoc->IsFileHeld());
 }
 
 } // namespace
