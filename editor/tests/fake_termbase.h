@@ -45,6 +45,7 @@ public:
     std::vector<std::pair<std::string, std::string>> m_added;
     std::vector<std::string> m_fonts;
     int m_nBrowser = 0;
+    std::vector<std::string> m_details;
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
@@ -104,7 +105,11 @@ public:
             }
         return S_OK;
     }
-    STDMETHODIMP ViewConcept(LONG*, LONG*, LONG*) override { return S_OK; }
+    STDMETHODIMP ViewConcept(LONG* a, LONG* b, LONG* c) override
+    {
+        m_details.push_back(std::to_string(*a) + ":" + std::to_string(*b) + ":" + std::to_string(*c));
+        return S_OK;
+    }
     STDMETHODIMP Add(BSTR* source, BSTR* target, LONG*, LONG*, LONG* result) override
     {
         m_added.emplace_back(Narrow(*source), Narrow(*target));

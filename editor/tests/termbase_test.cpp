@@ -144,6 +144,63 @@ TEST_F(TermBaseCommands, PastingATermTwiceInsertsItsTranslationBothTimes)
     EXPECT_EQ("Der Drucker Papier", TranslationOf(*m_pDoc, 2));
 }
 
+TEST_F(TermBaseCommands, DetailsAreAskedForOnlyByAnEntryTagThatNamesThreeNumbers)
+{
+    OpenPrinterDoc();
+    CaretAtEndOf(2);
+    Command(ID_GLOS_LOOKUP);
+    auto* pGlossary = dynamic_cast<CGlossaryView*>(m_pFrame->GetLowerPane());
+    ASSERT_NE(pGlossary, nullptr);
+    // The caret on entry 2's translation.
+    POSITION caret = NULL;
+    for (POSITION pos = m_pDoc->m_GlosHitList.GetHeadPosition(); pos != NULL; m_pDoc->m_GlosHitList.GetNext(pos))
+        if (m_pDoc->m_GlosHitList.GetAt(pos).m_nSegNum == 2)
+            caret = pos;
+    ASSERT_NE(caret, nullptr);
+    pGlossary->m_posCaret = caret;
+    ASSERT_TRUE(State(ID_RETRIEVE_DETAILS).m_bOn);
+    Command(ID_RETRIEVE_DETAILS);
+    EXPECT_TRUE(m_termbase->m_details.empty()); // a lookup's tags are empty
+
+    struct Case {
+        const char* tag;
+        const char* asked;
+    } cases[] = {{"<12:3:40>", "12:3:40"}, {"<12::40>", nullptr}, {"<12:3>", nullptr}};
+    for (const Case& c : cases) {
+        m_termbase->m_details.clear();
+        for (POSITION pos = caret; pos != NULL; m_pDoc->m_GlosHitList.GetPrev(pos)) {
+            CSegment item = m_pDoc->m_GlosHitList.GetAt(pos);
+            if (item.m_dwFlags & 0x800000) {
+                item.m_strText = CUString(c.tag);
+                m_pDoc->m_GlosHitList.SetAt(pos, item);
+                break;
+            }
+        }
+        Command(ID_RETRIEVE_DETAILS);
+        if (c.asked == nullptr)
+            EXPECT_TRUE(m_termbase->m_details.empty()) << c.tag;
+        else
+            EXPECT_EQ(std::vector<std::string>{c.asked}, m_termbase->m_details) << c.tag;
+    }
+}
+
+TEST_F(TermBaseCommands, ApplyKeepingTheTranslationDoesNotCopyTheSourceAfterIt)
+{
+    OpenPrinterDoc();
+    const int before = static_cast<int>(m_pDoc->m_TranSegList.GetCount());
+    m_boxes.QueueAnswer(IDNO); // keep the existing translation
+    uitest::WhenWindowShows("New Translation", [](HWND hDlg) {
+        dialogtest::Click(hDlg, IDC_NEW_APPLY);
+        dialogtest::Click(hDlg, IDOK);
+        if (IsWindowVisible(hDlg))
+            dialogtest::Click(hDlg, IDCANCEL);
+    });
+    Command(ID_APPLY_GLOS);
+    EXPECT_EQ(before, static_cast<int>(m_pDoc->m_TranSegList.GetCount()));
+    EXPECT_EQ("Der Drucker ", TranslationOf(*m_pDoc, 2));
+    EXPECT_EQ(0, m_pDoc->m_bTMBusy);
+}
+
 TEST_F(TermBaseCommands, ALookupWithoutTermsSaysSoOnlyWhenAsked)
 {
     m_termbase->m_pairs.clear();

@@ -71,7 +71,7 @@ TEST_F(WorkFlowCommands, CommentShowsTheDialogOnlyWithTheCaretInASegment)
     int shown = 0;
     uitest::WhenWindowShows("Segment Comment", [&](HWND hDlg) {
         shown++;
-        dialogtest::Type(hDlg, IDC_SEG_COMMENT, "Check the term.");
+        SetDlgItemTextA(hDlg, IDC_SEG_COMMENT, "Check the term.");
         uitest::SaveScreenshot(hDlg, "editor_segment_comment");
         dialogtest::Click(hDlg, IDOK);
     });
