@@ -130,8 +130,16 @@ void CSubstDoc::PreviewTranslation(int bPreview)
     }
     CString temporary;
     if ((m_dwFileType & 0xF) == DOCTYPE_WORKFLOW && WorkflowComponent() != nullptr) {
-        if (!WriteSubDocumentCopy(temporary))
+        try {
+            if (!WriteSubDocumentCopy(temporary))
+                return;
+        } catch (CException* e) {
+            ReportFailure(e);
+            e->Delete();
+            if (!temporary.IsEmpty())
+                std::remove(temporary);
             return;
+        }
         path = temporary;
     }
 
