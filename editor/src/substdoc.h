@@ -17,6 +17,9 @@ class CMainFrame;
 class COleDispatchDriver;
 class COpenFileHandle;
 class IK63FLTObj;
+namespace editordoc {
+class CTermBaseRef;
+}
 
 class CSubstDoc : public CK63SubstDoc {
     DECLARE_DYNCREATE(CSubstDoc)
@@ -90,6 +93,8 @@ public:
     int m_nHighlightFP = 0;
     int m_nGlosPasteTerm = -1;
     int m_nGlosPasteRepeat = 0;
+    // The segment the glossary pane's terms were looked up for.
+    long m_nGlosHitSeg = -1;
     int m_nSubDocIndex = -1;
     int m_nSubDocCount = 0;
     // Whether Word may serve for spelling; set by the program at start.
@@ -135,6 +140,53 @@ protected:
     afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
     afx_msg void OnEditRedo();
     afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
+
+    // Format-paint commands.
+    afx_msg void OnFmtPaintMode();
+    afx_msg void OnUpdateFmtPaintMode(CCmdUI* pCmdUI);
+    afx_msg void OnNextFmtPaint();
+    afx_msg void OnPrevFmtPaint();
+    afx_msg void OnUpdateFmtPaintMove(CCmdUI* pCmdUI);
+    void MoveFmtPaint(BOOL bForward);
+
+    // Termbase commands.
+    void OnGlosLookup(int bReport) override;
+    // Pastes the translation of glossary entry n; repeated, the entry's
+    // next translation.
+    void PasteGlossaryTerm(int n);
+    afx_msg void OnGlosLookupCommand();
+    afx_msg void OnApplyGlossary();
+    afx_msg void OnAddTerm();
+    afx_msg void OnRetrieveDetails();
+    afx_msg void OnMiniBrowser();
+    afx_msg void OnUpdateTermBaseOpen(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAddTerm(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRetrieveDetails(CCmdUI* pCmdUI);
+    BOOL IsTermBaseOpen();
+    void ApplyGlossary();
+    void PassDisplayFonts(editordoc::CTermBaseRef& server);
+    // The encoding and locale the New Translation and New Glossary dialogs
+    // start with; TRUE when both came from the document.
+    BOOL PrefillNewTranslation(CString& encoding, CString& locale);
+
+    // WorkFlow commands of a document loaded from a container.
+    afx_msg void OnOpenSubDocument();
+    afx_msg void OnSaveSubDocument();
+    afx_msg void OnSegmentComment();
+    afx_msg void OnUpdateOpenSubDocument(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSubDocument(CCmdUI* pCmdUI);
+    BOOL IsLoadedSubDocument() const;
+
+    // Preview and creation of the translated file.
+    afx_msg void OnPreviewTranslation();
+    afx_msg void OnCreateTranslation();
+    afx_msg void OnUpdatePreview(CCmdUI* pCmdUI);
+    // bPreview 1 shows the rebuilt file, 0 writes it for good.
+    void PreviewTranslation(int bPreview);
+    // The Translation Preview dialog; FALSE on Cancel.
+    virtual BOOL AskPreviewOptions(CString& fontMapFile, BOOL& bMapping, BOOL& bColours);
+    // The current sub-document written to a temporary ".DUV" file.
+    BOOL WriteSubDocumentCopy(CString& temporary);
 
     // The menu bar of the frame that shows the document.
     CMenu* GetMainMenu() override;

@@ -107,17 +107,7 @@ void CSubstDoc::ApplyTM()
     const BOOL bTMOpen = pTM != NULL && pTM->IsOpen();
 
     CString encoding, locale;
-    BOOL bBothFound = FALSE;
-    if (m_nTargetCP != 0 && zefIsValidCodePage(m_nTargetCP) && !m_strTargetLang.IsEmpty()) {
-        encoding = CodePageDescription(m_nTargetCP);
-        if (!encoding.IsEmpty())
-            locale = LanguageName(m_strTargetLang);
-        bBothFound = !encoding.IsEmpty() && !locale.IsEmpty();
-    }
-    if (!bBothFound) {
-        encoding = GetCmnSettingsString("DefaultNewCP", "");
-        locale = GetCmnSettingsString("DefaultNewLang", "");
-    }
+    const BOOL bBothFound = PrefillNewTranslation(encoding, locale);
     const BOOL bOfferMT = m_bMTInTMApply && CanMTTranslate();
     m_nFuzTolerance = (long)GetCmnSettingsInt("TMFuzMatchTol", 2);
     const BOOL bLock = bBothFound && m_dwTargetLangFixed != 0;
@@ -157,6 +147,22 @@ void CSubstDoc::ApplyTM()
         RefreshViewsAfterApply(FALSE);
         SetModifiedFlag(TRUE);
     }
+}
+
+BOOL CSubstDoc::PrefillNewTranslation(CString& encoding, CString& locale)
+{
+    BOOL bBothFound = FALSE;
+    if (m_nTargetCP != 0 && zefIsValidCodePage(m_nTargetCP) && !m_strTargetLang.IsEmpty()) {
+        encoding = CodePageDescription(m_nTargetCP);
+        if (!encoding.IsEmpty())
+            locale = LanguageName(m_strTargetLang);
+        bBothFound = !encoding.IsEmpty() && !locale.IsEmpty();
+    }
+    if (!bBothFound) {
+        encoding = GetCmnSettingsString("DefaultNewCP", "");
+        locale = GetCmnSettingsString("DefaultNewLang", "");
+    }
+    return bBothFound;
 }
 
 void CSubstDoc::RunMemoryApply(BOOL bUseMT)

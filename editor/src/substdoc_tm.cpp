@@ -112,8 +112,10 @@ int CSubstDoc::GenericApplyTMToSeg(int nSeg, int bReport)
 void CSubstDoc::OnApplyTm(int n)
 {
     CMainFrame* pFrame = GetMainFrame();
-    if (pFrame != NULL && pFrame->m_bGlossaryMode)
-        return; // the glossary pane pastes its own terms
+    if (pFrame != NULL && pFrame->m_bGlossaryMode) {
+        PasteGlossaryTerm(n);
+        return;
+    }
     if (m_nTMHitSeg < 0 || n < 1 || n > m_TMHitArr.GetUpperBound()) {
         ::MessageBeep(MB_OK);
         return;

@@ -1,6 +1,6 @@
 // The termbase server's own interface, called directly through its
 // function table (after the seven IDispatch entries, in this order), and
-// the term record its find operation returns in a safe array.
+// the term records its find operation returns in a safe array.
 #pragma once
 
 #include "com/oaidl.h"
@@ -19,6 +19,23 @@ struct IK63TermBaseServer : public IDispatch {
     STDMETHOD(Add)(BSTR* source, BSTR* target, LONG* a, LONG* b, LONG* c) PURE;
     STDMETHOD(ViewMiniBrowser)(LONG* a, LONG* b, LONG* c) PURE;
     STDMETHOD(FindTerms)(BSTR* text, LONG nSource, LONG nTarget, LONG nArg, VARIANT* terms) PURE;
+    // Entries the suite does not call; a server may leave them unimplemented.
+    STDMETHOD(Reserved10)() { return E_NOTIMPL; }
+    STDMETHOD(Reserved11)() { return E_NOTIMPL; }
+    STDMETHOD(Reserved12)() { return E_NOTIMPL; }
+    STDMETHOD(Reserved13)() { return E_NOTIMPL; }
+    // The face names the server's own windows show the two languages in.
+    STDMETHOD(SetDisplayFonts)(BSTR sourceFace, BSTR targetFace) { return E_NOTIMPL; }
+};
+
+// What FindTerms answers with nArg 1: one record per term pair found, the
+// entry's own numbers first. The strings belong to the server and live
+// until its next call.
+struct TERMPAIR {
+    LONG nEntry;
+    LONG nTerm;
+    const WCHAR* pszSource;
+    const WCHAR* pszTarget;
 };
 
 // One term found in a text: offsets in UTF-16 units of the source text.

@@ -1,0 +1,119 @@
+// CSubstDoc: TermBase > Apply: the New Glossary dialog, then either the
+// termbase applied to every open segment or a new translation made from
+// the source.
+#include "substdoc.h"
+
+#include "afx/msgbox.h"
+#include "afxui/afxwin.h"
+#include "resource.h"
+#include "textcore/cmnsettings.h"
+#include "textcore/zefconv.h"
+#include "views/newtranprop.h"
+#include "views/tranview.h"
+
+#include "mainframe.h"
+#include "termbaseref.h"
+
+using namespace editordoc;
+
+namespace {
+
+// The frame's commands and the undo are off while the dialog and the run
+// go on, and on again on every way out.
+class CGlossaryApplyRun {
+public:
+    explicit CGlossaryApplyRun(CSubstDoc& doc) : m_doc(doc)
+    {
+        m_doc.m_bTMBusy = 1;
+        if (CMainFrame* pFrame = m_doc.GetMainFrame())
+            pFrame->EnableFrameUI(FALSE);
+    }
+    ~CGlossaryApplyRun()
+    {
+        if (CMainFrame* pFrame = m_doc.GetMainFrame())
+            pFrame->EnableFrameUI(TRUE);
+        m_doc.m_bTMBusy = 0;
+        m_doc.EnableUndo(TRUE);
+    }
+    CGlossaryApplyRun(const CGlossaryApplyRun&) = delete;
+    CGlossaryApplyRun& operator=(const CGlossaryApplyRun&) = delete;
+
+private:
+    CSubstDoc& m_doc;
+};
+
+} // namespace
+
+void CSubstDoc::OnApplyGlossary()
+{
+    try {
+        ApplyGlossary();
+    } catch (CException* e) {
+        ReportFailure(e);
+        e->Delete();
+    }
+}
+
+void CSubstDoc::ApplyGlossary()
+{
+    if (m_nTargetCP == 0 || !zefIsValidCodePage(m_nTargetCP)) {
+        if (AfxMessageBox(IDS_TARGET_CP_UNAVAILABLE, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+    }
+    CTermBaseRef server(m_pTermBase);
+    if (!server) {
+        AfxMessageBox(IDS_TB_DLL_FAILED, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (m_SourceSegList.IsEmpty()) {
+        AfxMessageBox(IDS_NO_SOURCE_LOADED, MB_ICONEXCLAMATION);
+        return;
+    }
+    CGlossaryApplyRun run(*this);
+    int bDeleteExisting = 0;
+    if (!ConfirmDeleteTranslation(&bDeleteExisting))
+        return;
+    const BOOL bOpen = server.IsOpen();
+    CString encoding, locale;
+    const BOOL bLock = PrefillNewTranslation(encoding, locale) && m_dwTargetLangFixed != 0;
+    CNewGlosProp dialog(AfxGetMainWnd(), bOpen, encoding, locale, bLock);
+    if (dialog.DoModal() != IDOK)
+        return;
+
+    if (bDeleteExisting || m_TranSegList.IsEmpty()) {
+        EnableUndo(FALSE);
+        ClearUndoBuffer();
+    }
+    if (bDeleteExisting)
+        OnDeleteTran();
+    ForgetTranslationPositions();
+    m_nTargetCP = dialog.m_nCodePage;
+    m_strTargetLang = dialog.m_strLangCode;
+    WriteCmnSettingsString("DefaultNewCP", dialog.m_strEncoding);
+    WriteCmnSettingsString("DefaultNewLang", dialog.m_strLocale);
+    m_bCopySource = dialog.m_bCopySource;
+    ResetFontSettings();
+
+    if (dialog.m_bApplyTermBase) {
+        ReApplyZozer();
+        EnableUndo(TRUE);
+        return;
+    }
+    EnableUndo(FALSE);
+    ClearUndoBuffer();
+    // A translation kept from before stays as it is: the source copied
+    // after it would give every segment twice.
+    if (!m_TranSegList.IsEmpty())
+        return;
+    CopySource(m_bCopySource, "K63Subst.exe");
+    CalcNumSegments(m_SourceSegList, &m_nSourceSegs);
+    m_SegDataArr.SetSize(static_cast<int>(m_nSourceSegs + 2), -1);
+    BuidSegPositions();
+    CalcNumSegments(m_TranSegList, &m_nTranSegs);
+    UpdateAllViews(NULL, 0, NULL);
+    SetModifiedFlag(TRUE);
+    for (POSITION pos = GetFirstViewPosition(); pos != NULL;)
+        if (auto* pTran = dynamic_cast<CTranView*>(GetNextView(pos)))
+            if (pTran->GetSafeHwnd() != NULL)
+                pTran->DisplaySegment(1);
+}
