@@ -73,6 +73,11 @@ protected:
             m_pDoc->SetModifiedFlag(FALSE);
             m_pFrame->SendMessage(WM_CLOSE);
             uitest::ProcessEvents(0);
+            // Closing the main window asks the program to quit; the next
+            // test's modal loops must not take that request.
+            MSG msg;
+            while (PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+            }
         }
         m_template.reset();
         m_mt.reset();
@@ -328,6 +333,93 @@ TEST_F(DocCommands, TradosExportOfAnUnsupportedFormatSaysSoAndWritesNothing)
     EXPECT_EQ("Export to Trados is only supported for RTF, HTML, XML/SGML and MIF format source files.",
               m_boxes.Boxes()[0].text);
     EXPECT_FALSE(std::ifstream(g_tradosName).good());
+    EXPECT_TRUE(m_pDoc->IsFileHeld());
+}
+
+// A document of the given pair and data type saved at path.
+void SaveDocument(const std::string& path, const char* sourceText, const char* targetLang, const char* dataType)
+{
+    CSubstDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    FillPairs(doc, {{sourceText, "Uebersetzt."}});
+    doc.m_strTargetLang = targetLang;
+    doc.m_strDataType = dataType;
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    doc.OnCloseDocument();
+}
+
+void ChooseLanguage(HWND hDlg, int id, const char* name)
+{
+    HWND hCombo = GetDlgItem(hDlg, id);
+    const LRESULT index = SendMessage(hCombo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+    ASSERT_NE(CB_ERR, index) << name;
+    SendMessage(hCombo, CB_SETCURSEL, (WPARAM)index, 0);
+    SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)hCombo);
+}
+
+TEST_F(DocCommands, FileListExportTakesOnlyDocumentsOfThePairInATradosFormatAndExportsThem)
+{
+    Open(kPrinterDoc, {});
+    const std::string english = Path("list-rtf.duv"), foutype = Path("list-fou.duv"), french = Path("list-fr.duv");
+    SaveDocument(english, "Listed sentence.", "DE", "RTF");
+    SaveDocument(foutype, "Unrendered sentence.", "DE", "FOU");
+    SaveDocument(french, "French sentence.", "FR", "RTF");
+    const std::string output = Path("list-export.txt");
+    std::remove(output.c_str());
+    WriteCmnSettingsString("strExpTdosTreeFile", "");
+
+    // Cancel writes nothing, and the dialog comes up again afterwards.
+    m_boxes.Clear();
+    bool shown = false;
+    uitest::WhenWindowShows("Trados List Export", [&](HWND hDlg) {
+        shown = true;
+        dialogtest::Click(hDlg, IDCANCEL);
+    });
+    Command(ID_EXPORT_TRADOS_LIST);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << AllBoxes();
+    EXPECT_FALSE(std::ifstream(output).good());
+
+    int rejected = -1;
+    bool languagesLocked = false;
+    std::string group;
+    uitest::WhenWindowShows("Trados List Export", [&](HWND hDlg) {
+        auto* pTree = dynamic_cast<CTdosTreeCtrl*>(CWnd::FromHandlePermanent(GetDlgItem(hDlg, IDC_TLE_TREE)));
+        if (pTree == nullptr) {
+            ADD_FAILURE() << "no file tree";
+            dialogtest::Click(hDlg, IDCANCEL);
+            return;
+        }
+        EXPECT_FALSE(dialogtest::Enabled(hDlg, IDC_FILES_ADD_SELECTION)); // no pair yet
+        ChooseLanguage(hDlg, IDC_TLE_SOURCE, "English (United States)");
+        ChooseLanguage(hDlg, IDC_TLE_TARGET, "German (Germany)");
+        EXPECT_TRUE(dialogtest::Enabled(hDlg, IDC_FILES_ADD_SELECTION));
+        pTree->ClearUndo();
+        for (const std::string& path : {english, foutype, french, english})
+            pTree->AddFilePath(path.c_str(), 0, 0);
+        rejected = pTree->GetRejectedCount();
+        dialogtest::Type(hDlg, IDC_TLE_FILE, output.c_str());
+        languagesLocked = !dialogtest::Enabled(hDlg, IDC_TLE_SOURCE) && !dialogtest::Enabled(hDlg, IDC_TLE_TARGET);
+        char text[256] = "";
+        GetDlgItemText(hDlg, IDC_FILES_GROUP, text, sizeof text);
+        group = text;
+        uitest::SaveScreenshot(hDlg, "editor_trados_list_export");
+        dialogtest::Click(hDlg, IDOK);
+        if (IsWindowVisible(hDlg)) {
+            ADD_FAILURE() << "the dialog refused OK";
+            dialogtest::Click(hDlg, IDCANCEL);
+        }
+    });
+    Command(ID_EXPORT_TRADOS_LIST);
+    EXPECT_EQ(2, rejected); // the FOU document and the French one; the repeat is no rejection
+    EXPECT_TRUE(languagesLocked);
+    EXPECT_NE(std::string::npos, group.find("1 Files(s) added")) << group;
+    EXPECT_TRUE(SawBox("Trados export complete.")) << AllBoxes();
+    const std::string text = FileText(output);
+    EXPECT_NE(std::string::npos, text.find("Listed sentence.")) << text;
+    EXPECT_EQ(std::string::npos, text.find("Unrendered sentence.")) << text;
+    EXPECT_EQ(std::string::npos, text.find("French sentence.")) << text;
+    EXPECT_EQ("German (Germany)", std::string(GetCmnSettingsString("DefTdosETransLang", "")));
     EXPECT_TRUE(m_pDoc->IsFileHeld());
 }
 
