@@ -55,6 +55,32 @@ std::string FileText(const std::string& path)
     return text.str();
 }
 
+// A machine translation that answers every segment with a failure and the
+// given error text.
+class CFailingMachineTranslation : public FakeMachineTranslation {
+public:
+    CUString m_strError;
+
+    STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* info, UINT* arg) override
+    {
+        enum { kTranslateSegment = 2, kGetLastError = 3 };
+        if (id == kTranslateSegment && result != NULL) {
+            VariantInit(result);
+            result->vt = VT_I4;
+            result->lVal = -1;
+            return S_OK;
+        }
+        if (id == kGetLastError) {
+            VARIANT& out = params->rgvarg[0];
+            SysFreeString(*out.pbstrVal);
+            *out.pbstrVal = m_strError.IsEmpty() ? NULL : m_strError.AllocSysString();
+            return S_OK;
+        }
+        return FakeMachineTranslation::Invoke(id, riid, lcid, flags, params, result, info, arg);
+    }
+};
+
 class DocCommands : public editortest::EditorTest {
 protected:
     void SetUp() override
@@ -81,6 +107,7 @@ protected:
         }
         m_template.reset();
         m_mt.reset();
+        m_failingMT.reset();
         if (SUCCEEDED(m_com))
             CoUninitialize();
         EditorTest::TearDown();
@@ -176,6 +203,8 @@ protected:
     HRESULT m_com = E_FAIL;
     std::string m_docPath;
     std::unique_ptr<FakeMachineTranslation> m_mt;
+    // Served until the document that uses it has gone.
+    std::unique_ptr<CFailingMachineTranslation> m_failingMT;
     std::unique_ptr<CSingleDocTemplate> m_template;
     CSubstDoc* m_pDoc = nullptr;
     CMainFrame* m_pFrame = nullptr;
@@ -296,6 +325,33 @@ TEST_F(DocCommands, LookupWithoutMemoryHitsFallsBackOnMachineTranslation)
     EXPECT_EQ(std::vector<std::string>{"Good morning."}, mt.m_sent);
     EXPECT_EQ("MT[Good morning.]", HitText(1));
     EXPECT_TRUE(m_boxes.Boxes().empty()) << AllBoxes();
+}
+
+TEST_F(DocCommands, AFailedMachineTranslationShowsTheComponentsErrorOrSaysNoneCameBack)
+{
+    Open(kPrinterDoc, kPrinterMemory);
+    m_failingMT = std::make_unique<CFailingMachineTranslation>();
+    CFailingMachineTranslation& mt = *m_failingMT;
+    CaretTo(3);
+    struct Case {
+        const char* error;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"Engine offline.", "Engine offline."},
+                          Case{"", "No translation was returned from the Machine\ntranslation engine."}}) {
+        mt.m_strError = CUString(c.error);
+        m_boxes.Clear();
+        Command(ID_MT_TRANSLATE);
+        ASSERT_EQ(1u, m_boxes.Boxes().size()) << AllBoxes();
+        EXPECT_EQ(c.shown, m_boxes.Boxes()[0].text);
+        EXPECT_EQ(0, m_pDoc->m_TMHitArr.GetUpperBound());
+    }
+    // The lookup's fallback keeps the failure to itself.
+    m_pDoc->m_bMTInTMLookup = 1;
+    m_boxes.Clear();
+    Command(ID_TM_LOOKUP);
+    ASSERT_EQ(1u, m_boxes.Boxes().size()) << AllBoxes();
+    EXPECT_EQ("No translations were found.", m_boxes.Boxes()[0].text);
 }
 
 TEST_F(DocCommands, TradosExportWritesTheUnitsSaysSoAndHoldsTheDocumentAgain)
