@@ -70,6 +70,10 @@ public:
     // Asks whether the existing translation goes before an apply; 0 stops
     // the apply. *pbDeleteExisting is set when it is to be deleted.
     int ConfirmDeleteTranslation(int* pbDeleteExisting);
+    // Machine translation of segment nSegment (< 0: the one under the
+    // translation view's caret) into the memory pane as hit 1; 1 when a
+    // translation came back. Failures are told only with bReport.
+    int DoMTTranslate(int nSegment, int bReport);
 
     // The file dialog's filter of sources: the OpenTag files, each filter
     // of the filter host, all files.
@@ -140,6 +144,16 @@ protected:
     afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
     afx_msg void OnEditRedo();
     afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // Paste Option Number...: the hit number asked for, then pasted.
+    afx_msg void OnPasteOptionNumber();
+    // Export to Trados: the document's units into a file the user names.
+    afx_msg void OnExportTrados();
+    afx_msg void OnUpdateExportTrados(CCmdUI* pCmdUI);
+    // Export File List to Trados...: documents chosen in the list dialog.
+    afx_msg void OnExportTradosList();
+    // Tools > Machine Translation > Translate.
+    afx_msg void OnMTTranslate();
+    afx_msg void OnUpdateMTTranslate(CCmdUI* pCmdUI);
 
     // Format-paint commands.
     afx_msg void OnFmtPaintMode();
@@ -216,6 +230,12 @@ private:
     template <class Test>
     int ConfirmWhere(Test test);
     void FinishConfirm(int nChanged);
+    // Asks for the file and exports into it: TRUE with the completion
+    // message; FALSE when refused or cancelled (already told) or with the
+    // failure in error.
+    BOOL RunTradosExport(CString& message, CString& error);
+    // The machine-translation component, made on first use.
+    BOOL EnsureMTObject(int bReport);
 
     std::unique_ptr<CExtProgressDlg> m_pProgress;
     CProgressCtrl m_progressBar;

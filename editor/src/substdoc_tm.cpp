@@ -45,9 +45,9 @@ void CSubstDoc::OnTmLookup()
         GenericApplyTMToSeg(-1, TRUE);
         return;
     }
-    // Machine translation of the segment is the next editor's work; until
-    // then a lookup without hits says that nothing was found.
-    if (!GenericApplyTMToSeg(-1, FALSE))
+    // Without memory hits the machine translation stands in; only when it
+    // has nothing either is the translator told.
+    if (!GenericApplyTMToSeg(-1, FALSE) && !DoMTTranslate(-1, FALSE))
         AfxMessageBox(IDS_NO_TRANSLATIONS_FOUND, MB_OK);
 }
 

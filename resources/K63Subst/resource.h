@@ -4,6 +4,8 @@
 
 #include "../K63Ext/document_ids.h"
 #include "../K63Ext/dialogs_editor.h"
+#include "../K63Ext/dialogs_files.h"
+#include "../K63Ext/tradoslist.h"
 
 // The frame's menu, accelerators, toolbar bitmap and the document
 // template's strings share this id.
@@ -49,6 +51,11 @@
 #define IDS_NO_TRANSLATIONS_FOUND 65168
 #define IDS_DELETE_PASSWORD_WRONG 65169
 #define IDS_DELETE_LOCKED 65170
+
+// Machine translation of a segment and the concordance search.
+#define IDS_MT_NO_TRANSLATION 65167
+#define IDS_CONCORDANCE_NO_INDEX 61476
+#define IDS_CONCORDANCE_NO_MATCHES 61477
 #define IDS_UNEXPECTED_ERROR 61502
 
 // Captions of the panes that stand in until their views exist.
