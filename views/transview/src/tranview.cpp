@@ -8,6 +8,8 @@
 #include "views/appcolours.h"
 #include "win/codepage.h"
 
+#include "tranview_cmd_entries.h"
+
 IMPLEMENT_DYNCREATE(CTranView, CSourceView)
 
 BEGIN_MESSAGE_MAP(CTranView, CSourceView)
@@ -21,6 +23,7 @@ BEGIN_MESSAGE_MAP(CTranView, CSourceView)
     ON_WM_RBUTTONUP()
     ON_WM_RBUTTONDBLCLK()
     ON_WM_TIMER()
+    TRANVIEW_CLIPBOARD_LOCK_ENTRIES()
 END_MESSAGE_MAP()
 
 namespace {
@@ -232,12 +235,19 @@ void CTranView::OnLRButtonDown(UINT nFlags, CPoint point)
 void CTranView::OnLRButtonUp(UINT nFlags, CPoint point)
 {
     CSourceView::OnLRButtonUp(nFlags, point);
+    CK63SubstDoc* pDoc = GetSubstDoc();
+    if (HasPendingFormat() && CanEditSelection() && pDoc->m_bFmtPaintMode && !pDoc->m_bEnterConfFP &&
+        !m_bWordDblClk) {
+        InvertSelection(FALSE);
+        PasteNextFormat(0, FALSE);
+    }
     m_bWordDblClk = FALSE;
 }
 
 void CTranView::OnLRButtonDblClk(UINT, CPoint)
 {
     SetCodePage();
+    OnDblClkSelectWord();
     m_bWordDblClk = TRUE;
     CK63SubstDoc* pDoc = GetSubstDoc();
     if (pDoc == NULL || m_posCaret == NULL || !m_bSynchronised)
@@ -252,5 +262,9 @@ void CTranView::OnLRButtonDblClk(UINT, CPoint)
         if (auto* pTran = dynamic_cast<CTranView*>(pView); pTran != NULL && !pTran->m_bSynchronised)
             continue;
         pView->DisplaySegment(nSeg);
+    }
+    if (HasPendingFormat() && pDoc->m_bFmtPaintMode && pDoc->m_bDblClkPaint) {
+        InvertSelection(FALSE);
+        PasteNextFormat(FALSE, FALSE);
     }
 }
