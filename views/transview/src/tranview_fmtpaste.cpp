@@ -153,6 +153,22 @@ bool CTranView::FitFormatRange(FormatRange& sel, bool bPair, bool bRemove, bool&
     CUndoSegList& list = GetSegList();
     if (sel.a == NULL)
         return true;
+    // Formats of this data type have no markup and cover whole segments.
+    CK63SubstDoc* pDoc = GetSubstDoc();
+    CUndoSegList& src = pDoc->m_SourceSegList;
+    if (pDoc->m_strDataType == "FOU") {
+        auto isBare = [&](POSITION pos) { return !IsText(src.GetAt(pos)) && src.GetAt(pos).m_strText.IsEmpty(); };
+        if (isBare(pDoc->m_posFmtPaintStart)) {
+            const POSITION first = NearestText(list, FirstInSegment(list, sel.a), true, true);
+            if (first != NULL && list.GetAt(first).m_nSegNum == list.GetAt(sel.a).m_nSegNum)
+                sel.a = first, sel.ai = 0;
+        }
+        if (isBare(pDoc->m_posFmtPaintEnd)) {
+            const POSITION last = NearestText(list, LastInSegment(list, sel.b), false, true);
+            if (last != NULL && list.GetAt(last).m_nSegNum == list.GetAt(sel.b).m_nSegNum)
+                sel.b = last, sel.bi = list.GetAt(last).m_strText.GetLength();
+        }
+    }
     const int aLen = list.GetAt(sel.a).m_strText.GetLength();
     if (sel.ai > 0 && sel.ai < aLen) {
         CSegment before = list.GetAt(sel.a);

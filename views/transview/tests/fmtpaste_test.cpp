@@ -135,6 +135,33 @@ TEST(TranViewFormatPaste, ReleasingShiftPastesWhenEnterDoesNotConfirm)
     EXPECT_EQ("Hallo fett |<b>|Welt|</b>|Siehe hier|Gesperrt", d.Items());
 }
 
+TEST(TranViewFormatPaste, AFormatWithoutMarkupCoversTheWholeSegmentInThatDataType)
+{
+    TranViewFixture f{420, 120};
+    f.Add(1, u"x", false);
+    POSITION open = f.Add(1, u"", false, BOLD);
+    f.Add(1, u"y", false);
+    POSITION close = f.Add(1, u"", false, BOLD_END);
+    POSITION tran = f.Add(1, u"Ganzer Satz", true);
+    f.Add(2, u"z", false);
+    f.Add(2, u"Weiter", true);
+    f.Open();
+    f.m_doc->m_strDataType = "FOU";
+    f.m_doc->m_bFmtPaintMode = TRUE;
+    f.m_doc->m_posFmtPaintStart = open;
+    f.m_doc->m_posFmtPaintEnd = close;
+    f.m_pTran->SetSelection(tran, tran, 2, 4);
+    f.m_pTran->m_posCaret = tran;
+    f.m_pTran->m_nCaretOffset = 4;
+    f.Char(13);
+    CUndoSegList& list = f.m_doc->m_TranSegList;
+    POSITION pos = list.GetHeadPosition();
+    EXPECT_EQ(BOLD, list.GetNext(pos).m_dwFlags);
+    EXPECT_EQ(u"Ganzer Satz", U16(list.GetNext(pos).m_strText));
+    EXPECT_EQ(BOLD_END, list.GetNext(pos).m_dwFlags);
+    EXPECT_EQ(u"Weiter", U16(list.GetNext(pos).m_strText));
+}
+
 // A tag opened inside the selection and closed beyond it ends up outside
 // the new pair; one closed right after the selection stays inside it.
 TEST(TranViewFormatPaste, TagsThatWouldCrossTheNewPairMoveOutsideIt)
