@@ -133,6 +133,23 @@ private:
     void RefreshPastedSegments(long nFrom, long nTo);
     // ---- end of format paste ----
 
+    // ---- Formatting the selection (tranview_format.cpp) ----
+public:
+    // Gives the selection the format (0x400, 0x1000 or 0x4000) when the
+    // document's state flag of it is on, takes it away when off; one undo
+    // level.
+    virtual void FormatSelection(DWORD format);
+    // The document's three format states and the mask of the format
+    // commands, from the selection or the caret.
+    void SetFormatButtons();
+
+private:
+    struct SelectionRange;
+    BOOL GetSelectionEnds(SelectionRange& r);
+    void WidenToFormatTags(SelectionRange& r);
+    void ApplyFormat(SelectionRange& r, DWORD format, bool bOn);
+    // ---- end of formatting the selection ----
+
 private:
     // Enter: confirms or un-confirms the caret's segment and moves on.
     void ConfirmAndMoveOn();
