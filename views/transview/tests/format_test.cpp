@@ -57,6 +57,22 @@ TEST(TranViewFormat, BoldOnSplitsTheTextAndOffMergesItBackEachOneUndoStep)
     EXPECT_EQ("aabbccdd", Items(f.m_doc->m_TranSegList));
 }
 
+TEST(TranViewFormat, BoldOffInsideALongerBoldRunSplitsTheRunAroundTheSelection)
+{
+    TranViewFixture f{380, 120};
+    f.Add(1, u"source", false);
+    f.Add(1, u"<b>", true, SEG_BOLD);
+    POSITION text = f.Add(1, u"aabbcc", true, SEG_TEXT | SEG_BOLD);
+    f.Add(1, u"</b>", true, SEG_BOLD | SEG_CLOSING);
+    f.Open();
+    f.m_pTran->SetSelection(text, text, 2, 4);
+    f.m_doc->m_bBold = 0;
+    f.m_pTran->FormatSelection(SEG_BOLD);
+    EXPECT_EQ("<b>|aa|</g>|bb|<g type=\"bold\">|cc|</b>", Items(f.m_doc->m_TranSegList));
+    f.m_doc->Undo();
+    EXPECT_EQ("<b>|aabbcc|</b>", Items(f.m_doc->m_TranSegList));
+}
+
 TEST(TranViewFormat, TheSelectionDecidesWhichFormatsCanBeAddedOrTakenAway)
 {
     TranViewFixture f{380, 120};
