@@ -137,6 +137,90 @@ private:
     // no cycle runs.
     int m_nCycleUndoSize = -1;
     // ---- end of input-method composition, dropping text and case ----
+    // ---- Clipboard, find and segment locking (tranview_clipboard.cpp,
+    // tranview_lock.cpp) ----
+public:
+    // Asks for the document's lock password, or sets it on the first lock;
+    // non-zero when the caller may change locks.
+    int SetVerifySecurity();
+    // Locks (bLock non-zero) or unlocks segments nFrom to nTo in one undo
+    // level; nothing when the range leaves the translation.
+    void LockRange(int nFrom, int nTo, int bLock);
+
+protected:
+    afx_msg void OnEditPaste();
+    afx_msg void OnEditPasteMultibyte();
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    afx_msg void OnEditCut();
+    afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
+    afx_msg void OnFind();
+    afx_msg void OnFindreplace();
+    afx_msg void OnUpdateFindreplace(CCmdUI* pCmdUI);
+    afx_msg void OnLockCurSeg();
+    afx_msg void OnUnlockCurSeg();
+    afx_msg void OnLockSegments();
+    afx_msg void OnUnlockSegments();
+    afx_msg void OnEditChangePass();
+    afx_msg void OnUpdateLockCurSeg(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateUnlockCurSeg(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateLockSegments(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateUnlockSegments(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditChangePass(CCmdUI* pCmdUI);
+
+private:
+    // Paste's common path; bMultibyte takes only the 8-bit text, read in
+    // the translation's code page.
+    void PasteClipboard(BOOL bMultibyte);
+    void LockCurrent(BOOL bLock);
+    void LockSegments(BOOL bLock);
+    // One segment's lock bit to bLock, keeping the count of locked segments.
+    void SetLockBit(int nSeg, BOOL bLock);
+    // After lock changes: the highlight goes, views redraw, one undo level.
+    void FinishLockChange();
+    // ---- end of clipboard, find and segment locking ----
+
+    // ---- Format paste (tranview_fmtpaste.cpp) ----
+public:
+    // Takes the pending source format out of the translation paragraph.
+    void RemoveNextFormat() override;
+
+protected:
+    // Pastes (bRemove FALSE) or removes the pending source format over the
+    // selection; bClone keeps copies already in the paragraph when cloning
+    // is allowed.
+    void PasteNextFormat(int bClone, int bRemove);
+
+private:
+    struct FormatRange;
+    // The triggers' common test: a format is pending, the caret is in the
+    // pending format's paragraph and may be edited. An absent selection
+    // becomes the caret.
+    BOOL PrepareFormatPaste();
+    BOOL HasPendingFormat();
+    bool FitFormatRange(FormatRange& sel, bool bPair, bool bRemove, bool& bSplit);
+    void PastePairFormat(FormatRange& sel, bool bClone, bool bRemove);
+    void PasteGroupFormat(FormatRange& sel, bool bClone, bool bRemove, bool bSplit);
+    // Joins neighbouring text items of one segment in a paragraph.
+    void MergeParagraphText(LONG nPara, POSITION posFrom, FormatRange& sel);
+    void RefreshPastedSegments(long nFrom, long nTo);
+    // ---- end of format paste ----
+
+    // ---- Formatting the selection (tranview_format.cpp) ----
+public:
+    // Gives the selection the format (0x400, 0x1000 or 0x4000) when the
+    // document's state flag of it is on, takes it away when off; one undo
+    // level.
+    virtual void FormatSelection(DWORD format);
+    // The document's three format states and the mask of the format
+    // commands, from the selection or the caret.
+    void SetFormatButtons();
+
+private:
+    struct SelectionRange;
+    BOOL GetSelectionEnds(SelectionRange& r);
+    void WidenToFormatTags(SelectionRange& r);
+    void ApplyFormat(SelectionRange& r, DWORD format, bool bOn);
+    // ---- end of formatting the selection ----
 
 private:
     // Enter: confirms or un-confirms the caret's segment and moves on.

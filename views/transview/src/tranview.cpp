@@ -9,6 +9,8 @@
 #include "win/codepage.h"
 #include "tranview_case_ids.h"
 
+#include "tranview_cmd_entries.h"
+
 IMPLEMENT_DYNCREATE(CTranView, CSourceView)
 
 BEGIN_MESSAGE_MAP(CTranView, CSourceView)
@@ -35,6 +37,7 @@ BEGIN_MESSAGE_MAP(CTranView, CSourceView)
     ON_COMMAND(ID_FORMAT_CASE_CYCLE, OnFormatCaseCycle)
     ON_UPDATE_COMMAND_UI_RANGE(ID_FORMAT_CASE_SENTENCE, ID_FORMAT_CASE_CYCLE, OnUpdateFormatCase)
     ON_UPDATE_COMMAND_UI(ID_TOOLS_AUTOMATCH, OnUpdateFormatCaseAutoMatch)
+    TRANVIEW_CLIPBOARD_LOCK_ENTRIES()
 END_MESSAGE_MAP()
 
 namespace {
@@ -235,12 +238,19 @@ void CTranView::OnLRButtonDown(UINT nFlags, CPoint point)
 void CTranView::OnLRButtonUp(UINT nFlags, CPoint point)
 {
     CSourceView::OnLRButtonUp(nFlags, point);
+    CK63SubstDoc* pDoc = GetSubstDoc();
+    if (HasPendingFormat() && CanEditSelection() && pDoc->m_bFmtPaintMode && !pDoc->m_bEnterConfFP &&
+        !m_bWordDblClk) {
+        InvertSelection(FALSE);
+        PasteNextFormat(0, FALSE);
+    }
     m_bWordDblClk = FALSE;
 }
 
 void CTranView::OnLRButtonDblClk(UINT, CPoint)
 {
     SetCodePage();
+    OnDblClkSelectWord();
     m_bWordDblClk = TRUE;
     CK63SubstDoc* pDoc = GetSubstDoc();
     if (pDoc == NULL || m_posCaret == NULL || !m_bSynchronised)
@@ -255,5 +265,9 @@ void CTranView::OnLRButtonDblClk(UINT, CPoint)
         if (auto* pTran = dynamic_cast<CTranView*>(pView); pTran != NULL && !pTran->m_bSynchronised)
             continue;
         pView->DisplaySegment(nSeg);
+    }
+    if (HasPendingFormat() && pDoc->m_bFmtPaintMode && pDoc->m_bDblClkPaint) {
+        InvertSelection(FALSE);
+        PasteNextFormat(FALSE, FALSE);
     }
 }

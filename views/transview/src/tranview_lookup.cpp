@@ -52,6 +52,7 @@ void CTranView::OnSetCaret(int bCancelIME)
     CK63SubstDoc* pDoc = GetSubstDoc();
     if (pDoc == NULL)
         return;
+    SetFormatButtons();
     const long nSeg = m_posCaret != NULL ? GetSegList().GetAt(m_posCaret).m_nSegNum : -1;
     if (!m_bDragInside)
         ForgetHitsOfOtherSegment(nSeg);

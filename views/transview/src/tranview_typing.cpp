@@ -198,7 +198,10 @@ void CTranView::OnUChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (nChar == 13) {
             // Enter in format-paint mode pastes the pending source format;
             // without one there is nothing to paste.
-            ::MessageBeep(0);
+            if (!HasPendingFormat())
+                ::MessageBeep(0);
+            else if (PrepareFormatPaste())
+                PasteNextFormat(FALSE, FALSE);
             return;
         }
         if (nChar == 0x7F) {
@@ -505,4 +508,10 @@ void CTranView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 void CTranView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     CView::OnKeyUp(nChar, nRepCnt, nFlags);
+    // Without Enter to confirm, a Shift selection takes the format when
+    // Shift is released.
+    CK63SubstDoc* pDoc = GetSubstDoc();
+    if (nChar == VK_SHIFT && !m_bMouseSelect && pDoc != NULL && !pDoc->m_bEnterConfFP && pDoc->m_bFmtPaintMode &&
+        HasPendingFormat() && PrepareFormatPaste())
+        PasteNextFormat(FALSE, FALSE);
 }
