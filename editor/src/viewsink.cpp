@@ -70,6 +70,13 @@ void CEditorViewSink::ShowUndone(long nSourceSeg, long nTranSeg, long, POSITION 
     });
 }
 
+void CEditorViewSink::FormatSelection(DWORD dwFormat)
+{
+    // Bold, italic and underline act on the translation's selection.
+    if (CTranView* pTran = TranslationView())
+        pTran->FormatSelection(dwFormat);
+}
+
 void CEditorViewSink::ChangeCase(DWORD code)
 {
     // The case commands change the translation's selected text.

@@ -690,3 +690,15 @@ TEST_F(TMCommands, TheDocumentsCaseCommandsChangeTheSelectedTranslation)
     m_pDoc->OnFormatCaseUpper();
     EXPECT_EQ("DER Drucker", TranslationOf(*m_pDoc, 2));
 }
+
+TEST_F(TMCommands, TheDocumentsBoldCommandFormatsTheSelectedTranslation)
+{
+    Open(kPrinterDoc, kPrinterMemory);
+    const POSITION pos = FindSegment(m_pDoc->m_TranSegList, NULL, 2);
+    const int before = m_pDoc->m_TranSegList.GetCount();
+    m_pTran->SetSelection(pos, pos, 0, 3);
+    m_pDoc->OnFormatBold();
+    // The selected word is wrapped in a bold pair of tags.
+    EXPECT_EQ(before + 3, m_pDoc->m_TranSegList.GetCount());
+    EXPECT_EQ("Der Drucker", TranslationOf(*m_pDoc, 2));
+}
