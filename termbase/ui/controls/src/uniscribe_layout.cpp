@@ -279,7 +279,10 @@ int CUniscribeText::Shape(CDC* pDC, CScriptItem& item)
     item.m_GlyphCount = 0;
     if (item.m_Count == 0)
         return 0;
-    int capacity = kFirstGlyphCapacity;
+    // Room for the glyphs a run of this length usually makes; the doubling
+    // below covers the rest. Holding the full first capacity in every item
+    // would keep some 200 KB per item for the life of the layout.
+    int capacity = std::min(kFirstGlyphCapacity, item.m_Count * 3 / 2 + 16);
     ResizeBuffers(item, capacity);
     const WCHAR* chars = static_cast<const WCHAR*>(item.m_pRun->m_Text) + item.m_Start;
     SCRIPT_CACHE* cache = GetScriptCache(item.m_Flags);
