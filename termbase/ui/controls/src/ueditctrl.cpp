@@ -290,6 +290,32 @@ void CUEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const CUEditPos before = m_Caret;
     const bool shift = ShiftDown();
     const bool ctrl = ControlDown();
+    if (ctrl && m_Caret.run != nullptr) {
+        switch (nChar) {
+        case 'C':
+            OnEditCopy();
+            return;
+        case 'V':
+            OnEditPaste();
+            return;
+        case 'X':
+            OnEditCut();
+            return;
+        case 'U':
+            OnEditUndo();
+            return;
+        case 'L':
+            OnEditSelectAll();
+            return;
+        default:
+            break;
+        }
+    }
+    if (nChar == VK_ESCAPE) {
+        if (m_Editable && m_Caret.run != nullptr)
+            OnEditUndo();
+        return;
+    }
     if (IsNavigationKey(nChar) && shift && m_Anchor.run == nullptr)
         m_Anchor = m_Caret;
     BOOL trailing = FALSE;

@@ -188,3 +188,41 @@ TEST_F(UEditCtrlTest, RightToLeftTextIsFlushRightAndEditable)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UEditCtrlTest, CutAndPasteMoveTextThroughTheClipboardInAnyScript)
+{
+    Load(u"\u65E5\u672C alpha");
+    Click(2, 5);
+    Key(Qt::Key_Right, Qt::ShiftModifier, 2);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(u" alpha", Tagged());
+    Key(Qt::Key_End);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(u" alpha\u65E5\u672C", Tagged());
+}
+
+TEST_F(UEditCtrlTest, EscapeGivesTheFirstRunBackItsTextFromWhenTheFocusCame)
+{
+    Load(u"term");
+    host.SetFocus();
+    uitest::ProcessEvents(10);
+    Click(2, 5); // takes the focus: the text is saved
+    Key(Qt::Key_End);
+    Type(u"s and more");
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(u"term", Tagged());
+}
+
+TEST_F(UEditCtrlTest, ApplyLinkSplitsTheSelectedPartIntoALinkRun)
+{
+    Load(u"<B>see pressure valve</B> here");
+    Click(2, 5);
+    Key(Qt::Key_Right, Qt::NoModifier, 4);
+    Key(Qt::Key_Right, Qt::ShiftModifier, 8);
+    edit.ApplyLink(u"12:1");
+    EXPECT_EQ(u"<B>see </B><A=12:1>pressure</A><B> valve</B> here", Tagged());
+}
+
+} // namespace

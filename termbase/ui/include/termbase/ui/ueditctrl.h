@@ -44,6 +44,18 @@ public:
     void InsertChar(WCHAR ch);
     void InsertText(const CUString& text);
     CUString GetSelectedText() const;
+    // Turns the selection into link runs to target.
+    void ApplyLink(const CUString& target);
+
+    // The editing commands; the clipboard holds UTF-16 text and text in the
+    // code page of the text's language.
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditDelete();
+    // Gives the first run back the text it had when the focus came.
+    void OnEditUndo();
+    void OnEditSelectAll();
 
     void SetEditable(BOOL editable) { m_Editable = editable; }
     CUniscribeText* GetRenderer() const { return m_pText; }
@@ -84,6 +96,7 @@ private:
     void MoveRight();
     void MoveLeft();
     void MoveWord(BOOL forwards);
+    void ApplyLinkToRun(POSITION runPos, int from, int to, const CUString& target);
     void MoveHome();
     void MoveEnd();
 

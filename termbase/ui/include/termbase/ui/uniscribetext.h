@@ -43,6 +43,7 @@ public:
     // Code pages 1255 and 1256 lay out flush right, all others flush left.
     void SetCodePage(int codePage, int charSet);
     int GetAlignment() const { return m_Alignment; }
+    int GetCodePage() const { return m_CodePage; }
     // Takes a shared style (never deleted here); null changes nothing.
     void SetStyle(CStyleFont* pStyle);
     void SetFaceName(const char* face);
