@@ -1,0 +1,484 @@
+// The edit control's window: loading and laying out its text, painting, the
+// caret, the keyboard and the mouse.
+#include "termbase/ui/ueditctrl.h"
+
+#include "afxui/afxgdi.h"
+#include "afxui/wingdi.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CUEditCtrl, CWnd)
+
+BEGIN_MESSAGE_MAP(CUEditCtrl, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_GETDLGCODE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+namespace {
+
+bool ShiftDown() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+bool ControlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+bool IsNavigationKey(UINT key)
+{
+    return key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME || key == VK_LEFT || key == VK_UP
+           || key == VK_RIGHT || key == VK_DOWN;
+}
+
+} // namespace
+
+CUEditCtrl::CUEditCtrl() = default;
+CUEditCtrl::~CUEditCtrl() = default;
+
+BOOL CUEditCtrl::Create(DWORD style, const RECT& rect, CWnd* pParent, UINT id)
+{
+    LPCSTR windowClass = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr,
+                                             ::GetSysColorBrush(COLOR_WINDOW));
+    return CWnd::CreateEx(0, windowClass, "", style, rect, pParent, id);
+}
+
+CUniscribeText& CUEditCtrl::Renderer()
+{
+    if (m_pText == nullptr) {
+        m_OwnedText = std::make_unique<CUniscribeText>();
+        m_pText = m_OwnedText.get();
+    }
+    return *m_pText;
+}
+
+void CUEditCtrl::SetText(const CUString& tagged, long lcid)
+{
+    CUniscribeText& text = Renderer();
+    text.SetText(tagged, lcid);
+    RECT client{};
+    GetClientRect(&client);
+    text.SetRect(client);
+    CDC* pDC = GetDC();
+    text.Layout(pDC);
+    ReleaseDC(pDC);
+    Invalidate();
+}
+
+CUString CUEditCtrl::GetTaggedText(long lcid) const
+{
+    return m_pText != nullptr ? m_pText->GetTaggedText(lcid) : CUString();
+}
+
+CUString CUEditCtrl::GetPlainText(long lcid) const
+{
+    return m_pText != nullptr ? m_pText->GetPlainText(lcid) : CUString();
+}
+
+void CUEditCtrl::AttachLayout(DWORD cookie, CUniscribeText* pText, CWnd* pNotify)
+{
+    m_OwnedText.reset();
+    m_pText = pText;
+    m_Cookie = cookie;
+    m_pNotify = pNotify;
+}
+
+int CUEditCtrl::LayoutToWidth(int width)
+{
+    CUniscribeText& text = Renderer();
+    RECT rect = text.GetRect();
+    rect.right = rect.left + width;
+    text.SetRect(rect);
+    text.DeleteLines();
+    CDC* pDC = GetDC();
+    text.Layout(pDC);
+    ReleaseDC(pDC);
+    return text.GetRect().bottom;
+}
+
+void CUEditCtrl::SetCodePage(int codePage, int charSet)
+{
+    if (m_pText != nullptr)
+        m_pText->SetCodePage(codePage, charSet);
+}
+
+void CUEditCtrl::ResetPositions()
+{
+    m_Caret.run = nullptr;
+    m_Anchor.run = nullptr;
+    m_ActiveEnd.run = nullptr;
+}
+
+// Every edit lays the text out again from the top; the texts of terms and
+// field values are short.
+void CUEditCtrl::Relayout()
+{
+    if (m_pText == nullptr)
+        return;
+    CDC* pDC = GetDC();
+    m_pText->Layout(pDC);
+    ReleaseDC(pDC);
+    Invalidate();
+}
+
+void CUEditCtrl::UpdateCaret(BOOL trailing)
+{
+    m_Trailing = trailing;
+    if (m_pText == nullptr || m_Caret.run == nullptr)
+        return;
+    CScriptItem* item = nullptr;
+    int offset = 0;
+    const int index = trailing && m_Caret.offset > 0 ? m_Caret.offset - 1 : m_Caret.offset;
+    if (m_pText->FindItem(m_Caret.run, index, item, offset) == nullptr || item == nullptr)
+        return;
+    int x = 0;
+    if (item->m_Count == 0) {
+        x = item->GetCaretPoint(0, FALSE).x - item->m_Rect.left;
+    } else if (item->m_GlyphCount > 0 && offset < item->m_Count) {
+        ScriptCPtoX(offset, trailing && m_Caret.offset > 0, item->m_Count, item->m_GlyphCount,
+                    item->m_Clusters.data(), item->m_VisAttrs.data(), item->m_Advances.data(), &item->m_Analysis, &x);
+    } else {
+        x = item->IsRightToLeft() ? 0 : item->m_Width;
+    }
+    RECT client{};
+    GetClientRect(&client);
+    const RECT& origin = m_pText->GetRect();
+    int left = origin.left + item->m_Rect.left + x;
+    if (left < 1)
+        left = 1;
+    if (left >= client.right)
+        left = client.right - 1;
+    m_CaretPoint = CPoint(left, origin.top + item->m_Rect.top);
+    if (m_Focused) {
+        CreateSolidCaret(2, std::max(1, m_pText->GetLineHeight()));
+        SetCaretPos(m_CaretPoint);
+        ShowCaret();
+    }
+}
+
+void CUEditCtrl::PlaceCaretAt(int x, int y, BOOL keyboard)
+{
+    if (m_pText == nullptr || m_pText->GetLines().empty())
+        return;
+    const RECT& origin = m_pText->GetRect();
+    x -= origin.left;
+    y = std::max(0, y - origin.top);
+    for (const std::unique_ptr<CTextLine>& line : m_pText->GetLines()) {
+        if (!(line->m_Rect.top <= y && y < line->m_Rect.bottom))
+            continue;
+        BOOL outside = FALSE;
+        if (x < line->m_Rect.left || x >= line->m_Rect.right) {
+            const BOOL pastEnd = m_pText->GetAlignment() == kAlignRight ? x < line->m_Rect.left
+                                                                         : x >= line->m_Rect.right;
+            x = m_pText->GetAlignment() == kAlignRight ? line->m_Rect.left : line->m_Rect.right - 1;
+            if (x < line->m_Rect.left)
+                x = line->m_Rect.left;
+            outside = pastEnd;
+        }
+        for (const std::unique_ptr<CScriptItem>& item : line->m_Items) {
+            if (item->m_Count == 0) {
+                if (line->m_Items.size() != 1)
+                    continue;
+                m_Caret = CUEditPos{item->m_RunPos, item->m_Start};
+                UpdateCaret();
+                return;
+            }
+            if (x < item->m_Rect.left || x >= item->m_Rect.right)
+                continue;
+            int cp = 0;
+            int trailing = 0;
+            ScriptXtoCP(x - item->m_Rect.left, item->m_Count, item->m_GlyphCount, item->m_Clusters.data(),
+                        item->m_VisAttrs.data(), item->m_Advances.data(), &item->m_Analysis, &cp, &trailing);
+            if (outside && !keyboard && m_pText->GetAlignment() != kAlignRight)
+                cp++;
+            cp = std::clamp(cp, 0, item->m_Count);
+            m_Caret = CUEditPos{item->m_RunPos, item->m_Start + cp};
+            UpdateCaret();
+            return;
+        }
+    }
+    m_Caret = CUEditPos{m_pText->GetRuns().GetHeadPosition(), 0};
+}
+
+void CUEditCtrl::OnPaint()
+{
+    CPaintDC dc(this);
+    RECT client{};
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, ::GetSysColor(COLOR_WINDOW));
+    if (m_pText == nullptr)
+        return;
+    m_pText->Paint(&dc, nullptr, FALSE, -1, m_Editable && !m_Focused);
+    if (!HasSelection())
+        return;
+    // The selection is shown inverted, item by item, between its two ends.
+    CUEditPos first = m_Anchor;
+    CUEditPos last = m_ActiveEnd;
+    if (!OrderPositions(first, last))
+        return;
+    CScriptItem* firstItem = nullptr;
+    CScriptItem* lastItem = nullptr;
+    int firstOffset = 0;
+    int lastOffset = 0;
+    int firstLine = 0;
+    int lastLine = 0;
+    int firstIndex = 0;
+    int lastIndex = 0;
+    if (m_pText->FindItem(first.run, first.offset, firstItem, firstOffset, &firstIndex, &firstLine) == nullptr
+        || m_pText->FindItem(last.run, last.offset, lastItem, lastOffset, &lastIndex, &lastLine) == nullptr)
+        return;
+    const RECT& origin = m_pText->GetRect();
+    dc.SetViewportOrg(origin.left, origin.top);
+    const POINT from = firstItem->GetCaretPoint(firstOffset, FALSE);
+    const POINT to = lastItem->GetCaretPoint(lastOffset, FALSE);
+    if (firstItem == lastItem) {
+        firstItem->InvertSpan(&dc, from, to.x);
+    } else {
+        const auto& lines = m_pText->GetLines();
+        firstItem->InvertPart(&dc, from.x, FALSE, FALSE);
+        const auto& items = lines[firstLine]->m_Items;
+        const int firstEnd = firstLine == lastLine ? lastIndex : static_cast<int>(items.size());
+        for (int i = firstIndex + 1; i < firstEnd; i++)
+            items[i]->InvertPart(&dc, 0, FALSE, TRUE);
+        for (int l = firstLine + 1; l < lastLine; l++) {
+            const RECT& r = lines[l]->m_Rect;
+            dc.PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, DSTINVERT);
+        }
+        if (firstLine != lastLine)
+            for (int i = 0; i < lastIndex; i++)
+                lines[lastLine]->m_Items[i]->InvertPart(&dc, 0, FALSE, TRUE);
+        lastItem->InvertPart(&dc, to.x, TRUE, FALSE);
+    }
+    dc.SetViewportOrg(0, 0);
+}
+
+BOOL CUEditCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CUEditCtrl::OnSetFocus(CWnd* pOldWnd)
+{
+    CWnd::OnSetFocus(pOldWnd);
+    if (!m_Focused) {
+        m_Focused = TRUE;
+        UpdateCaret(m_Trailing);
+        Invalidate();
+    }
+    m_SavedText.Empty();
+    if (m_pText != nullptr && !m_pText->GetRuns().IsEmpty())
+        m_SavedText = m_pText->GetRuns().GetHead().m_Text;
+}
+
+void CUEditCtrl::OnKillFocus(CWnd* pNewWnd)
+{
+    if (m_Focused) {
+        m_Focused = FALSE;
+        HideCaret();
+        Invalidate();
+    }
+    CWnd::OnKillFocus(pNewWnd);
+}
+
+UINT CUEditCtrl::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+
+void CUEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+    if (nChar == VK_SHIFT || nChar == VK_CONTROL || m_pText == nullptr)
+        return;
+    const CUEditPos before = m_Caret;
+    const bool shift = ShiftDown();
+    const bool ctrl = ControlDown();
+    if (ctrl && m_Caret.run != nullptr) {
+        switch (nChar) {
+        case 'C':
+            OnEditCopy();
+            return;
+        case 'V':
+            OnEditPaste();
+            return;
+        case 'X':
+            OnEditCut();
+            return;
+        case 'U':
+            OnEditUndo();
+            return;
+        case 'L':
+            OnEditSelectAll();
+            return;
+        default:
+            break;
+        }
+    }
+    if (nChar == VK_ESCAPE) {
+        if (m_Editable && m_Caret.run != nullptr)
+            OnEditUndo();
+        return;
+    }
+    if (IsNavigationKey(nChar) && shift && m_Anchor.run == nullptr)
+        m_Anchor = m_Caret;
+    BOOL trailing = FALSE;
+    const int h = m_pText->GetLineHeight();
+    for (UINT n = 0; n < std::max(1u, nRepCnt); n++) {
+        if (m_Caret.run == nullptr)
+            return;
+        switch (nChar) {
+        case VK_RIGHT:
+            ctrl ? MoveWord(TRUE) : MoveRight();
+            break;
+        case VK_LEFT:
+            ctrl ? MoveWord(FALSE) : MoveLeft();
+            break;
+        case VK_HOME:
+            if (ctrl)
+                m_Caret = CUEditPos{m_pText->GetRuns().GetHeadPosition(), 0};
+            else
+                MoveHome();
+            break;
+        case VK_END:
+            if (ctrl) {
+                POSITION tail = m_pText->GetRuns().GetTailPosition();
+                m_Caret = CUEditPos{tail, m_pText->GetRuns().GetAt(tail).m_Text.GetLength()};
+            } else {
+                MoveEnd();
+                trailing = TRUE;
+            }
+            break;
+        case VK_DOWN:
+            PlaceCaretAt(m_CaretPoint.x, m_CaretPoint.y + h + h / 2, TRUE);
+            break;
+        case VK_UP:
+            if (m_CaretPoint.y - h / 2 >= 0)
+                PlaceCaretAt(m_CaretPoint.x, m_CaretPoint.y - h / 2, TRUE);
+            break;
+        case VK_DELETE:
+        case VK_BACK:
+            if (!m_Editable)
+                return;
+            if (!HasSelection()) {
+                m_Anchor = m_Caret;
+                if (ctrl)
+                    MoveWord(nChar == VK_DELETE);
+                else if (nChar == VK_DELETE)
+                    MoveRight();
+                else
+                    MoveLeft();
+                m_ActiveEnd = m_Caret;
+                if (m_ActiveEnd == m_Anchor) {
+                    m_Anchor = m_ActiveEnd = CUEditPos{};
+                    break;
+                }
+            }
+            DeleteSelectionAndRelayout();
+            return;
+        default:
+            return;
+        }
+    }
+    if (IsNavigationKey(nChar)) {
+        if (shift && m_Anchor.run != nullptr) {
+            m_ActiveEnd = m_Caret;
+        } else {
+            if (HasSelection() && (nChar == VK_LEFT || nChar == VK_RIGHT)) {
+                CUEditPos first = m_Anchor;
+                CUEditPos last = m_ActiveEnd;
+                if (OrderPositions(first, last))
+                    m_Caret = nChar == VK_LEFT ? first : last;
+            }
+            m_Anchor = m_ActiveEnd = CUEditPos{};
+        }
+        Invalidate();
+    }
+    if (!(m_Caret == before) || trailing)
+        UpdateCaret(trailing && m_pText->GetLines().size() > 1);
+}
+
+void CUEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CWnd::OnChar(nChar, nRepCnt, nFlags);
+    if (nChar == 8 || nChar == 9 || nChar == 13 || nChar == 27 || ControlDown() || !m_Editable)
+        return;
+    if (m_pText == nullptr || m_Caret.run == nullptr)
+        return;
+    // Characters come as bytes of the display's ANSI code page (UTF-8): a
+    // character of several bytes is inserted once its last byte is in.
+    m_PendingBytes.push_back(static_cast<char>(nChar & 0xFF));
+    const unsigned char lead = static_cast<unsigned char>(m_PendingBytes[0]);
+    const size_t needed = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (m_PendingBytes.size() < needed)
+        return;
+    WCHAR units[4] = {};
+    const int count = ::MultiByteToWideChar(CP_ACP, 0, m_PendingBytes.data(), static_cast<int>(m_PendingBytes.size()),
+                                            units, 4);
+    m_PendingBytes.clear();
+    if (count <= 0)
+        return;
+    if (HasSelection())
+        DeleteSelectionAndRelayout();
+    for (int i = 0; i < count; i++)
+        InsertChar(units[i]);
+}
+
+void CUEditCtrl::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CWnd::OnLButtonDown(nFlags, point);
+    if (m_pText == nullptr)
+        return;
+    SetCapture();
+    if (!m_Focused)
+        SetFocus();
+    const CUEditPos before = m_Caret;
+    PlaceCaretAt(std::max<int>(0, point.x), point.y, FALSE);
+    if (m_Caret.run == nullptr)
+        return;
+    if ((nFlags & MK_SHIFT) != 0) {
+        if (m_Anchor.run == nullptr)
+            m_Anchor = before;
+        m_ActiveEnd = m_Caret;
+    } else {
+        m_Anchor = m_Caret;
+        m_ActiveEnd = CUEditPos{};
+    }
+    Invalidate();
+}
+
+void CUEditCtrl::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CWnd::OnMouseMove(nFlags, point);
+    if (GetCapture() != this || m_Anchor.run == nullptr)
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    if (point.y < client.top || point.y >= client.bottom)
+        return;
+    PlaceCaretAt(std::max<int>(0, point.x), point.y, FALSE);
+    if (!(m_Caret == m_ActiveEnd)) {
+        m_ActiveEnd = m_Caret;
+        Invalidate();
+    }
+}
+
+void CUEditCtrl::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    ::ReleaseCapture();
+    CWnd::OnLButtonUp(nFlags, point);
+}
+
+void CUEditCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    CWnd::OnLButtonDblClk(nFlags, point);
+    if (m_pText == nullptr)
+        return;
+    const RECT& origin = m_pText->GetRect();
+    if (m_pText->HitTest(point.x - origin.left, point.y - origin.top) == nullptr)
+        return;
+    MoveWord(FALSE);
+    if (m_Anchor.run != nullptr)
+        m_Anchor = m_Caret;
+    MoveWord(TRUE);
+    if (m_Anchor.run != nullptr)
+        m_ActiveEnd = m_Caret;
+    UpdateCaret();
+    Invalidate();
+}

@@ -1,0 +1,116 @@
+// The termbase's text entry control: a word-wrapping edit control for
+// Unicode text in any script, with bold, italic, underline and link runs,
+// drawn through a CUniscribeText. Its owner reads the text back as tagged
+// text; the control never writes the database.
+#pragma once
+
+#include "afxui/afxwin.h"
+#include "termbase/ui/uniscribetext.h"
+
+#include <memory>
+#include <string>
+
+// A place in the text: a run of the renderer and an offset in its text.
+struct CUEditPos {
+    POSITION run = nullptr;
+    int offset = 0;
+    bool operator==(const CUEditPos&) const = default;
+};
+
+class CUEditCtrl : public CWnd {
+    DECLARE_DYNAMIC(CUEditCtrl)
+public:
+    CUEditCtrl();
+    ~CUEditCtrl() override;
+
+    using CWnd::Create;
+    BOOL Create(DWORD style, const RECT& rect, CWnd* pParent, UINT id);
+
+    void SetText(const CUString& tagged, long lcid);
+    CUString GetTaggedText(long lcid) const;
+    CUString GetPlainText(long lcid) const;
+    // Binds an outside renderer (not owned) and the window told about
+    // height changes.
+    void AttachLayout(DWORD cookie, CUniscribeText* pText, CWnd* pNotify);
+    void SetNotifyTarget(CWnd* pNotify) { m_pNotify = pNotify; }
+    // Lays the text out at width; the bottom of the text.
+    int LayoutToWidth(int width);
+    void SetCodePage(int codePage, int charSet);
+    void ResetPositions();
+
+    void SelectAll();
+    // Deletes the selected characters; the run where the deletion began.
+    POSITION DeleteSelection();
+    void InsertChar(WCHAR ch);
+    void InsertText(const CUString& text);
+    CUString GetSelectedText() const;
+    // Turns the selection into link runs to target.
+    void ApplyLink(const CUString& target);
+
+    // The editing commands; the clipboard holds UTF-16 text and text in the
+    // code page of the text's language.
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditDelete();
+    // Gives the first run back the text it had when the focus came.
+    void OnEditUndo();
+    void OnEditSelectAll();
+
+    void SetEditable(BOOL editable) { m_Editable = editable; }
+    CUniscribeText* GetRenderer() const { return m_pText; }
+    CUEditPos GetCaret() const { return m_Caret; }
+    CUEditPos GetAnchor() const { return m_Anchor; }
+    CUEditPos GetActiveEnd() const { return m_ActiveEnd; }
+    BOOL HasSelection() const { return m_Anchor.run != nullptr && m_ActiveEnd.run != nullptr; }
+    CPoint GetCaretPoint() const { return m_CaretPoint; }
+    // Puts the caret at a client point; the keyboard rule keeps a wrapped
+    // line's end and the next line's start apart.
+    void PlaceCaretAt(int x, int y, BOOL keyboard);
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CUniscribeText& Renderer();
+    void Relayout();
+    void UpdateCaret(BOOL trailing = FALSE);
+    // Orders two positions in text order; FALSE when a run is not in the list.
+    BOOL OrderPositions(CUEditPos& first, CUEditPos& last) const;
+    void DeleteRange(CTextRun& run, int from, int to);
+    // Removes an emptied run unless it is the only one; the caret goes to
+    // the end of the run before it.
+    BOOL RemoveIfEmpty(POSITION run);
+    void DeleteSelectionAndRelayout();
+    void MoveRight();
+    void MoveLeft();
+    void MoveWord(BOOL forwards);
+    void ApplyLinkToRun(POSITION runPos, int from, int to, const CUString& target);
+    void MoveHome();
+    void MoveEnd();
+
+    std::unique_ptr<CUniscribeText> m_OwnedText;
+    CUniscribeText* m_pText = nullptr;
+    CWnd* m_pNotify = nullptr;
+    DWORD m_Cookie = 0;
+    BOOL m_Editable = TRUE;
+    BOOL m_Focused = FALSE;
+    BOOL m_Trailing = FALSE;
+    CUEditPos m_Anchor;
+    CUEditPos m_ActiveEnd;
+    CUEditPos m_Caret{nullptr, -1};
+    CUString m_SavedText;
+    std::string m_PendingBytes; // a character's first bytes, until it is whole
+    CPoint m_CaretPoint;
+};
