@@ -23,3 +23,27 @@
 // Texts the database writes into a new termbase and looks for when opening.
 #define IDS_TB_VERSION_TEXT 61295
 #define IDS_TB_VERSION_MARK 61296
+
+// The program's window, menus and dialogs.
+#define IDR_TB_MAINFRAME 128
+#define IDD_TB_ABOUT 100
+#define IDD_TB_INPUT 138
+#define IDD_TB_USER 147
+#define IDC_TB_INPUT_LABEL 1010
+#define IDC_TB_INPUT_EDIT 1011
+#define IDC_TB_USER_COMBO 1038
+#define IDC_TB_USER_NEW 1039
+#define ID_TB_FILTER_COMBO 32805
+#define ID_TB_PREV_CONCEPT 32772
+#define ID_TB_NEXT_CONCEPT 32773
+#define ID_TB_LAST_CONCEPT 32808
+#define ID_TB_FIRST_CONCEPT 32809
+#define ID_TB_IMPORT 32826
+
+// Messages of the program.
+#define IDS_TB_EMPTY_TERM 61205
+#define IDS_TB_MAX_LENGTH 61267
+#define IDS_TB_NEW_USER_NAME 61320
+#define IDS_TB_FILE_FILTER 61321
+#define IDS_TB_NO_FILTERS 61322
+#define IDS_TB_NONE 61323

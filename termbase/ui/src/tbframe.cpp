@@ -1,0 +1,45 @@
+// CMainFrame: the view as the one client window, and the status bar.
+#include "tbframe.h"
+
+#include "afxui/afxwin.h"
+#include "resource.h"
+
+namespace {
+
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() = default;
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    const RECT none = {0, 0, 0, 0};
+    if (!m_wndView.CreateEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW), NULL,
+                            WS_CHILD | WS_VISIBLE | WS_VSCROLL, none, this, AFX_IDW_PANE_FIRST))
+        return -1;
+    if (!m_wndStatusBar.Create(this) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof kIndicators / sizeof kIndicators[0])))
+        return -1;
+    CenterWindow();
+    return 0;
+}
+
+void CMainFrame::OnSetFocus(CWnd*)
+{
+    m_wndView.SetFocus();
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_wndView.m_hWnd != NULL && m_wndView.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
