@@ -5,9 +5,13 @@
 #include "afxui/winqueue.h"
 #include "resource.h"
 #include "tbframe.h"
+#include "tboptionsdlg.h"
+#include "tbsettings.h"
 
 BEGIN_MESSAGE_MAP(CTermBaseApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_TB_OPTIONS, OnOptions)
+    ON_UPDATE_COMMAND_UI(ID_TB_OPTIONS, OnUpdateOptions)
 END_MESSAGE_MAP()
 
 CTermBaseApp::CTermBaseApp() : CWinApp(), m_bShowSynonyms(TRUE), m_bShowRels(TRUE) {}
@@ -26,11 +30,11 @@ CMainFrame* CTermBaseApp::MainFrame() const
 BOOL CTermBaseApp::InitInstance()
 {
     SetRegistryKey("Zef");
-    m_bShowSynonyms = GetProfileInt("Settings", "ShowSynonyms", 1) != 0;
-    m_bShowRels = GetProfileInt("Settings", "ShowRels", 1) != 0;
+    m_bShowSynonyms = GetTermBaseSetting("ShowSynonyms", 1) != 0;
+    m_bShowRels = GetTermBaseSetting("ShowRels", 1) != 0;
     // Written back at once so that a first start leaves both switches stored.
-    WriteProfileInt("Settings", "ShowSynonyms", m_bShowSynonyms);
-    WriteProfileInt("Settings", "ShowRels", m_bShowRels);
+    WriteTermBaseSetting("ShowSynonyms", m_bShowSynonyms);
+    WriteTermBaseSetting("ShowRels", m_bShowRels);
 
     auto* pFrame = new CMainFrame;
     m_pMainWnd = pFrame;
@@ -82,4 +86,23 @@ void CTermBaseApp::OnAppAbout()
 {
     CDialog about(IDD_TB_ABOUT);
     about.DoModal();
+}
+
+void CTermBaseApp::OnOptions()
+{
+    COptionsDlg dlg(&MainFrame()->m_wndView);
+    dlg.m_bShowSynonyms = m_bShowSynonyms;
+    dlg.m_bShowRels = m_bShowRels;
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_bShowSynonyms = dlg.m_bShowSynonyms;
+    m_bShowRels = dlg.m_bShowRels;
+    WriteTermBaseSetting("ShowSynonyms", m_bShowSynonyms);
+    WriteTermBaseSetting("ShowRels", m_bShowRels);
+    MainFrame()->m_wndView.RecalcLayout(TRUE);
+}
+
+void CTermBaseApp::OnUpdateOptions(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_Session.IsOpen());
 }

@@ -31,6 +31,8 @@ public:
 
 protected:
     afx_msg void OnAppAbout();
+    afx_msg void OnOptions();
+    afx_msg void OnUpdateOptions(CCmdUI* pCmdUI);
 
     int m_argc = 0;
     char** m_argv = nullptr;

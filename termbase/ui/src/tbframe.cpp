@@ -2,11 +2,15 @@
 #include "tbframe.h"
 
 #include "afxui/afxwin.h"
+#include "afxui/menu.h"
 #include "resource.h"
+#include "tbsettings.h"
 
 namespace {
 
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+constexpr UINT kDebugMenuPosition = 6;
 
 } // namespace
 
@@ -28,6 +32,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_wndStatusBar.Create(this) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof kIndicators / sizeof kIndicators[0])))
         return -1;
+    // The Debug menu is for support only: shown when the setting asks for it.
+    if (GetTermBaseSetting("ShowDebugMenu", 0) == 0)
+        if (CMenu* pMenu = GetMenu(); pMenu != NULL && pMenu->GetMenuItemCount() > kDebugMenuPosition) {
+            pMenu->RemoveMenu(kDebugMenuPosition, MF_BYPOSITION);
+            DrawMenuBar();
+        }
     CenterWindow();
     return 0;
 }

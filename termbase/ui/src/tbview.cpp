@@ -8,6 +8,8 @@
 #include "dao/dao.h"
 #include "resource.h"
 #include "tbcontrols.h"
+#include "tblanguagedlgs.h"
+#include "tbtermtext.h"
 #include "tbusers.h"
 #include "termbase/tblanguages.h"
 #include "termbase/tbschema.h"
@@ -17,8 +19,6 @@
 
 namespace {
 
-constexpr int kBlockHeight = 64;
-constexpr int kMinimumWidth = 450;
 constexpr UINT kFirstBlockControl = 2000;
 
 CString AppTitle()
@@ -32,31 +32,35 @@ void SetFrameTitle(const CString& title)
         pFrame->SetWindowText(title);
 }
 
-// The term as the user reads it: the stored tagged UTF-8 without its tags.
-CString DisplayText(const CString& utf8)
-{
-    CUString text;
-    Utf8ToUnicode(utf8, text);
-    StripTags(text);
-    CString shown;
-    UnicodeToUtf8(text, shown);
-    return shown;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CTermBaseView, CWnd)
-    ON_WM_SIZE()
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+    ON_WM_SIZE()
+    ON_WM_VSCROLL()
     ON_COMMAND(ID_TB_FIRST_CONCEPT, OnFirstConcept)
     ON_COMMAND(ID_TB_PREV_CONCEPT, OnPrevConcept)
     ON_COMMAND(ID_TB_NEXT_CONCEPT, OnNextConcept)
     ON_COMMAND(ID_TB_LAST_CONCEPT, OnLastConcept)
+    ON_COMMAND(ID_TB_IMPORT_WIZARD, OnImportWizard)
+    ON_COMMAND(ID_TB_EXPORT_WIZARD, OnExportWizard)
+    ON_UPDATE_COMMAND_UI(ID_TB_IMPORT_WIZARD, OnUpdateImportWizard)
+    ON_UPDATE_COMMAND_UI(ID_TB_EXPORT_WIZARD, OnUpdateExportWizard)
+    ON_COMMAND(ID_TB_ADD_LANGUAGE, OnAddLanguage)
+    ON_COMMAND(ID_TB_LANGUAGE_MANAGER, OnLanguageManager)
+    ON_UPDATE_COMMAND_UI(ID_TB_ADD_LANGUAGE, OnUpdateOpen)
+    ON_UPDATE_COMMAND_UI(ID_TB_LANGUAGE_MANAGER, OnUpdateOpenBlocks)
+    ON_COMMAND(ID_TB_ADD_CONCEPT, OnAddConcept)
+    ON_COMMAND(ID_TB_DELETE_CONCEPT, OnDeleteConcept)
+    ON_COMMAND(ID_TB_SAVE_CONCEPT, OnSaveConcept)
     ON_UPDATE_COMMAND_UI(ID_TB_FIRST_CONCEPT, OnUpdateFirstPrev)
     ON_UPDATE_COMMAND_UI(ID_TB_PREV_CONCEPT, OnUpdateFirstPrev)
     ON_UPDATE_COMMAND_UI(ID_TB_NEXT_CONCEPT, OnUpdateNextLast)
     ON_UPDATE_COMMAND_UI(ID_TB_LAST_CONCEPT, OnUpdateNextLast)
+    ON_UPDATE_COMMAND_UI(ID_TB_SAVE_CONCEPT, OnUpdateOpenBlocks)
+    ON_UPDATE_COMMAND_UI(ID_TB_ADD_CONCEPT, OnUpdateOpenBlocksNoFilter)
+    ON_UPDATE_COMMAND_UI(ID_TB_DELETE_CONCEPT, OnUpdateOpenBlocksNoFilter)
 END_MESSAGE_MAP()
 
 CTermBaseView::CTermBaseView() : m_bNewConcept(FALSE), m_pSession(NULL), m_NavSet(NULL)
@@ -124,18 +128,30 @@ void CTermBaseView::OnFileClose()
     CloseTermBase();
 }
 
+void CTermBaseView::DestroyBlockWindows(CLanguageBlock& block)
+{
+    if (block.m_pHeader && block.m_pHeader->m_hWnd != NULL)
+        block.m_pHeader->DestroyWindow();
+    if (block.m_pTerm && block.m_pTerm->m_hWnd != NULL)
+        block.m_pTerm->DestroyWindow();
+}
+
 void CTermBaseView::DeleteBlocks()
 {
-    for (auto& block : m_Blocks) {
-        if (block->m_pHeader && block->m_pHeader->m_hWnd != NULL)
-            block->m_pHeader->DestroyWindow();
-        if (block->m_pTerm && block->m_pTerm->m_hWnd != NULL)
-            block->m_pTerm->DestroyWindow();
-    }
+    for (auto& block : m_Blocks)
+        DestroyBlockWindows(*block);
     m_Blocks.clear();
 }
 
-void CTermBaseView::AddLanguageBlock(long lcid)
+BOOL CTermBaseView::ShowsLanguage(long lcid) const
+{
+    for (const auto& block : m_Blocks)
+        if (block->m_nLCID == lcid)
+            return TRUE;
+    return FALSE;
+}
+
+CLanguageBlock* CTermBaseView::AddLanguageBlock(long lcid)
 {
     auto block = std::make_unique<CLanguageBlock>();
     block->m_nLCID = lcid;
@@ -146,6 +162,7 @@ void CTermBaseView::AddLanguageBlock(long lcid)
     if (block->m_pHeader)
         block->m_pHeader->SetWindowText(GetLanguageName(lcid));
     m_Blocks.push_back(std::move(block));
+    return m_Blocks.back().get();
 }
 
 void CTermBaseView::LoadLanguages()
@@ -194,24 +211,24 @@ void CTermBaseView::RefreshConcepts()
         LoadConcept(-1);
         m_bNewConcept = !m_Blocks.empty();
     }
-    m_NavSet.m_bCanMovePrev = m_NavSet.CanMove(view, NULL, NAV_PREVIOUS);
-    m_NavSet.m_bCanMoveNext = m_NavSet.CanMove(view, NULL, NAV_NEXT);
+    ComputeCanMove();
 }
 
-void CTermBaseView::LoadConcept(long conceptID)
+void CTermBaseView::LoadConcept(long conceptID, long lcidOfTerm, long langIndex)
 {
     CTermBaseSession* pSession = m_pSession;
     for (auto& block : m_Blocks) {
-        CString text;
+        const long wanted = block->m_nLCID == lcidOfTerm ? langIndex : -1;
         block->m_nConceptID = -1;
         block->m_nLangIndex = -1;
-        if (conceptID >= 0 && pSession != NULL && pSession->m_TermsTable.SeekTerm(block->m_nLCID, conceptID, -1)) {
+        block->m_strStoredText.Empty();
+        if (conceptID >= 0 && pSession != NULL && pSession->m_TermsTable.SeekTerm(block->m_nLCID, conceptID, wanted)) {
             block->m_nConceptID = conceptID;
             block->m_nLangIndex = pSession->m_TermsTable.m_LangIndex;
-            text = DisplayText(pSession->m_TermsTable.m_GDString);
+            Utf8ToUnicode(pSession->m_TermsTable.m_GDString, block->m_strStoredText);
         }
         if (block->m_pTerm)
-            block->m_pTerm->SetWindowText(text);
+            block->m_pTerm->SetWindowText(TermDisplayText(block->m_strStoredText));
     }
 }
 
@@ -223,52 +240,78 @@ CString CTermBaseView::BlockTermText(int i) const
     return text;
 }
 
-void CTermBaseView::MoveConcept(int nType)
+
+void CTermBaseView::OnImportWizard()
 {
-    if (m_Blocks.empty())
+    if (!m_importWizard || !IsOpen())
         return;
-    CNavigationView view;
-    FillNavigationView(view);
-    if (m_NavSet.Move(view, NULL, nType))
-        LoadConcept(m_NavSet.m_nCurrentConcept);
-    m_NavSet.m_bCanMovePrev = m_NavSet.CanMove(view, NULL, NAV_PREVIOUS);
-    m_NavSet.m_bCanMoveNext = m_NavSet.CanMove(view, NULL, NAV_NEXT);
-}
-
-void CTermBaseView::OnFirstConcept() { MoveConcept(NAV_FIRST); }
-void CTermBaseView::OnPrevConcept() { MoveConcept(NAV_PREVIOUS); }
-void CTermBaseView::OnNextConcept() { MoveConcept(NAV_NEXT); }
-void CTermBaseView::OnLastConcept() { MoveConcept(NAV_LAST); }
-
-void CTermBaseView::OnUpdateFirstPrev(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(!m_Blocks.empty() && m_NavSet.m_bCanMovePrev);
-}
-
-void CTermBaseView::OnUpdateNextLast(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(!m_Blocks.empty() && m_NavSet.m_bCanMoveNext);
-}
-
-void CTermBaseView::StackPanes()
-{
-    if (m_Blocks.empty() || m_hWnd == NULL)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    const int width = client.Width() < kMinimumWidth ? kMinimumWidth : client.Width();
-    int y = client.top;
-    for (auto& block : m_Blocks) {
-        if (block->m_pHeader)
-            block->m_pHeader->MoveWindow(client.left + 8, y + 6, width - 16, 18);
-        if (block->m_pTerm)
-            block->m_pTerm->MoveWindow(client.left + 8, y + 28, width - 16, 26);
-        y += kBlockHeight;
-    }
-}
-
-void CTermBaseView::OnSize(UINT nType, int cx, int cy)
-{
-    CWnd::OnSize(nType, cx, cy);
+    m_importWizard(this);
+    // Whatever the wizard did, the languages and concepts are read again.
+    LoadLanguages();
     StackPanes();
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CTermBaseView::OnExportWizard()
+{
+    if (m_exportWizard && IsOpen())
+        m_exportWizard(this);
+}
+
+void CTermBaseView::OnUpdateImportWizard(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_importWizard && IsOpen());
+}
+
+void CTermBaseView::OnUpdateExportWizard(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_exportWizard && IsOpen());
+}
+
+void CTermBaseView::OnUpdateOpen(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsOpen());
+}
+
+void CTermBaseView::OnAddLanguage()
+{
+    if (!IsOpen())
+        return;
+    CSelectLanguageDlg dlg(this);
+    dlg.SetView(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    if (dlg.m_nLCID == -1) {
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return;
+    }
+    if (FindCodePageRecordForISOCode(dlg.m_strCode, CPMASK_WINDOWS) == NULL) {
+        TermBaseMessage(IDS_TB_NO_LANGUAGE_INFO);
+        return;
+    }
+    CLanguageBlock* pBlock = AddLanguageBlock(dlg.m_nLCID);
+    SaveLanguageOrder(dlg.m_nLCID, static_cast<long>(m_Blocks.size()));
+    if (m_Blocks.size() == 1)
+        RefreshConcepts();
+    else if (m_NavSet.m_nCurrentConcept > 0) {
+        // Only the new block loads the shown concept; the others keep what the user typed.
+        const long current = m_NavSet.m_nCurrentConcept;
+        if (m_pSession->m_TermsTable.SeekTerm(pBlock->m_nLCID, current, -1)) {
+            pBlock->m_nConceptID = current;
+            pBlock->m_nLangIndex = m_pSession->m_TermsTable.m_LangIndex;
+            Utf8ToUnicode(m_pSession->m_TermsTable.m_GDString, pBlock->m_strStoredText);
+            if (pBlock->m_pTerm)
+                pBlock->m_pTerm->SetWindowText(TermDisplayText(pBlock->m_strStoredText));
+        }
+    }
+    RecalcLayout(TRUE);
+}
+
+void CTermBaseView::OnLanguageManager()
+{
+    CManageLanguagesDlg dlg(this);
+    dlg.SetView(this);
+    dlg.DoModal();
+    StackPanes();
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

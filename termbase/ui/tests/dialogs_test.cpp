@@ -12,7 +12,9 @@
 #include "dao/dao.h"
 #include "resource.h"
 #include "tb_sample.h"
+#include "tbconceptinfodlg.h"
 #include "tbinputdlg.h"
+#include "tboptionsdlg.h"
 #include "tbusers.h"
 #include "termbase/tbsession.h"
 #include "ui_environment.h"
@@ -154,5 +156,45 @@ INSTANTIATE_TEST_SUITE_P(
                     InputCase{"FirstCharacterEnables", TRUE, -1, "", "n", true, "n", 0},
                     InputCase{"EmptyAllowed", FALSE, -1, "old", "", true, "", 0}),
     [](const testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+
+TEST(OptionsDialog, ShowsBothSwitchesAndReturnsWhatTheUserChose)
+{
+    bool synonymsShown = false;
+    bool relsShown = true;
+    uitest::WhenWindowShows("Options", [&](HWND hDlg) {
+        synonymsShown = ::IsDlgButtonChecked(hDlg, IDC_TB_SHOW_SYNONYMS) == BST_CHECKED;
+        relsShown = ::IsDlgButtonChecked(hDlg, IDC_TB_SHOW_RELS) == BST_CHECKED;
+        ::CheckDlgButton(hDlg, IDC_TB_SHOW_SYNONYMS, BST_UNCHECKED);
+        ::CheckDlgButton(hDlg, IDC_TB_SHOW_RELS, BST_CHECKED);
+        uitest::SaveScreenshot(hDlg, "options_dialog");
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    COptionsDlg dlg(NULL);
+    dlg.m_bShowSynonyms = TRUE;
+    dlg.m_bShowRels = FALSE;
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(synonymsShown);
+    EXPECT_FALSE(relsShown);
+    EXPECT_FALSE(dlg.m_bShowSynonyms);
+    EXPECT_TRUE(dlg.m_bShowRels);
+}
+
+TEST(ConceptInfoDialog, ShowsTheFourTextsItWasGiven)
+{
+    std::string texts;
+    uitest::WhenWindowShows("Concept Information", [&](HWND hDlg) {
+        for (int id : {IDC_TB_CREATED_BY, IDC_TB_CREATED_ON, IDC_TB_MODIFIED_BY, IDC_TB_MODIFIED_ON})
+            texts += DlgText(hDlg, id) + "|";
+        uitest::SaveScreenshot(hDlg, "concept_info_dialog");
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    CConceptInfoDlg dlg;
+    dlg.m_strCreatedBy = "anna";
+    dlg.m_strCreatedOn = "03/04/2026 10:11:12";
+    dlg.m_strModifiedBy = "ben";
+    dlg.m_strModifiedOn = "05/06/2026 13:14:15";
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(texts, "anna|03/04/2026 10:11:12|ben|05/06/2026 13:14:15|");
+}
 
 } // namespace

@@ -29,6 +29,7 @@ bool MakeSampleTermBase(const std::string& path, const char* userName)
                        t.conceptID, t.lcid, t.text, t.text);
             db.Execute(sql);
         }
+        db.Execute("UPDATE GDSettings SET NextConceptID = 5");
         db.Close();
     } catch (CDaoException* e) {
         e->Delete();
