@@ -1,6 +1,7 @@
 // CMainFrame: the termbase program's window; commands reach the view first.
 #pragma once
 
+#include "afxui/controls.h"
 #include "afxui/ctrlbar.h"
 #include "afxui/docview.h"
 #include "tbview.h"
@@ -13,8 +14,11 @@ public:
 
     CTermBaseView m_wndView;
     CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CComboBox m_wndFilterCombo;
 
 protected:
+    BOOL CreateFilterBar();
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
 

@@ -4,7 +4,10 @@
 
 #include "afx/msgbox.h"
 #include "afxui/afxwin.h"
+#include "afx/file.h"
 #include "afxui/commdlg.h"
+#include "afxui/controls.h"
+#include "termbase/tbfilters.h"
 #include "dao/dao.h"
 #include "resource.h"
 #include "tbcontrols.h"
@@ -35,6 +38,8 @@ void SetFrameTitle(const CString& title)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CTermBaseView, CWnd)
+    ON_CBN_SELCHANGE(ID_TB_FILTER_COMBO, OnSelchangeFilter)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
     ON_WM_SIZE()
@@ -98,6 +103,10 @@ void CTermBaseView::CloseTermBase()
     if (pSession == NULL || !pSession->IsOpen())
         return;
     DeleteBlocks();
+    m_Filters.clear();
+    m_pFilter = nullptr;
+    if (m_pFilterCombo != NULL && m_pFilterCombo->m_hWnd != NULL)
+        m_pFilterCombo->ResetContent();
     m_NavSet.m_nCurrentConcept = -1;
     m_NavSet.m_bCanMovePrev = m_NavSet.m_bCanMoveNext = FALSE;
     pSession->Close();
@@ -109,6 +118,8 @@ BOOL CTermBaseView::OpenFromCommandLine(LPCSTR lpszPath)
     CloseTermBase();
     if (!OpenTermBase(lpszPath))
         return FALSE;
+    LoadFilters();
+    FillFilterCombo(-1);
     LoadLanguages();
     StackPanes();
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -121,6 +132,37 @@ void CTermBaseView::OnFileOpen()
     if (dlg.DoModal() != IDOK)
         return;
     OpenFromCommandLine(dlg.GetPathName());
+}
+
+void CTermBaseView::OnFileNew()
+{
+    CFileDialog dlg(FALSE, "*.tdb", NULL, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    TermBaseString(IDS_TB_NEW_FILE_FILTER), this);
+    const CString title = TermBaseString(IDS_TB_NEW_TERMBASE_TITLE);
+    dlg.m_ofn.lpstrTitle = title;
+    if (dlg.DoModal() != IDOK)
+        return;
+    CreateTermBase(dlg.GetPathName());
+}
+
+BOOL CTermBaseView::CreateTermBase(LPCSTR lpszPath)
+{
+    CloseTermBase();
+    if (CFileStatus status; CFile::GetStatus(lpszPath, status)) {
+        try {
+            CFile::Remove(lpszPath);
+        } catch (CFileException* e) {
+            e->ReportError();
+            e->Delete();
+            return FALSE;
+        }
+    }
+    // A failed creation shows when the file is opened.
+    CreateTermBaseDatabase(lpszPath);
+    if (!OpenTermBase(lpszPath))
+        return FALSE;
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return TRUE;
 }
 
 void CTermBaseView::OnFileClose()
@@ -193,6 +235,8 @@ void CTermBaseView::FillNavigationView(CNavigationView& view) const
 {
     for (const auto& block : m_Blocks)
         view.m_Languages.Add(static_cast<DWORD>(block->m_nLCID));
+    if (m_pFilter != NULL)
+        view.m_FilterResult.Copy(m_FilterResult);
 }
 
 void CTermBaseView::RefreshConcepts()
@@ -200,14 +244,38 @@ void CTermBaseView::RefreshConcepts()
     CTermBaseSession* pSession = m_pSession;
     if (pSession == NULL || !pSession->IsOpen())
         return;
-    CNavigationView view;
-    FillNavigationView(view);
-    m_NavSet.m_nCurrentConcept = -1;
-    if (!m_Blocks.empty() && m_NavSet.Move(view, NULL, NAV_NEXT)) {
-        LoadConcept(m_NavSet.m_nCurrentConcept);
+    long current = -1;
+    bool any = false;
+    if (m_pFilter != NULL) {
+        m_FilterResult.RemoveAll();
+        m_pFilter->GetConceptIDs(m_FilterResult);
+        any = m_FilterResult.GetSize() > 0;
+        // The first concept of the result that has a term in a shown language.
+        for (INT_PTR i = 0; i < m_FilterResult.GetSize() && current == -1; ++i)
+            for (const auto& block : m_Blocks)
+                if (pSession->m_TermsTable.SeekTerm(block->m_nLCID, static_cast<long>(m_FilterResult[i]), -1)) {
+                    current = static_cast<long>(m_FilterResult[i]);
+                    break;
+                }
+        if (current == -1) {
+            TermBaseMessage(IDS_TB_NO_FILTER_MATCH);
+            DropFilter();
+            RefreshConcepts();
+            return;
+        }
+        m_NavSet.m_nCurrentConcept = current;
+    } else {
+        CNavigationView view;
+        FillNavigationView(view);
+        m_NavSet.m_nCurrentConcept = -1;
+        any = !m_Blocks.empty() && m_NavSet.Move(view, NULL, NAV_NEXT);
+        current = any ? m_NavSet.m_nCurrentConcept : -1;
+        m_NavSet.m_nCurrentConcept = current;
+    }
+    if (any && current != -1) {
+        LoadConcept(current);
         m_bNewConcept = FALSE;
     } else {
-        m_NavSet.m_nCurrentConcept = -1;
         LoadConcept(-1);
         m_bNewConcept = !m_Blocks.empty();
     }

@@ -10,6 +10,8 @@
 #include "textcore/ustring.h"
 #include "termbase/tbnavigation.h"
 
+class CComboBox;
+class CFilterObj;
 class CTermBaseSession;
 
 // One language of the shown concept: its header and its main term.
@@ -31,8 +33,17 @@ public:
     void CloseTermBase();
     // Open without a file dialog, then load filters, languages and the first concept.
     BOOL OpenFromCommandLine(LPCSTR lpszPath);
+    // A new, empty termbase at the path (a file there is replaced), opened
+    // with its first user; no language is shown until one is added.
+    BOOL CreateTermBase(LPCSTR lpszPath);
     void LoadLanguages();
     void RefreshConcepts();
+    // The termbase's saved filters, and the toolbar's list of them.
+    void LoadFilters();
+    void FillFilterCombo(long filterID);
+    void SetFilterCombo(CComboBox* pCombo) { m_pFilterCombo = pCombo; }
+    const CFilterObj* CurrentFilter() const { return m_pFilter; }
+    BOOL IsInFilter(long conceptID) const;
     void StackPanes();
 
     long CurrentConcept() const { return m_NavSet.m_nCurrentConcept; }
@@ -62,6 +73,8 @@ public:
     // The termbase this view opens into; the application's.
     CTermBaseSession* m_pSession;
 
+    afx_msg void OnSelchangeFilter();
+    afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnFileClose();
     afx_msg void OnFirstConcept();
@@ -95,8 +108,13 @@ protected:
     BOOL HasAnyTerm();
     BOOL RowExists(LPCSTR lpszSQL);
     void FillNavigationView(CNavigationView& view) const;
+    void DropFilter();
 
     std::vector<std::unique_ptr<CLanguageBlock>> m_Blocks;
+    std::vector<std::unique_ptr<CFilterObj>> m_Filters;
+    CFilterObj* m_pFilter = nullptr;
+    CDWordArray m_FilterResult; // ascending
+    CComboBox* m_pFilterCombo = nullptr;
     CNavigationSet m_NavSet;
 
     DECLARE_MESSAGE_MAP()

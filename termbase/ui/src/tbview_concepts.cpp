@@ -26,8 +26,8 @@ void CTermBaseView::ComputeCanMove()
 {
     CNavigationView view;
     FillNavigationView(view);
-    m_NavSet.m_bCanMovePrev = !m_Blocks.empty() && m_NavSet.CanMove(view, NULL, NAV_PREVIOUS);
-    m_NavSet.m_bCanMoveNext = !m_Blocks.empty() && m_NavSet.CanMove(view, NULL, NAV_NEXT);
+    m_NavSet.m_bCanMovePrev = !m_Blocks.empty() && m_NavSet.CanMove(view, m_pFilter, NAV_PREVIOUS);
+    m_NavSet.m_bCanMoveNext = !m_Blocks.empty() && m_NavSet.CanMove(view, m_pFilter, NAV_NEXT);
 }
 
 void CTermBaseView::SaveConcept()
@@ -85,7 +85,7 @@ void CTermBaseView::SaveConcept()
     if (m_bNewConcept && saved == 0) {
         CNavigationView view;
         FillNavigationView(view);
-        m_NavSet.Move(view, NULL, NAV_LAST);
+        m_NavSet.Move(view, m_pFilter, NAV_LAST);
     } else if ((m_bNewConcept || m_NavSet.m_nCurrentConcept == -1) && saved > 0) {
         m_NavSet.m_nCurrentConcept = conceptID;
         ComputeCanMove();
@@ -109,8 +109,8 @@ BOOL CTermBaseView::GoToConcept(long lcid, long conceptID, long langIndex)
     SaveConcept();
     CNavigationView view;
     FillNavigationView(view);
-    if (!m_NavSet.TermIsShown(view, NULL, conceptID, langIndex)) {
-        TermBaseMessage(IDS_TB_RELATED_GONE);
+    if (!m_NavSet.TermIsShown(view, m_pFilter, conceptID, langIndex)) {
+        TermBaseMessage(m_pFilter != nullptr ? IDS_TB_OUTSIDE_FILTER : IDS_TB_RELATED_GONE);
         return FALSE;
     }
     m_NavSet.m_nCurrentConcept = conceptID;
@@ -163,12 +163,12 @@ void CTermBaseView::MoveConcept(int nType)
     FillNavigationView(view);
     bool moved = false;
     if (forward) {
-        if (m_NavSet.CanMove(view, NULL, NAV_NEXT))
-            moved = m_NavSet.Move(view, NULL, nType) != FALSE;
+        if (m_NavSet.CanMove(view, m_pFilter, NAV_NEXT))
+            moved = m_NavSet.Move(view, m_pFilter, nType) != FALSE;
     } else if (m_NavSet.m_bCanMovePrev || m_NavSet.m_bCanMoveNext || m_NavSet.m_nCurrentConcept != -1) {
         // Previous from a new concept goes to the last one.
         const int type = nType == NAV_PREVIOUS && wasNew ? NAV_LAST : nType;
-        moved = m_NavSet.Move(view, NULL, type) != FALSE;
+        moved = m_NavSet.Move(view, m_pFilter, type) != FALSE;
     }
     if (moved || wasNew)
         LoadConcept(m_NavSet.m_nCurrentConcept);
@@ -201,7 +201,7 @@ void CTermBaseView::OnUpdateOpenBlocks(CCmdUI* pCmdUI)
 
 void CTermBaseView::OnUpdateOpenBlocksNoFilter(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(IsOpen() && !m_Blocks.empty());
+    pCmdUI->Enable(IsOpen() && !m_Blocks.empty() && m_pFilter == nullptr);
 }
 
 void CTermBaseView::OnSaveConcept()
@@ -229,7 +229,7 @@ void CTermBaseView::OnDeleteConcept()
     CNavigationView view;
     FillNavigationView(view);
     if (m_bNewConcept) {
-        m_NavSet.Move(view, NULL, NAV_LAST);
+        m_NavSet.Move(view, m_pFilter, NAV_LAST);
         m_bNewConcept = FALSE;
         ReloadConcept();
         ComputeCanMove();
@@ -239,10 +239,10 @@ void CTermBaseView::OnDeleteConcept()
         return;
     // All of the concept's rows go together or none does.
     DeleteConceptRows(&m_pSession->m_DB, m_NavSet.m_nCurrentConcept);
-    if (m_NavSet.CanMove(view, NULL, NAV_NEXT))
-        m_NavSet.Move(view, NULL, NAV_NEXT);
-    else if (m_NavSet.CanMove(view, NULL, NAV_PREVIOUS))
-        m_NavSet.Move(view, NULL, NAV_PREVIOUS);
+    if (m_NavSet.CanMove(view, m_pFilter, NAV_NEXT))
+        m_NavSet.Move(view, m_pFilter, NAV_NEXT);
+    else if (m_NavSet.CanMove(view, m_pFilter, NAV_PREVIOUS))
+        m_NavSet.Move(view, m_pFilter, NAV_PREVIOUS);
     else
         m_NavSet.m_nCurrentConcept = -1;
     ReloadConcept();

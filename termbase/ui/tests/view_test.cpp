@@ -43,6 +43,9 @@ void Execute(const std::string& path, const char* sql)
     db.Close();
 }
 
+// The first column of every row, each followed by ";" (defined below).
+std::string QueryOne(CDaoDatabase& db, const char* sql);
+
 // What an update handler decided for an item.
 struct RecordedState : CCmdUI {
     BOOL m_bOn = TRUE;
@@ -155,6 +158,53 @@ TEST_F(TermBaseWindow, TheDebugMenuIsShownOnlyWhenTheSettingAsksForIt)
     View().m_importWizard = [](CTermBaseView*) {};
     EXPECT_TRUE(m_pFrame->OnCmdMsg(ID_TB_IMPORT_WIZARD, CN_UPDATE_COMMAND_UI, &import, NULL));
     EXPECT_TRUE(import.m_bOn);
+}
+
+TEST_F(TermBaseWindow, ANewTermBaseReplacesTheFileAndAsksForItsFirstUser)
+{
+    const std::string path = TestPath("new.tdb");
+    ASSERT_TRUE(MakeSampleTermBase(path, "someone"));
+    std::string proposed;
+    uitest::WhenWindowShows("New user name", [&](HWND hDlg) {
+        char text[256] = "";
+        ::GetDlgItemTextA(hDlg, IDC_TB_INPUT_EDIT, text, sizeof text);
+        proposed = text;
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(View().CreateTermBase(path.c_str()));
+    EXPECT_EQ(proposed, LoginName());
+    EXPECT_EQ(m_session.m_nUserID, 1);
+    EXPECT_EQ(View().BlockCount(), 0); // no language until one is added
+    EXPECT_EQ(QueryOne(m_session.m_DB, "SELECT COUNT(*) FROM GDMain"), "0;");
+    EXPECT_EQ(Title(), "Zef TermBase - " + path);
+}
+
+TEST_F(TermBaseWindow, AFilterWithoutConditionsIsRefusedAndNoFiltersStays)
+{
+    const std::string path = TestPath("filters.tdb");
+    ASSERT_TRUE(MakeSampleTermBase(path, LoginName().c_str()));
+    Execute(path, "INSERT INTO GDFilters (FilterID, FilterName) VALUES (1, 'Empty')");
+    ASSERT_TRUE(View().OpenFromCommandLine(path.c_str()));
+    CComboBox& combo = m_pFrame->m_wndFilterCombo;
+    ASSERT_EQ(combo.GetCount(), 2);
+    CString text;
+    combo.GetLBText(0, text);
+    EXPECT_EQ(std::string(text), "No Filters");
+    EXPECT_EQ(combo.GetCurSel(), 0);
+
+    combo.SetCurSel(1);
+    // As the combo box tells its toolbar, which passes it on.
+    m_pFrame->m_wndToolBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_TB_FILTER_COMBO, CBN_SELCHANGE),
+                                       reinterpret_cast<LPARAM>(combo.m_hWnd));
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text,
+              "The selected filter does not have conditions defined. Please edit the filter before applying it.");
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    EXPECT_EQ(View().CurrentFilter(), nullptr);
+    EXPECT_EQ(Terms(), "keyboard|Tastatur|");
+
+    View().CloseTermBase();
+    EXPECT_EQ(combo.GetCount(), 0);
 }
 
 TEST_F(TermBaseWindow, FilesItCannotUseAreRefusedAndLeaveNothingOpen)
