@@ -39,6 +39,8 @@ void SetFrameTitle(const CString& title)
 
 BEGIN_MESSAGE_MAP(CTermBaseView, CWnd)
     ON_CBN_SELCHANGE(ID_TB_FILTER_COMBO, OnSelchangeFilter)
+    ON_COMMAND(ID_TB_REFRESH_FILTER, OnRefreshFilter)
+    ON_UPDATE_COMMAND_UI(ID_TB_REFRESH_FILTER, OnUpdateRefreshFilter)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_CLOSE, OnFileClose)

@@ -74,6 +74,8 @@ public:
     CTermBaseSession* m_pSession;
 
     afx_msg void OnSelchangeFilter();
+    afx_msg void OnRefreshFilter();
+    afx_msg void OnUpdateRefreshFilter(CCmdUI* pCmdUI);
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnFileClose();

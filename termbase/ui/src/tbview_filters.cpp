@@ -93,3 +93,22 @@ BOOL CTermBaseView::IsInFilter(long conceptID) const
     const DWORD* end = begin + m_FilterResult.GetSize();
     return std::binary_search(begin, end, static_cast<DWORD>(conceptID));
 }
+
+void CTermBaseView::OnRefreshFilter()
+{
+    if (!IsOpen() || m_pFilter == nullptr)
+        return;
+    const long shown = m_NavSet.m_nCurrentConcept;
+    RefreshConcepts();
+    // The concept on screen stays when the new result still holds it.
+    if (m_pFilter != nullptr && shown != -1 && IsInFilter(shown) && shown != m_NavSet.m_nCurrentConcept) {
+        m_NavSet.m_nCurrentConcept = shown;
+        LoadConcept(shown);
+        ComputeCanMove();
+    }
+}
+
+void CTermBaseView::OnUpdateRefreshFilter(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsOpen() && m_pFilter != nullptr);
+}

@@ -207,6 +207,55 @@ TEST_F(TermBaseWindow, AFilterWithoutConditionsIsRefusedAndNoFiltersStays)
     EXPECT_EQ(combo.GetCount(), 0);
 }
 
+TEST_F(TermBaseWindow, AChosenFilterLimitsTheWalkAndNoFiltersRestoresIt)
+{
+    const std::string path = TestPath("filtered.tdb");
+    ASSERT_TRUE(MakeSampleTermBase(path, LoginName().c_str()));
+    // English terms beginning with "scr": only "screen" (concept 3).
+    Execute(path, "INSERT INTO GDFilters (FilterID, FilterName) VALUES (1, 'Screens')");
+    Execute(path, "INSERT INTO GDFiltersDef (FilterID, FilterDefID, FieldID, LCID, OperatorID, TFieldVal, Indent, "
+                  "ConditionOrder, bAnd) VALUES (1, 1, 0, 1033, 4, 'scr*', 0, 1, 1)");
+    ASSERT_TRUE(View().OpenFromCommandLine(path.c_str()));
+    CComboBox& combo = m_pFrame->m_wndFilterCombo;
+    auto choose = [&](int entry) {
+        combo.SetCurSel(entry);
+        m_pFrame->m_wndToolBar.SendMessage(WM_COMMAND, MAKEWPARAM(ID_TB_FILTER_COMBO, CBN_SELCHANGE),
+                                           reinterpret_cast<LPARAM>(combo.m_hWnd));
+    };
+    choose(1);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << m_boxes.Boxes()[0].text;
+    EXPECT_EQ(View().CurrentConcept(), 3);
+    EXPECT_EQ(Terms(), "screen|Bildschirm|");
+    EXPECT_TRUE(View().IsInFilter(3));
+    EXPECT_FALSE(View().IsInFilter(1));
+    RecordedState next;
+    next.m_nID = ID_TB_NEXT_CONCEPT;
+    m_pFrame->OnCmdMsg(ID_TB_NEXT_CONCEPT, CN_UPDATE_COMMAND_UI, &next, NULL);
+    EXPECT_FALSE(next.m_bOn);
+    RecordedState add;
+    add.m_nID = ID_TB_ADD_CONCEPT;
+    m_pFrame->OnCmdMsg(ID_TB_ADD_CONCEPT, CN_UPDATE_COMMAND_UI, &add, NULL);
+    EXPECT_FALSE(add.m_bOn); // no new concepts while a filter is chosen
+    // Refresh takes in a concept that now matches and keeps the one shown.
+    m_session.m_DB.Execute("INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString) "
+                           "VALUES (6, 1033, 1, 'scroll', 'scroll')");
+    Command(ID_TB_NEXT_CONCEPT);
+    EXPECT_EQ(View().CurrentConcept(), 3); // the result is not read again until Refresh
+    Command(ID_TB_REFRESH_FILTER);
+    EXPECT_TRUE(View().IsInFilter(6));
+    EXPECT_EQ(View().CurrentConcept(), 3);
+    Command(ID_TB_NEXT_CONCEPT);
+    EXPECT_EQ(View().CurrentConcept(), 6);
+    Command(ID_TB_PREV_CONCEPT);
+    // A jump outside the filter is refused.
+    EXPECT_FALSE(View().GoToConcept(1033, 1, 1));
+    EXPECT_EQ(m_boxes.Boxes().back().text, "The related item is outside the filter boundaries. Unable to continue");
+
+    choose(0);
+    EXPECT_EQ(View().CurrentFilter(), nullptr);
+    EXPECT_EQ(View().CurrentConcept(), 1);
+}
+
 TEST_F(TermBaseWindow, FilesItCannotUseAreRefusedAndLeaveNothingOpen)
 {
     const std::string good = TestPath("good.tdb");
