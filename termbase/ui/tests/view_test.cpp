@@ -256,6 +256,22 @@ TEST_F(TermBaseWindow, AChosenFilterLimitsTheWalkAndNoFiltersRestoresIt)
     EXPECT_EQ(View().CurrentConcept(), 1);
 }
 
+TEST_F(TermBaseWindow, BlocksKeepTheirSmallestWidthAndAShortStackDoesNotPageScroll)
+{
+    const std::string path = TestPath("layout.tdb");
+    ASSERT_TRUE(MakeSampleTermBase(path, LoginName().c_str()));
+    Execute(path, "DELETE FROM GDLanguages WHERE LCID = 1031");
+    ASSERT_TRUE(View().OpenFromCommandLine(path.c_str()));
+    ASSERT_EQ(View().BlockCount(), 1);
+    m_pFrame->MoveWindow(0, 0, 300, 300);
+    CRect term;
+    View().Block(0).m_pTerm->GetWindowRect(&term);
+    EXPECT_EQ(term.Width(), 450 - 16);
+    // One block is shorter than 100 pixels: its page is 0.
+    View().SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(View().GetScrollPos(SB_VERT), 0);
+}
+
 TEST_F(TermBaseWindow, FilesItCannotUseAreRefusedAndLeaveNothingOpen)
 {
     const std::string good = TestPath("good.tdb");
