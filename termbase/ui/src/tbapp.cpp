@@ -1,0 +1,108 @@
+// CTermBaseApp: start-up from the command line and the end of the program.
+#include "tbapp.h"
+
+#include "afxui/afxwin.h"
+#include "afxui/winqueue.h"
+#include "resource.h"
+#include "tbframe.h"
+#include "tboptionsdlg.h"
+#include "tbsettings.h"
+
+BEGIN_MESSAGE_MAP(CTermBaseApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_TB_OPTIONS, OnOptions)
+    ON_UPDATE_COMMAND_UI(ID_TB_OPTIONS, OnUpdateOptions)
+END_MESSAGE_MAP()
+
+CTermBaseApp::CTermBaseApp() : CWinApp(), m_bShowSynonyms(TRUE), m_bShowRels(TRUE) {}
+
+void CTermBaseApp::SetArguments(int argc, char** argv)
+{
+    m_argc = argc;
+    m_argv = argv;
+}
+
+CMainFrame* CTermBaseApp::MainFrame() const
+{
+    return static_cast<CMainFrame*>(m_pMainWnd);
+}
+
+BOOL CTermBaseApp::InitInstance()
+{
+    SetRegistryKey("Zef");
+    m_bShowSynonyms = GetTermBaseSetting("ShowSynonyms", 1) != 0;
+    m_bShowRels = GetTermBaseSetting("ShowRels", 1) != 0;
+    // Written back at once so that a first start leaves both switches stored.
+    WriteTermBaseSetting("ShowSynonyms", m_bShowSynonyms);
+    WriteTermBaseSetting("ShowRels", m_bShowRels);
+
+    auto* pFrame = new CMainFrame;
+    m_pMainWnd = pFrame;
+    pFrame->m_wndView.m_pSession = &m_Session;
+    // The program cannot go on without its window.
+    if (!pFrame->LoadFrame(IDR_TB_MAINFRAME, WS_OVERLAPPEDWINDOW))
+        return FALSE;
+    CString title;
+    title.LoadString(AFX_IDS_APP_TITLE);
+    pFrame->SetWindowText(title);
+    pFrame->MoveWindow(0, 0, 720, 480);
+    pFrame->CenterWindow();
+    pFrame->ShowWindow(SW_SHOW);
+    pFrame->UpdateWindow();
+    if (m_argc > 1 && m_argv[1] != nullptr && *m_argv[1] != '\0')
+        pFrame->m_wndView.OpenFromCommandLine(m_argv[1]);
+    return TRUE;
+}
+
+int CTermBaseApp::ExitInstance()
+{
+    m_Session.Close();
+    return CWinApp::ExitInstance();
+}
+
+BOOL CTermBaseApp::OnIdle(LONG lCount)
+{
+    const BOOL bMore = CWinApp::OnIdle(lCount);
+    if (lCount == 0 && m_exitAfterFirstPaint && !m_bExitPending && m_pMainWnd != NULL &&
+        m_pMainWnd->IsWindowVisible()) {
+        m_bExitPending = TRUE;
+        m_pMainWnd->UpdateWindow();
+        m_exitAfterFirstPaint(m_pMainWnd);
+        m_pMainWnd->PostMessage(WM_CLOSE);
+    }
+    return bMore;
+}
+
+void CTermBaseApp::PumpWaitingMessages()
+{
+    MSG msg;
+    CWinThread* pThread = AfxGetApp();
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE))
+        if (pThread == NULL || !pThread->PumpMessage())
+            break;
+}
+
+void CTermBaseApp::OnAppAbout()
+{
+    CDialog about(IDD_TB_ABOUT);
+    about.DoModal();
+}
+
+void CTermBaseApp::OnOptions()
+{
+    COptionsDlg dlg(&MainFrame()->m_wndView);
+    dlg.m_bShowSynonyms = m_bShowSynonyms;
+    dlg.m_bShowRels = m_bShowRels;
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_bShowSynonyms = dlg.m_bShowSynonyms;
+    m_bShowRels = dlg.m_bShowRels;
+    WriteTermBaseSetting("ShowSynonyms", m_bShowSynonyms);
+    WriteTermBaseSetting("ShowRels", m_bShowRels);
+    MainFrame()->m_wndView.RecalcLayout(TRUE);
+}
+
+void CTermBaseApp::OnUpdateOptions(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_Session.IsOpen());
+}

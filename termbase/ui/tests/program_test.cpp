@@ -1,0 +1,49 @@
+// The termbase program on a real display: started under Xvfb on a small
+// termbase, it opens it as the logged-in user, paints, saves a picture and ends.
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tb_sample.h"
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(TermBaseProgram, OpensATermBaseShowsItsFirstConceptAndEndsByItself)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed: the program's own window cannot be shown here";
+    const std::string dir = std::getenv("K63_TEST_DIR");
+    const std::string tdb = dir + "/program.tdb";
+    ASSERT_TRUE(MakeSampleTermBase(tdb, ::getpwuid(::geteuid())->pw_name));
+    std::filesystem::create_directories(K63_SCREENSHOT_DIR);
+    const std::string shot = std::string(K63_SCREENSHOT_DIR) + "/termbase_program.png";
+    std::filesystem::remove(shot);
+    const std::string log = dir + "/program.log";
+    const std::string command = "env QT_QPA_PLATFORM=xcb K63TERMBASE_EXIT_AFTER_PAINT='" + shot +
+                                "' timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' '" K63TERMBASE_PROGRAM "' '" +
+                                tdb + "' >'" + log + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(log);
+    ASSERT_TRUE(std::filesystem::exists(shot)) << ReadText(log);
+    EXPECT_GT(std::filesystem::file_size(shot), 5000u);
+    // The user was found by the login name: no dialog, no message.
+    EXPECT_EQ(ReadText(log).find("[message box]"), std::string::npos) << ReadText(log);
+    const std::string settings = ReadText(std::getenv("K63_REGISTRY_FILE"));
+    EXPECT_NE(settings.find("\"ShowSynonyms\""), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("\"ShowDebugMenu\""), std::string::npos);
+}
+
+} // namespace
