@@ -288,3 +288,55 @@ TEST_F(ExportWizardTest, AnEmptyTermbaseClosesTheWizardWithItsMessage)
 }
 
 } // namespace
+
+namespace {
+
+class FilterView : public IExportWizardView {
+public:
+    std::vector<CFilterObj*> GetSavedFilters() override { return {&m_filter}; }
+    void ModifyFilters() override { ++m_nModified; }
+    CFilterObj m_filter;
+    int m_nModified = 0;
+};
+
+std::string ComboItem(HWND combo, int index)
+{
+    char text[256] = "";
+    ::SendMessageA(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST_F(ExportWizardTest, TheFilterPageOffersTheViewsFiltersAndModifyFilterRefillsThem)
+{
+    FillSample();
+    FilterView view;
+    view.m_filter.m_strFilterName = "Legal";
+    CWzdExportSheet sheet(IDS_WZD_EXPORT_CAPTION);
+    sheet.m_pDatabase = &Db();
+    sheet.m_pView = &view;
+    uitest::WhenWindowShows(kCaption, [&](HWND hSheet) {
+        Press(hSheet, ID_WIZNEXT);
+        Type(hSheet, IDC_WZD_EXPORT_PATH, OutputStem("filtered"));
+        Press(hSheet, ID_WIZNEXT);
+        HWND combo = Item(hSheet, IDC_WZD_EXPORT_FILTERS);
+        ASSERT_EQ(2, ::SendMessageA(combo, CB_GETCOUNT, 0, 0));
+        EXPECT_EQ("NO FILTER", ComboItem(combo, 0));
+        EXPECT_EQ("Legal", ComboItem(combo, 1));
+        Click(Item(hSheet, IDC_WZD_EXPORT_MODIFY_FILTER));
+        EXPECT_EQ(1, view.m_nModified);
+        EXPECT_EQ("NO FILTERS", ComboItem(combo, 0));
+        EXPECT_EQ(0, ::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+        ::SendMessageA(combo, CB_SETCURSEL, 1, 0);
+        Press(hSheet, ID_WIZNEXT);
+        EXPECT_EQ(&view.m_filter, sheet.m_pFilter);
+        // Back and "NO FILTERS": no filter again.
+        Press(hSheet, ID_WIZBACK);
+        ::SendMessageA(combo, CB_SETCURSEL, 0, 0);
+        Press(hSheet, ID_WIZNEXT);
+        EXPECT_EQ(nullptr, sheet.m_pFilter);
+        Press(hSheet, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+}
+
+} // namespace
