@@ -84,6 +84,7 @@ BOOL CWzdExportObject::Start()
 {
     if (m_Worker.joinable())
         return FALSE;
+    SetState(EXPORT_STATE_RUNNING);
     m_Worker = std::thread([this] { m_nResult = ExportThreadProc(this); });
     return TRUE;
 }
@@ -158,7 +159,9 @@ int CWzdExportObject::Run()
     const bool known = m_nFormat >= EXPORT_ZTX && m_nFormat <= EXPORT_TAB;
     Log(TermBaseString(known ? kFormatLines[m_nFormat] : IDS_TBX_EXPORTING_UNKNOWN));
     LogFormat(IDS_TBX_EXPORT_STARTED, FormatNow());
-    SetState(EXPORT_STATE_RUNNING);
+    // A pause or stop asked for before the worker got here must hold.
+    int fresh = 0;
+    m_nState.compare_exchange_strong(fresh, EXPORT_STATE_RUNNING);
     try {
         return RunSteps();
     } catch (CDaoException* e) {

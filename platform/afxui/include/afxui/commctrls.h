@@ -102,6 +102,15 @@ public:
     BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
     BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
     BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
+    // The item's mark in a tree with TVS_CHECKBOXES.
+    BOOL GetCheck(HTREEITEM hItem) const
+    {
+        return (GetItemState(hItem, TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+    }
+    BOOL SetCheck(HTREEITEM hItem, BOOL fCheck = TRUE)
+    {
+        return SetItemState(hItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), TVIS_STATEIMAGEMASK);
+    }
 
     HTREEITEM InsertItem(LPTVINSERTSTRUCTA lpInsertStruct);
     HTREEITEM InsertItem(UINT nMask, LPCSTR lpszItem, int nImage, int nSelectedImage, UINT nState, UINT nStateMask,

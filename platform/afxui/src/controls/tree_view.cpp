@@ -39,6 +39,7 @@ public:
     QTreeWidgetItem* m_editing = nullptr;
     QTreeWidgetItem* m_dropTarget = nullptr;
     int m_quiet = 0; // changes the program makes: told its own way
+    bool m_checkBoxes = false;
 
     QTreeWidgetItem* Item(HTREEITEM hItem) const
     {
@@ -128,6 +129,8 @@ void FillItem(TreeWidget* tree, QTreeWidgetItem* item, UINT mask, TVITEMA* out)
             state |= TVIS_EXPANDED;
         if (item->font(0).bold())
             state |= TVIS_BOLD;
+        if (tree->m_checkBoxes)
+            state |= INDEXTOSTATEIMAGEMASK(item->checkState(0) == Qt::Checked ? 2 : 1);
         out->state = state & (out->stateMask != 0 ? out->stateMask : 0xFFFFFFFFu);
     }
 }
@@ -150,6 +153,9 @@ void SetItem(TreeWidget* tree, QTreeWidgetItem* item, const TVITEMA& in)
             font.setBold((in.state & TVIS_BOLD) != 0);
             item->setFont(0, font);
         }
+        if ((in.stateMask & TVIS_STATEIMAGEMASK) && tree->m_checkBoxes)
+            item->setCheckState(0, (in.state & TVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? Qt::Checked
+                                                                                                : Qt::Unchecked);
         if (in.stateMask & TVIS_EXPANDED) {
             tree->m_quiet++;
             item->setExpanded((in.state & TVIS_EXPANDED) != 0);
@@ -192,6 +198,10 @@ LRESULT Insert(TreeWidget* tree, const TVINSERTSTRUCTA* insert)
     item->setData(0, kImageRole, 0);
     item->setData(0, kSelectedImageRole, 0);
     item->setText(0, text);
+    if (tree->m_checkBoxes) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
     tree->m_items.insert(item);
     tree->m_quiet++;
     parent->insertChild(position, item);
@@ -430,6 +440,7 @@ QWidget* CreateTreeWidget(HWND hWnd, const CREATESTRUCTA& cs, QWidget* parent)
     tree->header()->setStretchLastSection(false);
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tree->setRootIsDecorated((style & TVS_LINESATROOT) != 0);
+    tree->m_checkBoxes = (style & TVS_CHECKBOXES) != 0;
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setUniformRowHeights(true);
