@@ -37,8 +37,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CExtFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_TM_WINDOW_VERT, OnUpdateTMWindowVert)
     ON_UPDATE_COMMAND_UI(ID_DOC_WINDOWS_HORZ, OnUpdateDocWindowsHorz)
     ON_UPDATE_COMMAND_UI(ID_DOC_WINDOWS_VERT, OnUpdateDocWindowsVert)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOverType)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_LANG, OnUpdateLanguages)
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFiles)
     ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10, OnOpenRecentFile)
     ON_COMMAND(ID_VIEW_SRC_DIFF, OnViewSrcDiff)
@@ -307,21 +305,6 @@ void CMainFrame::OnUpdateDocWindowsVert(CCmdUI* pCmdUI)
     CSplitView* pSplitView = GetSplitView();
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(pSplitView != NULL && pSplitView->GetOrientation() == CSplitView::kSideBySide);
-}
-
-void CMainFrame::OnUpdateOverType(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable((::GetKeyState(VK_INSERT) & 1) != 0);
-}
-
-void CMainFrame::OnUpdateLanguages(CCmdUI* pCmdUI)
-{
-    auto* pDoc = dynamic_cast<CK63SubstDoc*>(GetActiveDocument());
-    CString text;
-    if (pDoc != NULL && !pDoc->m_strSourceLang.IsEmpty())
-        text = pDoc->m_strSourceLang + " -> " + (pDoc->m_strTargetLang.IsEmpty() ? CString("?") : pDoc->m_strTargetLang);
-    pCmdUI->SetText(text);
-    pCmdUI->Enable(TRUE);
 }
 
 void CMainFrame::OnUpdateRecentFiles(CCmdUI* pCmdUI)

@@ -64,7 +64,6 @@ protected:
     afx_msg void OnUpdateTMWindowVert(CCmdUI* pCmdUI);
     afx_msg void OnUpdateDocWindowsHorz(CCmdUI* pCmdUI);
     afx_msg void OnUpdateDocWindowsVert(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateOverType(CCmdUI* pCmdUI);
     afx_msg void OnUpdateRecentFiles(CCmdUI* pCmdUI);
     afx_msg void OnOpenRecentFile(UINT nID);
     // A document dropped from the file manager is opened (the first of several).
@@ -76,7 +75,6 @@ protected:
     afx_msg void OnNextPane(UINT nID);
     // Opens a document in the frame's one document object.
     CDocument* OpenDocumentFile(const char* pszPath);
-    afx_msg void OnUpdateLanguages(CCmdUI* pCmdUI);
     afx_msg void OnViewSrcDiff();
     DECLARE_MESSAGE_MAP()
 };

@@ -141,6 +141,9 @@ TEST_F(EditorStartUp, AStoredMinimisedPlacementShowsTheWindowNormally)
     CRect rect;
     pFrame->GetWindowRect(&rect);
     EXPECT_EQ(rect.Width(), 900);
+    // The status bar's panes as the first idle moment leaves them.
+    pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    uitest::ProcessEvents(0);
     uitest::SaveScreenshot(pFrame->m_hWnd, "editor_started_on_document");
 }
 

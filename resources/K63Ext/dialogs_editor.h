@@ -98,6 +98,8 @@
 #define IDC_TM_COMBO 5046
 #define IDS_TM_COMBO_FONT 702
 #define IDS_TM_NONE 703
+// The status-bar indicator of the language pair or the selected character.
+#define ID_INDICATOR_LANG 50050
 
 // Progress, OpenTag extract and merge.
 #define IDD_EXTRACT 501

@@ -1,9 +1,15 @@
 // The main frame base: the colour table and palette, the auto-save
-// timer and the translation-memory toolbar.
+// timer, the translation-memory toolbar and the status-bar indicators.
 #include "views/extframe.h"
 
 #include "dialogs_editor.h"
+#include "document/k63substdoc.h"
+#include "document/tmclient.h"
+#include "document/transmemlist.h"
+#include "textcore/languages.h"
 #include "views/dialog_strings.h"
+#include "views/sourceview.h"
+#include "views/tranview.h"
 
 #include <cstring>
 
@@ -12,9 +18,13 @@ IMPLEMENT_DYNCREATE(CExtFrameWnd, CFrameWnd)
 BEGIN_MESSAGE_MAP(CExtFrameWnd, CFrameWnd)
     ON_WM_QUERYNEWPALETTE()
     ON_WM_PALETTECHANGED()
+    ON_WM_TIMER()
     ON_WM_CREATE()
     ON_COMMAND(ID_VIEW_TM_TOOLBAR, OnViewTmToolbar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TM_TOOLBAR, OnUpdateTmToolbar)
+    ON_CBN_SELCHANGE(IDC_TM_COMBO, OnSelChangeTM)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_LANG, OnUpdateLangIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOvrIndicator)
 END_MESSAGE_MAP()
 
 namespace {
@@ -24,6 +34,16 @@ constexpr UINT kAutoSavePeriod = 15000;
 constexpr int kComboWidth = 350;
 constexpr int kComboGap = 12;
 constexpr int kComboDropHeight = 151;
+
+CK63SubstDoc* SubstDocOf(CFrameWnd* pFrame)
+{
+    return dynamic_cast<CK63SubstDoc*>(pFrame->GetActiveDocument());
+}
+
+bool IsMemoryOpen(CK63SubstDoc& doc)
+{
+    return doc.m_pTMObj != NULL && doc.m_pTMObj->IsOpen() != 0;
+}
 
 } // namespace
 
@@ -75,6 +95,7 @@ BOOL CExtFrameWnd::CreateTMBar()
     if (!m_wndTMCombo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, rect, &m_wndTMBar,
                              IDC_TM_COMBO))
         return FALSE;
+    UpdateRecentTMList();
     if (!::GetSystemMetrics(SM_DBCSENABLED)) {
         LOGFONT logFont{};
         logFont.lfHeight = -12;
@@ -144,4 +165,76 @@ void CExtFrameWnd::OnViewTmToolbar()
 void CExtFrameWnd::OnUpdateTmToolbar(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck((m_wndTMBar.GetStyle() & WS_VISIBLE) != 0);
+}
+
+void CExtFrameWnd::OnTimer(UINT nIDEvent)
+{
+    CFrameWnd::OnTimer(nIDEvent);
+    // Whatever the timer: the document itself decides whether a copy is due.
+    if (CK63SubstDoc* pDoc = SubstDocOf(this))
+        pDoc->CheckAutoSave();
+}
+
+void CExtFrameWnd::UpdateRecentTMList()
+{
+    CK63SubstDoc* pDoc = SubstDocOf(this);
+    if (pDoc == NULL || m_wndTMCombo.m_hWnd == NULL)
+        return;
+    const bool bOpen = IsMemoryOpen(*pDoc);
+    m_wndTMCombo.ResetContent();
+    m_wndTMCombo.AddString(LoadDialogString(IDS_TM_NONE));
+    // The document's memory commands move the memory they open to the
+    // front, so item 1 is the open memory.
+    if (CTransMemList* pList = pDoc->m_pTransMemList.get()) {
+        for (int i = 0; i < pList->GetSize(); i++) {
+            if (pList->GetName(i).IsEmpty())
+                break;
+            m_wndTMCombo.AddString(pList->GetAbbreviatedName(i));
+        }
+    }
+    m_bTMOpen = bOpen ? 1 : 0;
+    m_wndTMCombo.SetCurSel(m_bTMOpen);
+}
+
+void CExtFrameWnd::OnSelChangeTM()
+{
+    CK63SubstDoc* pDoc = SubstDocOf(this);
+    const int nIndex = m_wndTMCombo.m_hWnd != NULL ? m_wndTMCombo.GetCurSel() : CB_ERR;
+    if (pDoc == NULL || nIndex == CB_ERR)
+        return;
+    if (nIndex >= 1 && pDoc->OpenRecentlyUsedTM(nIndex - 1)) {
+        m_bTMOpen = 1;
+    } else {
+        // "<none>", or a memory that would not open: nothing stays open.
+        pDoc->OnCloseTm();
+        m_bTMOpen = 0;
+    }
+    UpdateRecentTMList();
+}
+
+void CExtFrameWnd::OnUpdateLangIndicator(CCmdUI* pCmdUI)
+{
+    CK63SubstDoc* pDoc = SubstDocOf(this);
+    if (pDoc == NULL) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    CString text;
+    auto* pView = dynamic_cast<CSourceView*>(GetActiveView());
+    const WORD ch = pView != NULL ? pView->GetSingleSelChar() : 0;
+    if (ch != 0) {
+        text.Format("U+%04X", static_cast<unsigned>(ch));
+    } else {
+        text = GetLangDescription(pDoc->m_strSourceLang) + " -> " + GetLangDescription(pDoc->m_strTargetLang);
+        if (text == " -> ")
+            text.Empty();
+    }
+    pCmdUI->SetText(text);
+    pCmdUI->Enable(TRUE);
+}
+
+void CExtFrameWnd::OnUpdateOvrIndicator(CCmdUI* pCmdUI)
+{
+    auto* pView = dynamic_cast<CTranView*>(GetActiveView());
+    pCmdUI->Enable(SubstDocOf(this) != NULL && pView != NULL && pView->m_bOverwrite);
 }

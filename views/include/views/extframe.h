@@ -1,5 +1,7 @@
 // CExtFrameWnd: the base of the editor's main frame. It owns the views'
-// colour table and the palette built from it, and runs the auto-save timer.
+// colour table and the palette built from it, runs the auto-save timer,
+// keeps the memory toolbar's combo box of recently used memories and
+// updates the language and overwrite indicators of the status bar.
 #pragma once
 
 #include "afxui/afxwin.h"
@@ -25,6 +27,9 @@ public:
     CPalette* SetPalette(CPalette* pPalette);
     void SetAppPalette();
     BOOL CreateTMBar();
+    // Refills the memory combo box from the active document's recent list:
+    // item 0 "<none>", then the memories, the open one (item 1) selected.
+    void UpdateRecentTMList();
 
     virtual BOOL LoadTMBitmap();
     virtual BOOL LoadTMButtons();
@@ -35,6 +40,10 @@ protected:
     afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
     afx_msg void OnViewTmToolbar();
     afx_msg void OnUpdateTmToolbar(CCmdUI* pCmdUI);
+    afx_msg void OnTimer(UINT nIDEvent);
+    afx_msg void OnSelChangeTM();
+    afx_msg void OnUpdateLangIndicator(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateOvrIndicator(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 };
