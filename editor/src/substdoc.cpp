@@ -417,6 +417,12 @@ void CSubstDoc::UpdateFrameCounts()
     }
 }
 
+void CSubstDoc::RecentTMListChanged()
+{
+    if (CMainFrame* pFrame = GetMainFrame())
+        pFrame->UpdateRecentTMList();
+}
+
 void CSubstDoc::OnFileNewTranslation()
 {
     OnNewDocument();

@@ -61,6 +61,7 @@ public:
     BOOL IsFileHeld() const;
     // The frame that shows the document (the program's main frame).
     CMainFrame* GetMainFrame() const;
+    void RecentTMListChanged() override;
 
     // The memory commands' work on the panes.
     int GenericApplyTMToSeg(int nSeg, int bReport) override;

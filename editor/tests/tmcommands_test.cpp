@@ -702,3 +702,17 @@ TEST_F(TMCommands, TheDocumentsBoldCommandFormatsTheSelectedTranslation)
     EXPECT_EQ(before + 3, m_pDoc->m_TranSegList.GetCount());
     EXPECT_EQ("Der Drucker", TranslationOf(*m_pDoc, 2));
 }
+
+TEST_F(TMCommands, TheMemoryCommandsRefreshTheFramesMemoryList)
+{
+    Open(kPrinterDoc, kPrinterMemory);
+    m_pDoc->OnCloseTm();
+    EXPECT_EQ(0, m_pFrame->m_wndTMCombo.GetCurSel());
+    EXPECT_FALSE(m_pFrame->m_bTMOpen);
+    m_pDoc->OnOpenSpecifiedTM(CString(Path("tmcommands.mdb").c_str()));
+    EXPECT_EQ(1, m_pFrame->m_wndTMCombo.GetCurSel());
+    EXPECT_TRUE(m_pFrame->m_bTMOpen);
+    CString shown;
+    m_pFrame->m_wndTMCombo.GetLBText(1, shown);
+    EXPECT_NE(-1, shown.Find("tmcommands.mdb"));
+}

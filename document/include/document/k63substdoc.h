@@ -239,6 +239,9 @@ public:
     int m_bAutoTMUpdate = 0;
 
     // Translation-memory commands.
+    // After a memory command changed the open memory or the recent list:
+    // the frame's memory list shows it again.
+    virtual void RecentTMListChanged() {}
     void OnNewTm();
     BOOL CreateTM(CString& path);
     void OnOpenTm();

@@ -47,6 +47,7 @@ void CK63SubstDoc::OnOpenTm()
         return;
     SetTMDefaultDirectory();
     OpenTMByPath(path, true);
+    RecentTMListChanged();
 }
 
 BOOL CK63SubstDoc::OpenRecentlyUsedTM(int n)
@@ -70,6 +71,7 @@ BOOL CK63SubstDoc::OpenRecentlyUsedTM(int n)
 void CK63SubstDoc::OnOpenSpecifiedTM(CString path)
 {
     OpenTMByPath(path, true);
+    RecentTMListChanged();
 }
 
 BOOL CK63SubstDoc::CreateTM(CString& path)
@@ -105,6 +107,7 @@ void CK63SubstDoc::OnNewTm()
     } else {
         m_pTransMemList->Remove(path);
     }
+    RecentTMListChanged();
 }
 
 void CK63SubstDoc::OnUpdateTmCommand(CCmdUI* pCmdUI)
@@ -123,6 +126,7 @@ void CK63SubstDoc::OnCloseTm()
         return;
     m_pTMObj->Close();
     m_bTMReadOnly = 0;
+    RecentTMListChanged();
 }
 
 int CK63SubstDoc::SendToTransMem(long nSeg, POSITION posSrc, POSITION posTrn, long nFlags, int nFormat,
