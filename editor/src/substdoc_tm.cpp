@@ -122,6 +122,14 @@ void CSubstDoc::OnApplyTm(int n)
     }
     if (!InsertIntoTranslation(m_TMHitList, m_TMHitArr, 0, m_nTMHitSeg, n, TRUE))
         return;
+    // The segment's old items are gone: the translation view's caret goes
+    // to the segment's new first item.
+    for (POSITION pos = GetFirstViewPosition(); pos != NULL;) {
+        if (auto* pTran = dynamic_cast<CTranView*>(GetNextView(pos))) {
+            pTran->m_posCaret = FindSegment(m_TranSegList, NULL, m_nTMHitSeg);
+            pTran->m_nCaretOffset = 0;
+        }
+    }
     const CTMSegData& hit = m_TMHitArr.ElementAt(n);
     IK63TMObj* pTM = ActiveTM();
     if (hit.m_dwSecond != 0 && pTM != NULL && pTM->IsOpen()) {
@@ -155,7 +163,7 @@ void CSubstDoc::RemoveTmSelections()
     for (POSITION pos = GetFirstViewPosition(); pos != NULL;) {
         if (auto* pMemory = dynamic_cast<CTMView*>(GetNextView(pos))) {
             if (pMemory->GetSafeHwnd() != NULL)
-                pMemory->ClearSelection(TRUE);
+                pMemory->ClearSelection(FALSE);
             pMemory->ForgetPositions();
             return;
         }

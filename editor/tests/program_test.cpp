@@ -30,7 +30,10 @@ std::string ReadText(const std::string& path)
 // message boxes are answered and printed to the log. The exit status.
 int RunProgram(const std::string& document, const std::string& shot, const std::string& log)
 {
-    const std::string command = "env QT_QPA_PLATFORM=xcb K63SUBST_EXIT_AFTER_PAINT='" + shot +
+    // Under the address checker the display's keyboard library reads a
+    // counted string without its terminator, which strict string checks
+    // would report as the program's fault.
+    const std::string command = "env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" K63SUBST_EXIT_AFTER_PAINT='" + shot +
                                 "' timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' '" K63SUBST_PROGRAM "' '" +
                                 document + "' >'" + log + "' 2>&1";
     return std::system(command.c_str());

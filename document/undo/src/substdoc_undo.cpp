@@ -135,6 +135,8 @@ void CK63SubstDoc::Replay(bool bUndo)
         if (r.Any()) {
             CalcNumSegments(m_SourceSegList, &m_nSourceSegs);
             CalcNumSegments(m_TranSegList, &m_nTranSegs);
+            // The records' positions may name items the replay removed.
+            BuidSegPositions();
             const long nShow = r.nTranSeg > 0 ? r.nTranSeg : r.nDataSeg > 0 ? r.nDataSeg : r.nSourceSeg > 0 ? r.nSourceSeg : 0;
             if (m_pViewSink)
                 m_pViewSink->ShowUndone(r.nSourceSeg, nShow, r.nDataSeg, r.tranPos, r.nTranOffset);
@@ -153,6 +155,7 @@ void CK63SubstDoc::Replay(bool bUndo)
             CalcNumSegments(m_SourceSegList, &m_nSourceSegs);
         if (r.bTran || !bUndo)
             CalcNumSegments(m_TranSegList, &m_nTranSegs);
+        BuidSegPositions();
         if ((r.bSource || r.bTran) && m_pViewSink != NULL) {
             if (bUndo && (r.nSourceSeg != 0 || r.nTranSeg != 0))
                 m_SegDataArr.SetSize(std::max(m_nSourceSegs, m_nTranSegs) + 10, -1);

@@ -33,7 +33,10 @@ TEST(TermBaseProgram, OpensATermBaseShowsItsFirstConceptAndEndsByItself)
     const std::string shot = std::string(K63_SCREENSHOT_DIR) + "/termbase_program.png";
     std::filesystem::remove(shot);
     const std::string log = dir + "/program.log";
-    const std::string command = "env QT_QPA_PLATFORM=xcb K63TERMBASE_EXIT_AFTER_PAINT='" + shot +
+    // Under the address checker the display's keyboard library reads a
+    // counted string without its terminator, which strict string checks
+    // would report as the program's fault.
+    const std::string command = "env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" K63TERMBASE_EXIT_AFTER_PAINT='" + shot +
                                 "' timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' '" K63TERMBASE_PROGRAM "' '" +
                                 tdb + "' >'" + log + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(log);

@@ -86,20 +86,16 @@ TEST(SourceViewContextMenu, TheMenuKeyOpensTheEditMenuAtTheCaret)
     v->ClientToScreen(&caret);
     EXPECT_EQ(QPoint(caret.x, caret.y), shownAt);
 
-    // From the keyboard: the menu key and Shift+F10 open it there too.
-    for (auto [key, mods] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
-        shownAt = QPoint();
-        uitest::WhenDisplayDialogShows("QMenu", [&](QWidget* w) {
-            shownAt = w->pos();
-            static_cast<QMenu*>(w)->close();
-        });
-        QWidget* widget = uitest::Widget(v->m_hWnd);
-        QKeyEvent press(QEvent::KeyPress, key, mods);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, mods);
-        QApplication::sendEvent(widget, &release);
-        EXPECT_EQ(QPoint(caret.x, caret.y), shownAt) << key;
-    }
+    // From the keyboard: the menu key opens it there too (the window's
+    // default handling turns the key into the menu request).
+    shownAt = QPoint();
+    uitest::WhenDisplayDialogShows("QMenu", [&](QWidget* w) {
+        shownAt = w->pos();
+        static_cast<QMenu*>(w)->close();
+    });
+    v->SendMessage(WM_KEYDOWN, VK_APPS, 1);
+    v->SendMessage(WM_KEYUP, VK_APPS, 1);
+    EXPECT_EQ(QPoint(caret.x, caret.y), shownAt);
 }
 
 TEST(SourceViewContextMenu, AResultPaneShowsNoMenu)

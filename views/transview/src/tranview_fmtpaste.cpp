@@ -134,7 +134,10 @@ void CTranView::MergeParagraphText(LONG nPara, POSITION posFrom, FormatRange& se
             const CUString before = list.GetAt(prev).m_strText;
             CSegment& merged = list.WriteGetAt(here);
             merged.m_strText = before + merged.m_strText;
-            for (auto end : {std::make_pair(&sel.a, &sel.ai), std::make_pair(&sel.b, &sel.bi)}) {
+            // The selection's ends and the caret follow their text into the
+            // merged item.
+            for (auto end : {std::make_pair(&sel.a, &sel.ai), std::make_pair(&sel.b, &sel.bi),
+                             std::make_pair(&m_posCaret, &m_nCaretOffset)}) {
                 if (*end.first == here)
                     *end.second += before.GetLength();
                 else if (*end.first == prev)
