@@ -6,6 +6,7 @@
 
 #include "afx/resources.h"
 #include "afx/winthread.h"
+#include "afxui/commctrls.h"
 #include "afxui/controls.h"
 #include "afxui/wnd.h"
 
@@ -123,6 +124,14 @@ std::unique_ptr<CWnd> TemporaryObjectFor(const HWND__* record)
         return std::make_unique<CProgressCtrl>();
     if (is("msctls_updown32"))
         return std::make_unique<CSpinButtonCtrl>();
+    if (is(WC_TREEVIEW))
+        return std::make_unique<CTreeCtrl>();
+    if (is(WC_LISTVIEW))
+        return std::make_unique<CListCtrl>();
+    if (is(WC_TABCONTROL))
+        return std::make_unique<CTabCtrl>();
+    if (is(TOOLTIPS_CLASS))
+        return std::make_unique<CToolTipCtrl>();
     return std::make_unique<CWnd>();
 }
 
