@@ -14,6 +14,8 @@
 class CEditorViewSink;
 class CExtProgressDlg;
 class CMainFrame;
+class CTMView;
+class CTranView;
 class COleDispatchDriver;
 class COpenFileHandle;
 class IK63FLTObj;
@@ -75,6 +77,10 @@ public:
     // translation view's caret) into the memory pane as hit 1; 1 when a
     // translation came back. Failures are told only with bReport.
     int DoMTTranslate(int nSegment, int bReport);
+    // The segment a lookup or a machine translation works on: nSeg, or the
+    // translation view's caret segment when nSeg is negative; the memory
+    // pane is shown. -1 when there is none or the panes are missing.
+    long SegmentToLookUp(long nSeg, CTranView*& pTran, CTMView*& pMemory);
 
     // The file dialog's filter of sources: the OpenTag files, each filter
     // of the filter host, all files.

@@ -84,21 +84,11 @@ int CSubstDoc::DoMTTranslate(int nSegment, int bReport)
 {
     const bool timings = GetCmnSettingsInt("ShowDebugTimings", 0) != 0;
     const auto started = std::chrono::steady_clock::now();
-    std::setlocale(LC_CTYPE, GetLocaleString(m_strSourceLang, m_nSourceCP));
-    if (CMainFrame* pFrame = GetMainFrame())
-        pFrame->SetGlossaryMode(FALSE);
-    CTranView* pTran = LastViewOf<CTranView>(*this);
-    CTMView* pMemory = LastViewOf<CTMView>(*this);
-    if (pTran == NULL || pMemory == NULL)
+    CTranView* pTran = NULL;
+    CTMView* pMemory = NULL;
+    const long seg = SegmentToLookUp(nSegment, pTran, pMemory);
+    if (seg < 0)
         return 0;
-    long seg = nSegment;
-    if (nSegment < 0) {
-        if (pTran->m_posCaret == NULL)
-            return 0;
-        seg = pTran->GetSegList().GetAt(pTran->m_posCaret).m_nSegNum;
-    } else if (m_TranSegList.IsEmpty()) {
-        return 0;
-    }
     POSITION posSource = FindSegment(m_SourceSegList, NULL, seg);
     if (posSource == NULL)
         return 0;

@@ -62,25 +62,29 @@ void CSubstDoc::OnUpdateUpdateTm(CCmdUI* pCmdUI)
     pCmdUI->Enable(pTM != NULL && pTM->IsOpen() && !m_bTMBusy && !m_bTMReadOnly);
 }
 
+long CSubstDoc::SegmentToLookUp(long nSeg, CTranView*& pTran, CTMView*& pMemory)
+{
+    std::setlocale(LC_CTYPE, GetLocaleString(m_strSourceLang, m_nSourceCP));
+    if (CMainFrame* pFrame = GetMainFrame())
+        pFrame->SetGlossaryMode(FALSE);
+    pTran = LastViewOf<CTranView>(*this);
+    pMemory = LastViewOf<CTMView>(*this);
+    if (pTran == NULL || pMemory == NULL)
+        return -1;
+    if (nSeg < 0)
+        return pTran->m_posCaret != NULL ? pTran->GetSegList().GetAt(pTran->m_posCaret).m_nSegNum : -1;
+    return m_TranSegList.IsEmpty() ? -1 : nSeg;
+}
+
 int CSubstDoc::GenericApplyTMToSeg(int nSeg, int bReport)
 {
     const bool timings = GetCmnSettingsInt("ShowDebugTimings", 0) != 0;
     const auto started = std::chrono::steady_clock::now();
-    std::setlocale(LC_CTYPE, GetLocaleString(m_strSourceLang, m_nSourceCP));
-    if (CMainFrame* pFrame = GetMainFrame())
-        pFrame->SetGlossaryMode(FALSE);
-    CTranView* pTran = LastViewOf<CTranView>(*this);
-    CTMView* pMemory = LastViewOf<CTMView>(*this);
-    if (pTran == NULL || pMemory == NULL)
+    CTranView* pTran = NULL;
+    CTMView* pMemory = NULL;
+    const long seg = SegmentToLookUp(nSeg, pTran, pMemory);
+    if (seg < 0)
         return 0;
-    long seg = nSeg;
-    if (nSeg < 0) {
-        if (pTran->m_posCaret == NULL)
-            return 0;
-        seg = pTran->GetSegList().GetAt(pTran->m_posCaret).m_nSegNum;
-    } else if (m_TranSegList.IsEmpty()) {
-        return 0;
-    }
     // A segment missing from either list is no lookup at all.
     if (FindSegment(m_TranSegList, NULL, seg) == NULL || FindSegment(m_SourceSegList, NULL, seg) == NULL)
         return 0;
