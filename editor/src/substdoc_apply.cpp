@@ -2,6 +2,7 @@
 // document: the deletion question and the lock password, the New
 // Translation dialog, the run itself and the panes afterwards.
 #include "substdoc.h"
+#include "applyrun.h"
 
 #include <clocale>
 #include <ctime>
@@ -50,30 +51,6 @@ CString CodePageDescription(UINT codePage)
 }
 
 } // namespace
-
-// Everything the apply switches off, switched on again on every way out.
-class CSubstDoc::CApplyRun {
-public:
-    explicit CApplyRun(CSubstDoc& doc) : m_doc(doc)
-    {
-        m_doc.m_bTMBusy = 1;
-        if (CMainFrame* pFrame = m_doc.GetMainFrame())
-            pFrame->EnableFrameUI(FALSE);
-    }
-    ~CApplyRun()
-    {
-        m_doc.EndProgress();
-        if (CMainFrame* pFrame = m_doc.GetMainFrame())
-            pFrame->EnableFrameUI(TRUE);
-        m_doc.m_bTMBusy = 0;
-        m_doc.EnableUndo(TRUE);
-    }
-    CApplyRun(const CApplyRun&) = delete;
-    CApplyRun& operator=(const CApplyRun&) = delete;
-
-private:
-    CSubstDoc& m_doc;
-};
 
 void CSubstDoc::OnTmApply()
 {

@@ -12,37 +12,10 @@
 #include "views/tranview.h"
 
 #include "mainframe.h"
+#include "applyrun.h"
 #include "termbaseref.h"
 
 using namespace editordoc;
-
-namespace {
-
-// The frame's commands and the undo are off while the dialog and the run
-// go on, and on again on every way out.
-class CGlossaryApplyRun {
-public:
-    explicit CGlossaryApplyRun(CSubstDoc& doc) : m_doc(doc)
-    {
-        m_doc.m_bTMBusy = 1;
-        if (CMainFrame* pFrame = m_doc.GetMainFrame())
-            pFrame->EnableFrameUI(FALSE);
-    }
-    ~CGlossaryApplyRun()
-    {
-        if (CMainFrame* pFrame = m_doc.GetMainFrame())
-            pFrame->EnableFrameUI(TRUE);
-        m_doc.m_bTMBusy = 0;
-        m_doc.EnableUndo(TRUE);
-    }
-    CGlossaryApplyRun(const CGlossaryApplyRun&) = delete;
-    CGlossaryApplyRun& operator=(const CGlossaryApplyRun&) = delete;
-
-private:
-    CSubstDoc& m_doc;
-};
-
-} // namespace
 
 void CSubstDoc::OnApplyGlossary()
 {
@@ -69,7 +42,7 @@ void CSubstDoc::ApplyGlossary()
         AfxMessageBox(IDS_NO_SOURCE_LOADED, MB_ICONEXCLAMATION);
         return;
     }
-    CGlossaryApplyRun run(*this);
+    CApplyRun run(*this);
     int bDeleteExisting = 0;
     if (!ConfirmDeleteTranslation(&bDeleteExisting))
         return;
