@@ -148,19 +148,10 @@ protected:
         ASSERT_NE(m_pFrame, nullptr);
         m_pFrame->MoveWindow(0, 0, 1000, 640);
 
-        IK63TMObj* pTM = m_pDoc->m_pTMObj;
-        ASSERT_NE(pTM, nullptr);
-        pTM->SetOptions(pTM->GetOptions() | TMOPTION_NO_MESSAGES);
-        const std::string memory = Path("tmcommands.mdb");
-        std::remove(memory.c_str());
-        CBstrHolder file{CString(memory.c_str())};
-        ASSERT_EQ(0, pTM->Create(&file));
-        for (const SegPair& unit : units) {
-            CBstrHolder src{CUString(unit.source)}, srcLang{CString("EN-US")};
-            CBstrHolder trn{CUString(unit.translation)}, trnLang{CString("DE")};
-            CBstrHolder none{CString("")}, project{CString("")};
-            pTM->Update(&src, &srcLang, &trn, &trnLang, &none, &project, 0, 0);
-        }
+        ASSERT_NE(m_pDoc->m_pTMObj, nullptr);
+        CreateMemoryWith(*m_pDoc->m_pTMObj, Path("tmcommands.mdb"), units);
+        if (HasFatalFailure())
+            return;
         m_pDoc->m_dDefAccept = 50.0;
         m_pDoc->m_nDefClosestMatches = 5;
         m_pFrame->ShowWindow(SW_SHOW);

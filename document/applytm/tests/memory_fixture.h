@@ -60,6 +60,27 @@ inline void FillPairs(CK63SubstDoc& doc, const std::vector<SegPair>& pairs)
     doc.EnableUndo(TRUE);
 }
 
+// Stores one unit in the memory (empty file and project names).
+inline long StoreUnit(IK63TMObj& tm, const char* source, const char* translation, const char* sourceLang = "EN-US",
+                      const char* targetLang = "DE")
+{
+    CBstrHolder src{CUString(source)}, srcLang{CString(sourceLang)};
+    CBstrHolder trn{CUString(translation)}, trnLang{CString(targetLang)};
+    CBstrHolder file{CString("")}, project{CString("")};
+    return tm.Update(&src, &srcLang, &trn, &trnLang, &file, &project, 0, 0);
+}
+
+// A new memory at path, open in tm, holding the units.
+inline void CreateMemoryWith(IK63TMObj& tm, const std::string& path, const std::vector<SegPair>& units)
+{
+    tm.SetOptions(tm.GetOptions() | TMOPTION_NO_MESSAGES);
+    std::remove(path.c_str());
+    CBstrHolder file{CString(path.c_str())};
+    ASSERT_EQ(0, tm.Create(&file));
+    for (const SegPair& unit : units)
+        StoreUnit(tm, unit.source, unit.translation);
+}
+
 inline CSegData& Record(CK63SubstDoc& doc, int n)
 {
     return const_cast<CSegData&>(doc.m_SegDataArr.ElementAt(n));
@@ -210,10 +231,7 @@ protected:
     long Store(const char* source, const char* translation, const char* sourceLang = "EN-US",
                const char* targetLang = "DE")
     {
-        CBstrHolder src{CUString(source)}, srcLang{CString(sourceLang)};
-        CBstrHolder trn{CUString(translation)}, trnLang{CString(targetLang)};
-        CBstrHolder file{CString("")}, project{CString("")};
-        return m_doc->m_pTMObj->Update(&src, &srcLang, &trn, &trnLang, &file, &project, 0, 0);
+        return StoreUnit(*m_doc->m_pTMObj, source, translation, sourceLang, targetLang);
     }
 
     // Served under its ProgID until the document has gone.
