@@ -3,7 +3,7 @@
 #pragma once
 
 // Commands of the segment views.
-#define ID_EDIT_FIND 50018
+#define ID_EDIT_FIND_TEXT 50018
 #define ID_EDIT_FINDNEXT 50020
 #define ID_EDIT_FINDNEXT_REVERSE 50021
 #define ID_EDIT_GOTO 50026

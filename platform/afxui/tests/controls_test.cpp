@@ -5,6 +5,7 @@
 #include "ui_environment.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
@@ -229,3 +230,23 @@ TEST_F(ControlsTest, SpinAsksTheParentThenMovesAndShowsInItsBuddy)
 }
 
 } // namespace
+
+TEST_F(ControlsTest, IconControlShowsAStockIconAndKeepsItThroughTextChanges)
+{
+    const HICON exclamation = LoadIcon(NULL, IDI_EXCLAMATION);
+    ASSERT_NE(nullptr, exclamation);
+    EXPECT_EQ(exclamation, LoadIcon(NULL, IDI_WARNING)); // one handle per stock icon
+    EXPECT_NE(exclamation, LoadIcon(NULL, IDI_ERROR));
+    EXPECT_EQ(nullptr, LoadIcon(NULL, MAKEINTRESOURCEA(1))); // no icon resources
+
+    HWND icon = Make("Static", SS_ICON, 30, "IDI_SOMETHING");
+    auto* label = qobject_cast<QLabel*>(uitest::Widget(icon));
+    ASSERT_NE(nullptr, label);
+    EXPECT_TRUE(label->text().isEmpty()); // an icon's name is never shown
+    EXPECT_EQ(0, SendMessageA(icon, STM_SETICON, (WPARAM)exclamation, 0));
+    SetWindowTextA(icon, "other");
+    EXPECT_EQ((LRESULT)exclamation, SendMessageA(icon, STM_GETIMAGE, IMAGE_ICON, 0));
+    EXPECT_FALSE(label->pixmap().isNull());
+    EXPECT_EQ((LRESULT)exclamation, SendMessageA(icon, STM_SETIMAGE, IMAGE_ICON, 0));
+    EXPECT_TRUE(label->pixmap().isNull());
+}

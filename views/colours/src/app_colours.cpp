@@ -27,9 +27,9 @@ constexpr COLORREF kDefaults[CAppColours::kCount] = {
 // Items 0 to 2 are fixed; the others come from the settings.
 constexpr int kFirstStored = 3;
 
-CExtFrameWnd* MainFrame()
+CExtPaletteOwner* MainFrame()
 {
-    return dynamic_cast<CExtFrameWnd*>(AfxGetMainWnd());
+    return ExtFrameOf(AfxGetMainWnd());
 }
 
 } // namespace
@@ -93,18 +93,18 @@ void CAppColours::LoadPalette(CPalette* pPalette)
 
 CAppColours* GetAppColours()
 {
-    CExtFrameWnd* pFrame = MainFrame();
-    return pFrame != NULL ? &pFrame->m_appColours : NULL;
+    CExtPaletteOwner* pFrame = MainFrame();
+    return pFrame != NULL ? &pFrame->AppColours() : NULL;
 }
 
 CPalette* GetAppPalette()
 {
-    CExtFrameWnd* pFrame = MainFrame();
-    return pFrame != NULL ? pFrame->m_pAppPalette : NULL;
+    CExtPaletteOwner* pFrame = MainFrame();
+    return pFrame != NULL ? pFrame->GetAppPalette() : NULL;
 }
 
 void SetAppPalette()
 {
-    if (CExtFrameWnd* pFrame = MainFrame())
+    if (CExtPaletteOwner* pFrame = MainFrame())
         pFrame->SetAppPalette();
 }

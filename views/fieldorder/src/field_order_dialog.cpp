@@ -329,3 +329,10 @@ void CBiDiWarning::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Check(pDX, IDC_BIDI_DONT_SHOW, m_bDontShow);
 }
+
+BOOL CBiDiWarning::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    static_cast<CStatic*>(GetDlgItem(IDC_BIDI_ICON))->SetIcon(::LoadIcon(NULL, IDI_EXCLAMATION));
+    return TRUE;
+}

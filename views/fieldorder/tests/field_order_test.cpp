@@ -140,6 +140,8 @@ TEST(BiDiWarningTest, TheCheckBoxTellsTheCallerNotToWarnAgain)
         CBiDiWarning dialog;
         uitest::WhenWindowShows("Warning", [&](HWND hDlg) {
             EXPECT_EQ(BST_UNCHECKED, (int)::SendDlgItemMessageA(hDlg, IDC_BIDI_DONT_SHOW, BM_GETCHECK, 0, 0));
+            EXPECT_EQ((LRESULT)::LoadIcon(NULL, IDI_EXCLAMATION),
+                      ::SendDlgItemMessageA(hDlg, IDC_BIDI_ICON, STM_GETICON, 0, 0));
             if (bTick) {
                 Click(hDlg, IDC_BIDI_DONT_SHOW);
                 uitest::SaveScreenshot(hDlg, "bidi_warning");

@@ -13,20 +13,6 @@
 
 #include <cstring>
 
-IMPLEMENT_DYNCREATE(CExtFrameWnd, CFrameWnd)
-
-BEGIN_MESSAGE_MAP(CExtFrameWnd, CFrameWnd)
-    ON_WM_QUERYNEWPALETTE()
-    ON_WM_PALETTECHANGED()
-    ON_WM_TIMER()
-    ON_WM_CREATE()
-    ON_COMMAND(ID_VIEW_TM_TOOLBAR, OnViewTmToolbar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_TM_TOOLBAR, OnUpdateTmToolbar)
-    ON_CBN_SELCHANGE(IDC_TM_COMBO, OnSelChangeTM)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_LANG, OnUpdateLangIndicator)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOvrIndicator)
-END_MESSAGE_MAP()
-
 namespace {
 
 constexpr UINT kAutoSaveTimer = 1;
@@ -40,6 +26,12 @@ CK63SubstDoc* SubstDocOf(CFrameWnd* pFrame)
     return dynamic_cast<CK63SubstDoc*>(pFrame->GetActiveDocument());
 }
 
+// The active child's view in a frame of several documents.
+CView* ActiveViewOf(CFrameWnd* pFrame)
+{
+    return pFrame->GetActiveFrame()->GetActiveView();
+}
+
 bool IsMemoryOpen(CK63SubstDoc& doc)
 {
     return doc.m_pTMObj != NULL && doc.m_pTMObj->IsOpen() != 0;
@@ -47,36 +39,42 @@ bool IsMemoryOpen(CK63SubstDoc& doc)
 
 } // namespace
 
-CExtFrameWnd::CExtFrameWnd() : m_pAppPalette(NULL), m_nTimer(0), m_bTMOpen(FALSE), m_pPalette(NULL)
+template <class TFrame>
+CExtFrameBase<TFrame>::CExtFrameBase() : m_pAppPalette(NULL), m_nTimer(0), m_bTMOpen(FALSE), m_pPalette(NULL)
 {
     m_appColours.GetPaletteColours();
 }
 
-CExtFrameWnd::~CExtFrameWnd()
+template <class TFrame>
+CExtFrameBase<TFrame>::~CExtFrameBase()
 {
     delete m_pAppPalette;
 }
 
-int CExtFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+template <class TFrame>
+int CExtFrameBase<TFrame>::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+    if (TFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
-    m_nTimer = SetTimer(kAutoSaveTimer, kAutoSavePeriod, NULL);
+    m_nTimer = this->SetTimer(kAutoSaveTimer, kAutoSavePeriod, NULL);
     m_pPalette = NULL;
     return 0;
 }
 
-BOOL CExtFrameWnd::LoadTMBitmap()
+template <class TFrame>
+BOOL CExtFrameBase<TFrame>::LoadTMBitmap()
 {
     return FALSE;
 }
 
-BOOL CExtFrameWnd::LoadTMButtons()
+template <class TFrame>
+BOOL CExtFrameBase<TFrame>::LoadTMButtons()
 {
     return FALSE;
 }
 
-BOOL CExtFrameWnd::CreateTMBar()
+template <class TFrame>
+BOOL CExtFrameBase<TFrame>::CreateTMBar()
 {
     if (!m_wndTMBar.CreateEx(this, TBSTYLE_FLAT,
                              WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_FLYBY |
@@ -111,11 +109,12 @@ BOOL CExtFrameWnd::CreateTMBar()
     }
     m_wndTMBar.SetWindowText("Quon Translation Memory");
     m_wndTMBar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
-    DockControlBar(&m_wndTMBar);
+    this->DockControlBar(&m_wndTMBar);
     return TRUE;
 }
 
-CPalette* CExtFrameWnd::SetPalette(CPalette* pPalette)
+template <class TFrame>
+CPalette* CExtFrameBase<TFrame>::SetPalette(CPalette* pPalette)
 {
     CPalette* pPrevious = m_pPalette;
     m_pPalette = pPalette;
@@ -123,59 +122,66 @@ CPalette* CExtFrameWnd::SetPalette(CPalette* pPalette)
     return pPrevious;
 }
 
-void CExtFrameWnd::SetAppPalette()
+template <class TFrame>
+void CExtFrameBase<TFrame>::SetAppPalette()
 {
     delete m_pAppPalette;
     m_pAppPalette = new CPalette;
     m_appColours.LoadPalette(m_pAppPalette);
     SetPalette(m_pAppPalette);
-    Invalidate(TRUE);
+    this->Invalidate(TRUE);
 }
 
-BOOL CExtFrameWnd::OnQueryNewPalette()
+template <class TFrame>
+BOOL CExtFrameBase<TFrame>::OnQueryNewPalette()
 {
     if (m_pPalette == NULL)
         return FALSE;
     CClientDC dc(this);
-    const MSG* pMsg = GetCurrentMessage();
+    const MSG* pMsg = this->GetCurrentMessage();
     const BOOL bBackground = pMsg != NULL && pMsg->message == WM_PALETTECHANGED;
     CPalette* pOld = dc.SelectPalette(m_pPalette, bBackground);
     const UINT nChanged = dc.RealizePalette();
     dc.SelectPalette(pOld, TRUE);
     if (nChanged == 0 || nChanged == (UINT)-1)
         return FALSE;
-    Invalidate(TRUE);
-    if (CDocument* pDoc = GetActiveDocument())
+    this->Invalidate(TRUE);
+    if (CDocument* pDoc = this->GetActiveDocument())
         pDoc->UpdateAllViews(NULL, 0, NULL);
     return TRUE;
 }
 
-void CExtFrameWnd::OnPaletteChanged(CWnd* pFocusWnd)
+template <class TFrame>
+void CExtFrameBase<TFrame>::OnPaletteChanged(CWnd* pFocusWnd)
 {
-    if (pFocusWnd != this && !IsChild(pFocusWnd))
+    if (pFocusWnd != this && !this->IsChild(pFocusWnd))
         OnQueryNewPalette();
 }
 
-void CExtFrameWnd::OnViewTmToolbar()
+template <class TFrame>
+void CExtFrameBase<TFrame>::OnViewTmToolbar()
 {
     m_wndTMBar.ShowWindow((m_wndTMBar.GetStyle() & WS_VISIBLE) ? SW_HIDE : SW_SHOWNA);
-    RecalcLayout();
+    this->RecalcLayout();
 }
 
-void CExtFrameWnd::OnUpdateTmToolbar(CCmdUI* pCmdUI)
+template <class TFrame>
+void CExtFrameBase<TFrame>::OnUpdateTmToolbar(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck((m_wndTMBar.GetStyle() & WS_VISIBLE) != 0);
 }
 
-void CExtFrameWnd::OnTimer(UINT nIDEvent)
+template <class TFrame>
+void CExtFrameBase<TFrame>::OnTimer(UINT nIDEvent)
 {
-    CFrameWnd::OnTimer(nIDEvent);
+    TFrame::OnTimer(nIDEvent);
     // Whatever the timer: the document itself decides whether a copy is due.
     if (CK63SubstDoc* pDoc = SubstDocOf(this))
         pDoc->CheckAutoSave();
 }
 
-void CExtFrameWnd::UpdateRecentTMList()
+template <class TFrame>
+void CExtFrameBase<TFrame>::UpdateRecentTMList()
 {
     CK63SubstDoc* pDoc = SubstDocOf(this);
     if (pDoc == NULL || m_wndTMCombo.m_hWnd == NULL)
@@ -196,7 +202,8 @@ void CExtFrameWnd::UpdateRecentTMList()
     m_wndTMCombo.SetCurSel(m_bTMOpen);
 }
 
-void CExtFrameWnd::OnSelChangeTM()
+template <class TFrame>
+void CExtFrameBase<TFrame>::OnSelChangeTM()
 {
     CK63SubstDoc* pDoc = SubstDocOf(this);
     const int nIndex = m_wndTMCombo.m_hWnd != NULL ? m_wndTMCombo.GetCurSel() : CB_ERR;
@@ -212,7 +219,8 @@ void CExtFrameWnd::OnSelChangeTM()
     UpdateRecentTMList();
 }
 
-void CExtFrameWnd::OnUpdateLangIndicator(CCmdUI* pCmdUI)
+template <class TFrame>
+void CExtFrameBase<TFrame>::OnUpdateLangIndicator(CCmdUI* pCmdUI)
 {
     CK63SubstDoc* pDoc = SubstDocOf(this);
     if (pDoc == NULL) {
@@ -220,7 +228,7 @@ void CExtFrameWnd::OnUpdateLangIndicator(CCmdUI* pCmdUI)
         return;
     }
     CString text;
-    auto* pView = dynamic_cast<CSourceView*>(GetActiveView());
+    auto* pView = dynamic_cast<CSourceView*>(ActiveViewOf(this));
     const WORD ch = pView != NULL ? pView->GetSingleSelChar() : 0;
     if (ch != 0) {
         text.Format("U+%04X", static_cast<unsigned>(ch));
@@ -233,8 +241,43 @@ void CExtFrameWnd::OnUpdateLangIndicator(CCmdUI* pCmdUI)
     pCmdUI->Enable(TRUE);
 }
 
-void CExtFrameWnd::OnUpdateOvrIndicator(CCmdUI* pCmdUI)
+template <class TFrame>
+void CExtFrameBase<TFrame>::OnUpdateOvrIndicator(CCmdUI* pCmdUI)
 {
-    auto* pView = dynamic_cast<CTranView*>(GetActiveView());
+    auto* pView = dynamic_cast<CTranView*>(ActiveViewOf(this));
     pCmdUI->Enable(SubstDocOf(this) != NULL && pView != NULL && pView->m_bOverwrite);
+}
+
+template class CExtFrameBase<CFrameWnd>;
+template class CExtFrameBase<CMDIFrameWnd>;
+
+// Both frames answer the same messages with the same code.
+#define EXT_FRAME_MESSAGES()                                                   \
+    ON_WM_QUERYNEWPALETTE()                                                    \
+    ON_WM_PALETTECHANGED()                                                     \
+    ON_WM_TIMER()                                                              \
+    ON_WM_CREATE()                                                             \
+    ON_COMMAND(ID_VIEW_TM_TOOLBAR, OnViewTmToolbar)                            \
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TM_TOOLBAR, OnUpdateTmToolbar)                \
+    ON_CBN_SELCHANGE(IDC_TM_COMBO, OnSelChangeTM)                              \
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_LANG, OnUpdateLangIndicator)             \
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_OVR, OnUpdateOvrIndicator)
+
+IMPLEMENT_DYNCREATE(CExtFrameWnd, CFrameWnd)
+BEGIN_MESSAGE_MAP(CExtFrameWnd, CFrameWnd)
+    EXT_FRAME_MESSAGES()
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNCREATE(CExtMDIFrameWnd, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CExtMDIFrameWnd, CMDIFrameWnd)
+    EXT_FRAME_MESSAGES()
+END_MESSAGE_MAP()
+
+CExtPaletteOwner* ExtFrameOf(CWnd* pWnd)
+{
+    for (CWnd* pFrame = pWnd; pFrame != NULL; pFrame = pFrame->GetParentFrame()) {
+        if (auto* pOwner = dynamic_cast<CExtPaletteOwner*>(pFrame))
+            return pOwner;
+    }
+    return NULL;
 }

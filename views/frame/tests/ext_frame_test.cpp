@@ -75,6 +75,16 @@ public:
     }
 };
 
+class CTestMDIFrame : public CExtMDIFrameWnd {
+public:
+    BOOL LoadTMBitmap() override { return TRUE; }
+    BOOL LoadTMButtons() override
+    {
+        static const UINT buttons[] = {ID_SEPARATOR, ID_SEPARATOR};
+        return m_wndTMBar.SetButtons(buttons, 2);
+    }
+};
+
 struct Probe : CCmdUI {
     int enabled = -1;
     std::string text = "<unset>";
@@ -298,6 +308,31 @@ TEST_F(FrameTest, OverwriteIndicatorFollowsTheTranslationViewOnly)
     EXPECT_EQ(0, Update(ID_INDICATOR_OVR).enabled);
     m_pFrame->SetActiveView(NULL);
     EXPECT_EQ(0, Update(ID_INDICATOR_OVR).enabled);
+}
+
+TEST_F(FrameTest, AFrameOfSeveralDocumentsActsOnTheActiveChildsDocument)
+{
+    Remember({"/data/tm/legal.mdb"});
+    auto* pMdi = new CTestMDIFrame;
+    ASSERT_TRUE(pMdi->Create(NULL, "Documents", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 300)));
+    pMdi->EnableDocking(CBRS_ALIGN_ANY);
+    auto* pChild = new CMDIChildWnd;
+    ASSERT_TRUE(pChild->Create(NULL, "child", WS_CHILD | WS_VISIBLE, CFrameWnd::rectDefault, pMdi));
+    auto* pTran = MakePane<CTranView>(pChild, m_doc.get(), CRect(0, 0, 300, 200), AFX_IDW_PANE_FIRST);
+    pTran->OnInitialUpdate();
+    pChild->SetActiveView(pTran);
+
+    ASSERT_TRUE(pMdi->CreateTMBar());
+    EXPECT_EQ(2, pMdi->m_wndTMCombo.GetCount()); // "<none>" and the child's document's memory
+    pTran->m_bOverwrite = TRUE;
+    Probe probe;
+    probe.m_nID = ID_INDICATOR_OVR;
+    pMdi->CCmdTarget::OnCmdMsg(ID_INDICATOR_OVR, CN_UPDATE_COMMAND_UI, &probe, NULL);
+    EXPECT_EQ(1, probe.enabled);
+    // The palette of a view in a child frame is the main frame's.
+    EXPECT_EQ(static_cast<CExtPaletteOwner*>(pMdi), ExtFrameOf(pTran));
+    pMdi->DestroyWindow();
+    uitest::ProcessEvents(0);
 }
 
 } // namespace

@@ -10,8 +10,8 @@ extern const UINT g_nSourceViewFindMessage;
 
 #define SOURCEVIEW_EDIT_MESSAGE_ENTRIES()                                      \
     ON_REGISTERED_MESSAGE(g_nSourceViewFindMessage, OnFindMsg)                 \
-    ON_COMMAND(ID_EDIT_FIND, OnFind)                                           \
-    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateFind)                           \
+    ON_COMMAND(ID_EDIT_FIND_TEXT, OnFind)                                      \
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_TEXT, OnUpdateFind)                      \
     ON_COMMAND(ID_EDIT_FINDNEXT, OnFindnext)                                   \
     ON_COMMAND(ID_EDIT_FINDNEXT_REVERSE, OnFindnextReverse)                    \
     ON_UPDATE_COMMAND_UI(ID_EDIT_FINDNEXT, OnUpdateFindnext)                   \

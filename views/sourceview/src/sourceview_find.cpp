@@ -370,7 +370,6 @@ LRESULT CSourceView::OnFindMsg(WPARAM, LPARAM)
         const CFindText finder(GetLC(), m_bMatchCase, FALSE);
         if (!current.IsEmpty() && current.GetLength() == m_strFind.GetLength() &&
             finder.Find(m_strFind, 0, 1, current) == 0) {
-            CUndoSegList& list = GetSegList();
             NormalizeSelection(m_posSelStart, m_posSelEnd, m_nSelStart, m_nSelEnd);
             const POSITION s = m_posSelStart, e = m_posSelEnd;
             const int so = m_nSelStart;

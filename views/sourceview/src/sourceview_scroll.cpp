@@ -30,7 +30,7 @@ void ForGroup(CSourceView* pView, F action)
 void CSourceView::ScrollViewsWindow(int dx, int dy)
 {
     const int mine = GetScrollPos(SB_VERT);
-    ForGroup(this, [=](CSourceView* v) {
+    ForGroup(this, [=, this](CSourceView* v) {
         if (v == this) {
             ScrollWindow(dx, dy);
             return;
@@ -51,7 +51,7 @@ void CSourceView::ScrollViewsWindow(int dx, int dy)
 
 void CSourceView::SetViewsScrollPos(int nBar, int nPos, BOOL bRedraw)
 {
-    ForGroup(this, [=](CSourceView* v) {
+    ForGroup(this, [=, this](CSourceView* v) {
         if (v == this)
             return;
         int nMin = 0, nMax = 0;

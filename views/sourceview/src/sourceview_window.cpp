@@ -26,7 +26,8 @@ void CSourceView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pD
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
     if (!bActivate)
         return;
-    auto* pFrame = dynamic_cast<CExtFrameWnd*>(GetParentFrame());
-    if (pFrame != NULL && pFrame->m_pAppPalette != NULL)
-        pFrame->SetPalette(pFrame->m_pAppPalette);
+    // In a frame of several documents the palette is the main frame's.
+    CExtPaletteOwner* pFrame = ExtFrameOf(this);
+    if (pFrame != NULL && pFrame->GetAppPalette() != NULL)
+        pFrame->SetPalette(pFrame->GetAppPalette());
 }

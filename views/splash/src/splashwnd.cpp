@@ -158,7 +158,7 @@ void CSplashWnd::Close()
     DestroyWindow();
     m_wndInvisible.DestroyWindow();
     if (m_bRestorePalette)
-        if (auto* pFrame = dynamic_cast<CExtFrameWnd*>(AfxGetMainWnd()))
+        if (CExtPaletteOwner* pFrame = ExtFrameOf(AfxGetMainWnd()))
             pFrame->SetAppPalette();
     delete this;
 }

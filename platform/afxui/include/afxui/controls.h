@@ -11,6 +11,9 @@ class CStatic : public CWnd {
 public:
     CStatic();
     BOOL Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff);
+    // The icon an SS_ICON control shows; returns the one shown before.
+    HICON SetIcon(HICON hIcon) { return (HICON)::SendMessageA(m_hWnd, STM_SETICON, (WPARAM)hIcon, 0); }
+    HICON GetIcon() const { return (HICON)::SendMessageA(m_hWnd, STM_GETICON, 0, 0); }
 };
 
 class CButton : public CWnd {

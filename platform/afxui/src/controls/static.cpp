@@ -1,6 +1,7 @@
 // The "Static" class: text, frames and rectangles.
 #include "builtin_classes.h"
 #include "control_common.h"
+#include "icons.h"
 
 #include <QLabel>
 
@@ -18,9 +19,37 @@ Qt::Alignment AlignmentOf(DWORD style)
     }
 }
 
+constexpr int kIconSize = 32;
+
+bool ShowsIcon(DWORD style)
+{
+    return (style & SS_TYPEMASK) == SS_ICON;
+}
+
+// An icon control's text names an icon resource; it is never shown.
 QString Shown(DWORD style, const QString& text)
 {
+    if (ShowsIcon(style))
+        return QString();
     return (style & SS_NOPREFIX) ? text : WithoutMnemonics(text);
+}
+
+HICON IconShown(const QLabel* label)
+{
+    return reinterpret_cast<HICON>(label->property("afxIcon").value<quintptr>());
+}
+
+// Returns the icon shown before.
+HICON ShowIcon(QLabel* label, HICON hIcon)
+{
+    const HICON previous = IconShown(label);
+    label->setProperty("afxIcon", QVariant::fromValue(reinterpret_cast<quintptr>(hIcon)));
+    const QIcon icon = IconOf(hIcon);
+    if (icon.isNull())
+        label->clear();
+    else
+        label->setPixmap(icon.pixmap(kIconSize, kIconSize));
+    return previous;
 }
 
 void ApplyStyle(QLabel* label, DWORD style)
@@ -80,7 +109,8 @@ LRESULT StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
         const QString text = TextArg(lParam);
         label->setProperty("afxText", text);
-        label->setText(Shown(record->style, text));
+        if (!ShowsIcon(record->style))
+            label->setText(Shown(record->style, text));
         return TRUE;
     }
     case WM_GETTEXT:
@@ -90,9 +120,18 @@ LRESULT StaticProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_STYLECHANGED:
         if (wParam == (WPARAM)GWL_STYLE) {
             ApplyStyle(label, record->style);
-            label->setText(Shown(record->style, label->property("afxText").toString()));
+            if (!ShowsIcon(record->style))
+                label->setText(Shown(record->style, label->property("afxText").toString()));
         }
         return 0;
+    case STM_SETICON:
+        return (LRESULT)ShowIcon(label, reinterpret_cast<HICON>(wParam));
+    case STM_GETICON:
+        return (LRESULT)IconShown(label);
+    case STM_SETIMAGE:
+        return wParam == IMAGE_ICON ? (LRESULT)ShowIcon(label, reinterpret_cast<HICON>(lParam)) : 0;
+    case STM_GETIMAGE:
+        return wParam == IMAGE_ICON ? (LRESULT)IconShown(label) : 0;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_LBUTTONUP:
