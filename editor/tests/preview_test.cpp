@@ -54,8 +54,8 @@ protected:
     void SetUp() override
     {
         DocFrameTest::SetUp();
-        m_filterHost = std::make_unique<FakeComponent>("K63FLTObj.K63FLTObj.1", kFilterHostClsid);
-        m_mapper = std::make_unique<FakeComponent>("K63FPW.K63FPWObj", kFontMapperClsid);
+        m_filterHost = std::make_unique<CScriptedComponent>("K63FLTObj.K63FLTObj.1", kFilterHostClsid);
+        m_mapper = std::make_unique<CScriptedComponent>("K63FPW.K63FPWObj", kFontMapperClsid);
         m_mapper->m_handler = [this](DISPID id, DISPPARAMS* params, VARIANT* result) {
             if (id != kBuildTranslation || params->cArgs != 4)
                 return DISP_E_MEMBERNOTFOUND;
@@ -98,8 +98,8 @@ protected:
         });
     }
 
-    std::unique_ptr<FakeComponent> m_filterHost;
-    std::unique_ptr<FakeComponent> m_mapper;
+    std::unique_ptr<CScriptedComponent> m_filterHost;
+    std::unique_ptr<CScriptedComponent> m_mapper;
     MapperCall m_call;
 };
 
@@ -247,13 +247,7 @@ constexpr CLSID kWorkflowClsid = {0x4B7E9C01, 0x2A6D, 0x4E3F, {0xB1, 0x58, 0x09,
 // A workflow component that writes any sub-document as a small file.
 class FakeWorkflow : public IK63WorkflowComponent, public IClassFactory {
 public:
-    FakeWorkflow()
-    {
-        RegisterProgID("TTD.TTDObj", kWorkflowClsid);
-        CoRegisterClassObject(kWorkflowClsid, static_cast<IClassFactory*>(this), CLSCTX_INPROC_SERVER,
-                              REGCLS_MULTIPLEUSE, &m_cookie);
-    }
-    ~FakeWorkflow() { CoRevokeClassObject(m_cookie); }
+    FakeWorkflow() : m_registration("TTD.TTDObj", kWorkflowClsid, this) {}
 
     std::string m_written;
     LONG m_nIndex = -1;
@@ -296,7 +290,7 @@ public:
     }
 
 private:
-    DWORD m_cookie = 0;
+    CComponentRegistration m_registration;
 };
 
 // The document holds the component until it closes, after the test's body.

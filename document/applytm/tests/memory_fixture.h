@@ -15,6 +15,7 @@
 
 #include "../../substdoc/tests/test_doc.h"
 #include "com/com.h"
+#include "fake_component.h"
 #include "document/bstrholder.h"
 #include "document/tmclient.h"
 #include "win/registry.h"
@@ -100,61 +101,17 @@ inline std::string TranslationOf(CK63SubstDoc& doc, long n)
 
 // A machine-translation component for the tests: "MT[" + text + "]" for
 // every pair it supports, or an automation exception when told to fail.
-class FakeMachineTranslation : public IDispatch, public IClassFactory {
+class FakeMachineTranslation : public CFakeComponent {
 public:
     static constexpr CLSID kClsid = {0x5A1C0D11, 0x2B7E, 0x4F3A, {0x9E, 0x21, 0x63, 0x0B, 0x7C, 0x44, 0x1D, 0x90}};
 
-    FakeMachineTranslation()
-    {
-        HKEY key = NULL;
-        RegCreateKeyA(HKEY_CLASSES_ROOT, "K63MTA.K63MTAObj.1\\CLSID", &key);
-        OLECHAR text[64] = {0};
-        StringFromGUID2(kClsid, text, 64);
-        const std::string clsid = Text(CUString(text));
-        RegSetValueExA(key, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid.c_str()),
-                       static_cast<DWORD>(clsid.size() + 1));
-        RegCloseKey(key);
-        CoRegisterClassObject(kClsid, static_cast<IClassFactory*>(this), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                              &m_cookie);
-    }
-    ~FakeMachineTranslation() { CoRevokeClassObject(m_cookie); }
+    FakeMachineTranslation() : CFakeComponent("K63MTA.K63MTAObj.1", kClsid) {}
 
     bool m_bSupported = true;
     int m_nThrowAt = 0; // the call that fails, 0 for none
     int m_nCalls = 0;
     std::vector<std::string> m_sent;
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *ppv = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown*, REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *ppv = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                         UINT*) override
     {
@@ -192,8 +149,6 @@ public:
         }
     }
 
-private:
-    DWORD m_cookie = 0;
 };
 
 // A document that notes its progress window.

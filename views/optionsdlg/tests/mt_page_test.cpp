@@ -3,6 +3,7 @@
 // failures are told in its own words when it gives any.
 #include "views/optionsdlg.h"
 
+#include "fake_component.h"
 #include "sheet_driver.h"
 
 #include "afx/msgbox_capture.h"
@@ -25,58 +26,15 @@ constexpr int kMTPage = 2;
 
 // The component: EditInterfaces (1) configures one more engine, or fails
 // as told; GetMTEngineCount (5) answers the count.
-class FakeMTComponent : public IDispatch, public IClassFactory {
+class FakeMTComponent : public CFakeComponent {
 public:
     static constexpr CLSID kClsid = {0x7E2A5C31, 0x11D4, 0x4B6E, {0x8A, 0x02, 0x5C, 0x93, 0x1F, 0x66, 0x20, 0xAB}};
 
-    FakeMTComponent()
-    {
-        HKEY key = NULL;
-        RegCreateKeyA(HKEY_CLASSES_ROOT, "K63MTA.K63MTAObj.1\\CLSID", &key);
-        OLECHAR text[64] = {0};
-        StringFromGUID2(kClsid, text, 64);
-        std::string clsid;
-        for (const OLECHAR* p = text; *p != 0; ++p)
-            clsid.push_back((char)*p);
-        RegSetValueExA(key, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid.c_str()), (DWORD)clsid.size() + 1);
-        RegCloseKey(key);
-        CoRegisterClassObject(kClsid, static_cast<IClassFactory*>(this), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                              &m_cookie);
-    }
-    ~FakeMTComponent()
-    {
-        CoRevokeClassObject(m_cookie);
-        RegDeleteKeyA(HKEY_CLASSES_ROOT, "K63MTA.K63MTAObj.1\\CLSID");
-        RegDeleteKeyA(HKEY_CLASSES_ROOT, "K63MTA.K63MTAObj.1");
-    }
+    FakeMTComponent() : CFakeComponent("K63MTA.K63MTAObj.1", kClsid) {}
 
     long m_nEngines = 0;
     HRESULT m_configureFails = S_OK; // DISP_E_EXCEPTION: with a description
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *ppv = static_cast<IDispatch*>(this);
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown*, REFIID riid, void** ppv) override { return QueryInterface(riid, ppv); }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO* info, UINT*) override
     {
         if (result != NULL) {
@@ -100,9 +58,6 @@ public:
             return DISP_E_MEMBERNOTFOUND;
         }
     }
-
-private:
-    DWORD m_cookie = 0;
 };
 
 class MTPageTest : public testing::Test {
