@@ -65,25 +65,18 @@ public:
 };
 
 // The editor's frame supplies the bar's places; the combo box takes the first.
-class CTestFrame : public CExtFrameWnd {
+template <class Frame>
+class CBarSlotsFrame : public Frame {
 public:
     BOOL LoadTMBitmap() override { return TRUE; }
     BOOL LoadTMButtons() override
     {
         static const UINT buttons[] = {ID_SEPARATOR, ID_SEPARATOR};
-        return m_wndTMBar.SetButtons(buttons, 2);
+        return this->m_wndTMBar.SetButtons(buttons, 2);
     }
 };
-
-class CTestMDIFrame : public CExtMDIFrameWnd {
-public:
-    BOOL LoadTMBitmap() override { return TRUE; }
-    BOOL LoadTMButtons() override
-    {
-        static const UINT buttons[] = {ID_SEPARATOR, ID_SEPARATOR};
-        return m_wndTMBar.SetButtons(buttons, 2);
-    }
-};
+using CTestFrame = CBarSlotsFrame<CExtFrameWnd>;
+using CTestMDIFrame = CBarSlotsFrame<CExtMDIFrameWnd>;
 
 struct Probe : CCmdUI {
     int enabled = -1;

@@ -7,6 +7,7 @@
 #include "afxui/afxres.h"
 #include "afxui/docview.h"
 #include "afxui/menu.h"
+#include "frame_title.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -22,6 +23,14 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
+
+CString afxui::FrameTitleOf(UINT nIDResource)
+{
+    CString title;
+    title.LoadString(nIDResource);
+    const int lineBreak = title.Find('\n');
+    return lineBreak >= 0 ? title.Left(lineBreak) : title;
+}
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
@@ -55,12 +64,7 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
     m_nIDHelp = nIDResource;
-    // The title is the first part of the resource string.
-    CString title;
-    title.LoadString(nIDResource);
-    const int lineBreak = title.Find('\n');
-    if (lineBreak >= 0)
-        title = title.Left(lineBreak);
+    const CString title = afxui::FrameTitleOf(nIDResource);
     const LPCSTR name = MAKEINTRESOURCEA(nIDResource);
     const bool hasMenu = FindResourceA(AfxFindResourceHandle(name, RT_MENU), name, RT_MENU) != NULL;
     if (!Create(NULL, title, dwDefaultStyle, rectDefault, pParentWnd, hasMenu ? name : NULL, 0, pContext))

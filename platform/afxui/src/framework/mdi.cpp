@@ -7,6 +7,7 @@
 #include "afx/app.h"
 #include "afxui/afxmsg.h"
 #include "afxui/afxres.h"
+#include "frame_title.h"
 
 #include <algorithm>
 
@@ -127,12 +128,7 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
     m_nIDHelp = nIDResource;
-    CString title;
-    title.LoadString(nIDResource);
-    const int lineBreak = title.Find('\n');
-    if (lineBreak >= 0)
-        title = title.Left(lineBreak);
-    if (!Create(NULL, title, dwDefaultStyle, rectDefault, dynamic_cast<CMDIFrameWnd*>(pParentWnd), pContext))
+    if (!Create(NULL, afxui::FrameTitleOf(nIDResource), dwDefaultStyle, rectDefault, dynamic_cast<CMDIFrameWnd*>(pParentWnd), pContext))
         return FALSE;
     SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
     return TRUE;
