@@ -136,4 +136,24 @@ TEST_F(ConceptDisplayTest, ASecondEntryReplacesTheRowsOfTheFirst)
     uitest::ProcessEvents(20);
 }
 
+TEST_F(ConceptDisplayTest, TheScrollingViewShowsTheSameRowsOnAPageOf3000Pixels)
+{
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CSimpleConceptView2);
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(NULL, "Concept view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 240), NULL, NULL, 0,
+                               &context));
+    pFrame->InitialUpdateFrame(NULL, TRUE);
+    auto* pView = static_cast<CSimpleConceptView2*>(pFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(nullptr, pView);
+    CSimpleConceptObject entry;
+    entry.Load(kEnglish, 1, -1);
+    pView->SetConcept(&entry);
+    uitest::ProcessEvents(30);
+    uitest::SaveScreenshot(pFrame->m_hWnd, "tbconcept_view");
+    EXPECT_EQ(3u, pView->GetRows().GetRows().size());
+    EXPECT_EQ(CSize(3000, 3000), pView->GetTotalSize());
+    pFrame->DestroyWindow();
+}
+
 } // namespace
