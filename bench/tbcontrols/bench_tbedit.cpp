@@ -25,8 +25,8 @@ CUString LongValue()
 struct EditWindow {
     EditWindow()
     {
-        host.CreateEx(0, AfxRegisterWndClass(0), "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 360, 800, nullptr,
-                      nullptr);
+        host.CreateEx(
+            0, AfxRegisterWndClass(0), "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 360, 800, nullptr, nullptr);
         edit.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 700}, &host, 1);
         edit.SetText(LongValue(), kLcid);
         edit.SetCodePage(1252, 0);

@@ -9,7 +9,7 @@ typedef struct _ICONINFO {
     BOOL fIcon;
     DWORD xHotspot; // an icon's hot spot is its centre
     DWORD yHotspot;
-    HBITMAP hbmMask;  // white where the icon is transparent
+    HBITMAP hbmMask; // white where the icon is transparent
     HBITMAP hbmColor;
 } ICONINFO, *PICONINFO;
 
@@ -24,12 +24,12 @@ BOOL DestroyIcon(HICON hIcon);
 #define DI_NORMAL 0x0003
 // cxWidth, cyWidth 0: the icon's own size.
 BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
-                HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+    HBRUSH hbrFlickerFreeDraw, UINT diFlags);
 
 // DrawState: only icons (DST_ICON, lData the icon), normal or disabled.
 #define DST_ICON 0x0003
 #define DSS_NORMAL 0x0000
 #define DSS_DISABLED 0x0020
-BOOL DrawStateA(HDC hdc, HBRUSH hbrFore, void* qfnCallBack, LPARAM lData, WPARAM wData, int x, int y, int cx, int cy,
-                UINT uFlags);
+BOOL DrawStateA(
+    HDC hdc, HBRUSH hbrFore, void* qfnCallBack, LPARAM lData, WPARAM wData, int x, int y, int cx, int cy, UINT uFlags);
 #define DrawState DrawStateA

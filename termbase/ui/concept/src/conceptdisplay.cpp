@@ -144,7 +144,8 @@ void DDX_ConceptViewer(CDataExchange* pDX, int nIDC, CSimpleConceptViewer& rView
 
 IMPLEMENT_DYNCREATE(CSimpleConceptView2, CScrollView)
 
-CSimpleConceptView2::CSimpleConceptView2() : m_Rows(std::make_unique<CConceptDisplayRows>()) {}
+CSimpleConceptView2::CSimpleConceptView2() : m_Rows(std::make_unique<CConceptDisplayRows>())
+{}
 CSimpleConceptView2::~CSimpleConceptView2() = default;
 
 void CSimpleConceptView2::SetConcept(CSimpleConceptObject* pEntry)
@@ -184,5 +185,7 @@ BOOL CSimpleConceptView2::OnPreparePrinting(CPrintInfo* pInfo)
     return DoPreparePrinting(pInfo);
 }
 
-void CSimpleConceptView2::OnBeginPrinting(CDC*, CPrintInfo*) {}
-void CSimpleConceptView2::OnEndPrinting(CDC*, CPrintInfo*) {}
+void CSimpleConceptView2::OnBeginPrinting(CDC*, CPrintInfo*)
+{}
+void CSimpleConceptView2::OnEndPrinting(CDC*, CPrintInfo*)
+{}

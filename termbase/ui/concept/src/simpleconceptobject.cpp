@@ -79,8 +79,8 @@ int CSimpleConceptObject::Load(long lcid, long conceptID, long langIndex)
     CString condition;
     condition.Format("LCID = %d and ConceptID = %d AND LangIndex >= %d", (int)lcid, (int)conceptID, (int)langIndex);
     const CString sql = CString("SELECT [ConceptID],[LCID],[LangIndex],[GDString],[StringFormat],[IndexString],"
-                                "[DateModified],[UserIDModified],[UserIDCreated],[DateCreated] FROM [GDMain] ") +
-                        " WHERE " + condition + " ORDER BY LangIndex";
+                                "[DateModified],[UserIDModified],[UserIDCreated],[DateCreated] FROM [GDMain] ")
+        + " WHERE " + condition + " ORDER BY LangIndex";
     CTermsSet set(db);
     int result = -1;
     try {
@@ -270,7 +270,7 @@ int CSimpleConceptObject::GetNextLangIndex(CDaoDatabase* pDatabase)
         return 1;
     CString sql;
     sql.Format("Select Max(LangIndex)+1 As MinMax from GDMain Where LCID = %d AND ConceptID = %d", (int)m_nLCID,
-               (int)m_nConceptID);
+        (int)m_nConceptID);
     const long next = QueryNextIdentifier(db, sql);
     return next < 1 ? 1 : (int)next;
 }

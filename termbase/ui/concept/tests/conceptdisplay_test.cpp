@@ -34,8 +34,8 @@ class Host : public CWnd {
 public:
     BOOL CreatePopup()
     {
-        return CreateEx(0, AfxRegisterWndClass(0), "Concept", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 420, 220,
-                        nullptr, nullptr);
+        return CreateEx(
+            0, AfxRegisterWndClass(0), "Concept", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 420, 220, nullptr, nullptr);
     }
 };
 
@@ -58,10 +58,11 @@ protected:
         CString sql;
         sql.Format("INSERT INTO GDTextValues (ConceptID, LCID, LangIndex, FieldID, TextValue, IndexString) VALUES "
                    "(1, 1033, 1, %ld, 'A tax on the <I>income</I> of a person.', 'a tax')",
-                   note->m_nFieldID);
+            note->m_nFieldID);
         Execute(sql);
-        sql.Format("INSERT INTO GDAttributeValues (ConceptID, LCID, LangIndex, FieldID, ValueID) VALUES (1, 1033, 1, %ld, %ld)",
-                   domain->m_nFieldID, law);
+        sql.Format("INSERT INTO GDAttributeValues (ConceptID, LCID, LangIndex, FieldID, ValueID) VALUES (1, 1033, 1, "
+                   "%ld, %ld)",
+            domain->m_nFieldID, law);
         Execute(sql);
         CFieldsDBCache::FreeFieldDefs();
         ASSERT_TRUE(host.CreatePopup());
@@ -95,8 +96,7 @@ TEST_F(ConceptDisplayTest, AnEntrySetBeforeTheWindowShowsItsLanguageTermAndField
     ASSERT_EQ(3u, rows.size());
     EXPECT_EQ(390 / 3, viewer.GetCaptionWidth());
     EXPECT_EQ(u"income tax", Wide(rows[0]->value.GetPlainText(kEnglish)));
-    std::set<std::u16string> captions{Wide(rows[1]->field->m_strCaption),
-                                      Wide(rows[2]->field->m_strCaption)};
+    std::set<std::u16string> captions{Wide(rows[1]->field->m_strCaption), Wide(rows[2]->field->m_strCaption)};
     EXPECT_EQ((std::set<std::u16string>{u"Definition", u"Domain"}), captions);
     // Rows follow each other downwards, each at least one line tall.
     for (size_t i = 1; i < rows.size(); i++) {
@@ -141,8 +141,8 @@ TEST_F(ConceptDisplayTest, TheScrollingViewShowsTheSameRowsOnAPageOf3000Pixels)
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CSimpleConceptView2);
     auto* pFrame = new CFrameWnd;
-    ASSERT_TRUE(pFrame->Create(NULL, "Concept view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 240), NULL, NULL, 0,
-                               &context));
+    ASSERT_TRUE(
+        pFrame->Create(NULL, "Concept view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 240), NULL, NULL, 0, &context));
     pFrame->InitialUpdateFrame(NULL, TRUE);
     auto* pView = static_cast<CSimpleConceptView2*>(pFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
     ASSERT_NE(nullptr, pView);

@@ -71,8 +71,9 @@ protected:
     void AddTerm(long conceptID, long lcid, long langIndex, const char* text)
     {
         CString sql;
-        sql.Format("INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString) VALUES (%ld, %ld, %ld, '%s', '%s')",
-                   conceptID, lcid, langIndex, text, text);
+        sql.Format(
+            "INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString) VALUES (%ld, %ld, %ld, '%s', '%s')",
+            conceptID, lcid, langIndex, text, text);
         Db()->Execute(sql, dbFailOnError);
     }
     void AddNote(long conceptID, long lcid, long langIndex, const char* text)
@@ -80,7 +81,7 @@ protected:
         CString sql;
         sql.Format("INSERT INTO GDTextValues (ConceptID, LCID, LangIndex, FieldID, TextValue, IndexString) "
                    "VALUES (%ld, %ld, %ld, %ld, '%s', '%s')",
-                   conceptID, lcid, langIndex, m_noteID, text, text);
+            conceptID, lcid, langIndex, m_noteID, text, text);
         Db()->Execute(sql, dbFailOnError);
     }
 
@@ -146,9 +147,10 @@ TEST_F(SimpleConceptTest, SavingNewEntriesTakesConceptAndTermNumbers)
         entry.SetFromImport(record.language, 1, -1);
         EXPECT_EQ(1, entry.Save(nullptr));
     }
-    EXPECT_EQ(Query(*Db(), "SELECT LCID, LangIndex, GDString, IndexString FROM GDMain WHERE ConceptID = 1 "
-                           "ORDER BY LCID, LangIndex"),
-              (Rows{{"1031", "1", "Haus", "haus"}, {"1033", "1", "house", "house"}, {"1033", "2", "home", "home"}}));
+    EXPECT_EQ(Query(*Db(),
+                  "SELECT LCID, LangIndex, GDString, IndexString FROM GDMain WHERE ConceptID = 1 "
+                  "ORDER BY LCID, LangIndex"),
+        (Rows{{"1031", "1", "Haus", "haus"}, {"1033", "1", "house", "house"}, {"1033", "2", "home", "home"}}));
     EXPECT_EQ(Query(*Db(), "SELECT NextConceptID FROM GDSettings"), (Rows{{"2"}}));
 }
 
@@ -168,7 +170,7 @@ TEST_F(SimpleConceptTest, ImportedFieldsWithoutIndexFormOrUnknownPickTextsWriteN
     EXPECT_EQ(1, entry.Save(nullptr));
     EXPECT_EQ(Query(*Db(), "SELECT COUNT(*) FROM GDTextValues"), (Rows{{"0"}}));
     EXPECT_EQ(Query(*Db(), "SELECT FieldID, ValueID FROM GDAttributeValues"),
-              (Rows{{std::to_string(m_domainID), std::to_string(m_lawID)}}));
+        (Rows{{std::to_string(m_domainID), std::to_string(m_lawID)}}));
     // The import never grows the pick list.
     EXPECT_EQ(Query(*Db(), "SELECT COUNT(*) FROM GDAttributes"), (Rows{{"1"}}));
 }
@@ -177,9 +179,9 @@ TEST_F(SimpleConceptTest, ExportColumnsAreDecodedAndWithoutTags)
 {
     AddTerm(3, kEnglish, 1, "a<B>b</B>");
     AddNote(3, kEnglish, 1, "x &amp; <I>y</I>");
-    Db()->Execute("INSERT INTO GDAttributeValues (ConceptID, LCID, LangIndex, FieldID, ValueID) VALUES (3, 1033, 1, " +
-                      CString(std::to_string(m_domainID).c_str()) + ", " + CString(std::to_string(m_lawID).c_str()) + ")",
-                  dbFailOnError);
+    Db()->Execute("INSERT INTO GDAttributeValues (ConceptID, LCID, LangIndex, FieldID, ValueID) VALUES (3, 1033, 1, "
+            + CString(std::to_string(m_domainID).c_str()) + ", " + CString(std::to_string(m_lawID).c_str()) + ")",
+        dbFailOnError);
     CSimpleConceptObject entry;
     ASSERT_EQ(-1, entry.Load(kEnglish, 3, -1));
     Record record(kEnglish);
@@ -201,8 +203,7 @@ TEST_F(SimpleConceptTest, ReplacingChangesEachOriginalOccurrenceOnceWithoutRegar
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"banana", u"a", u"aa", u"baanaanaa"},
-        {u"aab a", u"a", u"", u"b "},
+        {u"banana", u"a", u"aa", u"baanaanaa"}, {u"aab a", u"a", u"", u"b "},
         {u"Tax TAX tax", u"TAX", u"duty", u"duty duty duty"},
         {u"unchanged", u"", u"x", u"unchanged"}, // an empty find text must not loop
     };
@@ -224,9 +225,9 @@ TEST_F(SimpleConceptTest, AReplacementInTermAndNoteIsWrittenBySave)
     entry.Replace(U(u"TAX"), U(u"levy"));
     EXPECT_EQ(1, entry.Save(nullptr));
     EXPECT_EQ(Query(*Db(), "SELECT GDString, IndexString FROM GDMain WHERE ConceptID = 4"),
-              (Rows{{"income levy", "income levy"}}));
+        (Rows{{"income levy", "income levy"}}));
     EXPECT_EQ(Query(*Db(), "SELECT TextValue, IndexString FROM GDTextValues WHERE ConceptID = 4"),
-              (Rows{{"levy on income", "levy on income"}}));
+        (Rows{{"levy on income", "levy on income"}}));
 }
 
 TEST_F(SimpleConceptTest, WithoutAnOpenTermbaseNothingIsReadOrWritten)

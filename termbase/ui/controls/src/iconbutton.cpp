@@ -16,8 +16,7 @@ END_MESSAGE_MAP()
 CIconButton::CIconButton()
     : m_InactiveBg(::GetSysColor(COLOR_BTNFACE)), m_InactiveFg(::GetSysColor(COLOR_BTNTEXT)),
       m_ActiveBg(::GetSysColor(COLOR_BTNFACE)), m_ActiveFg(::GetSysColor(COLOR_BTNTEXT))
-{
-}
+{}
 
 CIconButton::~CIconButton()
 {

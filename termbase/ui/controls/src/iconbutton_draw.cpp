@@ -57,7 +57,7 @@ void CIconButton::PaintBorder(CDC* pDC, CRect rect, BOOL pressed, BOOL focused)
             int inset;
             bool topLeft;
         } pens[] = {{COLOR_BTNHIGHLIGHT, 0, true}, {COLOR_3DLIGHT, 1, true}, {COLOR_3DDKSHADOW, 0, false},
-                    {COLOR_BTNSHADOW, 1, false}};
+            {COLOR_BTNSHADOW, 1, false}};
         for (const auto& p : pens) {
             CPen pen(PS_SOLID, 1, ::GetSysColor(p.color));
             CPen* old = pDC->SelectObject(&pen);
@@ -121,7 +121,7 @@ void CIconButton::DrawCaption(CDC* pDC, const CRect& client, const CRect& iconRe
     pDC->DrawText(caption, &measured, DT_SINGLELINE | DT_CALCRECT);
     CRect centred(measured);
     centred.OffsetRect(area.left + (area.Width() - measured.Width()) / 2 - measured.left,
-                       area.top + (area.Height() - measured.Height()) / 2 - measured.top);
+        area.top + (area.Height() - measured.Height()) / 2 - measured.top);
     if (pressed)
         centred.OffsetRect(1, 1);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
@@ -160,7 +160,7 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     if (m_hIconIn != nullptr) {
         const HICON icon = m_MouseOnButton || pressed ? m_hIconIn : m_hIconOut;
         ::DrawStateA(lpDIS->hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, iconRect.left, iconRect.top,
-                     m_IconWidth, m_IconHeight, DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
+            m_IconWidth, m_IconHeight, DST_ICON | (disabled ? DSS_DISABLED : DSS_NORMAL));
     } else {
         iconRect.SetRectEmpty();
     }

@@ -67,6 +67,11 @@ CUniscribeText& CUEditCtrl::Renderer()
 
 void CUEditCtrl::SetText(const CUString& tagged, long lcid)
 {
+    // A composition belongs to the text it was typed into.
+    m_CompStart = m_CompEnd = 0;
+    m_CompMarks.clear();
+    m_MarksDrawn = nullptr;
+    m_Repaint = RepaintRange{};
     CUniscribeText& text = Renderer();
     text.SetText(tagged, lcid);
     RECT client{};

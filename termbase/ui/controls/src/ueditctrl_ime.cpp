@@ -18,7 +18,12 @@ namespace {
 constexpr LPARAM kShowUiCompositionWindow = (LPARAM)0x80000000u;
 constexpr int kCompositionUnits = 128; // 256 bytes of UTF-16
 
-enum : BYTE { kMarkNone = 0, kMarkTarget = 1, kMarkConverted = 2, kMarkInput = 4 };
+enum : BYTE {
+    kMarkNone = 0,
+    kMarkTarget = 1,
+    kMarkConverted = 2,
+    kMarkInput = 4
+};
 
 BYTE MarkOf(BYTE attribute)
 {
@@ -179,8 +184,8 @@ LRESULT CUEditCtrl::HandleComposition(DWORD flags)
         const LONG count = std::clamp<LONG>(
             ImmGetCompositionStringW(context.get(), GCS_COMPATTR, attributes.data(), kCompositionUnits), 0,
             std::min<LONG>(kCompositionUnits, m_CompEnd - m_CompStart));
-        const LONG cursor = std::clamp<LONG>(ImmGetCompositionStringW(context.get(), GCS_CURSORPOS, nullptr, 0), 0,
-                                             m_CompEnd - m_CompStart);
+        const LONG cursor = std::clamp<LONG>(
+            ImmGetCompositionStringW(context.get(), GCS_CURSORPOS, nullptr, 0), 0, m_CompEnd - m_CompStart);
         for (LONG i = 0; i < count; i++) {
             if (i > 0 && attributes[(size_t)i] == attributes[(size_t)i - 1])
                 continue;
@@ -358,9 +363,9 @@ BOOL CUEditCtrl::DrawComposition(CDC* pDC)
     int lastIndex = 0;
     int firstLine = 0;
     int lastLine = 0;
-    if (m_pText->FindItem(m_Caret.run, m_CompStart, first, firstOffset, &firstIndex, &firstLine) == nullptr ||
-        m_pText->FindItem(m_Caret.run, m_CompEnd, last, lastOffset, &lastIndex, &lastLine) == nullptr ||
-        first == nullptr || last == nullptr)
+    if (m_pText->FindItem(m_Caret.run, m_CompStart, first, firstOffset, &firstIndex, &firstLine) == nullptr
+        || m_pText->FindItem(m_Caret.run, m_CompEnd, last, lastOffset, &lastIndex, &lastLine) == nullptr
+        || first == nullptr || last == nullptr)
         return FALSE;
     if (first == last) {
         DrawCompositionMarks(pDC, *first, m_CompStart, m_CompEnd - m_CompStart);

@@ -77,8 +77,9 @@ int CUnicodeListBox::InsertString(int index, const CUString& text, int codePage,
     std::vector<char> bytes((size_t)std::max(size, 0) + 1, '\0');
     if (size > 0)
         ::WideCharToMultiByte((UINT)codePage, 0, text, length, bytes.data(), size, nullptr, nullptr);
-    const LRESULT added = index < 0 ? SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(bytes.data()))
-                                    : SendMessage(LB_INSERTSTRING, (WPARAM)index, reinterpret_cast<LPARAM>(bytes.data()));
+    const LRESULT added = index < 0
+        ? SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(bytes.data()))
+        : SendMessage(LB_INSERTSTRING, (WPARAM)index, reinterpret_cast<LPARAM>(bytes.data()));
     if (added == LB_ERR || added == LB_ERRSPACE)
         return LB_ERR;
     const int item = (int)added;
@@ -301,4 +302,5 @@ BOOL CUnicodeListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, 
 }
 
 // Items all have the one height the list box gives them.
-void CUnicodeListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+void CUnicodeListBox::MeasureItem(LPMEASUREITEMSTRUCT)
+{}

@@ -125,11 +125,11 @@ void CUnicodeListBox::DrawCheck(LPDRAWITEMSTRUCT item)
     CDC* pDC = CDC::FromHandle(item->hDC);
     const BOOL enabled = IsWindowEnabled() && IsEnabled(index);
     const COLORREF background = (item->itemState & ODS_SELECTED) != 0 && enabled ? ::GetSysColor(COLOR_HIGHLIGHT)
-                                                                                  : ::GetSysColor(COLOR_WINDOW);
+                                                                                 : ::GetSysColor(COLOR_WINDOW);
     const CRect itemRect(item->rcItem);
     const int top = itemRect.top + 1 + std::max(0, (itemRect.Height() - strip.cy) / 2);
-    const CRect check = OnGetCheckPosition(itemRect, CRect(itemRect.left + 1, top, itemRect.left + 1 + strip.cx,
-                                                           top + strip.cy));
+    const CRect check
+        = OnGetCheckPosition(itemRect, CRect(itemRect.left + 1, top, itemRect.left + 1 + strip.cx, top + strip.cy));
     pDC->FillSolidRect(itemRect.left, itemRect.top, strip.cx + 2, itemRect.Height(), background);
     HDC memory = ::CreateCompatibleDC(item->hDC);
     HGDIOBJ old = ::SelectObject(memory, strip.bitmap);
@@ -200,7 +200,7 @@ BOOL CUnicodeListBox::DrawText(LPDRAWITEMSTRUCT item)
         flags |= SSA_RTL;
     SCRIPT_STRING_ANALYSIS analysis = nullptr;
     if (FAILED(::ScriptStringAnalyse(dc, wide.data(), std::max(units, 0), 0, -1, flags, 0, nullptr,
-                                     &ProcessScriptState(), nullptr, nullptr, nullptr, &analysis))) {
+            &ProcessScriptState(), nullptr, nullptr, nullptr, &analysis))) {
         restore();
         return FALSE;
     }

@@ -23,7 +23,7 @@ public:
     BOOL CreatePopup()
     {
         return CreateEx(0, AfxRegisterWndClass(0), "Button host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 160,
-                        nullptr, nullptr);
+            nullptr, nullptr);
     }
 
 protected:

@@ -25,7 +25,10 @@ namespace {
 constexpr long kEnglish = 0x0409;
 constexpr int kWidth = 200;
 
-std::u16string U(const CUString& s) { return std::u16string(static_cast<const WCHAR*>(s), s.GetLength()); }
+std::u16string U(const CUString& s)
+{
+    return std::u16string(static_cast<const WCHAR*>(s), s.GetLength());
+}
 
 // Where each line starts: (run index, character) pairs.
 std::vector<std::pair<int, int>> LineStarts(const CUniscribeText& text)
@@ -45,7 +48,7 @@ public:
     BOOL CreatePopup()
     {
         return CreateEx(0, AfxRegisterWndClass(0), "Edit layout host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320,
-                        220, nullptr, nullptr);
+            220, nullptr, nullptr);
     }
     void OnEditHeightChanged(CUEditCtrl*, DWORD cookie, int newHeight, int delta) override
     {

@@ -25,7 +25,7 @@ public:
     BOOL CreatePopup()
     {
         return CreateEx(0, AfxRegisterWndClass(0), "List host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 240,
-                        nullptr, nullptr);
+            nullptr, nullptr);
     }
     std::vector<UINT> checkChanges;
 
@@ -68,7 +68,7 @@ protected:
     {
         list.m_bCheckBoxes = checkBoxes;
         ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_HASSTRINGS | extraStyle,
-                                RECT{10, 10, 290, 200}, &host, kListId));
+            RECT{10, 10, 290, 200}, &host, kListId));
         uitest::ProcessEvents(20);
     }
     std::string StoredBytes(int index)
@@ -284,7 +284,7 @@ TEST_F(UnicodeListBoxTest, ACheckClickInAMultipleSelectionChecksEverySelectedEna
     list.Enable(1, FALSE);
     Click(2, 4);
     EXPECT_EQ((std::vector<int>{1, 0, 1, 0}),
-              (std::vector<int>{list.GetCheck(0), list.GetCheck(1), list.GetCheck(2), list.GetCheck(3)}));
+        (std::vector<int>{list.GetCheck(0), list.GetCheck(1), list.GetCheck(2), list.GetCheck(3)}));
 }
 
 } // namespace

@@ -11,7 +11,11 @@
 class CIconButton : public CButton {
     DECLARE_DYNAMIC(CIconButton)
 public:
-    enum Align { ST_ALIGN_HORIZ = 0, ST_ALIGN_VERT = 1, ST_ALIGN_HORIZ_RIGHT = 2 };
+    enum Align {
+        ST_ALIGN_HORIZ = 0,
+        ST_ALIGN_VERT = 1,
+        ST_ALIGN_HORIZ_RIGHT = 2
+    };
 
     CIconButton();
     ~CIconButton() override;
