@@ -6,3 +6,7 @@
 #define IDS_TB_LINK_TAG_UNCLOSED 61252
 #define IDS_TB_TAG_POSITION 61253
 #define IDS_TB_TAGS_UNBALANCED 61254
+
+// What an empty, focused edit control shows.
+#define IDS_TB_PROMPT_FIELD_VALUE 61900
+#define IDS_TB_PROMPT_ATTRIBUTE_VALUES 61901

@@ -1,23 +1,103 @@
 // The "ListBox" class: single, multiple and extended selection, sorted
 // lists and item data. The parent hears of the user's selection changes
-// and double clicks only with LBS_NOTIFY.
+// and double clicks only with LBS_NOTIFY. Owner-drawn lists ask the parent
+// to draw each item (WM_DRAWITEM) and tell it of every item removed
+// (WM_DELETEITEM). An item's text comes back byte for byte as it was given,
+// whatever code page it is in.
 #include "builtin_classes.h"
 #include "control_common.h"
+#include "dc_record.h"
 #include "input_bridge.h"
 
+#include <QByteArray>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cstring>
 
 namespace afxui {
 
 namespace {
 
 constexpr int kItemDataRole = Qt::UserRole + 1;
+constexpr int kBytesRole = Qt::UserRole + 2;
 
 class ListWidget : public QListWidget {
 public:
     using QListWidget::QListWidget;
     bool m_programmatic = false;
+    int m_itemHeight = 0; // owner-drawn: LB_SETITEMHEIGHT's, 0 until set
+    // Where the items' area lies in the window: mouse messages and drawing
+    // count from the window's corner, the items from their area's.
+    QPoint ItemsOrigin() const { return viewport()->mapTo(this, QPoint(0, 0)); }
 };
+
+bool IsOwnerDrawn(DWORD style)
+{
+    return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+// Each item of an owner-drawn list is drawn by the parent on the list's own
+// drawing, erased to the window colour first as the system list box does,
+// and that part of the drawing is then shown in the item's place.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    OwnerDrawDelegate(HWND hWnd, ListWidget* list) : QStyledItemDelegate(list), m_hWnd(hWnd), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        const int height = m_list->m_itemHeight > 0 ? m_list->m_itemHeight : m_list->fontMetrics().height();
+        return QSize(option.rect.width(), height);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        HWND__* record = Lookup(m_hWnd);
+        if (record == nullptr || m_hWnd->destroying || record->parent == nullptr)
+            return;
+        const QRect area = option.rect.translated(m_list->ItemsOrigin());
+        HDC hdc = NewDC(HDC__::PaintDC, m_hWnd);
+        hdc->paintRegion = QRegion(area);
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_LISTBOX;
+        item.CtlID = record->id;
+        item.itemID = (UINT)index.row();
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = ((option.state & QStyle::State_Selected) ? ODS_SELECTED : 0) |
+                         ((option.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0) |
+                         (m_list->isEnabled() ? 0 : ODS_DISABLED);
+        item.hwndItem = m_hWnd;
+        item.hDC = hdc;
+        item.rcItem = RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+        item.itemData = (ULONG_PTR)index.data(kItemDataRole).toULongLong();
+        FillRect(hdc, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
+        SendMessageA(record->parent, WM_DRAWITEM, (WPARAM)record->id, reinterpret_cast<LPARAM>(&item));
+        FreeDC(hdc);
+        if ((record = Lookup(m_hWnd)) != nullptr && record->surface.rect().contains(area))
+            painter->drawImage(option.rect, record->surface, area);
+    }
+
+private:
+    HWND m_hWnd;
+    ListWidget* m_list;
+};
+
+// WM_DELETEITEM for an item of an owner-drawn list about to go.
+void TellItemDeleted(HWND hWnd, ListWidget* list, int row)
+{
+    HWND__* record = Lookup(hWnd);
+    if (record == nullptr || !IsOwnerDrawn(record->style) || record->parent == nullptr)
+        return;
+    DELETEITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = record->id;
+    item.itemID = (UINT)row;
+    item.hwndItem = hWnd;
+    item.itemData = (ULONG_PTR)list->item(row)->data(kItemDataRole).toULongLong();
+    SendMessageA(record->parent, WM_DELETEITEM, (WPARAM)record->id, reinterpret_cast<LPARAM>(&item));
+}
 
 QStringList Items(const QListWidget* list)
 {
@@ -48,6 +128,10 @@ QWidget* CreateListWidget(HWND hWnd, const CREATESTRUCTA& cs, QWidget* parent)
     list->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (!(style & WS_BORDER) && !(cs.dwExStyle & WS_EX_CLIENTEDGE))
         list->setFrameStyle(QFrame::NoFrame);
+    if (IsOwnerDrawn(style)) {
+        list->setItemDelegate(new OwnerDrawDelegate(hWnd, list));
+        list->setUniformItemSizes((style & LBS_OWNERDRAWVARIABLE) == 0);
+    }
     const bool notify = (style & LBS_NOTIFY) != 0;
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [hWnd, list, notify] {
         if (notify && !list->m_programmatic && Lookup(hWnd) != nullptr && !hWnd->destroying)
@@ -69,12 +153,13 @@ void Quietly(ListWidget* list, Change change)
     list->m_programmatic = false;
 }
 
-LRESULT Insert(ListWidget* list, int index, const QString& text)
+LRESULT Insert(ListWidget* list, int index, const QString& text, const QByteArray& bytes = QByteArray())
 {
     if (index < 0 || index > list->count())
         index = list->count();
     auto* item = new QListWidgetItem(text);
     item->setData(kItemDataRole, QVariant::fromValue<qulonglong>(0));
+    item->setData(kBytesRole, bytes);
     Quietly(list, [&] { list->insertItem(index, item); });
     return index;
 }
@@ -154,27 +239,56 @@ LRESULT ListProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(hWnd, message, wParam, lParam);
     const int count = list->count();
     const bool valid = (int)wParam >= 0 && (int)wParam < count;
+    const bool dataOnly = IsOwnerDrawn(record->style) && !(record->style & LBS_HASSTRINGS);
     switch (message) {
-    case LB_ADDSTRING: {
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+        // An owner-drawn list without strings keeps the argument as the item's data.
+        if (dataOnly) {
+            const LRESULT index = Insert(list, message == LB_ADDSTRING ? count : (int)wParam, QString());
+            list->item((int)index)->setData(kItemDataRole, QVariant::fromValue<qulonglong>((qulonglong)lParam));
+            return index;
+        }
         const QString text = TextArg(lParam);
-        return Insert(list, (record->style & LBS_SORT) ? SortedPosition(Items(list), text) : count, text);
+        const QByteArray bytes(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+        if (message == LB_INSERTSTRING)
+            return Insert(list, (int)wParam, text, bytes);
+        return Insert(list, (record->style & LBS_SORT) ? SortedPosition(Items(list), text) : count, text, bytes);
     }
-    case LB_INSERTSTRING:
-        return Insert(list, (int)wParam, TextArg(lParam));
     case LB_DELETESTRING:
         if (!valid)
             return LB_ERR;
+        TellItemDeleted(hWnd, list, (int)wParam);
         Quietly(list, [&] { delete list->takeItem((int)wParam); });
         return list->count();
     case LB_RESETCONTENT:
+        for (int i = count - 1; i >= 0; i--)
+            TellItemDeleted(hWnd, list, i);
         Quietly(list, [&] { list->clear(); });
         return 0;
+    case WM_DESTROY:
+        for (int i = count - 1; i >= 0; i--)
+            TellItemDeleted(hWnd, list, i);
+        return ControlDefault(hWnd, message, wParam, lParam);
     case LB_GETCOUNT:
         return count;
-    case LB_GETTEXT:
-        return valid ? CopyOutUnbounded(list->item((int)wParam)->text(), lParam) : LB_ERR;
-    case LB_GETTEXTLEN:
-        return valid ? TextLength(list->item((int)wParam)->text()) : LB_ERR;
+    case LB_GETTEXT: {
+        if (!valid)
+            return LB_ERR;
+        const QByteArray bytes = list->item((int)wParam)->data(kBytesRole).toByteArray();
+        if (bytes.isEmpty())
+            return CopyOutUnbounded(list->item((int)wParam)->text(), lParam);
+        if (lParam == 0)
+            return LB_ERR;
+        std::memcpy(reinterpret_cast<char*>(lParam), bytes.constData(), (size_t)bytes.size() + 1);
+        return (LRESULT)bytes.size();
+    }
+    case LB_GETTEXTLEN: {
+        if (!valid)
+            return LB_ERR;
+        const QByteArray bytes = list->item((int)wParam)->data(kBytesRole).toByteArray();
+        return bytes.isEmpty() ? TextLength(list->item((int)wParam)->text()) : (LRESULT)bytes.size();
+    }
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT: {
         const int found = FindItem(Items(list), (int)wParam, TextArg(lParam), message == LB_FINDSTRINGEXACT);
@@ -206,19 +320,28 @@ LRESULT ListProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         RECT* rect = reinterpret_cast<RECT*>(lParam);
         if (!valid || rect == nullptr)
             return LB_ERR;
-        const QRect area = list->visualItemRect(list->item((int)wParam));
+        const QRect area = list->visualItemRect(list->item((int)wParam)).translated(list->ItemsOrigin());
         *rect = RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
         return LB_OKAY;
     }
     case LB_GETITEMHEIGHT:
+        if (IsOwnerDrawn(record->style) && list->m_itemHeight > 0)
+            return list->m_itemHeight;
         return count > 0 ? list->visualItemRect(list->item(0)).height() : list->fontMetrics().height();
     case LB_SETITEMHEIGHT:
+        if (IsOwnerDrawn(record->style)) {
+            list->m_itemHeight = std::max(1, (int)LOWORD(lParam));
+            list->doItemsLayout();
+            list->viewport()->update();
+        }
+        return LB_OKAY;
     case LB_SETTABSTOPS:
     case LB_SETHORIZONTALEXTENT:
     case LB_SETCOLUMNWIDTH:
         return LB_OKAY;
     case LB_ITEMFROMPOINT: {
-        const QModelIndex index = list->indexAt(QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        const QModelIndex index =
+            list->indexAt(QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) - list->ItemsOrigin());
         return index.isValid() ? MAKELRESULT(index.row(), 0) : MAKELRESULT(count > 0 ? count - 1 : 0, 1);
     }
     case LB_GETCURSEL:

@@ -19,8 +19,6 @@ Qt::Alignment AlignmentOf(DWORD style)
     }
 }
 
-constexpr int kIconSize = 32;
-
 bool ShowsIcon(DWORD style)
 {
     return (style & SS_TYPEMASK) == SS_ICON;
@@ -44,11 +42,11 @@ HICON ShowIcon(QLabel* label, HICON hIcon)
 {
     const HICON previous = IconShown(label);
     label->setProperty("afxIcon", QVariant::fromValue(reinterpret_cast<quintptr>(hIcon)));
-    const QIcon icon = IconOf(hIcon);
-    if (icon.isNull())
+    const HICON__* icon = LookupIcon(hIcon);
+    if (icon == nullptr || icon->image.isNull())
         label->clear();
     else
-        label->setPixmap(icon.pixmap(kIconSize, kIconSize));
+        label->setPixmap(QPixmap::fromImage(icon->image));
     return previous;
 }
 

@@ -1,25 +1,26 @@
-// The system's stock icons come from the display's style, so the
-// exclamation sign of a dialog matches the one of its message boxes.
+// The live icons and the system's stock icons. Stock icons come from the
+// display's style, so the exclamation sign of a dialog matches the one of
+// its message boxes.
 #include "icons.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyle>
 
 #include <array>
-#include <memory>
-
-namespace afxui {
-
-QIcon IconOf(HICON hIcon)
-{
-    return hIcon != nullptr ? hIcon->icon : QIcon();
-}
-
-} // namespace afxui
+#include <unordered_set>
 
 namespace {
 
 constexpr UINT_PTR kFirstStockId = 32512;
+constexpr int kStockIcons = 6;
+constexpr int kIconSize = 32;
+
+std::unordered_set<HICON>& LiveIcons()
+{
+    static auto* live = new std::unordered_set<HICON>;
+    return *live;
+}
 
 QStyle::StandardPixmap StandardPixmapOf(UINT_PTR id)
 {
@@ -36,28 +37,52 @@ QStyle::StandardPixmap StandardPixmapOf(UINT_PTR id)
 // compare and keep them without destroying them.
 HICON StockIcon(UINT_PTR id)
 {
-    static std::array<std::unique_ptr<HICON__>, 6> stock;
-    std::unique_ptr<HICON__>& slot = stock[id - kFirstStockId];
-    if (!slot) {
-        slot = std::make_unique<HICON__>();
+    static std::array<HICON, kStockIcons> stock{};
+    HICON& slot = stock[id - kFirstStockId];
+    if (slot == nullptr) {
+        auto* icon = new HICON__;
+        icon->stock = true;
         if (QApplication::style() != nullptr)
-            slot->icon = QApplication::style()->standardIcon(StandardPixmapOf(id));
+            icon->image = QApplication::style()
+                              ->standardIcon(StandardPixmapOf(id))
+                              .pixmap(kIconSize, kIconSize)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+        icon->hotspot = QPoint(icon->image.width() / 2, icon->image.height() / 2);
+        slot = afxui::AddLiveIcon(icon);
     }
-    return slot.get();
+    return slot;
 }
 
 } // namespace
 
+HICON__* afxui::LookupIcon(HICON hIcon)
+{
+    return hIcon != nullptr && LiveIcons().count(hIcon) != 0 ? hIcon : nullptr;
+}
+
+HICON afxui::AddLiveIcon(HICON__* icon)
+{
+    LiveIcons().insert(icon);
+    return icon;
+}
+
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName)
 {
     const auto id = reinterpret_cast<UINT_PTR>(lpIconName);
-    if (hInstance != NULL || id < kFirstStockId || id >= kFirstStockId + 6)
+    if (hInstance != NULL || id < kFirstStockId || id >= kFirstStockId + kStockIcons)
         return NULL;
     return StockIcon(id);
 }
 
-// Every icon there is comes from the stock, which is never freed.
-BOOL DestroyIcon(HICON)
+BOOL DestroyIcon(HICON hIcon)
 {
+    HICON__* icon = afxui::LookupIcon(hIcon);
+    if (icon == nullptr)
+        return FALSE;
+    if (!icon->stock) {
+        LiveIcons().erase(icon);
+        delete icon;
+    }
     return TRUE;
 }

@@ -4,6 +4,9 @@
 
 #include "afxui/afxgdi.h"
 #include "afxui/wingdi.h"
+#include "controls_ids.h"
+#include "imm/imm.h"
+#include "termbase/tbstylefont.h"
 
 #include <algorithm>
 
@@ -21,6 +24,13 @@ BEGIN_MESSAGE_MAP(CUEditCtrl, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_CREATE()
+    ON_MESSAGE(WM_IME_SETCONTEXT, OnImeSetContext)
+    ON_MESSAGE(WM_INPUTLANGCHANGE, OnInputLangChange)
+    ON_MESSAGE(WM_IME_STARTCOMPOSITION, OnImeStartComposition)
+    ON_MESSAGE(WM_IME_COMPOSITION, OnImeComposition)
+    ON_MESSAGE(WM_IME_ENDCOMPOSITION, OnImeEndComposition)
+    ON_MESSAGE(WM_IME_NOTIFY, OnImeNotify)
 END_MESSAGE_MAP()
 
 namespace {
@@ -57,6 +67,11 @@ CUniscribeText& CUEditCtrl::Renderer()
 
 void CUEditCtrl::SetText(const CUString& tagged, long lcid)
 {
+    // A composition belongs to the text it was typed into.
+    m_CompStart = m_CompEnd = 0;
+    m_CompMarks.clear();
+    m_MarksDrawn = nullptr;
+    m_Repaint = RepaintRange{};
     CUniscribeText& text = Renderer();
     text.SetText(tagged, lcid);
     RECT client{};
@@ -112,18 +127,6 @@ void CUEditCtrl::ResetPositions()
     m_ActiveEnd.run = nullptr;
 }
 
-// Every edit lays the text out again from the top; the texts of terms and
-// field values are short.
-void CUEditCtrl::Relayout()
-{
-    if (m_pText == nullptr)
-        return;
-    CDC* pDC = GetDC();
-    m_pText->Layout(pDC);
-    ReleaseDC(pDC);
-    Invalidate();
-}
-
 void CUEditCtrl::UpdateCaret(BOOL trailing)
 {
     m_Trailing = trailing;
@@ -155,7 +158,9 @@ void CUEditCtrl::UpdateCaret(BOOL trailing)
     if (m_Focused) {
         CreateSolidCaret(2, std::max(1, m_pText->GetLineHeight()));
         SetCaretPos(m_CaretPoint);
-        ShowCaret();
+        if (!m_CaretHidden)
+            ShowCaret();
+        PositionCompositionWindow();
     }
 }
 
@@ -163,6 +168,8 @@ void CUEditCtrl::PlaceCaretAt(int x, int y, BOOL keyboard)
 {
     if (m_pText == nullptr || m_pText->GetLines().empty())
         return;
+    // Placing the caret ends a composition; what was composed stays as text.
+    CancelComposition();
     const RECT& origin = m_pText->GetRect();
     x -= origin.left;
     y = std::max(0, y - origin.top);
@@ -208,10 +215,93 @@ void CUEditCtrl::OnPaint()
     CPaintDC dc(this);
     RECT client{};
     GetClientRect(&client);
-    dc.FillSolidRect(&client, ::GetSysColor(COLOR_WINDOW));
-    if (m_pText == nullptr)
+    if (m_pText == nullptr) {
+        dc.FillSolidRect(&client, ::GetSysColor(COLOR_WINDOW));
         return;
-    m_pText->Paint(&dc, nullptr, FALSE, -1, m_Editable && !m_Focused);
+    }
+    if (m_Focused)
+        ::DestroyCaret();
+    const BOOL composing = !m_CompMarks.empty() && m_CompStart != m_CompEnd;
+    const UINT oldAlign = dc.SetTextAlign(static_cast<UINT>(m_pText->GetAlignment()));
+    m_pText->SelectVariant(nullptr, static_cast<DWORD>(-1));
+    const auto& lines = m_pText->GetLines();
+    if (!m_Repaint.active || HasSelection()) {
+        dc.FillSolidRect(&client, ::GetSysColor(COLOR_WINDOW));
+        // At the origin: the prompt below stands in for the placeholder.
+        m_pText->Paint(&dc, nullptr, TRUE, -1, TRUE);
+        PaintSelection(dc);
+    } else {
+        // Only the lines the last edit rebuilt.
+        const int oldMode = dc.SetBkMode(OPAQUE);
+        const size_t stop = std::min(m_Repaint.stop, lines.size());
+        for (size_t l = m_Repaint.first; l < stop; l++) {
+            const RECT& r = lines[l]->m_Rect;
+            dc.FillSolidRect(0, r.top, client.right, r.bottom - r.top, ::GetSysColor(COLOR_WINDOW));
+            m_pText->Draw(&dc, *lines[l], TRUE, -1);
+        }
+        dc.SetBkMode(oldMode);
+    }
+    m_Repaint = RepaintRange{};
+    if (composing && m_Caret.run != nullptr && !DrawComposition(&dc)) {
+        dc.SetTextAlign(oldAlign);
+        return;
+    }
+    m_pText->SelectVariant(nullptr, static_cast<DWORD>(-1));
+    if (!m_pText->GetRuns().IsEmpty())
+        DrawPrompt(&dc);
+    dc.SetTextAlign(oldAlign);
+    UpdateCaret(m_Trailing);
+}
+
+void CUEditCtrl::DrawPrompt(CDC* pDC)
+{
+    const CTextRunList& runs = m_pText->GetRuns();
+    if (runs.GetCount() != 1 || !runs.GetHead().m_Text.IsEmpty())
+        return;
+    RECT client{};
+    GetClientRect(&client);
+    if (!m_Focused) {
+        // The renderer's own placeholder, drawn where its rectangle lies
+        // in this window.
+        const RECT& rect = m_pText->GetRect();
+        const CPoint oldOrigin = pDC->SetViewportOrg(-rect.left, -rect.top);
+        m_pText->Paint(pDC, nullptr, FALSE, -1, TRUE);
+        pDC->SetViewportOrg(oldOrigin);
+        return;
+    }
+    CString prompt;
+    prompt.LoadString(m_Editable ? IDS_TB_PROMPT_FIELD_VALUE : IDS_TB_PROMPT_ATTRIBUTE_VALUES);
+    CStyleFont plain;
+    const CStyleLogFont& style = *plain.GetLogFont();
+    LOGFONT lf{};
+    lf.lfHeight = style.lfHeight;
+    lf.lfWeight = style.lfWeight;
+    lf.lfCharSet = style.lfCharSet;
+    lf.lfPitchAndFamily = style.lfPitchAndFamily;
+    std::copy(std::begin(style.lfFaceName), std::end(style.lfFaceName), lf.lfFaceName);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* oldFont = pDC->SelectObject(&font);
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    const COLORREF oldBack = pDC->SetBkColor(window);
+    const COLORREF oldText = pDC->SetTextColor(RGB(128, 128, 128));
+    const int width = pDC->GetTextExtent(prompt, prompt.GetLength()).cx;
+    if (m_pText->GetAlignment() == kAlignRight) {
+        pDC->TextOut(client.right, client.top, prompt, prompt.GetLength());
+        if (width < client.right)
+            pDC->FillSolidRect(0, client.top, client.right - width, client.bottom - client.top, window);
+    } else {
+        pDC->TextOut(client.left, client.top, prompt, prompt.GetLength());
+        if (width < client.right)
+            pDC->FillSolidRect(width, client.top, client.right - width, client.bottom - client.top, window);
+    }
+    pDC->SetTextColor(oldText);
+    pDC->SetBkColor(oldBack);
+    pDC->SelectObject(oldFont);
+}
+
+void CUEditCtrl::PaintSelection(CDC& dc)
+{
     if (!HasSelection())
         return;
     // The selection is shown inverted, item by item, between its two ends.
@@ -272,6 +362,7 @@ void CUEditCtrl::OnSetFocus(CWnd* pOldWnd)
 
 void CUEditCtrl::OnKillFocus(CWnd* pNewWnd)
 {
+    CancelComposition();
     if (m_Focused) {
         m_Focused = FALSE;
         HideCaret();

@@ -110,30 +110,27 @@ void CUEditCtrl::DeleteSelectionAndRelayout()
 {
     DeleteSelection();
     m_Anchor = m_ActiveEnd = CUEditPos{};
-    Relayout();
+    Relayout(m_Caret, TRUE);
     UpdateCaret();
 }
 
 void CUEditCtrl::InsertChar(WCHAR ch)
 {
     const WCHAR text[2] = {ch, 0};
-    if (m_pText == nullptr || m_Caret.run == nullptr)
-        return;
-    m_pText->GetRuns().GetAt(m_Caret.run).m_Text.Insert(m_Caret.offset, text);
-    m_Caret.offset += 1;
-    Relayout();
-    UpdateCaret();
+    InsertText(CUString(text));
 }
 
 void CUEditCtrl::InsertText(const CUString& text)
 {
     if (m_pText == nullptr || m_Caret.run == nullptr)
         return;
+    const CUEditPos at = m_Caret;
+    NoteInsert(at, text.GetLength());
     // Inserted text takes the markup of the run it goes into.
     m_pText->GetRuns().GetAt(m_Caret.run).m_Text.Insert(m_Caret.offset, text);
     m_Caret.offset += text.GetLength();
     m_Anchor = m_ActiveEnd = CUEditPos{};
-    Relayout();
+    Relayout(at, FALSE);
     UpdateCaret();
 }
 
@@ -161,6 +158,7 @@ void CUEditCtrl::SelectAll()
 {
     if (m_pText == nullptr || m_pText->GetRuns().IsEmpty())
         return;
+    CancelComposition();
     const CTextRunList& runs = m_pText->GetRuns();
     m_Anchor = CUEditPos{runs.GetHeadPosition(), 0};
     m_ActiveEnd = CUEditPos{runs.GetTailPosition(), runs.GetTail().m_Text.GetLength()};

@@ -9,12 +9,33 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // A place in the text: a run of the renderer and an offset in its text.
 struct CUEditPos {
     POSITION run = nullptr;
     int offset = 0;
     bool operator==(const CUEditPos&) const = default;
+};
+
+class CUEditCtrl;
+
+// A window that hosts edit controls and moves what lies below one when
+// its text grows or shrinks by whole lines.
+class IUEditHeightListener {
+public:
+    virtual ~IUEditHeightListener() = default;
+    // delta: new height - old height. A shrinking control has already
+    // taken its new height; a growing one takes it afterwards.
+    virtual void OnEditHeightChanged(CUEditCtrl* pEdit, DWORD cookie, int newHeight, int delta) = 0;
+};
+
+// A host whose read-only edit controls take their values from a list: input
+// -method text typed into such a control opens the list instead.
+class IUEditValuePicker {
+public:
+    virtual ~IUEditValuePicker() = default;
+    virtual void PickValues() = 0;
 };
 
 class CUEditCtrl : public CWnd {
@@ -64,6 +85,12 @@ public:
     CUEditPos GetActiveEnd() const { return m_ActiveEnd; }
     BOOL HasSelection() const { return m_Anchor.run != nullptr && m_ActiveEnd.run != nullptr; }
     CPoint GetCaretPoint() const { return m_CaretPoint; }
+    BOOL IsComposing() const { return m_CompStart != m_CompEnd; }
+    int GetCompositionStart() const { return m_CompStart; }
+    int GetCompositionEnd() const { return m_CompEnd; }
+    // The mark of a character offset of the caret's run (0 beyond the marks).
+    int GetCompositionMark(int offset) const;
+    BOOL IsCaretHidden() const { return m_CaretHidden; }
     // Puts the caret at a client point; the keyboard rule keeps a wrapped
     // line's end and the next line's start apart.
     void PlaceCaretAt(int x, int y, BOOL keyboard);
@@ -80,12 +107,45 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg LRESULT OnImeSetContext(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnInputLangChange(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeStartComposition(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeComposition(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeEndComposition(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImeNotify(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     CUniscribeText& Renderer();
-    void Relayout();
+    // Lays the text out again from the first line an edit at pos can
+    // change, up to the first rebuilt line that ends as before.
+    void Relayout(CUEditPos pos, BOOL deleteRest);
+    void Relayout() { Relayout(m_Caret, TRUE); }
+    void RelayoutLines(size_t line, POSITION run, int offset, BOOL deleteRest);
+    void FullLayout();
+    // The bookkeeping of n characters about to go in at pos.
+    void NoteInsert(CUEditPos pos, int n);
+    void ShiftItemsAfterInsert(POSITION run, size_t line, size_t item, int n);
+    CTextLine* FindLine(POSITION run, int offset, size_t& line) const;
+    CTextLine* FindRelayoutStart(POSITION run, int offset, size_t& line);
+    void ApplyHeight(CDC* pDC, int newHeight);
+    void DrawPrompt(CDC* pDC);
+    void DrawCompositionMarks(CDC* pDC, const CScriptItem& item, int start, int length);
+    // FALSE when an item of the composition is not laid out.
+    BOOL DrawComposition(CDC* pDC);
+    void RemoveComposition(int start, int end, BOOL layOut);
+    void InsertCompositionText(const CUString& text);
+    void SetCompositionMarks(int offset, BYTE mark);
+    LRESULT HandleComposition(DWORD flags);
+    LRESULT HandleImeNotify(WPARAM notification, LPARAM value);
+    void PositionCompositionWindow();
+    void CancelComposition();
+    void ReadImeProperty();
+    BOOL HandlesComposition() const;
+    void RelayoutComposition();
     void UpdateCaret(BOOL trailing = FALSE);
+    void PaintSelection(CDC& dc);
     // Orders two positions in text order; FALSE when a run is not in the list.
     BOOL OrderPositions(CUEditPos& first, CUEditPos& last) const;
     void DeleteRange(CTextRun& run, int from, int to);
@@ -113,4 +173,20 @@ private:
     CUString m_SavedText;
     std::string m_PendingBytes; // a character's first bytes, until it is whole
     CPoint m_CaretPoint;
+
+    // Lines rebuilt by the last relayout: the next painting draws only them.
+    struct RepaintRange {
+        BOOL active = FALSE;
+        size_t first = 0;
+        size_t stop = 0; // exclusive; SIZE_MAX: to the last line
+    } m_Repaint;
+
+    // The composition of the input method: characters [start, end) of the
+    // caret's run, one mark per character offset of that run.
+    int m_CompStart = 0;
+    int m_CompEnd = 0;
+    std::vector<BYTE> m_CompMarks;
+    POSITION m_MarksDrawn = nullptr;
+    BOOL m_CaretHidden = FALSE;
+    DWORD m_ImeProperty = 0;
 };

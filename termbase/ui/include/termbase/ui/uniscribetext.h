@@ -54,6 +54,8 @@ public:
     int GetHeight() const;
     int GetLineHeight() const { return m_LineHeight; }
     const std::vector<std::unique_ptr<CTextLine>>& GetLines() const { return m_Lines; }
+    // For an owner that rebuilds lines one by one after an edit.
+    std::vector<std::unique_ptr<CTextLine>>& GetLines() { return m_Lines; }
 
     void Layout(CDC* pDC);
     // The next line from runPos/charIndex, reusing the unchanged shaped items
