@@ -34,12 +34,44 @@ const char* GenericFamily(BYTE pitchAndFamily)
     return "sans-serif";
 }
 
-Resolved Resolve(const UspFontDesc& desc)
+// The language whose letters a character set stands for; null for the
+// sets that name no script (ANSI, default, symbol, OEM).
+const char* LanguageOf(BYTE charSet)
 {
-    Resolved out;
+    switch (charSet) {
+    case 128: return "ja";    // SHIFTJIS
+    case 129: return "ko";    // HANGUL
+    case 130: return "ko";    // JOHAB
+    case 134: return "zh-cn"; // GB2312
+    case 136: return "zh-tw"; // CHINESEBIG5
+    case 161: return "el";    // GREEK
+    case 162: return "tr";    // TURKISH
+    case 163: return "vi";    // VIETNAMESE
+    case 177: return "he";    // HEBREW
+    case 178: return "ar";    // ARABIC
+    case 186: return "lt";    // BALTIC
+    case 204: return "ru";    // RUSSIAN
+    case 222: return "th";    // THAI
+    case 238: return "pl";    // EASTEUROPE
+    default: return nullptr;
+    }
+}
+
+bool HasLanguage(FcPattern* match, const char* language)
+{
+    FcLangSet* languages = nullptr;
+    return FcPatternGetLangSet(match, FC_LANG, 0, &languages) == FcResultMatch &&
+           FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(language)) != FcLangDifferentLang;
+}
+
+// The best face for the pattern's family, or, when a language is given
+// and that face lacks its letters, the best face that has them.
+FcPattern* Match(const char* family, const char* language, const UspFontDesc& desc)
+{
     FcPattern* pattern = FcPatternCreate();
-    const char* family = desc.face[0] != '\0' ? desc.face : GenericFamily(desc.pitchAndFamily);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (language != nullptr)
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
     const int weight = desc.weight <= 0 ? 400 : desc.weight;
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
     FcPatternAddInteger(pattern, FC_SLANT, desc.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -48,6 +80,20 @@ Resolved Resolve(const UspFontDesc& desc)
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+Resolved Resolve(const UspFontDesc& desc)
+{
+    Resolved out;
+    const char* family = desc.face[0] != '\0' ? desc.face : GenericFamily(desc.pitchAndFamily);
+    const char* language = LanguageOf(desc.charSet);
+    FcPattern* match = Match(family, nullptr, desc);
+    if (match != nullptr && language != nullptr && !HasLanguage(match, language)) {
+        FcPatternDestroy(match);
+        match = Match(GenericFamily(desc.pitchAndFamily), language, desc);
+    }
     if (match != nullptr) {
         FcChar8* file = nullptr;
         FcChar8* name = nullptr;
@@ -60,16 +106,15 @@ Resolved Resolve(const UspFontDesc& desc)
             out.family = reinterpret_cast<const char*>(name);
         FcPatternDestroy(match);
     }
-    FcPatternDestroy(pattern);
     return out;
 }
 
-using DescKey = std::tuple<std::string, LONG, LONG, int, int, int, int>;
+using DescKey = std::tuple<std::string, LONG, LONG, int, int, int, int, int>;
 
 DescKey KeyOf(const UspFontDesc& desc)
 {
     return DescKey(std::string(desc.face, strnlen(desc.face, sizeof desc.face)), desc.height, desc.weight,
-                   desc.italic != 0, desc.underline != 0, desc.strikeOut != 0, desc.pitchAndFamily);
+                   desc.italic != 0, desc.underline != 0, desc.strikeOut != 0, desc.pitchAndFamily, desc.charSet);
 }
 
 struct FaceHolder {
@@ -146,7 +191,8 @@ const Face* FaceFor(const UspFontDesc& desc)
     }();
     auto& files = ResolvedFiles();
     const std::string fileKey = std::get<0>(KeyOf(plain)) + "|" + std::to_string(plain.weight) + "|" +
-                                std::to_string(plain.italic) + "|" + std::to_string(plain.pitchAndFamily);
+                                std::to_string(plain.italic) + "|" + std::to_string(plain.pitchAndFamily) + "|" +
+                                std::to_string(plain.charSet);
     auto file = files.find({fileKey, 0});
     if (file == files.end())
         file = files.emplace(std::make_pair(fileKey, 0), Resolve(plain)).first;

@@ -210,6 +210,25 @@ TEST_F(ShapeTest, StringAnalysisMeasuresAndHitTestsAMixedLine)
     EXPECT_EQ(ssa, nullptr);
 }
 
+TEST_F(ShapeTest, AFontOfAScriptsCharacterSetFindsAFaceWithItsLetters)
+{
+    // The Latin face has no Hebrew letters: as named it shapes to the empty
+    // glyph; with the Hebrew character set another face takes its place.
+    FakeDC named{"Noto Sans", -16};
+    FakeDC withCharSet{"Noto Sans", -16};
+    withCharSet.desc.charSet = 177; // HEBREW_CHARSET
+    SCRIPT_CACHE namedCache = nullptr, charSetCache = nullptr;
+    const std::u16string shalom = u"\u05e9\u05dc\u05d5\u05dd";
+    const ShapedRun plain = Shape(named.Handle(), &namedCache, shalom, AnalysisOf(shalom, 1));
+    const ShapedRun hebrewRun = Shape(withCharSet.Handle(), &charSetCache, shalom, AnalysisOf(shalom, 1));
+    ASSERT_EQ(S_OK, hebrewRun.hr);
+    EXPECT_EQ(0, plain.glyphs.empty() ? 1 : plain.glyphs[0]);
+    for (WORD glyph : hebrewRun.glyphs)
+        EXPECT_NE(0, glyph);
+    ScriptFreeCache(&namedCache);
+    ScriptFreeCache(&charSetCache);
+}
+
 TEST(FontFaces, FamiliesAndGenericNamesResolveToInstalledFaces)
 {
     struct Case {

@@ -108,6 +108,7 @@ static bool ResolveFamily(const LOGFONTA& log, char* family, int capacity)
     desc.weight = log.lfWeight == FW_DONTCARE ? FW_NORMAL : log.lfWeight;
     desc.italic = log.lfItalic;
     desc.pitchAndFamily = log.lfPitchAndFamily;
+    desc.charSet = log.lfCharSet;
     return UspResolveFamily(desc, family, capacity);
 }
 

@@ -60,6 +60,7 @@ BOOL AfxGetFontDesc(HFONT hFont, UspFontDesc* desc)
     desc->underline = font->log.lfUnderline;
     desc->strikeOut = font->log.lfStrikeOut;
     desc->pitchAndFamily = font->log.lfPitchAndFamily;
+    desc->charSet = font->log.lfCharSet;
     return TRUE;
 }
 

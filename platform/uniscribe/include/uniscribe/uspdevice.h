@@ -19,6 +19,9 @@ struct UspFontDesc {
     BYTE underline = 0;
     BYTE strikeOut = 0;
     BYTE pitchAndFamily = 0;
+    // DEFAULT_CHARSET (1): the face as named; another character set: a
+    // face with that set's letters when the named one lacks them.
+    BYTE charSet = 1;
 };
 
 // One run of glyphs in one face, in visual order, left to right.
