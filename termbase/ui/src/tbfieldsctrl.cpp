@@ -34,18 +34,18 @@ BEGIN_MESSAGE_MAP(CFieldEditCtrl, CUEditCtrl)
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
-bool CFieldEditCtrl::OnFirstLine() const
+bool CaretOnFirstLine(const CUEditCtrl& edit)
 {
-    const CUniscribeText* pText = GetRenderer();
-    return pText == nullptr || pText->GetLines().size() <= 1 || GetCaretPoint().y < pText->GetLineHeight();
+    const CUniscribeText* pText = edit.GetRenderer();
+    return pText == nullptr || pText->GetLines().size() <= 1 || edit.GetCaretPoint().y < pText->GetLineHeight();
 }
 
-bool CFieldEditCtrl::OnLastLine() const
+bool CaretOnLastLine(const CUEditCtrl& edit)
 {
-    const CUniscribeText* pText = GetRenderer();
+    const CUniscribeText* pText = edit.GetRenderer();
     if (pText == nullptr || pText->GetLines().size() <= 1)
         return true;
-    return GetCaretPoint().y >= pText->GetLines().back()->m_Rect.top;
+    return edit.GetCaretPoint().y >= pText->GetLines().back()->m_Rect.top;
 }
 
 void CFieldEditCtrl::ReportHeight(int before)
@@ -73,11 +73,11 @@ void CFieldEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
     if (m_pContainer != nullptr) {
         const CPoint caret = GetCaretPoint();
-        if (nChar == VK_RETURN || ((nChar == VK_DOWN || (nChar == VK_TAB && !shift)) && OnLastLine())) {
+        if (nChar == VK_RETURN || ((nChar == VK_DOWN || (nChar == VK_TAB && !shift)) && CaretOnLastLine(*this))) {
             m_pContainer->GoToNextField(this, caret.x, caret.y);
             return;
         }
-        if ((nChar == VK_UP || (nChar == VK_TAB && shift)) && OnFirstLine()) {
+        if ((nChar == VK_UP || (nChar == VK_TAB && shift)) && CaretOnFirstLine(*this)) {
             m_pContainer->GoToPreviousField(this, caret.x, caret.y);
             return;
         }

@@ -14,6 +14,10 @@
 class CLayoutCtrl;
 struct CLayoutField;
 
+// Where the caret of an edit control stands among the lines of its text.
+bool CaretOnFirstLine(const CUEditCtrl& edit);
+bool CaretOnLastLine(const CUEditCtrl& edit);
+
 // The in-place edit of the fields container: tells the container when the
 // caret leaves the value, when a pick-list value is typed into, and when
 // the value's height changed.
@@ -27,8 +31,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool OnFirstLine() const;
-    bool OnLastLine() const;
     void ReportHeight(int before);
 };
 

@@ -75,6 +75,46 @@ CUString Wide(const CString& ansi) { return CUString(static_cast<LPCSTR>(ansi));
 
 } // namespace
 
+// ------------------------------------------------------------- term edit
+
+BEGIN_MESSAGE_MAP(CTermEditCtrl, CUEditCtrl)
+    ON_WM_CHAR()
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+void CTermEditCtrl::ReportHeight(int before)
+{
+    const CUniscribeText* pText = GetRenderer();
+    if (m_pHeader != nullptr && pText != nullptr && pText->GetHeight() != before)
+        m_pHeader->OnEditHeightChanged(std::max(pText->GetHeight(), pText->GetLineHeight()));
+}
+
+void CTermEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const CUniscribeText* pText = GetRenderer();
+    const int before = pText != nullptr ? pText->GetHeight() : 0;
+    CUEditCtrl::OnChar(nChar, nRepCnt, nFlags);
+    ReportHeight(before);
+}
+
+void CTermEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (m_pHeader != nullptr) {
+        if (nChar == VK_RETURN || (nChar == VK_DOWN && CaretOnLastLine(*this))) {
+            m_pHeader->FocusDown();
+            return;
+        }
+        if (nChar == VK_UP && CaretOnFirstLine(*this)) {
+            m_pHeader->FocusUp();
+            return;
+        }
+    }
+    const CUniscribeText* pText = GetRenderer();
+    const int before = pText != nullptr ? pText->GetHeight() : 0;
+    CUEditCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+    ReportHeight(before);
+}
+
 // ---------------------------------------------------------------- header
 
 BEGIN_MESSAGE_MAP(CLayoutHeaderCtrl, CDialog)
@@ -104,6 +144,7 @@ BOOL CLayoutHeaderCtrl::OnInitDialog()
     m_Language.Create(WS_CHILD | WS_VISIBLE, TakePlace(this, IDC_TB_BLOCK_LANGUAGE), this, IDC_TB_BLOCK_LANGUAGE);
     m_Term.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, TakePlace(this, IDC_TB_BLOCK_TERM), this, IDC_TB_BLOCK_TERM);
     m_Term.SetNotifyTarget(this);
+    m_Term.m_pHeader = this;
     const CLayoutLanguage* pLanguage = m_pBlock != nullptr ? m_pBlock->Language() : nullptr;
     m_Term.SetText(CUString(), pLanguage != nullptr ? pLanguage->m_nLCID : kNoLanguage);
     m_pTips = std::make_unique<CToolTipCtrl>();
@@ -182,7 +223,7 @@ int CLayoutHeaderCtrl::GetHeight(int w)
     m_Term.LayoutToWidth(width);
     const CUniscribeText* pText = m_Term.GetRenderer();
     const int textHeight = pText != nullptr ? std::max(pText->GetHeight(), pText->GetLineHeight()) : 0;
-    const int height = std::max<int>(textHeight + 2, edit.Height() > 0 ? std::min<int>(edit.Height(), 24) : 0);
+    const int height = textHeight + 2;
     m_Term.SetWindowPos(NULL, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     return edit.top + height < m_nTemplateHeight ? m_nTemplateHeight : edit.top + height + kMargin;
 }
@@ -192,7 +233,8 @@ void CLayoutHeaderCtrl::OnEditHeightChanged(int editHeight)
     CRect edit;
     m_Term.GetWindowRect(&edit);
     ScreenToClient(&edit);
-    const int height = std::max(m_nTemplateHeight, edit.top + editHeight);
+    m_Term.SetWindowPos(NULL, 0, 0, edit.Width(), editHeight + 2, SWP_NOMOVE | SWP_NOZORDER);
+    const int height = std::max(m_nTemplateHeight, edit.top + editHeight + 2);
     CRect client;
     GetClientRect(&client);
     SetWindowPos(NULL, 0, 0, client.Width(), height, SWP_NOMOVE | SWP_NOZORDER);

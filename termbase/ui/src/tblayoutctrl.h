@@ -19,6 +19,24 @@ class CLayoutCtrl;
 class CLayoutLanguage;
 class CTermBaseView;
 
+class CLayoutHeaderCtrl;
+
+// The block's term: Enter, or Down on its last line, goes to the first
+// field (or the next block), Up on its first line to the previous block,
+// and a change of the text's height regrows the header.
+class CTermEditCtrl : public CUEditCtrl {
+public:
+    CLayoutHeaderCtrl* m_pHeader = nullptr;
+
+protected:
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ReportHeight(int before);
+};
+
 // The block's header: language name, term edit and the block's buttons.
 class CLayoutHeaderCtrl : public CDialog {
 public:
@@ -32,7 +50,7 @@ public:
     void FocusUp();
     void OnEditHeightChanged(int editHeight);
 
-    CUEditCtrl m_Term;
+    CTermEditCtrl m_Term;
     CUStaticCtrl m_Language;
     std::unique_ptr<CToolTipCtrl> m_pTips;
     std::unique_ptr<CStyleFont> m_pNameStyle;

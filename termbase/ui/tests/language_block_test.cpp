@@ -19,6 +19,7 @@
 #include "tbattributedlg.h"
 #include "tbeditlayoutdlg.h"
 #include "tbframe.h"
+#include "tbsettings.h"
 #include "tblayoutctrl.h"
 #include "tblayoutlanguage.h"
 #include "termbase/tbfieldcache.h"
@@ -321,6 +322,63 @@ TEST_F(LanguageBlocks, AFieldRemovedAndCancelledIsGoneFromTheLayoutAsFromTheFile
               "2;4;");
     ASSERT_EQ(EnglishData().m_Layout.size(), 2u);
     EXPECT_EQ(EnglishData().m_Layout[0]->m_pField->m_nFieldID, 2);
+}
+
+TEST_F(LanguageBlocks, TheKeyboardWalksFromTheTermThroughTheFieldsToTheNextBlockAndBack)
+{
+    ShowDetails();
+    CUEditCtrl& englishTerm = View().Block(0).Term();
+    CUEditCtrl& germanTerm = View().Block(1).Term();
+    CFieldEditCtrl& field = English().Fields().Edit();
+    English().FocusTerm();
+    englishTerm.SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(English().Fields().ActiveRow(), 0);
+    field.SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(English().Fields().ActiveRow(), 1);
+    field.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(English().Fields().ActiveRow(), 2);
+    EXPECT_EQ(germanTerm.GetCaret().run, nullptr);
+    field.SendMessage(WM_KEYDOWN, VK_DOWN, 1); // past the last field
+    EXPECT_NE(germanTerm.GetCaret().run, nullptr);
+    // Up from the next block's term lands in this block's last field.
+    English().Fields().DeactivateField();
+    germanTerm.SendMessage(WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(English().Fields().ActiveRow(), 2);
+    field.SendMessage(WM_KEYDOWN, VK_UP, 1);
+    field.SendMessage(WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(English().Fields().ActiveRow(), 0);
+    englishTerm.ResetPositions();
+    field.SendMessage(WM_KEYDOWN, VK_UP, 1); // above the first field: the term
+    EXPECT_NE(englishTerm.GetCaret().run, nullptr);
+    // Enter never closes a block.
+    EXPECT_TRUE(::IsWindow(English().m_hWnd) && English().IsWindowVisible());
+}
+
+TEST_F(LanguageBlocks, PartsSwitchedOffLeaveNoGapAndALongTermGrowsTheHeader)
+{
+    WriteTermBaseSetting("ShowSynonyms", 0);
+    ShowDetails();
+    WriteTermBaseSetting("ShowSynonyms", 1);
+    EXPECT_FALSE(English().Synonyms().IsWindowVisible());
+    CRect fields, related;
+    English().Fields().GetWindowRect(&fields);
+    English().Related().GetWindowRect(&related);
+    EXPECT_EQ(related.top, fields.bottom);
+
+    CRect header;
+    English().Header().GetWindowRect(&header);
+    const int templateHeight = header.Height();
+    CUEditCtrl& term = View().Block(0).Term();
+    English().FocusTerm();
+    for (int i = 0; i < 30; ++i)
+        TypeChars(term, " keyboard");
+    English().Header().GetWindowRect(&header);
+    EXPECT_GT(header.Height(), templateHeight);
+    CRect below;
+    English().Fields().GetWindowRect(&below);
+    EXPECT_EQ(below.top, header.bottom);
+    uitest::ProcessEvents(50);
+    uitest::SaveScreenshot(m_pFrame->m_hWnd, "termbase_block_long_term");
 }
 
 TEST(ProgressBarDialog, ShowsItsCaptionAndKeepsThePositionWithinTheRange)
