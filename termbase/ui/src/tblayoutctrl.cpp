@@ -645,7 +645,7 @@ void CLayoutCtrl::ShowInformation()
     auto userName = [&users](long userID) {
         if (!users.IsEOF() && users.FindUser(userID) && users.m_UserID == userID)
             return users.m_Username;
-        return CString("Unknown User");
+        return TermBaseString(IDS_TB_UNKNOWN_USER);
     };
     CConceptInfoDlg dlg(this);
     dlg.m_strCreatedBy = userName(term.m_nUserCreated);

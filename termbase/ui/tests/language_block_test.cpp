@@ -2,6 +2,10 @@
 // term and its field values on screen, typing into a value, choosing
 // pick-list values in the picker, following a synonym link, and changing
 // the layout in the Edit Layout dialog.
+#include <QFont>
+#include <QFontDialog>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -379,6 +383,60 @@ TEST_F(LanguageBlocks, PartsSwitchedOffLeaveNoGapAndALongTermGrowsTheHeader)
     EXPECT_EQ(below.top, header.bottom);
     uitest::ProcessEvents(50);
     uitest::SaveScreenshot(m_pFrame->m_hWnd, "termbase_block_long_term");
+}
+
+TEST_F(LanguageBlocks, TheStyleMenuOffersTheTermOnlyItsValueStyleWhichTheFontDialogChanges)
+{
+    ShowDetails();
+    QStringList items;
+    std::vector<bool> enabled;
+    uitest::WhenWindowShows("Edit Layout", [&](HWND hDlg) {
+        HWND hSelected = ::GetDlgItem(hDlg, IDC_TB_LAYOUT_SELECTED);
+        uitest::WhenDisplayDialogShows("QMenu", [&](QWidget* w) {
+            auto* menu = static_cast<QMenu*>(w);
+            for (QAction* action : menu->actions()) {
+                items << action->text();
+                enabled.push_back(action->isEnabled());
+            }
+            menu->close();
+        });
+        ::SendMessage(hSelected, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5)); // on "Term"
+        uitest::WhenDisplayDialogShows("QFontDialog", [](QWidget* widget) {
+            auto* fontDialog = static_cast<QFontDialog*>(widget);
+            QFont bold("Liberation Sans", 14);
+            bold.setBold(true);
+            fontDialog->setCurrentFont(bold);
+            fontDialog->accept();
+        });
+        ::SendMessage(hDlg, WM_COMMAND, ID_TB_EDIT_FIELD_STYLE, 0);
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TB_TERM_LAYOUT);
+    EXPECT_EQ(items, (QStringList{"Edit Caption Style", "Edit Field Style"}));
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
+    const std::string style = Rows("SELECT FieldStyle FROM GDUserLanguageFields WHERE LCID = 1033 AND FieldID = 0");
+    EXPECT_NE(style.find(",700,"), std::string::npos) << style;
+    EXPECT_NE(style.find("Liberation Sans"), std::string::npos) << style;
+    uitest::ProcessEvents(50);
+    uitest::SaveScreenshot(m_pFrame->m_hWnd, "termbase_block_term_style");
+}
+
+TEST_F(LanguageBlocks, TermInformationNamesWhoCreatedAndChangedTheTerm)
+{
+    View().Block(0).Term().SetText(CUString("keyboard (PC)"), 1033);
+    Command(ID_TB_SAVE_CONCEPT);
+    std::string createdBy, modifiedBy;
+    uitest::WhenWindowShows("Concept Information", [&](HWND hDlg) {
+        char text[256] = "";
+        ::GetDlgItemTextA(hDlg, IDC_TB_CREATED_BY, text, sizeof text);
+        createdBy = text;
+        ::GetDlgItemTextA(hDlg, IDC_TB_MODIFIED_BY, text, sizeof text);
+        modifiedBy = text;
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TB_TERM_INFO);
+    EXPECT_EQ(createdBy, "Unknown User"); // the sample's rows name no user
+    EXPECT_EQ(modifiedBy, ::getpwuid(::geteuid())->pw_name);
 }
 
 TEST(ProgressBarDialog, ShowsItsCaptionAndKeepsThePositionWithinTheRange)
