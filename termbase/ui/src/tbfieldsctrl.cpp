@@ -339,9 +339,15 @@ void CFieldsContainerCtrl::ShiftRows(int delta)
         return;
     // The rows below the edited value move with it; the container grows or
     // shrinks by the same amount.
+    auto* rows = Rows();
     for (size_t i = static_cast<size_t>(m_nActive) + 1; i < m_Rects.size(); ++i) {
         m_Rects[i].caption.OffsetRect(0, delta);
         m_Rects[i].value.OffsetRect(0, delta);
+        // The texts are drawn where their own rectangles say.
+        if (rows != nullptr && i < rows->size()) {
+            (*rows)[i]->m_Caption.SetRect(m_Rects[i].caption);
+            (*rows)[i]->m_Value.SetRect(m_Rects[i].value);
+        }
     }
     m_Rects[static_cast<size_t>(m_nActive)].value.bottom += delta;
     const CRect value = m_Rects[static_cast<size_t>(m_nActive)].value;

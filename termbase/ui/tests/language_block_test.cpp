@@ -227,6 +227,19 @@ TEST_F(LanguageBlocks, ASynonymLinkMakesThatTermTheMainOneAndABadLinkIsReported)
     EXPECT_EQ(m_boxes.Boxes()[0].text, "Error! Unable to parse synonym link string");
 }
 
+TEST_F(LanguageBlocks, ARelatedItemLinkShowsThatConceptAndANewConceptHasNoRelatedItems)
+{
+    View().OnRelatedLink(&English(), CUString("3:1"));
+    EXPECT_EQ(View().CurrentConcept(), 3);
+    EXPECT_EQ(std::string(View().BlockTermText(0)), "screen");
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+
+    Command(ID_TB_ADD_CONCEPT);
+    Command(ID_TB_ADD_RELATED);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "Please save the concept before adding related items.");
+}
+
 TEST_F(LanguageBlocks, AddSynonymNeedsATermAndThenOffersAnEmptyOne)
 {
     View().Block(1).Term().SetText(CUString(), 1031);
@@ -255,6 +268,7 @@ TEST_F(LanguageBlocks, DeletingTheOnlyTermOfAConceptMovesToTheNextConcept)
     EXPECT_EQ(View().CurrentConcept(), 3);
     EXPECT_EQ(std::string(View().BlockTermText(0)), "screen");
     English().DeleteTerm(); // screen: the concept is gone
+    EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM GDMain WHERE ConceptID = 3"), "0;");
     EXPECT_EQ(View().CurrentConcept(), 4);
     EXPECT_EQ(std::string(View().BlockTermText(1)), "Drucker");
@@ -356,6 +370,44 @@ TEST_F(LanguageBlocks, TheKeyboardWalksFromTheTermThroughTheFieldsToTheNextBlock
     EXPECT_NE(englishTerm.GetCaret().run, nullptr);
     // Enter never closes a block.
     EXPECT_TRUE(::IsWindow(English().m_hWnd) && English().IsWindowVisible());
+}
+
+TEST_F(LanguageBlocks, AClickOnACaptionEditsItsValueAndAGrowingValuePushesTheRowsBelow)
+{
+    ShowDetails();
+    CFieldsContainerCtrl& fields = English().Fields();
+    const CRect caption = fields.CaptionRect(2);
+    fields.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(caption.left + 2, caption.top + 2));
+    fields.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(caption.left + 2, caption.top + 2));
+    EXPECT_EQ(fields.ActiveRow(), 2);
+    // Between the rows, in the gap: nothing changes.
+    const int gap = fields.ValueRect(1).bottom + 1;
+    ASSERT_LT(gap, fields.CaptionRect(2).top);
+    fields.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, gap));
+    EXPECT_EQ(fields.ActiveRow(), 2);
+
+    ClickValue(0);
+    const int domainTop = fields.ValueRect(1).top;
+    const int statusTop = fields.ValueRect(2).top;
+    const int statusCaptionTop = EnglishData().m_Layout[2]->m_Caption.GetRect().top;
+    CRect before;
+    fields.GetWindowRect(&before);
+    fields.Edit().SendMessage(WM_KEYDOWN, VK_END, 1);
+    for (int i = 0; i < 20; ++i)
+        TypeChars(fields.Edit(), " and more keys");
+    const int grown = fields.ValueRect(1).top - domainTop;
+    EXPECT_GT(grown, 0);
+    EXPECT_EQ(fields.ValueRect(2).top - statusTop, grown);
+    // Fault pinned: the captions below stayed where they were drawn before.
+    EXPECT_EQ(EnglishData().m_Layout[2]->m_Caption.GetRect().top - statusCaptionTop, grown);
+    CRect after;
+    fields.GetWindowRect(&after);
+    EXPECT_EQ(after.Height() - before.Height(), grown);
+    CRect synonyms;
+    English().Synonyms().GetWindowRect(&synonyms);
+    EXPECT_EQ(synonyms.top, after.bottom);
+    uitest::ProcessEvents(50);
+    uitest::SaveScreenshot(m_pFrame->m_hWnd, "termbase_block_growing_value");
 }
 
 TEST_F(LanguageBlocks, PartsSwitchedOffLeaveNoGapAndALongTermGrowsTheHeader)
