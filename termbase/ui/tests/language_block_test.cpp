@@ -11,6 +11,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "tblayoutctrl.h"
 #include "tblayoutlanguage.h"
 #include "termbase/tbfieldcache.h"
+#include "termbase/tbfields.h"
 #include "termbase/tbsession.h"
 #include "termbase/tbtext.h"
 #include "ui_environment.h"
@@ -489,6 +491,90 @@ TEST_F(LanguageBlocks, TermInformationNamesWhoCreatedAndChangedTheTerm)
     Command(ID_TB_TERM_INFO);
     EXPECT_EQ(createdBy, "Unknown User"); // the sample's rows name no user
     EXPECT_EQ(modifiedBy, ::getpwuid(::geteuid())->pw_name);
+}
+
+TEST_F(LanguageBlocks, ALanguageWithoutFieldsOffersThemAllAndOKStoresItsTermStyle)
+{
+    std::vector<std::string> available, selected;
+    uitest::WhenWindowShows("Edit Layout", [&](HWND hDlg) {
+        available = ListEntries(::GetDlgItem(hDlg, IDC_TB_LAYOUT_AVAILABLE));
+        selected = ListEntries(::GetDlgItem(hDlg, IDC_TB_LAYOUT_SELECTED));
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    View().Block(1).m_pCtrl->EditLayout();
+    EXPECT_EQ(available, (std::vector<std::string>{"Definition", "Domain", "Note", "Status"}));
+    EXPECT_EQ(selected, (std::vector<std::string>{"Term"}));
+    EXPECT_EQ(Rows("SELECT FieldID FROM GDUserLanguageFields WHERE LCID = 1031"), "0;");
+}
+
+TEST_F(LanguageBlocks, AddSynonymOnANewConceptTakesItsIdentifierAtOnce)
+{
+    Command(ID_TB_ADD_CONCEPT);
+    View().Block(0).Term().SetText(CUString("mouse"), 1033);
+    English().AddSynonym();
+    EXPECT_EQ(Rows("SELECT NextConceptID FROM GDSettings"), "6;");
+    EXPECT_EQ(Rows("SELECT LangIndex FROM GDMain WHERE ConceptID = 5 AND GDString = 'mouse'"), "1;");
+    EXPECT_EQ(std::string(View().BlockTermText(0)), "");
+    EXPECT_NE(Utf8(English().Synonyms().m_Links.GetRenderer()->GetTaggedText(1033)).find("<A=5:1>"),
+              std::string::npos);
+    EXPECT_EQ(View().CurrentConcept(), 5);
+    EXPECT_FALSE(View().m_bNewConcept);
+}
+
+// What OK of the value picker does to a term's value record.
+TEST(AttributeValuePicker, OKAddsRemovesAndRestoresTheTermsValues)
+{
+    CPickField field;
+    field.m_nFieldID = 2;
+    for (long id = 1; id <= 3; ++id)
+        field.m_Attributes.push_back(std::make_unique<CAttribute>(id, CUString(("value " + std::to_string(id)).c_str())));
+    const struct {
+        const char* name;
+        long allowMultiple;
+        std::vector<long> current, stored;
+        std::vector<int> chosen; // list rows
+        std::vector<long> wantCurrent, wantStored;
+    } cases[] = {
+        {"a value taken away and chosen again is restored", 1, {1, -1}, {1, 3}, {0, 2}, {1, 3}, {1, 3}},
+        {"values not chosen are removed, new ones added", 1, {1, 3}, {1, 3}, {1}, {-1, -1, 2}, {1, 3, -1}},
+        {"the first value of a new term", 0, {}, {}, {1}, {2}, {-1}},
+        {"nothing chosen adds nothing", 0, {}, {}, {}, {}, {}},
+        {"nothing chosen removes the value", 0, {1}, {1}, {}, {-1}, {1}},
+        {"another value replaces the one stored", 0, {1}, {1}, {2}, {3}, {1}},
+    };
+    for (const auto& c : cases) {
+        field.m_nAllowMultiple = c.allowMultiple;
+        CAttrFieldVal value;
+        value.m_CurrentIDs = c.current;
+        value.m_StoredIDs = c.stored;
+        std::vector<int> preselected;
+        uitest::WhenWindowShows("Values for attribute field", [&](HWND hDlg) {
+            HWND hList = ::GetDlgItem(hDlg, IDC_TB_ATTRIBUTE_LIST);
+            for (int i = 0; i < 3; ++i)
+                if (::SendMessage(hList, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
+                    preselected.push_back(i);
+            if (c.allowMultiple != 0) {
+                ::SendMessage(hList, LB_SETSEL, FALSE, -1);
+                for (int row : c.chosen)
+                    ::SendMessage(hList, LB_SETSEL, TRUE, row);
+            } else {
+                ::SendMessage(hList, LB_SETCURSEL, c.chosen.empty() ? -1 : c.chosen[0], 0);
+            }
+            ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        CAttributeValueDlg picker;
+        picker.Init(&field, &value);
+        ASSERT_EQ(picker.DoModal(), IDOK) << c.name;
+        EXPECT_EQ(value.m_CurrentIDs, c.wantCurrent) << c.name;
+        EXPECT_EQ(value.m_StoredIDs, c.wantStored) << c.name;
+        // What the term has is what the picker shows chosen.
+        std::vector<int> expected;
+        for (int row = 0; row < 3; ++row)
+            if (std::find(c.current.begin(), c.current.end(), row + 1) != c.current.end() &&
+                (c.allowMultiple != 0 || (!c.current.empty() && c.current[0] == row + 1)))
+                expected.push_back(row);
+        EXPECT_EQ(preselected, expected) << c.name;
+    }
 }
 
 TEST(ProgressBarDialog, ShowsItsCaptionAndKeepsThePositionWithinTheRange)

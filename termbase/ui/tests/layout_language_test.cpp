@@ -145,6 +145,12 @@ TEST_F(LayoutLanguage, TheLayoutsFieldsGetTheTermsValuesAndSaveTheirEdits)
     EXPECT_EQ(Utf8(language.m_Layout[1]->m_pField->m_strValueText), "Computing, Hardware ");
     EXPECT_TRUE(language.m_Layout[2]->m_pField->m_strValueText.IsEmpty());
 
+    // Fault pinned: another cache reading the definitions again freed the
+    // ones the layout's fields pointed to.
+    CFieldsDBCache(&m_session.m_DB).LoadFieldDefs(TRUE, &m_session.m_DB);
+    EXPECT_EQ(std::string(language.GetFieldIDList(1)), "(2,4)");
+    EXPECT_EQ(language.m_Layout[1]->m_pField->m_pField, language.m_FieldCache.GetField(2));
+
     // An untouched value writes nothing; an edited one is updated.
     language.StoreFieldEdits();
     language.Save();
