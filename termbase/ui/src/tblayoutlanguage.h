@@ -95,12 +95,14 @@ public:
     CUString m_strSynonyms;
     CUString m_strRelated;
     CString m_strName;
+    // The styles and the definitions and values come first: the layout's
+    // texts and fields point into them and go before them.
+    CStyleCache m_StyleCache;
+    CFieldsDBCache m_FieldCache;
     std::vector<std::unique_ptr<CLayoutField>> m_Layout;
     std::unique_ptr<CVField> m_pTermStyle;
     long m_nRelationID;
-    CStyleCache m_StyleCache;
     CTermVal m_Term;
-    CFieldsDBCache m_FieldCache;
     CDaoDatabase* m_pDatabase;
 
 private:

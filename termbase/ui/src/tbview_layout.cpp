@@ -52,12 +52,7 @@ void CTermBaseView::RecalcLayout(BOOL bRedraw)
     SetScrollPos(SB_VERT, pos, TRUE);
     const int kept = GetScrollPos(SB_VERT);
     if (kept != 0)
-        for (auto& block : m_Blocks) {
-            CRect rect;
-            block->m_pCtrl->GetWindowRect(&rect);
-            ScreenToClient(&rect);
-            block->m_pCtrl->SetWindowPos(NULL, rect.left, rect.top - kept, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        }
+        ScrollWindow(0, -kept);
     if (bRedraw)
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

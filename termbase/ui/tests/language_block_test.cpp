@@ -412,6 +412,32 @@ TEST_F(LanguageBlocks, AClickOnACaptionEditsItsValueAndAGrowingValuePushesTheRow
     uitest::SaveScreenshot(m_pFrame->m_hWnd, "termbase_block_growing_value");
 }
 
+TEST_F(LanguageBlocks, AStackTallerThanTheWindowScrollsByLinesAndKeepsItsPlaceOnRelayout)
+{
+    ShowDetails();
+    View().Block(1).m_pCtrl->ToggleDetails();
+    m_pFrame->MoveWindow(0, 0, 760, 240);
+    CRect client;
+    View().GetClientRect(&client);
+    ASSERT_GT(English().Height() + View().Block(1).m_pCtrl->Height(), client.Height());
+    View().SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    const int line = client.Height() / 10;
+    EXPECT_EQ(View().GetScrollPos(SB_VERT), line);
+    CRect english;
+    English().GetWindowRect(&english);
+    View().ScreenToClient(&english);
+    EXPECT_EQ(english.top, -line);
+    // A block that changes its height restacks the others where the user scrolled to.
+    English().ToggleDetails();
+    English().GetWindowRect(&english);
+    View().ScreenToClient(&english);
+    CRect german;
+    View().Block(1).m_pCtrl->GetWindowRect(&german);
+    View().ScreenToClient(&german);
+    EXPECT_EQ(german.top, english.bottom);
+    EXPECT_EQ(english.top, -View().GetScrollPos(SB_VERT));
+}
+
 TEST_F(LanguageBlocks, PartsSwitchedOffLeaveNoGapAndALongTermGrowsTheHeader)
 {
     WriteTermBaseSetting("ShowSynonyms", 0);
