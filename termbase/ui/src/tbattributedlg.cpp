@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "afxui/afxres.h"
 #include "afxui/afxwin.h"
 #include "afxui/wingdi.h"
 #include "language_block_ids.h"
@@ -20,7 +21,7 @@ constexpr int kExtentMargin = 10;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CAttributeValueDlg, CDialog)
-    ON_COMMAND(57600, OnSwallowedCommand)
+    ON_COMMAND(ID_FILE_NEW, OnSwallowedCommand)
 END_MESSAGE_MAP()
 
 CAttributeValueDlg::CAttributeValueDlg(CWnd* pParent) : CDialog(IDD_TB_ATTRIBUTE_VALUES, pParent) {}

@@ -71,6 +71,12 @@ void CFieldEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 void CFieldEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool control = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (m_pContainer != nullptr && control && nChar == 'V' && m_pContainer->ActiveIsPickList()) {
+        // Pasting into a pick-list value chooses from its list instead.
+        m_pContainer->PickValues(this);
+        return;
+    }
     if (m_pContainer != nullptr) {
         const CPoint caret = GetCaretPoint();
         if (nChar == VK_RETURN || ((nChar == VK_DOWN || (nChar == VK_TAB && !shift)) && CaretOnLastLine(*this))) {
