@@ -10,7 +10,8 @@
 #include "termbase/tbfilters.h"
 #include "dao/dao.h"
 #include "resource.h"
-#include "tbcontrols.h"
+#include "tblayoutctrl.h"
+#include "tblayoutlanguage.h"
 #include "tblanguagedlgs.h"
 #include "tbtermtext.h"
 #include "tbusers.h"
@@ -21,8 +22,6 @@
 #include "termbase/tbtext.h"
 
 namespace {
-
-constexpr UINT kFirstBlockControl = 2000;
 
 CString AppTitle()
 {
@@ -68,7 +67,29 @@ BEGIN_MESSAGE_MAP(CTermBaseView, CWnd)
     ON_UPDATE_COMMAND_UI(ID_TB_SAVE_CONCEPT, OnUpdateOpenBlocks)
     ON_UPDATE_COMMAND_UI(ID_TB_ADD_CONCEPT, OnUpdateOpenBlocksNoFilter)
     ON_UPDATE_COMMAND_UI(ID_TB_DELETE_CONCEPT, OnUpdateOpenBlocksNoFilter)
+    ON_COMMAND_RANGE(ID_TB_ADD_SYNONYM, ID_TB_TERM_DETAILS, OnBlockCommand)
+    ON_UPDATE_COMMAND_UI(ID_TB_ADD_SYNONYM, OnUpdateOpenBlocks)
+    ON_UPDATE_COMMAND_UI(ID_TB_ADD_RELATED, OnUpdateOpenBlocks)
+    ON_UPDATE_COMMAND_UI(ID_TB_DELETE_RELATED, OnUpdateOpenBlocks)
+    ON_UPDATE_COMMAND_UI(ID_TB_TERM_INFO, OnUpdateOpenBlocks)
+    ON_UPDATE_COMMAND_UI(ID_TB_DELETE_TERM, OnUpdateOpenBlocks)
+    ON_UPDATE_COMMAND_UI(ID_TB_TERM_LAYOUT, OnUpdateOpenBlocks)
+    ON_UPDATE_COMMAND_UI(ID_TB_TERM_DETAILS, OnUpdateOpenBlocks)
 END_MESSAGE_MAP()
+
+CLanguageBlock::CLanguageBlock() = default;
+
+// The window goes before the language data it shows.
+CLanguageBlock::~CLanguageBlock()
+{
+    m_pCtrl.reset();
+    m_pLanguage.reset();
+}
+
+CUEditCtrl& CLanguageBlock::Term() const
+{
+    return m_pCtrl->TermEdit();
+}
 
 CTermBaseView::CTermBaseView() : m_bNewConcept(FALSE), m_pSession(NULL), m_NavSet(NULL)
 {
@@ -174,10 +195,8 @@ void CTermBaseView::OnFileClose()
 
 void CTermBaseView::DestroyBlockWindows(CLanguageBlock& block)
 {
-    if (block.m_pHeader && block.m_pHeader->m_hWnd != NULL)
-        block.m_pHeader->DestroyWindow();
-    if (block.m_pTerm && block.m_pTerm->m_hWnd != NULL)
-        block.m_pTerm->DestroyWindow();
+    if (block.m_pCtrl && block.m_pCtrl->m_hWnd != NULL)
+        block.m_pCtrl->DestroyWindow();
 }
 
 void CTermBaseView::DeleteBlocks()
@@ -195,18 +214,31 @@ BOOL CTermBaseView::ShowsLanguage(long lcid) const
     return FALSE;
 }
 
-CLanguageBlock* CTermBaseView::AddLanguageBlock(long lcid)
+CLanguageBlock* CTermBaseView::AddLanguageBlock(std::unique_ptr<CLayoutLanguage> language)
 {
     auto block = std::make_unique<CLanguageBlock>();
-    block->m_nLCID = lcid;
-    const UINT id = kFirstBlockControl + 2 * static_cast<UINT>(m_Blocks.size());
-    const RECT none = {0, 0, 0, 0};
-    block->m_pHeader = CreateBlockLabel(this, none, id);
-    block->m_pTerm = CreateTermEdit(this, none, id + 1);
-    if (block->m_pHeader)
-        block->m_pHeader->SetWindowText(GetLanguageName(lcid));
+    block->m_nLCID = language->m_nLCID;
+    block->m_pLanguage = std::move(language);
+    block->m_pCtrl = std::make_unique<CLayoutCtrl>();
+    block->m_pCtrl->SetData(block->m_pLanguage.get(), this);
+    block->m_pCtrl->SetDetails(FALSE);
+    if (!block->m_pCtrl->Create(this))
+        return nullptr;
+    CRect client;
+    GetClientRect(&client);
+    block->m_pCtrl->SetWindowPos(NULL, 0, 0, std::max<int>(client.Width(), kMinimumBlockWidth), client.Height(),
+                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+    block->m_pCtrl->ShowWindow(SW_SHOW);
     m_Blocks.push_back(std::move(block));
     return m_Blocks.back().get();
+}
+
+CLanguageBlock* CTermBaseView::AddLanguageBlock(long lcid)
+{
+    auto language = std::make_unique<CLayoutLanguage>();
+    language->SetLanguage(lcid, TermBaseGetDatabase());
+    language->m_nOrder = static_cast<int>(m_Blocks.size());
+    return AddLanguageBlock(std::move(language));
 }
 
 void CTermBaseView::LoadLanguages()
@@ -219,11 +251,14 @@ void CTermBaseView::LoadLanguages()
     sql.Format("SELECT GDLanguages.LCID, GDLanguages.LanguageOrder FROM GDLanguages WHERE "
                "(((GDLanguages.UserID)=%ld)) ORDER BY GDLanguages.LanguageOrder",
                TermBaseGetUserID());
-    CDaoRecordset languages(pDB);
+    CLayoutLanguageSet languages(pDB);
     try {
         languages.Open(dbOpenSnapshot, sql);
-        for (; !languages.IsEOF(); languages.MoveNext())
-            AddLanguageBlock(languages.GetFieldValue(0).lVal);
+        for (; !languages.IsEOF(); languages.MoveNext()) {
+            auto language = std::make_unique<CLayoutLanguage>();
+            language->LoadFieldLayout(&languages);
+            AddLanguageBlock(std::move(language));
+        }
         languages.Close();
     } catch (CDaoException* e) {
         ReportDaoError(e);
@@ -286,28 +321,19 @@ void CTermBaseView::RefreshConcepts()
 
 void CTermBaseView::LoadConcept(long conceptID, long lcidOfTerm, long langIndex)
 {
-    CTermBaseSession* pSession = m_pSession;
     for (auto& block : m_Blocks) {
         const long wanted = block->m_nLCID == lcidOfTerm ? langIndex : -1;
-        block->m_nConceptID = -1;
-        block->m_nLangIndex = -1;
-        block->m_strStoredText.Empty();
-        if (conceptID >= 0 && pSession != NULL && pSession->m_TermsTable.SeekTerm(block->m_nLCID, conceptID, wanted)) {
-            block->m_nConceptID = conceptID;
-            block->m_nLangIndex = pSession->m_TermsTable.m_LangIndex;
-            Utf8ToUnicode(pSession->m_TermsTable.m_GDString, block->m_strStoredText);
-        }
-        if (block->m_pTerm)
-            block->m_pTerm->SetWindowText(TermDisplayText(block->m_strStoredText));
+        block->m_pLanguage->LoadTerms(conceptID < 0 ? -1 : conceptID, wanted);
+        block->m_pCtrl->Fields().DeactivateField();
+        block->m_pCtrl->RefreshContent(FALSE);
     }
+    RecalcLayout(FALSE);
 }
 
 CString CTermBaseView::BlockTermText(int i) const
 {
-    CString text;
-    if (const auto& term = m_Blocks[static_cast<size_t>(i)]->m_pTerm)
-        term->GetWindowText(text);
-    return text;
+    const CLanguageBlock& block = *m_Blocks[static_cast<size_t>(i)];
+    return TermDisplayText(block.Term().GetTaggedText(block.m_nLCID));
 }
 
 
@@ -360,19 +386,18 @@ void CTermBaseView::OnAddLanguage()
         return;
     }
     CLanguageBlock* pBlock = AddLanguageBlock(dlg.m_nLCID);
+    if (pBlock == nullptr)
+        return;
     SaveLanguageOrder(dlg.m_nLCID, static_cast<long>(m_Blocks.size()));
+    // The user's layout of the language starts with its term style.
+    pBlock->m_pLanguage->m_bNew = FALSE;
+    pBlock->m_pLanguage->SaveFieldLayout();
     if (m_Blocks.size() == 1)
         RefreshConcepts();
-    else if (m_NavSet.m_nCurrentConcept > 0) {
+    else {
         // Only the new block loads the shown concept; the others keep what the user typed.
-        const long current = m_NavSet.m_nCurrentConcept;
-        if (m_pSession->m_TermsTable.SeekTerm(pBlock->m_nLCID, current, -1)) {
-            pBlock->m_nConceptID = current;
-            pBlock->m_nLangIndex = m_pSession->m_TermsTable.m_LangIndex;
-            Utf8ToUnicode(m_pSession->m_TermsTable.m_GDString, pBlock->m_strStoredText);
-            if (pBlock->m_pTerm)
-                pBlock->m_pTerm->SetWindowText(TermDisplayText(pBlock->m_strStoredText));
-        }
+        pBlock->m_pLanguage->LoadTerms(m_NavSet.m_nCurrentConcept > 0 ? m_NavSet.m_nCurrentConcept : -1, -1);
+        pBlock->m_pCtrl->RefreshContent(FALSE);
     }
     RecalcLayout(TRUE);
 }

@@ -14,14 +14,19 @@ class CComboBox;
 class CFilterObj;
 class CTermBaseSession;
 
-// One language of the shown concept: its header and its main term.
+class CLayoutCtrl;
+class CLayoutLanguage;
+class CUEditCtrl;
+
+// One language of the shown concept: its data and its block on screen.
 struct CLanguageBlock {
+    CLanguageBlock();
+    ~CLanguageBlock();
+    CUEditCtrl& Term() const;
+
     long m_nLCID = 0;
-    long m_nConceptID = -1;
-    long m_nLangIndex = -1;
-    CUString m_strStoredText; // the term as stored, with its tags
-    std::unique_ptr<CWnd> m_pHeader;
-    std::unique_ptr<CWnd> m_pTerm;
+    std::unique_ptr<CLayoutLanguage> m_pLanguage;
+    std::unique_ptr<CLayoutCtrl> m_pCtrl;
 };
 
 class CTermBaseView : public CWnd {
@@ -54,6 +59,9 @@ public:
     // The blocks in display order; the Manage Languages dialog holds them while it runs.
     std::vector<std::unique_ptr<CLanguageBlock>>& Blocks() { return m_Blocks; }
     CLanguageBlock* AddLanguageBlock(long lcid);
+    CLanguageBlock* AddLanguageBlock(std::unique_ptr<CLayoutLanguage> language);
+    // Blocks are laid out for at least this width.
+    static constexpr int kMinimumBlockWidth = 450;
     static void DestroyBlockWindows(CLanguageBlock& block);
 
     // Saving and moving between concepts.
@@ -64,6 +72,29 @@ public:
     BOOL IsFirstConcept() const { return !m_NavSet.m_bCanMovePrev; }
     BOOL IsLastConcept() const { return !m_NavSet.m_bCanMoveNext; }
     void RecalcLayout(BOOL bRedraw);
+    BOOL TermIsShown(long conceptID, long langIndex);
+
+    // What the language blocks ask of the view.
+    BOOL FocusNextBlock(CLayoutCtrl* pBlock);
+    BOOL FocusPreviousBlock(CLayoutCtrl* pBlock);
+    void OnSynonymLink(CLayoutCtrl* pBlock, const CUString& target);
+    void OnRelatedLink(CLayoutCtrl* pBlock, const CUString& target);
+    // The identifier the shown concept has in any block; -1 for a new one.
+    long ShownConceptID() const;
+    // A block saved a new concept under this identifier.
+    void ConceptTakenBy(long conceptID);
+    // The concept Next, else Previous, would show; -1 for none. Asked before
+    // a deletion: a walk from a concept that is gone starts at the first one.
+    long NeighbourConcept();
+    // The block's term was the concept's last: show the neighbour asked for before.
+    void ConceptGone(CLayoutCtrl* pBlock, long neighbour);
+    // The related-term dialogs, when the program has them.
+    std::function<void(CLayoutCtrl*)> m_selectRelated;
+    std::function<void(CLayoutCtrl*)> m_removeRelated;
+    void SelectRelatedTerms(CLayoutCtrl* pBlock);
+    void RemoveRelatedTerms(CLayoutCtrl* pBlock);
+    // The block whose term or field has the focus, else the first; null without blocks.
+    CLayoutCtrl* FocusedBlock() const;
 
     BOOL m_bNewConcept;
     // The import and export wizards, when the program has them; their
@@ -99,9 +130,11 @@ public:
     afx_msg void OnSaveConcept();
     afx_msg void OnUpdateOpenBlocks(CCmdUI* pCmdUI);
     afx_msg void OnUpdateOpenBlocksNoFilter(CCmdUI* pCmdUI);
+    afx_msg void OnBlockCommand(UINT nID);
 
 protected:
     void DeleteBlocks();
+    void FocusFirstTerm();
     void MoveConcept(int nType);
     void LoadConcept(long conceptID, long lcidOfTerm = -1, long langIndex = -1);
     void ComputeCanMove();

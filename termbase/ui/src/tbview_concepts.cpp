@@ -9,6 +9,8 @@
 #include "afxui/afxwin.h"
 #include "dao/dao.h"
 #include "resource.h"
+#include "tblayoutctrl.h"
+#include "tblayoutlanguage.h"
 #include "tbtermtext.h"
 #include "termbase/tbdelete.h"
 #include "termbase/tblanguages.h"
@@ -30,24 +32,27 @@ void CTermBaseView::ComputeCanMove()
     m_NavSet.m_bCanMoveNext = !m_Blocks.empty() && m_NavSet.CanMove(view, m_pFilter, NAV_NEXT);
 }
 
+long CTermBaseView::ShownConceptID() const
+{
+    for (const auto& block : m_Blocks)
+        if (block->m_pLanguage->m_nConceptID != -1)
+            return block->m_pLanguage->m_nConceptID;
+    return -1;
+}
+
 void CTermBaseView::SaveConcept()
 {
     if (!IsOpen())
         return;
-    long conceptID = -1;
-    for (const auto& block : m_Blocks)
-        if (block->m_nConceptID != -1) {
-            conceptID = block->m_nConceptID;
-            break;
-        }
+    long conceptID = ShownConceptID();
     const bool isNew = conceptID == -1;
 
     // Which blocks have something to save; a new concept takes its
     // identifier only when one has, so no identifier is used up in vain.
     std::vector<CLanguageBlock*> toSave;
     for (auto& block : m_Blocks) {
-        const CString shown = BlockTermText(static_cast<int>(&block - &m_Blocks[0]));
-        if (shown.IsEmpty() && block->m_strStoredText.IsEmpty()) {
+        const CUString shown = block->Term().GetTaggedText(block->m_nLCID);
+        if (shown.IsEmpty() && block->m_pLanguage->m_Term.m_strStoredText.IsEmpty()) {
             if (m_bNewConcept) {
                 CString message;
                 message.Format(TermBaseString(IDS_TB_EMPTY_TERM), static_cast<LPCSTR>(GetLanguageName(block->m_nLCID)));
@@ -64,22 +69,13 @@ void CTermBaseView::SaveConcept()
 
     int saved = 0;
     for (CLanguageBlock* block : toSave) {
-        const int index = static_cast<int>(
-            std::find_if(m_Blocks.begin(), m_Blocks.end(), [&](const auto& b) { return b.get() == block; }) -
-            m_Blocks.begin());
-        CTermVal term;
-        term.m_pDatabase = &m_pSession->m_DB;
-        term.m_nConceptID = conceptID;
-        term.m_nLCID = block->m_nLCID;
-        term.m_nLangIndex = isNew ? 1 : block->m_nLangIndex;
-        term.m_strStoredText = block->m_strStoredText;
-        term.m_strText = TermTextToStore(BlockTermText(index), block->m_strStoredText);
-        term.m_nUserCreated = term.m_nUserModified = m_pSession->m_nUserID;
-        term.Save(&m_pSession->m_DB, FALSE);
+        CLayoutLanguage& language = *block->m_pLanguage;
+        block->m_pCtrl->StoreEdits();
+        language.m_nConceptID = conceptID;
+        if (isNew)
+            language.m_nLangIndex = 1;
+        language.Save(&m_pSession->m_DB);
         ++saved;
-        block->m_nConceptID = term.m_strText.IsEmpty() ? -1 : conceptID;
-        block->m_nLangIndex = term.m_strText.IsEmpty() ? -1 : term.m_nLangIndex;
-        block->m_strStoredText = term.m_strText;
     }
 
     if (m_bNewConcept && saved == 0) {
@@ -94,13 +90,71 @@ void CTermBaseView::SaveConcept()
         m_bNewConcept = FALSE;
 }
 
+void CTermBaseView::ConceptTakenBy(long conceptID)
+{
+    if (m_bNewConcept || m_NavSet.m_nCurrentConcept == -1) {
+        m_NavSet.m_nCurrentConcept = conceptID;
+        m_bNewConcept = FALSE;
+        ComputeCanMove();
+    }
+    for (auto& block : m_Blocks)
+        if (block->m_pLanguage->m_nConceptID == -1)
+            block->m_pLanguage->m_nConceptID = conceptID;
+}
+
+long CTermBaseView::NeighbourConcept()
+{
+    const long saved = m_NavSet.m_nCurrentConcept;
+    const BOOL canPrev = m_NavSet.m_bCanMovePrev;
+    const BOOL canNext = m_NavSet.m_bCanMoveNext;
+    CNavigationView view;
+    FillNavigationView(view);
+    long neighbour = -1;
+    for (int direction : {NAV_NEXT, NAV_PREVIOUS})
+        if (neighbour == -1 && m_NavSet.CanMove(view, m_pFilter, direction)) {
+            m_NavSet.Move(view, m_pFilter, direction);
+            if (m_NavSet.m_nCurrentConcept != saved)
+                neighbour = m_NavSet.m_nCurrentConcept;
+            m_NavSet.m_nCurrentConcept = saved;
+        }
+    m_NavSet.m_bCanMovePrev = canPrev;
+    m_NavSet.m_bCanMoveNext = canNext;
+    return neighbour;
+}
+
+void CTermBaseView::ConceptGone(CLayoutCtrl* pBlock, long neighbour)
+{
+    if (neighbour != -1) {
+        m_NavSet.m_nCurrentConcept = neighbour;
+        ReloadConcept();
+    } else {
+        m_NavSet.m_nCurrentConcept = -1;
+        pBlock->Language()->LoadTerms(-1, -1);
+        pBlock->RefreshContent(TRUE);
+    }
+    ComputeCanMove();
+    RecalcLayout(TRUE);
+}
+
+BOOL CTermBaseView::TermIsShown(long conceptID, long langIndex)
+{
+    CNavigationView view;
+    FillNavigationView(view);
+    return m_NavSet.TermIsShown(view, m_pFilter, conceptID, langIndex);
+}
+
+void CTermBaseView::FocusFirstTerm()
+{
+    if (!m_Blocks.empty())
+        m_Blocks[0]->m_pCtrl->FocusTerm();
+}
+
 void CTermBaseView::ReloadConcept()
 {
     if (m_Blocks.empty() || !IsOpen())
         return;
     LoadConcept(m_NavSet.m_nCurrentConcept);
-    if (m_Blocks[0]->m_pTerm)
-        m_Blocks[0]->m_pTerm->SetFocus();
+    FocusFirstTerm();
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
@@ -115,8 +169,7 @@ BOOL CTermBaseView::GoToConcept(long lcid, long conceptID, long langIndex)
     }
     m_NavSet.m_nCurrentConcept = conceptID;
     LoadConcept(conceptID, lcid, langIndex);
-    if (!m_Blocks.empty() && m_Blocks[0]->m_pTerm)
-        m_Blocks[0]->m_pTerm->SetFocus();
+    FocusFirstTerm();
     ComputeCanMove();
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return TRUE;
@@ -175,8 +228,7 @@ void CTermBaseView::MoveConcept(int nType)
     ComputeCanMove();
     m_bNewConcept = FALSE;
     RecalcLayout(TRUE);
-    if (m_Blocks[0]->m_pTerm)
-        m_Blocks[0]->m_pTerm->SetFocus();
+    FocusFirstTerm();
 }
 
 void CTermBaseView::OnFirstConcept() { MoveConcept(NAV_FIRST); }
@@ -215,8 +267,9 @@ void CTermBaseView::OnAddConcept()
         return;
     SaveConcept();
     LoadConcept(-1);
-    if (m_Blocks[0]->m_pTerm)
-        m_Blocks[0]->m_pTerm->SetFocus();
+    for (auto& block : m_Blocks)
+        block->m_pCtrl->ClearSelections();
+    FocusFirstTerm();
     m_NavSet.m_bCanMovePrev = HasAnyTerm();
     m_bNewConcept = TRUE;
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);

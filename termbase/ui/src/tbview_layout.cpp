@@ -4,17 +4,14 @@
 #include <algorithm>
 
 #include "afxui/afxwin.h"
-
-namespace {
-
-constexpr int kBlockHeight = 64;
-constexpr int kMinimumWidth = 450;
-
-} // namespace
+#include "tblayoutctrl.h"
 
 int CTermBaseView::TotalHeight() const
 {
-    return kBlockHeight * static_cast<int>(m_Blocks.size());
+    int total = 0;
+    for (const auto& block : m_Blocks)
+        total += block->m_pCtrl->Height();
+    return total;
 }
 
 void CTermBaseView::StackPanes()
@@ -23,15 +20,10 @@ void CTermBaseView::StackPanes()
         return;
     CRect client;
     GetClientRect(&client);
-    // Narrower windows lay the blocks out as for the smallest width.
-    const int width = client.Width() < kMinimumWidth ? kMinimumWidth : client.Width();
     int y = client.top;
     for (auto& block : m_Blocks) {
-        if (block->m_pHeader)
-            block->m_pHeader->MoveWindow(client.left + 8, y + 6, width - 16, 18);
-        if (block->m_pTerm)
-            block->m_pTerm->MoveWindow(client.left + 8, y + 28, width - 16, 26);
-        y += kBlockHeight;
+        block->m_pCtrl->SetWindowPos(NULL, client.left, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+        y += block->m_pCtrl->Height();
     }
     SetScrollPos(SB_VERT, 0, TRUE);
 }
@@ -41,7 +33,13 @@ void CTermBaseView::RecalcLayout(BOOL bRedraw)
     if (m_hWnd == NULL)
         return;
     const int pos = GetScrollPos(SB_VERT);
-    StackPanes();
+    CRect client;
+    GetClientRect(&client);
+    int y = client.top;
+    for (auto& block : m_Blocks) {
+        block->m_pCtrl->SetWindowPos(NULL, client.left, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        y += block->m_pCtrl->Height();
+    }
     const int total = TotalHeight();
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
@@ -61,6 +59,10 @@ void CTermBaseView::RecalcLayout(BOOL bRedraw)
 
 void CTermBaseView::OnSize(UINT nType, int cx, int cy)
 {
+    // Narrower windows lay the blocks out as for the smallest width.
+    const int width = cx < kMinimumBlockWidth ? kMinimumBlockWidth : cx;
+    for (auto& block : m_Blocks)
+        block->m_pCtrl->RecalcHeight(width, FALSE);
     CWnd::OnSize(nType, cx, cy);
     RecalcLayout(TRUE);
 }

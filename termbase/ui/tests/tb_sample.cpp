@@ -4,6 +4,7 @@
 
 #include "dao/dao.h"
 #include "termbase/tbschema.h"
+#include "termbase/tbstylefont.h"
 
 bool MakeSampleTermBase(const std::string& path, const char* userName)
 {
@@ -30,6 +31,49 @@ bool MakeSampleTermBase(const std::string& path, const char* userName)
             db.Execute(sql);
         }
         db.Execute("UPDATE GDSettings SET NextConceptID = 5");
+        db.Close();
+    } catch (CDaoException* e) {
+        e->Delete();
+        return false;
+    }
+    return true;
+}
+
+bool AddSampleFields(const std::string& path)
+{
+    CStyleFont value;
+    value.SetCharSet(0);
+    CStyleFont caption = value;
+    caption.SetBold(TRUE);
+    caption.SetColor(RGB(128, 64, 64));
+    const char* statements[] = {
+        "INSERT INTO GDFields (FieldID, FieldName, FieldType, FieldLength, AllowMultiple) VALUES (1, 'Definition', 0, 0, 0)",
+        "INSERT INTO GDFields (FieldID, FieldName, FieldType, FieldLength, AllowMultiple) VALUES (2, 'Domain', 1, 0, 1)",
+        "INSERT INTO GDFields (FieldID, FieldName, FieldType, FieldLength, AllowMultiple) VALUES (3, 'Note', 0, 0, 0)",
+        "INSERT INTO GDFields (FieldID, FieldName, FieldType, FieldLength, AllowMultiple) VALUES (4, 'Status', 1, 0, 0)",
+        "INSERT INTO GDAttributes (FieldID, ValueID, AttributeValue) VALUES (2, 1, 'Computing')",
+        "INSERT INTO GDAttributes (FieldID, ValueID, AttributeValue) VALUES (2, 2, 'Office &amp; Home')",
+        "INSERT INTO GDAttributes (FieldID, ValueID, AttributeValue) VALUES (2, 3, 'Hardware')",
+        "INSERT INTO GDAttributes (FieldID, ValueID, AttributeValue) VALUES (4, 1, 'approved')",
+        "INSERT INTO GDAttributes (FieldID, ValueID, AttributeValue) VALUES (4, 2, 'draft')",
+        "INSERT INTO GDTextValues (ConceptID, LCID, LangIndex, FieldID, TextValue, IndexString) "
+        "VALUES (1, 1033, 1, 1, '<B>Input</B> device with keys', 'input device with keys')",
+        "INSERT INTO GDAttributeValues (ConceptID, LCID, LangIndex, FieldID, ValueID) VALUES (1, 1033, 1, 2, 1)",
+        "INSERT INTO GDAttributeValues (ConceptID, LCID, LangIndex, FieldID, ValueID) VALUES (1, 1033, 1, 2, 3)",
+    };
+    CDaoDatabase db;
+    try {
+        db.Open(path.c_str());
+        for (const char* sql : statements)
+            db.Execute(sql);
+        const long layout[] = {1, 2, 4};
+        for (long i = 0; i < 3; ++i) {
+            CString sql;
+            sql.Format("INSERT INTO GDUserLanguageFields (UserID, LCID, FieldID, FieldOrder, FieldStyle, CaptionStyle) "
+                       "VALUES (1, 1033, %ld, %ld, '%s', '%s')",
+                       layout[i], i + 1, static_cast<LPCSTR>(value.ToString()), static_cast<LPCSTR>(caption.ToString()));
+            db.Execute(sql);
+        }
         db.Close();
     } catch (CDaoException* e) {
         e->Delete();

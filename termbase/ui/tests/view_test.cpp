@@ -18,6 +18,7 @@
 #include "resource.h"
 #include "tb_sample.h"
 #include "tbframe.h"
+#include "tblayoutctrl.h"
 #include "tblanguagedlgs.h"
 #include "tbsettings.h"
 #include "termbase/tbsession.h"
@@ -264,9 +265,9 @@ TEST_F(TermBaseWindow, BlocksKeepTheirSmallestWidthAndAShortStackDoesNotPageScro
     ASSERT_TRUE(View().OpenFromCommandLine(path.c_str()));
     ASSERT_EQ(View().BlockCount(), 1);
     m_pFrame->MoveWindow(0, 0, 300, 300);
-    CRect term;
-    View().Block(0).m_pTerm->GetWindowRect(&term);
-    EXPECT_EQ(term.Width(), 450 - 16);
+    CRect block;
+    View().Block(0).m_pCtrl->GetWindowRect(&block);
+    EXPECT_EQ(block.Width(), 450);
     // One block is shorter than 100 pixels: its page is 0.
     View().SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
     EXPECT_EQ(View().GetScrollPos(SB_VERT), 0);
@@ -338,7 +339,10 @@ protected:
         ASSERT_TRUE(MakeSampleTermBase(m_path, LoginName().c_str()));
         ASSERT_TRUE(View().OpenFromCommandLine(m_path.c_str()));
     }
-    void Type(int block, const char* text) { View().Block(block).m_pTerm->SetWindowText(text); }
+    void Type(int block, const char* text)
+    {
+        View().Block(block).Term().SetText(CUString(text), View().Block(block).m_nLCID);
+    }
     std::string Rows(const char* sql) { return QueryOne(m_session.m_DB, sql); }
 
     std::string m_path;
