@@ -68,6 +68,10 @@ BEGIN_MESSAGE_MAP(CTermBaseView, CWnd)
     ON_UPDATE_COMMAND_UI(ID_TB_SAVE_CONCEPT, OnUpdateOpenBlocks)
     ON_UPDATE_COMMAND_UI(ID_TB_ADD_CONCEPT, OnUpdateOpenBlocksNoFilter)
     ON_UPDATE_COMMAND_UI(ID_TB_DELETE_CONCEPT, OnUpdateOpenBlocksNoFilter)
+    ON_COMMAND(ID_TB_FIELD_MANAGER, OnFieldManager)
+    ON_UPDATE_COMMAND_UI(ID_TB_FIELD_MANAGER, OnUpdateOpen)
+    ON_COMMAND(ID_TB_FILTERS, OnFilters)
+    ON_UPDATE_COMMAND_UI(ID_TB_FILTERS, OnUpdateOpen)
 END_MESSAGE_MAP()
 
 CTermBaseView::CTermBaseView() : m_bNewConcept(FALSE), m_pSession(NULL), m_NavSet(NULL)
@@ -163,6 +167,8 @@ BOOL CTermBaseView::CreateTermBase(LPCSTR lpszPath)
     CreateTermBaseDatabase(lpszPath);
     if (!OpenTermBase(lpszPath))
         return FALSE;
+    // A new termbase is offered its first fields at once.
+    RunFieldManager(TRUE);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return TRUE;
 }

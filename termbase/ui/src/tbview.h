@@ -99,6 +99,12 @@ public:
     afx_msg void OnSaveConcept();
     afx_msg void OnUpdateOpenBlocks(CCmdUI* pCmdUI);
     afx_msg void OnUpdateOpenBlocksNoFilter(CCmdUI* pCmdUI);
+    afx_msg void OnFieldManager();
+    afx_msg void OnFilters();
+
+    // The field manager on the open termbase's definitions; TRUE when it
+    // ended with Close and the definitions were written.
+    BOOL RunFieldManager(BOOL bNewTermbase);
 
 protected:
     void DeleteBlocks();
