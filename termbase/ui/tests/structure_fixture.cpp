@@ -57,6 +57,8 @@ std::string MainWindow::Rows(const char* sql)
             value += std::to_string(v.lVal);
         else if (v.vt == VT_I2)
             value += std::to_string(v.iVal);
+        else if (v.vt == VT_BOOL)
+            value += v.boolVal ? "1" : "0";
         else if (v.vt == VT_NULL)
             value += "null";
         else
