@@ -101,6 +101,16 @@ public:
     afx_msg void OnUpdateOpenBlocksNoFilter(CCmdUI* pCmdUI);
     afx_msg void OnFieldManager();
     afx_msg void OnFilters();
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditPaste();
+    afx_msg void OnEditDelete();
+    afx_msg void OnEditSelectAll();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditSelection(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
 
     // The field manager on the open termbase's definitions; TRUE when it
     // ended with Close and the definitions were written.
