@@ -125,6 +125,18 @@ TEST_F(FilterDialog, ABuiltAndSavedFilterNarrowsTheConceptsTheViewWalks)
                                                          "OR German (Germany) Term Equals 'Drucker'"}));
         Click(hDlg, IDC_TB_FILTER_SAVE);
         uitest::SaveScreenshot(hDlg, "filter_conditions_dialog");
+        // The hidden button's handler shows the one query the filter makes.
+        std::string sql;
+        uitest::WhenWindowShows("SQL Output", [&](HWND hOutput) {
+            char text[2048] = "";
+            ::GetDlgItemTextA(hOutput, IDC_TB_INPUT_EDIT, text, sizeof text);
+            sql = text;
+            ::SendMessage(hOutput, WM_COMMAND, IDCANCEL, 0);
+        });
+        Click(hDlg, IDC_TB_FILTER_SQL);
+        EXPECT_EQ(sql.rfind("PARAMETERS ", 0), 0u) << sql;
+        EXPECT_NE(sql.find("SELECT DISTINCT A.[ConceptID] from "), std::string::npos) << sql;
+        EXPECT_NE(sql.find(" WHERE ("), std::string::npos) << sql;
     });
     EXPECT_TRUE(Messages().empty()) << Messages()[0];
     EXPECT_EQ(Rows("SELECT FilterName FROM GDFilters"), "Screens or printers;");
@@ -251,6 +263,7 @@ TEST_F(FilterDialog, OnlyRemovalsClearingAndDeletionsOutliveCancel)
     StoreFilter(1, "Stored", {"1, 0, 1033, 0, 'keyboard', -1, 0, 0, 1", "2, 0, 1031, 0, 'Drucker', -1, 0, 1, 0"});
     StoreFilter(2, "Other", {"1, 0, 1033, 0, 'screen', -1, 0, 0, 1", "2, 0, 1031, 0, 'Drucker', -1, 0, 1, 0"});
     StoreFilter(3, "Gone", {"1, 0, 1033, 0, 'screen', -1, 0, 0, 1"});
+    StoreFilter(4, "Orphan", {"1, 9, 1033, 0, 'x', -1, 0, 0, 1"}); // field 9 was removed
     RunFilters(
         [&](HWND hDlg) {
             NewFilter(hDlg, "Unsaved");
@@ -259,7 +272,7 @@ TEST_F(FilterDialog, OnlyRemovalsClearingAndDeletionsOutliveCancel)
             NewFilter(hDlg, "Never stored");
             Click(hDlg, IDC_TB_FILTER_DELETE);
             EXPECT_EQ(ComboEntries(::GetDlgItem(hDlg, IDC_TB_FILTER_NAMES)),
-                      (std::vector<std::string>{"Gone", "Other", "Stored", "Unsaved"}));
+                      (std::vector<std::string>{"Gone", "Orphan", "Other", "Stored", "Unsaved"}));
             EXPECT_FALSE(Enabled(hDlg, IDC_TB_FILTER_SAVE));
 
             SelectComboEntry(hDlg, IDC_TB_FILTER_NAMES, "Stored");
@@ -270,13 +283,16 @@ TEST_F(FilterDialog, OnlyRemovalsClearingAndDeletionsOutliveCancel)
             EXPECT_FALSE(Enabled(hDlg, IDC_TB_FILTER_CLEAR));
             SelectComboEntry(hDlg, IDC_TB_FILTER_NAMES, "Gone");
             Click(hDlg, IDC_TB_FILTER_DELETE);
+            SelectComboEntry(hDlg, IDC_TB_FILTER_NAMES, "Orphan");
+            EXPECT_EQ(Lines(hDlg), std::vector<std::string>{""});
         },
         IDCANCEL);
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(Rows("SELECT FilterName FROM GDFilters ORDER BY FilterID"), "Stored;Other;");
-    EXPECT_EQ(Rows("SELECT TFieldVal FROM GDFiltersDef ORDER BY FilterID"), "Drucker;");
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"The field in the filter is not defined in the database.  It may have been removed"});
+    EXPECT_EQ(Rows("SELECT FilterName FROM GDFilters ORDER BY FilterID"), "Stored;Other;Orphan;");
+    EXPECT_EQ(Rows("SELECT TFieldVal FROM GDFiltersDef ORDER BY FilterID"), "Drucker;x;");
     EXPECT_EQ(ComboEntries(m_pFrame->m_wndFilterCombo.m_hWnd),
-              (std::vector<std::string>{"No Filters", "Stored", "Other"}));
+              (std::vector<std::string>{"No Filters", "Stored", "Other", "Orphan"}));
 }
 
 } // namespace
