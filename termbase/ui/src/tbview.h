@@ -70,6 +70,11 @@ public:
     // commands stay greyed without.
     std::function<void(CTermBaseView*)> m_importWizard;
     std::function<void(CTermBaseView*)> m_exportWizard;
+    // The converter of legacy termbases (source, new termbase; TRUE when it
+    // worked, having opened the new termbase in the view) and the MultiTerm
+    // backup import, when the program has them.
+    std::function<BOOL(CTermBaseView*, LPCSTR, LPCSTR)> m_legacyConversion;
+    std::function<void(CTermBaseView*)> m_backupImport;
     // The termbase this view opens into; the application's.
     CTermBaseSession* m_pSession;
 
@@ -100,6 +105,10 @@ public:
     afx_msg void OnUpdateOpenBlocks(CCmdUI* pCmdUI);
     afx_msg void OnUpdateOpenBlocksNoFilter(CCmdUI* pCmdUI);
     afx_msg void OnFieldManager();
+    afx_msg void OnConvertLegacy();
+    afx_msg void OnUpdateConvertLegacy(CCmdUI* pCmdUI);
+    afx_msg void OnBackupImport();
+    afx_msg void OnUpdateBackupImport(CCmdUI* pCmdUI);
     afx_msg void OnFilters();
     afx_msg void OnEditUndo();
     afx_msg void OnEditCut();
