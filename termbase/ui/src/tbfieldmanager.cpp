@@ -7,6 +7,7 @@
 #include "structure_dialogs_ids.h"
 #include "termbase/tbfieldcache.h"
 #include "termbase/tbfields.h"
+#include "termbase/tbstrings.h"
 
 BEGIN_MESSAGE_MAP(CFieldManagerDlg, CDialog)
     ON_NOTIFY(TVN_SELCHANGED, IDC_TB_FIELD_TREE, OnSelChangedTree)
@@ -25,8 +26,8 @@ void CFieldManagerDlg::Init(CFieldsDBCache* pCache, BOOL bNewTermbase)
         return;
     pCache->LoadFieldDefs(TRUE, NULL);
     if (bNewTermbase) {
-        pCache->NewField(FIELD_PICKLIST, "Source");
-        pCache->NewField(FIELD_TEXT, "Definition");
+        pCache->NewField(FIELD_PICKLIST, TermBaseString(IDS_TB_FIRST_PICK_FIELD));
+        pCache->NewField(FIELD_TEXT, TermBaseString(IDS_TB_FIRST_TEXT_FIELD));
     }
 }
 

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
 
 #include "afxui/commctrls.h"
@@ -46,6 +50,20 @@ HTREEITEM FindItem(CTreeCtrl& tree, const char* label, HTREEITEM hParent = NULL)
     return NULL;
 }
 
+// The dialog with the open menu drawn where it is, saved beside the other screenshots.
+void SaveWithMenu(HWND hDlg, QMenu* menu, const char* name)
+{
+    QWidget* dialog = uitest::Widget(hDlg);
+    QPixmap shot = dialog->grab();
+    QPainter painter(&shot);
+    painter.drawPixmap(menu->pos() - dialog->mapToGlobal(QPoint(0, 0)), menu->grab());
+    painter.end();
+    const std::filesystem::path folder =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "screenshots";
+    std::filesystem::create_directories(folder);
+    shot.save(QString::fromStdString((folder / (std::string(name) + ".png")).string()));
+}
+
 struct MenuSeen {
     std::vector<std::string> items;
     bool chosenEnabled = false;
@@ -54,11 +72,13 @@ struct MenuSeen {
 // A right click on the item's label (or, without an item, below the last
 // one); the pop-up that opens is read and the named item chosen when it is
 // enabled (the menu is closed otherwise).
-MenuSeen RightClick(CFieldTreeCtrl& tree, HTREEITEM hItem, const char* choose)
+MenuSeen RightClick(CFieldTreeCtrl& tree, HTREEITEM hItem, const char* choose, const char* screenshot = nullptr)
 {
     MenuSeen seen;
     uitest::WhenDisplayDialogShows("QMenu", [&](QWidget* w) {
         auto* menu = static_cast<QMenu*>(w);
+        if (screenshot != nullptr)
+            SaveWithMenu(::GetParent(tree.m_hWnd), menu, screenshot);
         QAction* wanted = nullptr;
         for (QAction* action : menu->actions()) {
             if (action->isSeparator())
@@ -145,7 +165,7 @@ TEST_F(FieldManager, NewFieldsAndValuesAreNamedInTheirLabelsAndWrittenOnClose)
         tree.SelectItem(FindItem(tree, "Note"));
         EXPECT_FALSE(Enabled(hDlg, IDC_TB_ALLOW_MULTIPLE));
 
-        MenuSeen item = RightClick(tree, FindItem(tree, "Domain"), "Add Attribute");
+        MenuSeen item = RightClick(tree, FindItem(tree, "Domain"), "Add Attribute", "field_manager_item_menu");
         EXPECT_EQ(item.items, (std::vector<std::string>{"Add Attribute", "Delete Field"}));
         TypeLabel(tree, "legal");
         RightClick(tree, FindItem(tree, "Status"), "Add Attribute");
