@@ -75,6 +75,26 @@ BEGIN_MESSAGE_MAP(CTermBaseView, CWnd)
     ON_UPDATE_COMMAND_UI(ID_TB_DELETE_TERM, OnUpdateOpenBlocks)
     ON_UPDATE_COMMAND_UI(ID_TB_TERM_LAYOUT, OnUpdateOpenBlocks)
     ON_UPDATE_COMMAND_UI(ID_TB_TERM_DETAILS, OnUpdateOpenBlocks)
+    ON_COMMAND(ID_TB_FIELD_MANAGER, OnFieldManager)
+    ON_UPDATE_COMMAND_UI(ID_TB_FIELD_MANAGER, OnUpdateOpen)
+    ON_COMMAND(ID_TB_FILTERS, OnFilters)
+    ON_UPDATE_COMMAND_UI(ID_TB_FILTERS, OnUpdateOpen)
+    ON_COMMAND(ID_TB_CONVERT_LEGACY, OnConvertLegacy)
+    ON_UPDATE_COMMAND_UI(ID_TB_CONVERT_LEGACY, OnUpdateConvertLegacy)
+    ON_COMMAND(ID_TB_IMPORT, OnBackupImport)
+    ON_UPDATE_COMMAND_UI(ID_TB_IMPORT, OnUpdateBackupImport)
+    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+    ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+    ON_COMMAND(ID_TB_EDIT_DELETE, OnEditDelete)
+    ON_COMMAND(ID_TB_SELECT_ALL, OnEditSelectAll)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditSelection)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditSelection)
+    ON_UPDATE_COMMAND_UI(ID_TB_EDIT_DELETE, OnUpdateEditSelection)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_TB_SELECT_ALL, OnUpdateEditSelectAll)
 END_MESSAGE_MAP()
 
 CLanguageBlock::CLanguageBlock() = default;
@@ -184,6 +204,8 @@ BOOL CTermBaseView::CreateTermBase(LPCSTR lpszPath)
     CreateTermBaseDatabase(lpszPath);
     if (!OpenTermBase(lpszPath))
         return FALSE;
+    // A new termbase is offered its first fields at once.
+    RunFieldManager(TRUE);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return TRUE;
 }

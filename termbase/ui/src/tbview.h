@@ -101,6 +101,11 @@ public:
     // commands stay greyed without.
     std::function<void(CTermBaseView*)> m_importWizard;
     std::function<void(CTermBaseView*)> m_exportWizard;
+    // The converter of legacy termbases (source, new termbase; TRUE when it
+    // worked, having opened the new termbase in the view) and the MultiTerm
+    // backup import, when the program has them.
+    std::function<BOOL(CTermBaseView*, LPCSTR, LPCSTR)> m_legacyConversion;
+    std::function<void(CTermBaseView*)> m_backupImport;
     // The termbase this view opens into; the application's.
     CTermBaseSession* m_pSession;
 
@@ -131,6 +136,26 @@ public:
     afx_msg void OnUpdateOpenBlocks(CCmdUI* pCmdUI);
     afx_msg void OnUpdateOpenBlocksNoFilter(CCmdUI* pCmdUI);
     afx_msg void OnBlockCommand(UINT nID);
+    afx_msg void OnFieldManager();
+    afx_msg void OnConvertLegacy();
+    afx_msg void OnUpdateConvertLegacy(CCmdUI* pCmdUI);
+    afx_msg void OnBackupImport();
+    afx_msg void OnUpdateBackupImport(CCmdUI* pCmdUI);
+    afx_msg void OnFilters();
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditCut();
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditPaste();
+    afx_msg void OnEditDelete();
+    afx_msg void OnEditSelectAll();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditSelection(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+
+    // The field manager on the open termbase's definitions; TRUE when it
+    // ended with Close and the definitions were written.
+    BOOL RunFieldManager(BOOL bNewTermbase);
 
 protected:
     void DeleteBlocks();

@@ -14,8 +14,10 @@
 #include "afx/msgbox_capture.h"
 #include "afxui/afxwin.h"
 #include "afxui/menu.h"
+#include "afxui/commctrls.h"
 #include "dao/dao.h"
 #include "resource.h"
+#include "structure_dialogs_ids.h"
 #include "tb_sample.h"
 #include "tbframe.h"
 #include "tblayoutctrl.h"
@@ -172,7 +174,17 @@ TEST_F(TermBaseWindow, ANewTermBaseReplacesTheFileAndAsksForItsFirstUser)
         proposed = text;
         ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
     });
+    // The field manager follows at once with two new fields, sorted.
+    std::string offered;
+    uitest::WhenWindowShows("Define Structure", [&](HWND hDlg) {
+        CTreeCtrl* pTree = static_cast<CTreeCtrl*>(CWnd::FromHandle(::GetDlgItem(hDlg, IDC_TB_FIELD_TREE)));
+        for (HTREEITEM h = pTree->GetRootItem(); h != NULL; h = pTree->GetNextSiblingItem(h))
+            offered += std::string(pTree->GetItemText(h)) + "|";
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
     ASSERT_TRUE(View().CreateTermBase(path.c_str()));
+    EXPECT_EQ(offered, "Definition|Source|");
+    EXPECT_EQ(QueryOne(m_session.m_DB, "SELECT FieldName FROM GDFields ORDER BY FieldType"), "Definition;Source;");
     EXPECT_EQ(proposed, LoginName());
     EXPECT_EQ(m_session.m_nUserID, 1);
     EXPECT_EQ(View().BlockCount(), 0); // no language until one is added

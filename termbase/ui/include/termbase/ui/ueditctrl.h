@@ -79,6 +79,7 @@ public:
     void OnEditSelectAll();
 
     void SetEditable(BOOL editable) { m_Editable = editable; }
+    BOOL IsEditable() const { return m_Editable; }
     CUniscribeText* GetRenderer() const { return m_pText; }
     CUEditPos GetCaret() const { return m_Caret; }
     CUEditPos GetAnchor() const { return m_Anchor; }
