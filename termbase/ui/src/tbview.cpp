@@ -12,6 +12,7 @@
 #include "resource.h"
 #include "tbcontrols.h"
 #include "tblanguagedlgs.h"
+#include "tbsearchresultdlg.h"
 #include "tbtermtext.h"
 #include "tbusers.h"
 #include "termbase/tblanguages.h"
@@ -68,6 +69,8 @@ BEGIN_MESSAGE_MAP(CTermBaseView, CWnd)
     ON_UPDATE_COMMAND_UI(ID_TB_SAVE_CONCEPT, OnUpdateOpenBlocks)
     ON_UPDATE_COMMAND_UI(ID_TB_ADD_CONCEPT, OnUpdateOpenBlocksNoFilter)
     ON_UPDATE_COMMAND_UI(ID_TB_DELETE_CONCEPT, OnUpdateOpenBlocksNoFilter)
+    ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateOpen)
 END_MESSAGE_MAP()
 
 CTermBaseView::CTermBaseView() : m_bNewConcept(FALSE), m_pSession(NULL), m_NavSet(NULL)
@@ -105,6 +108,7 @@ void CTermBaseView::CloseTermBase()
     if (pSession == NULL || !pSession->IsOpen())
         return;
     DeleteBlocks();
+    ForgetSearch();
     m_Filters.clear();
     m_pFilter = nullptr;
     if (m_pFilterCombo != NULL && m_pFilterCombo->m_hWnd != NULL)

@@ -13,6 +13,7 @@
 class CComboBox;
 class CFilterObj;
 class CTermBaseSession;
+class CTermSearchResultDlg;
 
 // One language of the shown concept: its header and its main term.
 struct CLanguageBlock {
@@ -100,6 +101,12 @@ public:
     afx_msg void OnUpdateOpenBlocks(CCmdUI* pCmdUI);
     afx_msg void OnUpdateOpenBlocksNoFilter(CCmdUI* pCmdUI);
 
+    // Find and replace: the conditions kept from one Find to the next, and
+    // the results dialog, made when first needed.
+    afx_msg void OnEditFind();
+    CTermSearchResultDlg* SearchResults();
+    const CFilterObj* SearchConditions() const { return m_pSearchConditions.get(); }
+
 protected:
     void DeleteBlocks();
     void MoveConcept(int nType);
@@ -118,6 +125,9 @@ protected:
     CDWordArray m_FilterResult; // ascending
     CComboBox* m_pFilterCombo = nullptr;
     CNavigationSet m_NavSet;
+    void ForgetSearch();
+    std::unique_ptr<CFilterObj> m_pSearchConditions;
+    std::unique_ptr<CTermSearchResultDlg> m_pSearchResults;
 
     DECLARE_MESSAGE_MAP()
 };
