@@ -94,4 +94,28 @@ void BM_SearchTermsOrNotes(benchmark::State& state)
 }
 BENCHMARK(BM_SearchTermsOrNotes)->Unit(benchmark::kMillisecond);
 
+// What the search cannot beat: one pass over the language's index strings
+// with the same pattern, without conditions to combine.
+void BM_ScanOneLanguage(benchmark::State& state)
+{
+    CTermBaseSession& session = Session();
+    std::unique_ptr<CFilterObj> conditions = Conditions(false);
+    const CUString pattern = Pattern();
+    long rows = 0;
+    for (auto _ : state) {
+        CDaoQueryDef query(&session.m_DB);
+        query.Create(NULL, "PARAMETERS p1 TEXT; SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain "
+                           "WHERE LCID = 1033 AND IndexString Like P1");
+        conditions->SetParameters(&query, pattern);
+        CSimpleTermsSet set(&session.m_DB);
+        set.Open(&query, dbOpenDynaset);
+        rows = 0;
+        for (; !set.IsEOF(); set.MoveNext())
+            ++rows;
+        set.Close();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ScanOneLanguage)->Unit(benchmark::kMillisecond);
+
 } // namespace

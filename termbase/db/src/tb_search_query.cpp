@@ -1,6 +1,8 @@
 // The search statement of find and replace.
 #include "termbase/tbsearchquery.h"
 
+#include <set>
+
 #include "tb_filter_fold.h"
 #include "tb_filter_parts.h"
 #include "termbase/tbfilters.h"
@@ -45,10 +47,21 @@ CString BuildSearchStatement(const CFilterObj& conditions)
         return CString();
     CDaoDatabase* db = TermBaseGetDatabase();
     std::vector<FilterFoldItem<CString>> items;
+    std::set<long> languages;
     int number = 0;
-    for (const auto& condition : conditions.m_Conditions)
+    for (const auto& condition : conditions.m_Conditions) {
         items.push_back({ConditionText(*condition, ++number, db), condition->m_nIndent, condition->m_bAnd != 0});
+        languages.insert(condition->m_nLCID);
+    }
+    // Hits are terms of the conditions' languages only: the other rows
+    // need not be tested at all.
+    CString languageList;
+    for (long lcid : languages) {
+        CString item;
+        item.Format(languageList.IsEmpty() ? "%ld" : ", %ld", lcid);
+        languageList += item;
+    }
     return "PARAMETERS p1 TEXT; SELECT GDMain.ConceptID, GDMain.LCID, GDMain.LangIndex, GDMain.GDString FROM GDMain "
-           "WHERE (" +
-           FoldFilterConditions(std::move(items), CombineText) + ")";
+           "WHERE GDMain.LCID IN (" +
+           languageList + ") AND (" + FoldFilterConditions(std::move(items), CombineText) + ")";
 }

@@ -353,7 +353,7 @@ TEST_F(FindAndReplace, ASearchTextLongerThan240BytesIsRefused)
 
 namespace {
 
-TEST_F(FindAndReplace, TheDialogBuildsItsConditionsAndKeepsThemForTheNextFind)
+TEST_F(FindAndReplace, TheFindCommandBuildsTheConditionsSearchesAndKeepsThemForTheNextFind)
 {
     const std::string english = std::string(GetLanguageName(kEnglish));
     const std::string german = std::string(GetLanguageName(kGerman));
@@ -398,9 +398,13 @@ TEST_F(FindAndReplace, TheDialogBuildsItsConditionsAndKeepsThemForTheNextFind)
         findReady = ItemEnabled(hDlg, IDC_TB_FIND_FIND);
         SelectLine(hDlg, IDC_TB_FIND_CONDITIONS, 1);
         uitest::SaveScreenshot(hDlg, "find_dialog");
-        Click(hDlg, IDOK);
+        Click(hDlg, IDC_TB_FIND_FIND);
     });
     View().SendMessage(WM_COMMAND, ID_EDIT_FIND, 0);
+    // English terms holding "key", with the German terms numbered alike.
+    EXPECT_TRUE(::IsWindowVisible(ResultsWnd()));
+    EXPECT_EQ(Hits(), (std::vector<std::string>{"1/1031/1:Tastatur", "1/1033/1:keyboard", "5/1031/1:Tastaturbelegung",
+                                                "5/1033/1:Keyboard layout", "5/1033/2:key map"}));
 
     // The shown languages first, in their order, then the others.
     ASSERT_EQ(firstLanguages.size(), 3u);
