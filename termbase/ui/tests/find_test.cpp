@@ -554,3 +554,59 @@ TEST_F(FindAndReplace, ClosingTheTermBaseForgetsTheSearch)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FindAndReplace, HitLinesShowTheTermsTextWithoutTagsAndEntitiesInTheirLanguagesCodePage)
+{
+    m_session.m_DB.Execute("INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString) VALUES "
+                           "(11, 1033, 1, '<B>Tab</B> pad', 'tab pad')",
+                           dbFailOnError);
+    m_session.m_DB.Execute("INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString) VALUES "
+                           "(12, 1033, 1, 'R&amp;D pad', 'r&d pad')",
+                           dbFailOnError);
+    m_session.m_DB.Execute("INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString) VALUES "
+                           "(13, 1033, 1, '', 'padless')",
+                           dbFailOnError);
+    m_session.m_DB.Execute("INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString) VALUES "
+                           "(14, 1031, 1, 'Gr\xC3\xB6\xC3\x9F" "e pad', 'gr\xC3\xB6\xC3\x9F" "e pad')",
+                           dbFailOnError);
+    Search(MakeConditions({{0, kEnglish, true, 0}, {0, kGerman, false, 0}}, m_noteID), "pad");
+    ASSERT_EQ(Results().HitCount(), 4);
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < Results().HitCount(); ++i) {
+        const CUString& text = Results().Hit(i).Text;
+        texts.emplace_back(reinterpret_cast<const char16_t*>(static_cast<const WCHAR*>(text)),
+                           static_cast<size_t>(text.GetLength()));
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Cannot retrieve Term", u"Gr\u00F6\u00DFe pad", u"R&D pad",
+                                                  u"Tab pad"}));
+    // The list keeps each line in its language's Windows code page.
+    CString line;
+    Results().List().GetText(HitLine(14, 1), line);
+    EXPECT_EQ(std::string(line), "Gr\xF6\xDF" "e pad");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FindAndReplace, AConditionOnAFieldNoLongerDefinedIsSaidAndShownEmpty)
+{
+    std::vector<std::string> lines;
+    uitest::WhenWindowShows("Find/Replace", [&](HWND hDlg) {
+        lines = Lines(hDlg, IDC_TB_FIND_CONDITIONS);
+        Click(hDlg, IDOK);
+    });
+    CTermSearchDlg dlg(&View());
+    dlg.SetView(&View());
+    dlg.SetConditions(MakeConditions({{0, kEnglish, true, 0}, {999, kEnglish, true, 0}}, m_noteID));
+    dlg.DoModal();
+    EXPECT_EQ(lines, (std::vector<std::string>{std::string(GetLanguageName(kEnglish)) + " Term", ""}));
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text,
+              "The field in the filter is not defined in the database.  It may have been removed");
+}
+
+} // namespace
