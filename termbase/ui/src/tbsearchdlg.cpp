@@ -101,6 +101,7 @@ void CTermSearchDlg::FillFields()
     CComboBox& combo = Fields();
     const int term = combo.AddString(TermBaseString(IDS_TB_FIND_TERM));
     combo.SetItemData(term, 0);
+    // Read afresh: the open termbase's fields, as they are now.
     CFieldsDBCache cache;
     cache.LoadFieldDefs(FALSE, TermBaseGetDatabase());
     for (const auto& field : CFieldsDBCache::GetFieldDefs()) {
