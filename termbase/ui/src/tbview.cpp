@@ -13,6 +13,7 @@
 #include "tblayoutctrl.h"
 #include "tblayoutlanguage.h"
 #include "tblanguagedlgs.h"
+#include "tbsearchresultdlg.h"
 #include "tbtermtext.h"
 #include "tbusers.h"
 #include "termbase/tblanguages.h"
@@ -95,6 +96,8 @@ BEGIN_MESSAGE_MAP(CTermBaseView, CWnd)
     ON_UPDATE_COMMAND_UI(ID_TB_EDIT_DELETE, OnUpdateEditSelection)
     ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
     ON_UPDATE_COMMAND_UI(ID_TB_SELECT_ALL, OnUpdateEditSelectAll)
+    ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateOpen)
 END_MESSAGE_MAP()
 
 CLanguageBlock::CLanguageBlock() = default;
@@ -146,6 +149,7 @@ void CTermBaseView::CloseTermBase()
     if (pSession == NULL || !pSession->IsOpen())
         return;
     DeleteBlocks();
+    ForgetSearch();
     m_Filters.clear();
     m_pFilter = nullptr;
     if (m_pFilterCombo != NULL && m_pFilterCombo->m_hWnd != NULL)

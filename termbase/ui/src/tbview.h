@@ -13,6 +13,7 @@
 class CComboBox;
 class CFilterObj;
 class CTermBaseSession;
+class CTermSearchResultDlg;
 
 class CLayoutCtrl;
 class CLayoutLanguage;
@@ -157,6 +158,12 @@ public:
     // ended with Close and the definitions were written.
     BOOL RunFieldManager(BOOL bNewTermbase);
 
+    // Find and replace: the conditions kept from one Find to the next, and
+    // the results dialog, made when first needed.
+    afx_msg void OnEditFind();
+    CTermSearchResultDlg* SearchResults();
+    const CFilterObj* SearchConditions() const { return m_pSearchConditions.get(); }
+
 protected:
     void DeleteBlocks();
     void FocusFirstTerm();
@@ -176,6 +183,9 @@ protected:
     CDWordArray m_FilterResult; // ascending
     CComboBox* m_pFilterCombo = nullptr;
     CNavigationSet m_NavSet;
+    void ForgetSearch();
+    std::unique_ptr<CFilterObj> m_pSearchConditions;
+    std::unique_ptr<CTermSearchResultDlg> m_pSearchResults;
 
     DECLARE_MESSAGE_MAP()
 };
