@@ -1,0 +1,268 @@
+// The spelling check of the translation view with the spelling engine:
+// misspelt and doubled words corrected through the engine's dialog as a
+// user answers it, one undo step per correction, the segments it leaves
+// alone, and the questions at the end of the document and of a selection.
+#include "tran_fixture.h"
+
+#include "spell/ssce.h"
+#include "spell_ids.h"
+#include "tranview_spell_ids.h"
+#include "afxui/qt.h"
+#include "ui_environment.h"
+#include "win/registry.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void UseAmericanEnglish()
+{
+    HKEY key = NULL;
+    RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\Zef\\SSCE", &key);
+    const char value[] = "SSCEAM.TLX,SSCEAM2.CLX";
+    RegSetValueExA(key, "MainLexFiles", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
+    RegCloseKey(key);
+    SSCE_SetRegTreeName("Software\\Zef\\SSCE");
+    SSCE_SetMainLexPath("/usr/share/hunspell");
+}
+
+// The engine's dialog as the user meets it: every problem word shown is
+// noted and answered in turn ("" ignores it, "-" cancels, "<delete>"
+// empties the change, any other text is typed as the change).
+class DialogUser {
+public:
+    explicit DialogUser(std::vector<std::string> answers) : m_answers(std::move(answers))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { Look(); });
+        m_poll.start(5);
+    }
+    std::vector<std::string> shown;
+    std::function<void(HWND)> onFirst;
+
+private:
+    void Look()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || widget->windowTitle() != "Check Spelling" ||
+                widget->property("answered").toBool())
+                continue;
+            widget->setProperty("answered", true);
+            Answer(AfxHandleFromWidget(widget));
+            return;
+        }
+    }
+    void Answer(HWND hDlg)
+    {
+        uitest::ProcessEvents(10);
+        auto* problem = qobject_cast<QLineEdit*>(uitest::DialogItemWidget(hDlg, IDC_SSCE_PROBLEM));
+        shown.push_back(problem != nullptr ? problem->text().toStdString() : "?");
+        if (shown.size() == 1 && onFirst)
+            onFirst(hDlg);
+        const std::string answer = m_next < m_answers.size() ? m_answers[m_next++] : "";
+        if (answer == "-")
+            Click(hDlg, IDCANCEL);
+        else if (answer.empty())
+            Click(hDlg, IDC_SSCE_IGNORE);
+        else {
+            auto* edit = qobject_cast<QLineEdit*>(uitest::DialogItemWidget(hDlg, IDC_SSCE_CHANGE_TO));
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            if (answer != "<delete>")
+                QTest::keyClicks(edit, QString::fromStdString(answer));
+            Click(hDlg, IDC_SSCE_CHANGE);
+        }
+    }
+    static void Click(HWND hDlg, int id) { QTest::mouseClick(uitest::DialogItemWidget(hDlg, id), Qt::LeftButton); }
+
+    QTimer m_poll;
+    std::vector<std::string> m_answers;
+    size_t m_next = 0;
+};
+
+// The dialog drawn over the editor's window where it stands on the screen.
+void SaveDialogOverFrame(HWND hDlg, CFrameWnd* pFrame, const char* name)
+{
+    QWidget* frame = uitest::Widget(pFrame->m_hWnd);
+    QWidget* dialog = uitest::Widget(hDlg);
+    if (frame == nullptr || dialog == nullptr)
+        return;
+    QImage shot = frame->grab().toImage();
+    QPainter painter(&shot);
+    const QPoint at = dialog->mapToGlobal(QPoint(0, 0)) - frame->mapToGlobal(QPoint(0, 0));
+    painter.drawPixmap(at.x() < 0 ? 10 : at.x(), at.y() < 0 ? 10 : at.y(), dialog->grab());
+    painter.end();
+    const std::filesystem::path folder =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "screenshots";
+    std::filesystem::create_directories(folder);
+    shot.save(QString::fromStdString((folder / (std::string(name) + ".png")).string()));
+}
+
+// Three or four translated segments of English text.
+struct Doc {
+    TranViewFixture f{420, 220};
+    std::vector<POSITION> seg{nullptr};
+    explicit Doc(const std::vector<std::u16string>& texts)
+    {
+        UseAmericanEnglish();
+        f.Add(0, u"", true, SEG_PARA);
+        int n = 1;
+        for (const std::u16string& text : texts) {
+            f.Add(n, text, false);
+            seg.push_back(f.Add(n, text, true));
+            n++;
+        }
+        f.m_doc->m_SegDataArr.SetSize(n);
+        f.m_doc->m_bSpellIgnoreUntran = 0;
+        f.Open();
+    }
+    std::u16string Text(int n) { return U16(f.m_doc->m_TranSegList.GetAt(seg[n]).m_strText); }
+    std::vector<UINT> Boxes()
+    {
+        std::vector<UINT> ids;
+        for (const auto& box : f.m_boxes.Boxes()) {
+            char text[512] = "";
+            for (UINT id : {IDS_SPELL_END_OF_DOCUMENT, IDS_SPELL_SELECTION_DONE, IDS_SPELL_COMPLETE,
+                            IDS_SPELL_COMPONENT_MISSING, IDS_SPELL_NO_WORD_LANGUAGE})
+                if (AfxLoadString(id, text, sizeof text) > 0 && box.text == text)
+                    ids.push_back(id);
+        }
+        return ids;
+    }
+};
+
+TEST(TranViewSpelling, CorrectionsGoThroughTheDialogAndEachIsOneUndoStep)
+{
+    Doc d({u"Teh cat sat on the the mat.", u"All is well."});
+    d.f.PlaceCaret(d.seg[1], 0);
+    DialogUser user({"The", "<delete>"});
+    user.onFirst = [&](HWND hDlg) { SaveDialogOverFrame(hDlg, d.f.m_pFrame, "spell_dialog_over_editor"); };
+    d.f.m_pTran->OnCheckSpelling(0);
+
+    EXPECT_EQ((std::vector<std::string>{"Teh", "the"}), user.shown);
+    EXPECT_EQ(u"The cat sat on the mat.", d.Text(1));
+    EXPECT_EQ(u"All is well.", d.Text(2));
+    // Begun at the top: no question, the closing message only.
+    EXPECT_EQ((std::vector<UINT>{IDS_SPELL_COMPLETE}), d.Boxes());
+    EXPECT_TRUE(d.f.m_doc->IsModified());
+    // The caret is where it was.
+    EXPECT_EQ(d.seg[1], d.f.m_pTran->m_posCaret);
+    EXPECT_EQ(0, d.f.m_pTran->m_nCaretOffset);
+
+    d.f.m_doc->Undo();
+    EXPECT_EQ(u"The cat sat on the the mat.", d.Text(1));
+    d.f.m_doc->Undo();
+    EXPECT_EQ(u"Teh cat sat on the the mat.", d.Text(1));
+}
+
+TEST(TranViewSpelling, LockedAndUntranslatedSegmentsAreLeftAlone)
+{
+    struct Case {
+        int ignoreUntranslated;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {1, {"wrdthree", "wrdfour"}},
+        {0, {"wrdone", "wrdthree", "wrdfour"}},
+    };
+    for (const Case& c : cases) {
+        Doc d({u"One wrdone.", u"Two wrdtwo.", u"Three wrdthree.", u"Four wrdfour."});
+        d.f.m_doc->m_bSpellIgnoreUntran = c.ignoreUntranslated;
+        d.f.Record(2).m_nFlags = SD_ACCEPTED | SD_LOCKED;
+        d.f.Record(3).m_nFlags = SD_ACCEPTED;
+        d.f.Record(4).m_dScore = 80;
+        d.f.PlaceCaret(d.seg[1], 0);
+        DialogUser user({"", "", "", ""});
+        d.f.m_pTran->OnCheckSpelling(0);
+        EXPECT_EQ(c.shown, user.shown) << c.ignoreUntranslated;
+        EXPECT_EQ(u"Two wrdtwo.", d.Text(2));
+    }
+}
+
+TEST(TranViewSpelling, FromTheCaretTheCheckWrapsWhenTheUserAsks)
+{
+    struct Case {
+        int answer;
+        std::vector<std::string> shown;
+    } cases[] = {
+        // After Yes the words before the caret are checked, and no further.
+        {IDYES, {"secnd", "thrid", "wrold", "Frist"}},
+        {IDNO, {"secnd", "thrid"}},
+    };
+    for (const Case& c : cases) {
+        Doc d({u"Hello wrold.", u"Frist and secnd.", u"The thrid."});
+        d.f.PlaceCaret(d.seg[2], 10);
+        d.f.m_boxes.QueueAnswer(c.answer);
+        DialogUser user({"", "", "", "", ""});
+        d.f.m_pTran->OnCheckSpelling(0);
+        EXPECT_EQ(c.shown, user.shown) << c.answer;
+        EXPECT_EQ((std::vector<UINT>{IDS_SPELL_END_OF_DOCUMENT, IDS_SPELL_COMPLETE}), d.Boxes()) << c.answer;
+    }
+}
+
+TEST(TranViewSpelling, OverASelectionTheUserDecidesWhetherTheRestFollows)
+{
+    struct Case {
+        int answer;
+        std::vector<std::string> shown;
+        std::vector<UINT> boxes;
+    } cases[] = {
+        {IDNO, {"Frist"}, {IDS_SPELL_SELECTION_DONE, IDS_SPELL_COMPLETE}},
+        {IDYES,
+         {"Frist", "secnd", "thrid"},
+         {IDS_SPELL_SELECTION_DONE, IDS_SPELL_END_OF_DOCUMENT, IDS_SPELL_COMPLETE}},
+    };
+    for (const Case& c : cases) {
+        Doc d({u"Hello wrold.", u"Frist and secnd.", u"The thrid."});
+        d.f.m_pTran->SetSelection(d.seg[2], d.seg[2], 0, 9);
+        d.f.m_boxes.QueueAnswer(c.answer);
+        d.f.m_boxes.QueueAnswer(IDNO);
+        DialogUser user({"First", "", "", ""});
+        d.f.m_pTran->OnCheckSpelling(0);
+        EXPECT_EQ(c.shown, user.shown) << c.answer;
+        EXPECT_EQ(c.boxes, d.Boxes()) << c.answer;
+        // The selection still covers the words it covered.
+        EXPECT_EQ(d.seg[2], d.f.m_pTran->m_posSelStart);
+        EXPECT_EQ(0, d.f.m_pTran->m_nSelStart);
+        EXPECT_EQ(9, d.f.m_pTran->m_nSelEnd);
+        EXPECT_EQ(u"First and secnd.", d.Text(2));
+    }
+}
+
+TEST(TranViewSpelling, CancelEndsTheRunAndKeepsTheCorrectionsMade)
+{
+    Doc d({u"Teh wrold is big.", u"Frist."});
+    d.f.PlaceCaret(d.seg[1], 0);
+    DialogUser user({"The", "-"});
+    d.f.m_pTran->OnCheckSpelling(0);
+    EXPECT_EQ((std::vector<std::string>{"Teh", "wrold"}), user.shown);
+    EXPECT_EQ(u"The wrold is big.", d.Text(1));
+    EXPECT_EQ((std::vector<UINT>{IDS_SPELL_COMPLETE}), d.Boxes());
+}
+
+TEST(TranViewSpelling, WithoutTheSpellingComponentTheMessageShowsAndNothingRuns)
+{
+    Doc d({u"Teh end."});
+    d.f.PlaceCaret(d.seg[1], 0);
+    d.f.m_pTran->OnCheckSpelling(1);
+    EXPECT_EQ((std::vector<UINT>{IDS_SPELL_COMPONENT_MISSING}), d.Boxes());
+    const auto& boxes = d.f.m_boxes.Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(0u, boxes.back().text.find("K63SPL.DLL failed to load.")) << boxes.back().text;
+    EXPECT_NE(0u, boxes.back().type & MB_ICONEXCLAMATION);
+    EXPECT_EQ(u"Teh end.", d.Text(1));
+}
+
+} // namespace
