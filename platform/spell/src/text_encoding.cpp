@@ -78,7 +78,10 @@ bool IsValidUtf8(std::string_view bytes)
 
 std::string ToUtf8(std::string_view bytes, bool& bUtf8)
 {
-    bUtf8 = IsValidUtf8(bytes);
+    // Plain ASCII reads the same either way; its replacements are written
+    // in the lexicons' code page.
+    const bool bAscii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
+    bUtf8 = !bAscii && IsValidUtf8(bytes);
     if (bUtf8)
         return std::string(bytes);
     return Narrow(CP_UTF8, Widen(kLatinCodePage, bytes));

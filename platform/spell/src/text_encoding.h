@@ -1,5 +1,6 @@
-// The two encodings the engine's callers hand it: UTF-8, or code page 1252
-// when the bytes are not valid UTF-8. Dictionaries work in UTF-8.
+// The two encodings the engine's callers hand it: code page 1252, or UTF-8
+// when the bytes go beyond ASCII and are valid UTF-8. Dictionaries work
+// in UTF-8.
 #pragma once
 
 #include <string>

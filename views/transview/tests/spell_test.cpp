@@ -265,4 +265,107 @@ TEST(TranViewSpelling, WithoutTheSpellingComponentTheMessageShowsAndNothingRuns)
     EXPECT_EQ(u"Teh end.", d.Text(1));
 }
 
+// What an update handler made of one command.
+struct Probe : CCmdUI {
+    BOOL on = -1;
+    int check = -1;
+    void Enable(BOOL b) override { on = b; }
+    void SetCheck(int n) override { check = n; }
+};
+
+// Lexicon files beside the program for the length of a test (each test
+// its own languages: the tests run side by side).
+class LexiconFiles {
+public:
+    explicit LexiconFiles(std::vector<const char*> names)
+    {
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(NULL, path, MAX_PATH);
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        for (const char* name : names) {
+            m_files.push_back(folder / name);
+            FILE* f = fopen(m_files.back().c_str(), "w");
+            if (f != nullptr)
+                fclose(f);
+        }
+    }
+    ~LexiconFiles()
+    {
+        for (const auto& file : m_files)
+            std::filesystem::remove(file);
+    }
+
+private:
+    std::vector<std::filesystem::path> m_files;
+};
+
+void SetLexiconList(const char* value)
+{
+    HKEY key = NULL;
+    RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\Zef\\SSCE", &key);
+    RegSetValueExA(key, "MainLexFiles", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), (DWORD)strlen(value) + 1);
+    RegCloseKey(key);
+}
+
+TEST(TranViewSpelling, LanguageCommandsAreOfferedOnlyWithBothLexiconsAndCheckTheEnginesLanguage)
+{
+    Doc d({u"Haus."});
+    LexiconFiles files({"SSCEDA.TLX", "SSCEDA2.CLX", "SSCESW.TLX"});
+    struct Case {
+        UINT id;
+        const char* list;
+        bool offered;
+        int check;
+    } cases[] = {
+        {ID_SPELL_LANG_DA, "SSCEDA.TLX,SSCEDA2.CLX", true, 1},
+        {ID_SPELL_LANG_DA, "ssceda.tlx,ssceda2.clx", true, 1},
+        {ID_SPELL_LANG_DA, "SSCEAM.TLX,SSCEAM2.CLX", true, 0},
+        {ID_SPELL_LANG_SW, "SSCESW.TLX,SSCESW2.CLX", false, -1},
+        {ID_SPELL_LANG_IT, "SSCEIT.TLX,SSCEIT2.CLX", false, -1},
+    };
+    for (const Case& c : cases) {
+        SetLexiconList(c.list);
+        // On a toolbar or elsewhere a missing language is disabled ...
+        Probe button;
+        button.m_nID = c.id;
+        button.DoUpdate(d.f.m_pTran, FALSE);
+        EXPECT_EQ(c.offered ? -1 : FALSE, button.on) << c.id << " " << c.list;
+        EXPECT_EQ(c.check, button.check) << c.id << " " << c.list;
+        // ... and in a menu it goes, the walk going on with the next item.
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, c.id, "Language");
+        menu.AppendMenu(MF_STRING, 0x9001, "Next");
+        Probe item;
+        item.m_pMenu = &menu;
+        item.m_nIndexMax = menu.GetMenuItemCount();
+        item.m_nIndex = 0;
+        item.m_nID = c.id;
+        item.DoUpdate(d.f.m_pTran, FALSE);
+        EXPECT_EQ(c.offered ? 2u : 1u, menu.GetMenuItemCount()) << c.id;
+        EXPECT_EQ(c.offered ? 0u : (UINT)-1, item.m_nIndex) << c.id;
+        EXPECT_EQ(c.offered ? 2u : 1u, item.m_nIndexMax) << c.id;
+    }
+}
+
+TEST(TranViewSpelling, ALanguageCommandSetsTheLexiconListAndTheEngineTakesItUp)
+{
+    Doc d({u"Das Haus ist gross."});
+    LexiconFiles files({"SSCEGE.TLX", "SSCEGE2.CLX"});
+    d.f.PlaceCaret(d.seg[1], 0);
+    d.f.m_pTran->SendMessage(WM_COMMAND, ID_SPELL_LANG_GE);
+    HKEY key = NULL;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Zef\\SSCE", 0, KEY_READ, &key));
+    char value[64] = "";
+    DWORD size = sizeof value, type = 0;
+    RegQueryValueExA(key, "MainLexFiles", NULL, &type, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    EXPECT_STREQ("SSCEGE.TLX,SSCEGE2.CLX", value);
+    // German words pass; only the Swiss spelling is questioned.
+    DialogUser user({"gro\xc3\x9f"});
+    d.f.m_pTran->OnCheckSpelling(0);
+    EXPECT_EQ((std::vector<std::string>{"gross"}), user.shown);
+    EXPECT_EQ(u"Das Haus ist gro\u00df.", d.Text(1));
+}
+
 } // namespace

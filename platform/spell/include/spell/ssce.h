@@ -4,9 +4,10 @@
 // system's dictionaries; the lexicon list names a two-letter language code
 // ("SSCEGE.TLX,SSCEGE2.CLX" is German), which picks the dictionary.
 //
-// Text passed in is UTF-8 when it is valid UTF-8 and code page 1252
-// otherwise (every language the lexicon list names is written in it);
-// replacements come back in the same encoding as the text.
+// Text is in the lexicons' code page, 1252 (every language the lexicon
+// list names is written in it); text with characters beyond ASCII that is
+// valid UTF-8 is taken as UTF-8. Replacements come back in the encoding
+// the text came in (code page 1252 for plain ASCII).
 #pragma once
 
 #include "afx/windef.h"
