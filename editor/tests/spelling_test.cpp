@@ -1,13 +1,17 @@
 // Tools > Check Spelling... in the editor: when the command is offered,
-// and the run through the outside spelling component, missing, unable to
-// check the language, or present and correcting a misspelt and a doubled
-// word (each one undo step).
+// the run through the spelling engine and its dialog, and the run through
+// the outside spelling component, missing, unable to check the language,
+// or present and correcting a misspelt and a doubled word (each one undo
+// step).
 #include <string>
 #include <vector>
 
+#include "block_dialog_user.h"
 #include "docframe_fixture.h"
 #include "fake_component.h"
+#include "spell/ssce.h"
 #include "tranview_spell_ids.h"
+#include "win/registry.h"
 
 using editortest::CStateProbe;
 
@@ -98,6 +102,15 @@ private:
 
 class EditorSpelling : public editortest::DocFrameTest {
 protected:
+    void SetUp() override
+    {
+        DocFrameTest::SetUp();
+        // A main window closed by an earlier test asked the program to
+        // quit; the engine's modal dialog must not take that request.
+        MSG msg;
+        while (PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
     void OpenGerman()
     {
         Open([](CSubstDoc& doc) { FillPairs(doc, {{"That is an error.", "Das ist ein Fehlr."},
@@ -196,6 +209,29 @@ TEST_F(EditorSpelling, TheComponentCorrectsAMisspeltAndADoubledWordOneUndoStepEa
     EXPECT_EQ("Das ist ein Fehler.", Tran(1));
     Command(ID_EDIT_UNDO);
     EXPECT_EQ("Das ist ein Fehlr.", Tran(1));
+}
+
+TEST_F(EditorSpelling, TheEngineCorrectsTheTranslationThroughItsDialog)
+{
+    HKEY key = NULL;
+    RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\Zef\\SSCE", &key);
+    const char list[] = "SSCEGE.TLX,SSCEGE2.CLX";
+    RegSetValueExA(key, "MainLexFiles", 0, REG_SZ, reinterpret_cast<const BYTE*>(list), sizeof list);
+    RegCloseKey(key);
+    SSCE_SetMainLexPath("/usr/share/hunspell");
+    OpenGerman();
+    ASSERT_FALSE(HasFatalFailure());
+    m_pDoc->m_bSpellUseMSWord = 0;
+    m_pDoc->m_bSpellIgnoreUntran = 0;
+    spelltest::DialogUser user({"Fehler", "<delete>"});
+    user.onFirst = [this](HWND hDlg) { spelltest::SaveDialogOverFrame(hDlg, m_pFrame, "editor_spelling_dialog"); };
+    Command(ID_CHECK_SPELLING);
+
+    EXPECT_EQ((std::vector<std::string>{"Fehlr", "ist"}), user.shown);
+    EXPECT_EQ("Das ist ein Fehler.", Tran(1));
+    EXPECT_EQ("Es ist gut.", Tran(2));
+    ASSERT_EQ(1u, m_boxes.Boxes().size()) << AllBoxes();
+    EXPECT_EQ(BoxText(IDS_SPELL_COMPLETE), m_boxes.Boxes()[0].text);
 }
 
 } // namespace spellingtest
