@@ -510,8 +510,6 @@ void CTranView::SpellRun::Finish()
 
 bool CTranView::SpellRun::IsWord(const std::u16string& token) const
 {
-    if (!m_bLettersKnown)
-        return true;
     for (int32_t i = 0; i < (int32_t)token.size();) {
         UChar32 c = 0;
         U16_NEXT(token.data(), i, (int32_t)token.size(), c);

@@ -60,7 +60,6 @@ private:
     CUndoSegList& m_list;
     const bool m_bComponent;
     std::unique_ptr<IK63SPLObj> m_component;
-    bool m_bLettersKnown = true;
 
     bool m_bHasSelection = false;
     SavedPlace m_selStart, m_selEnd, m_caret;
