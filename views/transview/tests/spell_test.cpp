@@ -163,6 +163,32 @@ TEST(TranViewSpelling, OverASelectionTheUserDecidesWhetherTheRestFollows)
     }
 }
 
+TEST(TranViewSpelling, ACorrectionMovesTheSelectionAfterItAndADeletionTakesOneSpace)
+{
+    struct Case {
+        const char16_t* text;
+        const char* answer;
+        const char16_t* result;
+    } cases[] = {
+        {u"Teh cat", "<delete>", u"cat"},
+        {u"cat Teh", "<delete>", u"cat"},
+        {u"a wrld b", "world", u"a world b"},
+    };
+    for (const Case& c : cases) {
+        Doc d({c.text});
+        const int length = (int)std::char_traits<char16_t>::length(c.text);
+        d.f.m_pTran->SetSelection(d.seg[1], d.seg[1], 0, length);
+        d.f.m_boxes.QueueAnswer(IDNO);
+        DialogUser user({c.answer});
+        d.f.m_pTran->OnCheckSpelling(0);
+        EXPECT_EQ(c.result, d.Text(1)) << c.answer;
+        // The selection still ends at the end of the text.
+        EXPECT_EQ((int)std::char_traits<char16_t>::length(c.result), d.f.m_pTran->m_nSelEnd) << c.answer;
+        EXPECT_EQ(0, d.f.m_pTran->m_nSelStart) << c.answer;
+        EXPECT_EQ((std::vector<UINT>{IDS_SPELL_SELECTION_DONE, IDS_SPELL_COMPLETE}), d.Boxes()) << c.answer;
+    }
+}
+
 TEST(TranViewSpelling, CancelEndsTheRunAndKeepsTheCorrectionsMade)
 {
     Doc d({u"Teh wrold is big.", u"Frist."});
