@@ -161,6 +161,9 @@ protected:
     // Tools > Machine Translation > Translate.
     afx_msg void OnMTTranslate();
     afx_msg void OnUpdateMTTranslate(CCmdUI* pCmdUI);
+    // Tools > Check Spelling...: the translation view's spelling check.
+    afx_msg void OnCheckSpelling();
+    afx_msg void OnUpdateCheckSpelling(CCmdUI* pCmdUI);
 
     // Format-paint commands.
     afx_msg void OnFmtPaintMode();

@@ -11,6 +11,7 @@
 #include "afxui/afxwin.h"
 #include "document/tmclient.h"
 #include "resource.h"
+#include "spell/ssce.h"
 #include "textcore/cmnsettings.h"
 #include "textcore/consistency.h"
 #include "textcore/cpcatalogue.h"
@@ -70,6 +71,10 @@ void CSubstDoc::ApplyTM()
         if (AfxMessageBox(IDS_TARGET_CP_UNAVAILABLE, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
     }
+    // The spelling engine takes its lexicon list up afresh.
+    char lexiconPath[512] = "";
+    SSCE_GetMainLexPath(lexiconPath, sizeof lexiconPath);
+    SSCE_SetMainLexPath(lexiconPath);
     const CString caption = LoadText(IDS_NEW_TRANSLATION);
     if (m_SourceSegList.IsEmpty()) {
         ::MessageBox(MainWindow(), LoadText(IDS_NO_SOURCE_LOADED), caption, MB_ICONEXCLAMATION);

@@ -13,6 +13,7 @@
 #include "document/tmclient.h"
 #include "document/transmemlist.h"
 #include "document_ids.h"
+#include "spell/ssce.h"
 #include "textcore/consistency.h"
 #include "textcore/wordcount.h"
 
@@ -42,6 +43,8 @@ CK63SubstDoc::CK63SubstDoc()
     m_pTransMemList = std::make_unique<CTransMemList>(RECENT_TM_COUNT, m_bODBC, RECENT_TM_ABBREVIATION);
     m_pTransMemList->ReadList();
     m_pDispatch.reset(new CK63SubstDocDispatch);
+    // The spelling engine reads its lexicon list under the suite's key.
+    SSCE_SetRegTreeName("Software\\Zef\\SSCE");
     AfxOleLockApp();
 }
 

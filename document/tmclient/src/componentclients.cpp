@@ -5,15 +5,16 @@
 
 namespace {
 
-// Out-parameters of the long kind: components write 32-bit LONGs.
+// In/out parameters of the long kind: components read and write 32-bit
+// LONGs, so the caller's value goes in and the component's comes back.
 struct LongOut {
-    explicit LongOut(long* p) : target(p) {}
+    explicit LongOut(long* p) : value(p != nullptr ? (LONG)*p : 0), target(p) {}
     ~LongOut()
     {
         if (target != nullptr)
             *target = value;
     }
-    LONG value = 0;
+    LONG value;
     long* target;
 };
 

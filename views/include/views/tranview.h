@@ -222,6 +222,40 @@ private:
     void ApplyFormat(SelectionRange& r, DWORD format, bool bOn);
     // ---- end of formatting the selection ----
 
+    // ---- Spelling (tranview_spell.cpp, tranview_spell_run.cpp) ----
+public:
+    // One complete check of the translation's spelling from the caret or
+    // over the selection, with all its dialogs: through the spelling
+    // component when useWordProcessor is non-zero, else the spelling engine.
+    void OnCheckSpelling(int useWordProcessor);
+    // Makes code ("AM", "GE" ...) the engine's lexicon language.
+    void OnUpdateSpellLang(CString code);
+    // Offers the language's command only when its lexicons are beside the
+    // program, checked when it is the engine's language.
+    void OnUpdateSpellLang(CString code, CCmdUI* pCmdUI);
+
+protected:
+#define TRANVIEW_DECLARE_SPELL_LANG(Suffix)                                    \
+    afx_msg void OnUpdateSpellLang##Suffix();                                  \
+    afx_msg void OnUpdateUISpellLang##Suffix(CCmdUI* pCmdUI);
+    TRANVIEW_DECLARE_SPELL_LANG(Am)
+    TRANVIEW_DECLARE_SPELL_LANG(Br)
+    TRANVIEW_DECLARE_SPELL_LANG(Da)
+    TRANVIEW_DECLARE_SPELL_LANG(Du)
+    TRANVIEW_DECLARE_SPELL_LANG(Fi)
+    TRANVIEW_DECLARE_SPELL_LANG(Fr)
+    TRANVIEW_DECLARE_SPELL_LANG(Ge)
+    TRANVIEW_DECLARE_SPELL_LANG(It)
+    TRANVIEW_DECLARE_SPELL_LANG(Nb)
+    TRANVIEW_DECLARE_SPELL_LANG(Pb)
+    TRANVIEW_DECLARE_SPELL_LANG(Sp)
+    TRANVIEW_DECLARE_SPELL_LANG(Sw)
+#undef TRANVIEW_DECLARE_SPELL_LANG
+
+private:
+    class SpellRun;
+    // ---- end of spelling ----
+
 private:
     // Enter: confirms or un-confirms the caret's segment and moves on.
     void ConfirmAndMoveOn();

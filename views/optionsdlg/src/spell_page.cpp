@@ -4,6 +4,7 @@
 
 #include "views/dialog_strings.h"
 #include "resource.h"
+#include "spell/ssce.h"
 #include "win/registry.h"
 #include "win/system.h"
 
@@ -123,6 +124,11 @@ void CSpellOpt::OnOK()
     CPropertyPage::OnOK();
     auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_OPT_SPELL_LANGUAGE));
     const int item = combo->GetCurSel();
-    if (item >= 0)
+    if (item >= 0) {
         SetEngineLanguage(kSpellLanguages[combo->GetItemData(item)].code);
+        // Setting the engine's path again makes it read the new list.
+        char path[512] = "";
+        SSCE_GetMainLexPath(path, sizeof path);
+        SSCE_SetMainLexPath(path);
+    }
 }

@@ -10,6 +10,7 @@
 #include "document/k63substdoc.h"
 #include "document/mtclient.h"
 #include "resource.h"
+#include "spell/ssce.h"
 #include "textcore/cmnsettings.h"
 #include "win/registry.h"
 
@@ -340,6 +341,10 @@ TEST(OptionsSheetTest, SpellingLanguagesOfferedOnlyWithBothLexiconsAndTheChoiceS
     for (const char* name : {"SSCEAM.TLX", "SSCEAM2.CLX", "SSCEGE.TLX", "SSCEFR.TLX", "SSCEFR2.CLX"})
         std::ofstream(folder / name) << "lexicon";
     SetRegistryString(HKEY_LOCAL_MACHINE, "Software\\Zef\\SSCE", "MainLexFiles", "ssceam.tlx,ssceam2.clx");
+    // The engine is checking in American English when the sheet opens.
+    SSCE_SetRegTreeName("Software\\Zef\\SSCE");
+    SSCE_SetMainLexPath("/usr/share/hunspell");
+    ASSERT_LT(0, SSCE_GetSid());
 
     COptionsValues values;
     values.bWordSpelling = 1;
@@ -362,6 +367,8 @@ TEST(OptionsSheetTest, SpellingLanguagesOfferedOnlyWithBothLexiconsAndTheChoiceS
     });
     ASSERT_EQ(IDOK, sheet.DoModal());
     EXPECT_EQ("SSCEFR.TLX,SSCEFR2.CLX", RegistryString(HKEY_LOCAL_MACHINE, "Software\\Zef\\SSCE", "MainLexFiles"));
+    // ... and takes the new list up: French has no dictionary here.
+    EXPECT_GT(0, SSCE_GetSid());
     sheet.GetValues(values);
     EXPECT_EQ(1, values.bSpellUseMSWord);
 }

@@ -10,6 +10,7 @@
 #include "tranview_case_ids.h"
 
 #include "tranview_cmd_entries.h"
+#include "tranview_spell_entries.h"
 
 IMPLEMENT_DYNCREATE(CTranView, CSourceView)
 
@@ -38,6 +39,7 @@ BEGIN_MESSAGE_MAP(CTranView, CSourceView)
     ON_UPDATE_COMMAND_UI_RANGE(ID_FORMAT_CASE_SENTENCE, ID_FORMAT_CASE_CYCLE, OnUpdateFormatCase)
     ON_UPDATE_COMMAND_UI(ID_TOOLS_AUTOMATCH, OnUpdateFormatCaseAutoMatch)
     TRANVIEW_CLIPBOARD_LOCK_ENTRIES()
+    TRANVIEW_SPELL_ENTRIES()
 END_MESSAGE_MAP()
 
 namespace {
