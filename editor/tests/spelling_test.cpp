@@ -97,7 +97,7 @@ private:
     static std::string Narrow(const std::u16string& text) { return std::string(CString(CUString(
         reinterpret_cast<const WCHAR*>(text.c_str())))); }
 
-    FakeComponent m_component;
+    CScriptedComponent m_component;
 };
 
 class EditorSpelling : public editortest::DocFrameTest {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <chrono>
+#include <filesystem>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -204,6 +206,18 @@ TEST_F(RoundTrip, WorkbenchFileOpensWithItsTranslations)
     EXPECT_EQ(doc.data.ElementAt(1).m_nFlags & SD_MATCHED, SD_MATCHED);
 }
 
+// TRUE while a descriptor of this process is open on the path. A reader
+// blocked in opening a pipe has none yet.
+bool OpenHere(const std::string& path)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ignored;
+        if (std::filesystem::read_symlink(entry.path(), ignored) == path)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(RoundTrip, FailedSecondReadLeavesNoPartialTranslation)
 {
     // A pipe hands the file over twice: whole, then cut off in a tag.
@@ -213,6 +227,10 @@ TEST_F(RoundTrip, FailedSecondReadLeavesNoPartialTranslation)
         const std::string whole = kWorkbench;
         const std::string cut = whole.substr(0, whole.find("<p id=\"3\"") + 5);
         for (const std::string* bytes : {&whole, &cut}) {
+            // The first read must have let go of the pipe, or the second
+            // text would reach it as more of the first.
+            while (OpenHere(fifo))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             const int fd = open(fifo.c_str(), O_WRONLY);
             if (fd < 0)
                 return;
