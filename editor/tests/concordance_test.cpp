@@ -371,6 +371,51 @@ TEST_F(Concordance, NoMatchNoIndexAndNoMemoryAreTold)
     EXPECT_EQ("Concordance Search (0 hits)", Caption());
 }
 
+TEST_F(Concordance, TheBarKeepsWhereItFloatsAndItsSizesInTheSettings)
+{
+    CConResltDlgBar& bar = m_pFrame->m_wndConResltBar;
+    uitest::App().SetRegistryKey("Zef");
+    CWinApp* pApp = AfxGetApp();
+    const struct {
+        int x, y;
+        CPoint expected;
+    } positions[] = {
+        {300, 120, CPoint(300, 120)},
+        {99999, 120, CPoint(50, 120)}, // off the screen's right
+        {300, 99999, CPoint(300, 150)}, // below the screen
+    };
+    for (const auto& p : positions) {
+        pApp->WriteProfileInt("Settings", "CBLastPosX", p.x);
+        pApp->WriteProfileInt("Settings", "CBLastPosY", p.y);
+        pApp->WriteProfileInt("Settings", "CBFloatX", 500);
+        pApp->WriteProfileInt("Settings", "CBFloatY", 180);
+        pApp->WriteProfileInt("Settings", "CBDockX", 700);
+        pApp->WriteProfileInt("Settings", "CBDockY", 150);
+        bar.LoadPlacement();
+        EXPECT_EQ(p.expected, bar.m_ptFloatPos) << p.x << "," << p.y;
+        EXPECT_EQ(CSize(500, 180), bar.m_sizeFloating);
+        EXPECT_EQ(CSize(700, 150), bar.m_sizeDocked);
+    }
+
+    // Shown, it floats there; closing the editor keeps where it is then.
+    m_pFrame->ShowConcordanceBar();
+    Paint();
+    ASSERT_TRUE(bar.IsFloating());
+    CRect floating;
+    bar.GetParent()->GetWindowRect(floating);
+    const CSize size = bar.m_sizeFloating;
+    m_pDoc->SetModifiedFlag(FALSE);
+    m_pFrame->SendMessage(WM_CLOSE);
+    uitest::ProcessEvents(0);
+    m_pFrame = nullptr;
+    EXPECT_EQ(floating.left, (int)pApp->GetProfileInt("Settings", "CBLastPosX", -1));
+    EXPECT_EQ(floating.top, (int)pApp->GetProfileInt("Settings", "CBLastPosY", -1));
+    EXPECT_EQ(size.cx, (int)pApp->GetProfileInt("Settings", "CBFloatX", -1));
+    EXPECT_EQ(size.cy, (int)pApp->GetProfileInt("Settings", "CBFloatY", -1));
+    for (const char* entry : {"CBLastPosX", "CBLastPosY", "CBFloatX", "CBFloatY", "CBDockX", "CBDockY"})
+        pApp->WriteProfileString("Settings", entry, NULL);
+}
+
 TEST_F(Concordance, TheCommandsAreOffWhileTheMemoryIsBusyOrTheDocumentEmpty)
 {
     CSubstDoc empty;
