@@ -24,6 +24,7 @@
 #include "textcore/cpcatalogue.h"
 #include "textcore/segflags.h"
 #include "textcore/segnav.h"
+#include "fake_dispatch.h"
 #include "ui_environment.h"
 #include "views/sourceview.h"
 #include "views/tranview.h"
@@ -68,6 +69,52 @@ std::string ClipboardText()
     CloseClipboard();
     return text;
 }
+
+// A memory that holds the languages and proposes one unit, then fails as
+// a damaged file does.
+class CFailingMemory : public CFakeDispatch {
+public:
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO* info,
+                        UINT*) override
+    {
+        enum { kIsOpen = 8, kRecordsExist = 10, kIndexed = 12, kFirst = 21, kNext = 22, kTranslation = 23,
+               kSetOptions = 44, kGetOptions = 45 };
+        if (result != NULL) {
+            VariantInit(result);
+            result->vt = VT_I4;
+            result->lVal = 0;
+        }
+        switch (id) {
+        case kIsOpen:
+        case kRecordsExist:
+        case kIndexed:
+            if (result != NULL)
+                result->lVal = 1;
+            return S_OK;
+        case kSetOptions:
+        case kGetOptions:
+            return S_OK;
+        case kFirst:
+            return Give(params->rgvarg[0], "The printer is out of paper.");
+        case kTranslation:
+            return Give(params->rgvarg[0], "Der Drucker hat kein Papier.");
+        default:
+            if (info != NULL) {
+                *info = EXCEPINFO{};
+                info->bstrDescription = CUString("The memory file is damaged.").AllocSysString();
+            }
+            return DISP_E_EXCEPTION;
+        }
+    }
+
+private:
+    static HRESULT Give(VARIANT& out, const char* text)
+    {
+        SysFreeString(*out.pbstrVal);
+        *out.pbstrVal = CUString(text).AllocSysString();
+        return S_OK;
+    }
+};
 
 class CEnableProbe : public CCmdUI {
 public:
@@ -167,9 +214,10 @@ protected:
 
     // Drags the mouse over characters from..to of the first text of
     // segment nSeg in view; from == to is a click.
-    void Drag(CSourceView* pView, CUndoSegList& list, long nSeg, int from, int to)
+    void Drag(CSourceView* pView, CUndoSegList& list, long nSeg, int from, int to, bool bFocusFirst = true)
     {
-        pView->SetFocus();
+        if (bFocusFirst)
+            pView->SetFocus();
         POSITION pos = TextOf(list, nSeg);
         if (pos == NULL)
             return;
@@ -264,6 +312,9 @@ TEST_F(Concordance, APhraseSelectedInTheSourceListsTheUnitsThatHoldItBestFirst)
     ASSERT_TRUE(m_pFrame->m_wndConResltBar.IsFloating());
     pFloat->UpdateWindow();
     Paint();
+    CString floatCaption;
+    pFloat->GetWindowText(floatCaption);
+    EXPECT_EQ("Concordance Search (3 hits)", std::string(floatCaption));
     EXPECT_TRUE(ShowsText(pLeft->m_hWnd));
     EXPECT_TRUE(ShowsText(pRight->m_hWnd));
     uitest::SaveScreenshot(pFloat->m_hWnd, "editor_concordance_bar");
@@ -273,8 +324,13 @@ TEST_F(Concordance, APhraseSelectedInTheSourceListsTheUnitsThatHoldItBestFirst)
     EXPECT_FALSE(m_pFrame->m_wndConResltBar.IsFloating());
     uitest::SaveScreenshot(m_pFrame->m_hWnd, "editor_concordance");
 
-    // A hit's translation is copied from its pane as from any other.
-    Drag(pRight, m_pDoc->m_ConTranList, 3, 0, 11);
+    // A hit's translation is copied from its pane as from any other: the
+    // click brings the keyboard to the pane, and the frame routes the
+    // command there.
+    m_pTran->SetFocus();
+    Paint();
+    Drag(pRight, m_pDoc->m_ConTranList, 3, 0, 11, false);
+    EXPECT_EQ(pRight->GetSafeHwnd(), ::GetFocus());
     Command(ID_EDIT_COPY);
     EXPECT_EQ("Der Drucker", ClipboardText());
 }
@@ -369,6 +425,31 @@ TEST_F(Concordance, NoMatchNoIndexAndNoMemoryAreTold)
     EXPECT_TRUE(m_pDoc->m_ConSrcList.IsEmpty());
     EXPECT_TRUE(m_pDoc->m_ConTranList.IsEmpty());
     EXPECT_EQ("Concordance Search (0 hits)", Caption());
+}
+
+TEST_F(Concordance, AMemoryFailingHalfWayIsToldAndLeavesNoHalfList)
+{
+    IK63TMObj* pTM = m_pDoc->m_pTMObj;
+    CFailingMemory failing;
+    LPDISPATCH real = pTM->DetachDispatch();
+    pTM->AttachDispatch(&failing, FALSE);
+
+    Select(m_pSource, m_pDoc->m_SourceSegList, 2, 4, 21);
+    m_boxes.Clear();
+    Command(ID_CONCORDANCE_SOURCE);
+    pTM->DetachDispatch();
+    pTM->AttachDispatch(real, TRUE);
+
+    ASSERT_EQ(1u, m_boxes.Boxes().size()) << AllBoxes();
+    EXPECT_NE(std::string::npos, m_boxes.Boxes()[0].text.find("The memory file is damaged.")) << AllBoxes();
+    EXPECT_TRUE(m_pDoc->m_ConSrcList.IsEmpty());
+    EXPECT_TRUE(m_pDoc->m_ConTranList.IsEmpty());
+    EXPECT_LE(m_pDoc->m_ConScores.GetSize(), 1);
+    EXPECT_EQ("Concordance Search (0 hits)", Caption());
+    // The editor goes on: the real memory is searched again.
+    Select(m_pSource, m_pDoc->m_SourceSegList, 2, 4, 21);
+    Command(ID_CONCORDANCE_SOURCE);
+    EXPECT_EQ("Concordance Search (3 hits)", Caption());
 }
 
 TEST_F(Concordance, TheBarKeepsWhereItFloatsAndItsSizesInTheSettings)
