@@ -333,6 +333,16 @@ TEST_F(Concordance, APhraseSelectedInTheSourceListsTheUnitsThatHoldItBestFirst)
     EXPECT_EQ(pRight->GetSafeHwnd(), ::GetFocus());
     Command(ID_EDIT_COPY);
     EXPECT_EQ("Der Drucker", ClipboardText());
+
+    // The arrow keys move in the focused pane, not between the bar's controls.
+    const long before = pRight->GetSegList().GetAt(pRight->m_posCaret).m_nSegNum;
+    MSG up = {};
+    up.hwnd = pRight->GetSafeHwnd();
+    up.message = WM_KEYDOWN;
+    up.wParam = VK_UP;
+    EXPECT_TRUE(m_pFrame->m_wndConResltBar.PreTranslateMessage(&up));
+    ASSERT_NE(nullptr, pRight->m_posCaret);
+    EXPECT_EQ(before - 1, pRight->GetSegList().GetAt(pRight->m_posCaret).m_nSegNum);
 }
 
 TEST_F(Concordance, WithoutASelectionTheSearchDialogAsksForTheText)
