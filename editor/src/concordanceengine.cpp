@@ -168,11 +168,10 @@ int CConcordanceEngine::Tokenize(const CUString& text, std::vector<CUString>& wo
         const WORD type = types[i];
         // The second half of a surrogate pair goes where its first half went.
         if ((type & C3_LOWSURROGATE) && i > 0 && (types[i - 1] & C3_HIGHSURROGATE)) {
-            if (afterIdeograph && !words.empty() && !bRecordOffsets) {
+            if (afterIdeograph && !words.empty()) {
                 words.back() += p[i];
-            } else if (afterIdeograph && !words.empty()) {
-                words.back() += p[i];
-                m_wordLength.back()++;
+                if (bRecordOffsets)
+                    m_wordLength.back()++;
             } else if (!current.IsEmpty()) {
                 current += p[i];
             }
