@@ -11,6 +11,7 @@
 #include "com/com.h"
 #include "concordanceengine.h"
 #include "document/tmclient.h"
+#include "../../document/applytm/tests/memory_fixture.h"
 #include "fake_dispatch.h"
 #include "textcore/segflags.h"
 #include "textcore/undoseglist.h"
@@ -311,6 +312,50 @@ TEST(ConcordanceSearchWithoutMemory, FindsNothing)
         EXPECT_TRUE(hits.IsEmpty());
         EXPECT_LE(scores.GetSize(), 1);
     }
+}
+
+// A real memory of Japanese units: the words of the search are single
+// characters, and a run of ideographs matches character by character.
+TEST(ConcordanceInAMemory, JapaneseIsSearchedCharacterByCharacter)
+{
+    ASSERT_EQ(0, RegisterMemoryServer());
+    const HRESULT com = CoInitialize(NULL);
+    {
+        IK63TMObj tm;
+        ASSERT_TRUE(tm.CreateDispatch("K63TMObj.K63TMObj.1"));
+        tm.SetOptions(tm.GetOptions() | TMOPTION_NO_MESSAGES);
+        const std::string path = std::string(std::getenv("K63_TEST_DIR")) + "/japanese.mdb";
+        std::remove(path.c_str());
+        CBstrHolder file{CString(path.c_str())};
+        ASSERT_EQ(0, tm.Create(&file));
+        const std::pair<const char16_t*, const char*> units[] = {
+            {u"\u3053\u306e\u5370\u5237\u6a5f\u306f\u65b0\u3057\u3044\u3002", "This printer is new."},
+            {u"\u5370\u5237\u3057\u307e\u3059\u3002", "Printing."},
+            {u"\u7d19\u304c\u3042\u308a\u307e\u305b\u3093\u3002", "There is no paper."},
+        };
+        for (const auto& unit : units) {
+            CBstrHolder src{Wide(unit.first)}, srcLang{CString("JA")};
+            CBstrHolder trn{CUString(unit.second)}, trnLang{CString("EN-US")};
+            CBstrHolder none1{CString("")}, none2{CString("")};
+            tm.Update(&src, &srcLang, &trn, &trnLang, &none1, &none2, 0, 0);
+        }
+
+        CUndoSegList hits, others;
+        CArray<double, double> scores;
+        CConcordanceEngine engine(&tm, NULL, 0);
+        engine.ConcordanceSearch(hits, others, scores, Wide(u"\u5370\u5237\u6a5f"), "JA", "EN-US", 932, 1252, 60.0,
+                                 10);
+        // All three characters in a row, then two of them.
+        ASSERT_EQ(3, scores.GetSize());
+        EXPECT_DOUBLE_EQ(100.0, scores[1]);
+        EXPECT_NEAR(2 * 100.0 / 3 + (100.0 / 3) * (2.0 / 3) * 0.5, scores[2], 1e-9);
+        EXPECT_EQ("\u3053\u306e[\u5370][\u5237][\u6a5f]\u306f\u65b0\u3057\u3044\u3002", Marked(hits, 1));
+        EXPECT_EQ("[\u5370][\u5237]\u3057\u307e\u3059\u3002", Marked(hits, 2));
+        EXPECT_EQ((std::vector<long>{1, 2}), HitOrder(others));
+        tm.Close();
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
 }
 
 } // namespace
