@@ -276,6 +276,7 @@ BOOL CSubstDoc::OnNewDocument()
     // that are gone.
     m_nSourceSegs = 0;
     m_nTranSegs = 0;
+    ForgetConcordance();
     return bResult;
 }
 
@@ -308,6 +309,7 @@ BOOL CSubstDoc::OnOpenDocument(LPCSTR lpszPathName)
         return FALSE;
     m_pOpenFile->Hold(lpszPathName);
     m_bDocReady = 1;
+    ForgetConcordance();
     ActivateChosenPane();
     return TRUE;
 }

@@ -148,6 +148,8 @@ protected:
     // Empties the concordance lists and scores; the panes drop their
     // positions into them first.
     void ClearConcordance();
+    // The same, the results bar told: the hits belonged to another document.
+    void ForgetConcordance();
     // Confirmation, statistics and undo commands.
     afx_msg void OnConfirm100();
     afx_msg void OnConfirmFuzzy();

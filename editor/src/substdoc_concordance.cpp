@@ -91,6 +91,15 @@ void CSubstDoc::ClearConcordance()
     m_ConScores.RemoveAll();
 }
 
+void CSubstDoc::ForgetConcordance()
+{
+    ClearConcordance();
+    if (CMainFrame* pFrame = GetMainFrame())
+        if (pFrame->m_wndConResltBar.GetSafeHwnd() != NULL)
+            pFrame->m_wndConResltBar.SetHitCount(0);
+    UpdateAllViews(NULL, HINT_CONCORDANCE_PANES, NULL);
+}
+
 void CSubstDoc::DoConcordance(int nSide)
 {
     std::setlocale(LC_CTYPE, GetLocaleString(m_strSourceLang, m_nSourceCP));

@@ -462,6 +462,32 @@ TEST_F(Concordance, AMemoryFailingHalfWayIsToldAndLeavesNoHalfList)
     EXPECT_EQ("Concordance Search (3 hits)", Caption());
 }
 
+TEST_F(Concordance, TheHitsGoWithTheDocument)
+{
+    Select(m_pSource, m_pDoc->m_SourceSegList, 2, 4, 21);
+    Command(ID_CONCORDANCE_SOURCE);
+    ASSERT_EQ(3, m_pFrame->m_wndConResltBar.GetPane(0)->GetNumSegments());
+    const std::string other = Path("other.duv");
+    {
+        CSubstDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        FillPairs(doc, {{"Another text.", ""}});
+        ASSERT_TRUE(doc.OnSaveDocument(other.c_str()));
+        doc.OnCloseDocument();
+    }
+    ASSERT_EQ(m_pDoc, m_template->OpenDocumentFile(other.c_str()));
+    Paint();
+    EXPECT_TRUE(m_pDoc->m_ConSrcList.IsEmpty());
+    EXPECT_TRUE(m_pDoc->m_ConTranList.IsEmpty());
+    EXPECT_LE(m_pDoc->m_ConScores.GetSize(), 1);
+    EXPECT_EQ("Concordance Search (0 hits)", Caption());
+    for (int column = 0; column < 2; column++) {
+        CConPaneView* pPane = m_pFrame->m_wndConResltBar.GetPane(column);
+        EXPECT_EQ(0, pPane->GetNumSegments()) << column;
+        EXPECT_EQ(nullptr, pPane->m_posCaret) << column;
+    }
+}
+
 TEST_F(Concordance, TheBarKeepsWhereItFloatsAndItsSizesInTheSettings)
 {
     CConResltDlgBar& bar = m_pFrame->m_wndConResltBar;
