@@ -135,7 +135,7 @@ void CSubstDoc::DoConcordance(int nSide)
     ClearConcordance();
     const bool bSource = nSide == CConPaneView::SEARCHED_SOURCE;
     bool bNoIndexTold = false;
-    {
+    try {
         CWaitScope wait(*this);
         const MemoryReadiness memory = m_bODBC ? ReadinessOf(m_pTMOObj, m_strSourceLang, m_strTargetLang)
                                                : ReadinessOf(m_pTMObj, m_strSourceLang, m_strTargetLang);
@@ -145,24 +145,20 @@ void CSubstDoc::DoConcordance(int nSide)
             bNoIndexTold = true;
         } else if (bReady) {
             CConcordanceEngine engine(m_pTMObj, m_pTMOObj, m_bODBC);
-            try {
-                if (bSource)
-                    engine.ConcordanceSearch(m_ConSrcList, m_ConTranList, m_ConScores, text, m_strSourceLang,
-                                             m_strTargetLang, m_nSourceCP, m_nTargetCP, m_dConcordanceMinMatch,
-                                             (double)m_nConcordanceNumHits);
-                else
-                    engine.ConcordanceSearch(m_ConTranList, m_ConSrcList, m_ConScores, text, m_strTargetLang,
-                                             m_strSourceLang, m_nTargetCP, m_nSourceCP, m_dConcordanceMinMatch,
-                                             (double)m_nConcordanceNumHits);
-            } catch (CException*) {
-                // A memory failing half-way leaves no half list behind; the
-                // frame tells the failure.
-                ClearConcordance();
-                pFrame->m_wndConResltBar.SetHitCount(0);
-                UpdateAllViews(NULL, HINT_CONCORDANCE_PANES, NULL);
-                throw;
-            }
+            if (bSource)
+                engine.ConcordanceSearch(m_ConSrcList, m_ConTranList, m_ConScores, text, m_strSourceLang,
+                                         m_strTargetLang, m_nSourceCP, m_nTargetCP, m_dConcordanceMinMatch,
+                                         (double)m_nConcordanceNumHits);
+            else
+                engine.ConcordanceSearch(m_ConTranList, m_ConSrcList, m_ConScores, text, m_strTargetLang,
+                                         m_strSourceLang, m_nTargetCP, m_nSourceCP, m_dConcordanceMinMatch,
+                                         (double)m_nConcordanceNumHits);
         }
+    } catch (CException*) {
+        // A memory failing half-way leaves no half list behind; the frame
+        // tells the failure.
+        ForgetConcordance();
+        throw;
     }
     const int nHits = (int)CalcNumSegments(m_ConSrcList, NULL);
     pFrame->m_wndConResltBar.SetHitCount(nHits);
