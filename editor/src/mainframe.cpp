@@ -107,7 +107,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     DockControlBar(&m_wndToolBar);
     if (!CreateTMBar())
         return -1;
-    if (!CreateSrcDiffBar(static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)))
+    if (!CreateConcordanceBar(static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)) ||
+        !CreateSrcDiffBar(static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)))
         return -1;
     // The Debug popup never shows; the WorkFlow popup shows for workflow
     // containers only.
@@ -428,7 +429,8 @@ int CMainFrame::SetWorkFlowMenu(int bShow)
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nCode != CN_COMMAND || pHandlerInfo != NULL)
-        return CExtFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        return RouteToConcordancePane(nID, nCode, pExtra, pHandlerInfo) ||
+               CExtFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     return RouteGuarded(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -436,7 +438,8 @@ BOOL CMainFrame::RouteGuarded(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
 {
     CString failure;
     try {
-        return CExtFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        return RouteToConcordancePane(nID, nCode, pExtra, pHandlerInfo) ||
+               CExtFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     } catch (CException* e) {
         failure = ErrorText(e);
         e->Delete();

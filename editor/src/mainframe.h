@@ -5,6 +5,7 @@
 #pragma once
 
 #include "afxui/ctrlbar.h"
+#include "conresltbar.h"
 #include "ratiosplitter.h"
 #include "views/extframe.h"
 #include "views/srcdiffbar.h"
@@ -26,6 +27,8 @@ public:
     void ActivateDocumentPane(BOOL bTranslation);
     // Floats the source-difference bar the first time, shows it later.
     void ShowSrcDiffBar();
+    // Floats the concordance bar the first time, shows it later.
+    void ShowConcordanceBar();
 
     CSplitView* GetSplitView() const;
     CView* GetLowerPane() const;
@@ -37,6 +40,8 @@ public:
     CToolBar m_wndToolBar;
     CSrcDiffDlgBar m_wndSrcDiffBar;
     BOOL m_bSrcDiffBarShown = FALSE;
+    CConResltDlgBar m_wndConResltBar;
+    BOOL m_bConBarShown = FALSE;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL LoadTMBitmap() override;
@@ -47,6 +52,9 @@ protected:
     // Puts the memory or glossary pane at its place.
     void PlaceLowerPane(const CRect& client);
     BOOL CreateSrcDiffBar(CCreateContext* pContext);
+    BOOL CreateConcordanceBar(CCreateContext* pContext);
+    // Offers a command to a focused concordance pane while the bar shows.
+    BOOL RouteToConcordancePane(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
     // Runs a command's handler; an error it raises is reported, never
     // allowed to end the program.
     BOOL RouteGuarded(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);

@@ -37,6 +37,10 @@ BEGIN_MESSAGE_MAP(CSubstDoc, CK63SubstDoc)
     ON_UPDATE_COMMAND_UI(ID_TM_LOOKUP, OnUpdateTmLookup)
     ON_COMMAND_RANGE(ID_PASTE_HIT_1, ID_PASTE_HIT_10, OnPasteHit)
     ON_UPDATE_COMMAND_UI(ID_UPDATE_TM, OnUpdateUpdateTm)
+    ON_COMMAND(ID_CONCORDANCE_SOURCE, OnConcordanceSource)
+    ON_UPDATE_COMMAND_UI(ID_CONCORDANCE_SOURCE, OnUpdateConcordance)
+    ON_COMMAND(ID_CONCORDANCE_TRAN, OnConcordanceTran)
+    ON_UPDATE_COMMAND_UI(ID_CONCORDANCE_TRAN, OnUpdateConcordance)
     ON_COMMAND(ID_CONFIRM_100, OnConfirm100)
     ON_UPDATE_COMMAND_UI(ID_CONFIRM_100, OnUpdateConfirm)
     ON_COMMAND(ID_CONFIRM_FUZZY, OnConfirmFuzzy)
@@ -260,6 +264,8 @@ void CSubstDoc::DeleteContents()
         m_strTempFile.Empty();
     }
     CK63SubstDoc::DeleteContents();
+    // The hits of the last concordance search belong to the document left.
+    ClearConcordance();
     m_pOpenFile->Release();
 }
 
@@ -272,6 +278,7 @@ BOOL CSubstDoc::OnNewDocument()
     // that are gone.
     m_nSourceSegs = 0;
     m_nTranSegs = 0;
+    ForgetConcordance();
     return bResult;
 }
 
@@ -304,6 +311,7 @@ BOOL CSubstDoc::OnOpenDocument(LPCSTR lpszPathName)
         return FALSE;
     m_pOpenFile->Hold(lpszPathName);
     m_bDocReady = 1;
+    ForgetConcordance();
     ActivateChosenPane();
     return TRUE;
 }

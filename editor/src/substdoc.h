@@ -140,6 +140,16 @@ protected:
     afx_msg void OnUpdateTmLookup(CCmdUI* pCmdUI);
     afx_msg void OnPasteHit(UINT nID);
     afx_msg void OnUpdateUpdateTm(CCmdUI* pCmdUI);
+    // Concordance search in the source or the translation language.
+    afx_msg void OnConcordanceSource();
+    afx_msg void OnConcordanceTran();
+    afx_msg void OnUpdateConcordance(CCmdUI* pCmdUI);
+    void DoConcordance(int nSide);
+    // Empties the concordance lists and scores; the panes drop their
+    // positions into them first.
+    void ClearConcordance();
+    // The same, the results bar told: the hits belonged to another document.
+    void ForgetConcordance();
     // Confirmation, statistics and undo commands.
     afx_msg void OnConfirm100();
     afx_msg void OnConfirmFuzzy();

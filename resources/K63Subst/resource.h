@@ -179,3 +179,11 @@
 #define IDS_SAVE_FOR_PREVIEW 50132
 #define IDS_FONT_MAPPER_COM_PROBLEM 50133
 #define IDS_TRANSLATION_CREATED 65159
+
+// Concordance search: the results bar (on the template the result bars
+// share), its caption and hit count, and the dialog that asks for the text.
+#define ID_CONCORDANCE_BAR 59401
+#define IDS_CONCORDANCE_CAPTION 61480
+#define IDS_CONCORDANCE_HITS 61481
+#define IDD_CONCORDANCE_SEARCH 171
+#define IDC_CONCORDANCE_TEXT 1069

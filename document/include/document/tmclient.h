@@ -54,7 +54,8 @@ public:
     long CompactDatabase(BSTR* oldFile, BSTR* newFile);
 };
 
-// The same members on the outside ODBC component; the document only closes it.
+// The same members on the outside ODBC component; the document closes it
+// and the concordance searches it.
 class IK63TMOObj : public COleDispatchDriver {
 public:
     long Open(BSTR* file);
@@ -64,4 +65,10 @@ public:
                 BSTR* project, long nFlags, long nEntryID);
     void SetOptions(long nOptions);
     long GetOptions();
+    long DoRecordsExist(BSTR* language);
+    long IsLanguageIndexed(BSTR* language);
+    void GetFirstIndexMatch(BSTR* source, BSTR* sourceLang, BSTR* targetLang, double dAcceptance, long* entryID,
+                            long* wordCount, BSTR* storedSource);
+    void GetNextIndexMatch(long* entryID, long* wordCount, BSTR* storedSource);
+    void GetIndexMatchTranslation(BSTR* storedTranslation);
 };

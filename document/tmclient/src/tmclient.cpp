@@ -88,6 +88,31 @@ struct LongOut {
     long* target;
 };
 
+void CallGetFirstIndexMatch(COleDispatchDriver& driver, BSTR* source, BSTR* sourceLang, BSTR* targetLang,
+                            double dAcceptance, long* entryID, long* wordCount, BSTR* storedSource)
+{
+    static const BYTE params[] = VTS_PBSTR VTS_PBSTR VTS_PBSTR VTS_R8 VTS_PI4 VTS_PI4 VTS_PBSTR;
+    LongOut id(entryID);
+    LongOut words(wordCount);
+    driver.InvokeHelper(DISPID_GETFIRSTINDEXMATCH, DISPATCH_METHOD, VT_EMPTY, NULL, params, source, sourceLang,
+                        targetLang, dAcceptance, &id.value, &words.value, storedSource);
+}
+
+void CallGetNextIndexMatch(COleDispatchDriver& driver, long* entryID, long* wordCount, BSTR* storedSource)
+{
+    static const BYTE params[] = VTS_PI4 VTS_PI4 VTS_PBSTR;
+    LongOut id(entryID);
+    LongOut words(wordCount);
+    driver.InvokeHelper(DISPID_GETNEXTINDEXMATCH, DISPATCH_METHOD, VT_EMPTY, NULL, params, &id.value, &words.value,
+                        storedSource);
+}
+
+void CallGetIndexMatchTranslation(COleDispatchDriver& driver, BSTR* storedTranslation)
+{
+    static const BYTE params[] = VTS_PBSTR;
+    driver.InvokeHelper(DISPID_GETINDEXMATCHTRANSLATION, DISPATCH_METHOD, VT_EMPTY, NULL, params, storedTranslation);
+}
+
 } // namespace
 
 long IK63TMObj::Open(BSTR* file)
@@ -189,26 +214,17 @@ long IK63TMObj::DeleteIndex(BSTR* language)
 void IK63TMObj::GetFirstIndexMatch(BSTR* source, BSTR* sourceLang, BSTR* targetLang, double dAcceptance,
                                    long* entryID, long* wordCount, BSTR* storedSource)
 {
-    static const BYTE params[] = VTS_PBSTR VTS_PBSTR VTS_PBSTR VTS_R8 VTS_PI4 VTS_PI4 VTS_PBSTR;
-    LongOut id(entryID);
-    LongOut words(wordCount);
-    InvokeHelper(DISPID_GETFIRSTINDEXMATCH, DISPATCH_METHOD, VT_EMPTY, NULL, params, source, sourceLang, targetLang,
-                 dAcceptance, &id.value, &words.value, storedSource);
+    CallGetFirstIndexMatch(*this, source, sourceLang, targetLang, dAcceptance, entryID, wordCount, storedSource);
 }
 
 void IK63TMObj::GetNextIndexMatch(long* entryID, long* wordCount, BSTR* storedSource)
 {
-    static const BYTE params[] = VTS_PI4 VTS_PI4 VTS_PBSTR;
-    LongOut id(entryID);
-    LongOut words(wordCount);
-    InvokeHelper(DISPID_GETNEXTINDEXMATCH, DISPATCH_METHOD, VT_EMPTY, NULL, params, &id.value, &words.value,
-                 storedSource);
+    CallGetNextIndexMatch(*this, entryID, wordCount, storedSource);
 }
 
 void IK63TMObj::GetIndexMatchTranslation(BSTR* storedTranslation)
 {
-    static const BYTE params[] = VTS_PBSTR;
-    InvokeHelper(DISPID_GETINDEXMATCHTRANSLATION, DISPATCH_METHOD, VT_EMPTY, NULL, params, storedTranslation);
+    CallGetIndexMatchTranslation(*this, storedTranslation);
 }
 
 void IK63TMObj::GetTranslationStringByID(long nEntryID, BSTR* language, BSTR* text)
@@ -304,4 +320,30 @@ void IK63TMOObj::SetOptions(long nOptions)
 long IK63TMOObj::GetOptions()
 {
     return CallLong(*this, DISPID_GETOPTIONS);
+}
+
+long IK63TMOObj::DoRecordsExist(BSTR* language)
+{
+    return CallStringLong(*this, DISPID_DORECORDSEXIST, language);
+}
+
+long IK63TMOObj::IsLanguageIndexed(BSTR* language)
+{
+    return CallStringLong(*this, DISPID_ISLANGUAGEINDEXED, language);
+}
+
+void IK63TMOObj::GetFirstIndexMatch(BSTR* source, BSTR* sourceLang, BSTR* targetLang, double dAcceptance,
+                                    long* entryID, long* wordCount, BSTR* storedSource)
+{
+    CallGetFirstIndexMatch(*this, source, sourceLang, targetLang, dAcceptance, entryID, wordCount, storedSource);
+}
+
+void IK63TMOObj::GetNextIndexMatch(long* entryID, long* wordCount, BSTR* storedSource)
+{
+    CallGetNextIndexMatch(*this, entryID, wordCount, storedSource);
+}
+
+void IK63TMOObj::GetIndexMatchTranslation(BSTR* storedTranslation)
+{
+    CallGetIndexMatchTranslation(*this, storedTranslation);
 }

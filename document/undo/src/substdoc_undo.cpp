@@ -165,4 +165,8 @@ void CK63SubstDoc::Replay(bool bUndo)
         UpdateAllViews(NULL, GetViewTypes(0, 0), NULL);
     }
     RecountLocked();
+    // An undone unlock of the last locked segment locks it again: without
+    // the password-set flag back on, anyone could unlock it under a new
+    // password. And no locked segment is left guarded by a stale flag.
+    m_dwPasswordSet = m_bHasLockedSegs ? 1 : 0;
 }

@@ -129,6 +129,37 @@ TEST_F(DocUndo, UndoingALockRecountsTheLockedSegments)
     EXPECT_EQ(1, doc.m_nLockedSegs);
 }
 
+TEST_F(DocUndo, UndoingTheLastUnlockGuardsTheSegmentWithThePasswordAgain)
+{
+    // Locking as the translation view does: the first lock sets the password.
+    auto setLock = [&](bool bLock) {
+        CSegData& data = doc.m_SegDataArr.WriteElementAt(2);
+        data.m_nFlags = bLock ? (data.m_nFlags | SD_LOCKED) : (data.m_nFlags & ~SD_LOCKED);
+        doc.m_nLockedSegs = bLock ? 1 : 0;
+        doc.m_dwPasswordSet = bLock ? 1 : 0;
+        doc.MarkUndoLevel();
+    };
+    doc.m_strLockPassword = "secret";
+    setLock(true);
+    setLock(false);
+    ASSERT_EQ(0u, doc.m_dwPasswordSet);
+
+    const struct {
+        bool bUndo;
+        bool bLocked;
+    } steps[] = {{true, true}, {true, false}, {false, true}, {false, false}, {true, true}};
+    for (const auto& step : steps) {
+        if (step.bUndo)
+            doc.Undo();
+        else
+            doc.Redo();
+        EXPECT_EQ(step.bLocked, (doc.m_SegDataArr.GetAt(2).m_nFlags & SD_LOCKED) != 0);
+        EXPECT_EQ(step.bLocked, doc.m_bHasLockedSegs != 0);
+        EXPECT_EQ(step.bLocked ? 1u : 0u, doc.m_dwPasswordSet) << (step.bUndo ? "undo" : "redo");
+    }
+    EXPECT_EQ("secret", std::string(doc.m_strLockPassword));
+}
+
 TEST_F(DocUndo, TypedCharactersAreOneLevelAndTheViewsHearOfTheSegment)
 {
     struct CRecordingView : ISegmentViewSink {

@@ -148,6 +148,10 @@ TEST(TranViewLocking, ASelectionAcrossSegmentsLocksThemAllInOneStepEvenWithoutFo
     EXPECT_EQ(3, d.doc().m_nLockedSegs);
     d.doc().Undo();
     EXPECT_EQ("-----", d.LockedSet());
+    // With nothing locked any more the password is off: the next lock
+    // sets one anew.
+    EXPECT_EQ(0u, d.doc().m_dwPasswordSet);
+    d.KnownPassword("pw");
 
     // Inside one segment only the caret's segment counts, and only with
     // the focus.

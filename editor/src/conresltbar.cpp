@@ -1,0 +1,233 @@
+// CConResltDlgBar: the bar of the two concordance panes.
+#include "conresltbar.h"
+
+#include <algorithm>
+
+#include "afx/app.h"
+#include "concordancepanes.h"
+#include "ratiosplitter.h"
+#include "resource.h"
+#include "resultpanes_ids.h"
+
+IMPLEMENT_DYNAMIC(CConResltDlgBar, CDialogBar)
+
+BEGIN_MESSAGE_MAP(CConResltDlgBar, CDialogBar)
+    ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr char kConBarSection[] = "Settings";
+// Room the bar keeps around the splitter and between the panes.
+constexpr int kConBarMargin = 12;
+constexpr int kMinFirstColumn = 50;
+constexpr int kFirstColumnWidth = 50;
+// What a docked bar asks for along its edge: all there is.
+constexpr int kFullLength = 32767;
+constexpr int kDefaultFloatX = 50;
+constexpr int kDefaultFloatY = 150;
+
+int ConBarSetting(const char* entry, int fallback)
+{
+    return AfxGetApp() != NULL ? (int)AfxGetApp()->GetProfileInt(kConBarSection, entry, fallback) : fallback;
+}
+
+void WriteConBarSetting(const char* entry, int value)
+{
+    if (AfxGetApp() != NULL)
+        AfxGetApp()->WriteProfileInt(kConBarSection, entry, value);
+}
+
+} // namespace
+
+CConResltDlgBar::CConResltDlgBar()
+    : m_sizeDocked(0, 0), m_sizeFloating(0, 0), m_bChangeDockedSize(FALSE), m_ptFloatPos(kDefaultFloatX, kDefaultFloatY),
+      m_sizeLaidOut(0, 0)
+{
+}
+
+CConResltDlgBar::~CConResltDlgBar() = default;
+
+BOOL CConResltDlgBar::Create(CFrameWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID,
+                             BOOL bChangeDockedSize, CCreateContext* pContext)
+{
+    if (!CDialogBar::Create(pParentWnd, nIDTemplate, nStyle, nID))
+        return FALSE;
+    m_bChangeDockedSize = bChangeDockedSize;
+    LoadPlacement();
+
+    m_pSplitter = std::make_unique<CRatioSplitterWnd>();
+    if (!m_pSplitter->CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, IDW_MAIN_SPLITTER) ||
+        !m_pSplitter->CreateView(0, 0, RUNTIME_CLASS(CConSrcView), CSize(kFirstColumnWidth, 0), pContext) ||
+        !m_pSplitter->CreateView(0, 1, RUNTIME_CLASS(CConTranView), CSize(0, 0), pContext))
+        return FALSE;
+
+    CString caption;
+    caption.LoadString(IDS_CONCORDANCE_CAPTION);
+    SetWindowText(caption);
+
+    // The bars share one template: its one control marks the panes' place.
+    CRect frame;
+    if (CWnd* pPlace = GetDlgItem(IDC_SRC_DIFF_FRAME)) {
+        pPlace->GetWindowRect(frame);
+        ScreenToClient(frame);
+    } else {
+        GetClientRect(frame);
+    }
+    m_pSplitter->MoveWindow(frame);
+    CRect client;
+    pParentWnd->GetClientRect(client);
+    m_pSplitter->SetColumnInfo(0, std::max((client.Width() - kConBarMargin) / 2, kMinFirstColumn), kMinFirstColumn);
+    m_pSplitter->RecalcLayout();
+
+    SetBarStyle(GetBarStyle() | CBRS_GRIPPER);
+    EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    return TRUE;
+}
+
+void CConResltDlgBar::SetHitCount(int n)
+{
+    CString caption, hits;
+    caption.LoadString(IDS_CONCORDANCE_CAPTION);
+    hits.Format(IDS_CONCORDANCE_HITS, n);
+    caption += hits;
+    SetWindowText(caption);
+    if (IsFloating() && GetParent() != NULL)
+        GetParent()->SetWindowText(caption);
+}
+
+void CConResltDlgBar::LoadPlacement()
+{
+    int frameWidth = 0;
+    if (m_pDockSite != NULL) {
+        CRect client;
+        m_pDockSite->GetClientRect(client);
+        frameWidth = client.Width();
+    }
+    m_ptFloatPos = CPoint(ConBarSetting("CBLastPosX", kDefaultFloatX), ConBarSetting("CBLastPosY", kDefaultFloatY));
+    m_sizeFloating = CSize(ConBarSetting("CBFloatX", m_sizeDefault.cx), ConBarSetting("CBFloatY", m_sizeDefault.cy));
+    m_sizeDocked = CSize(ConBarSetting("CBDockX", frameWidth + 5), ConBarSetting("CBDockY", m_sizeDefault.cy));
+    if (m_ptFloatPos.x > ::GetSystemMetrics(SM_CXSCREEN) - 20)
+        m_ptFloatPos.x = kDefaultFloatX;
+    if (m_ptFloatPos.y > ::GetSystemMetrics(SM_CYSCREEN))
+        m_ptFloatPos.y = kDefaultFloatY;
+}
+
+void CConResltDlgBar::SavePlacement()
+{
+    WriteConBarSetting("CBLastPosX", m_ptFloatPos.x);
+    WriteConBarSetting("CBLastPosY", m_ptFloatPos.y);
+    WriteConBarSetting("CBFloatX", m_sizeFloating.cx);
+    WriteConBarSetting("CBFloatY", m_sizeFloating.cy);
+    WriteConBarSetting("CBDockX", m_sizeDocked.cx);
+    WriteConBarSetting("CBDockY", m_sizeDocked.cy);
+}
+
+CSize CConResltDlgBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    if (IsFloating())
+        return m_sizeFloating.cx > 0 && m_sizeFloating.cy > 0 ? m_sizeFloating : m_sizeDefault;
+    // Docked: the whole length of its edge, the docked size across it.
+    if (bHorz && m_pDockSite != NULL) {
+        CRect client;
+        m_pDockSite->GetClientRect(client);
+        m_sizeDocked.cx = client.Width() + 5;
+    }
+    const CSize docked(m_sizeDocked.cx > 0 ? m_sizeDocked.cx : m_sizeDefault.cx,
+                       m_sizeDocked.cy > 0 ? m_sizeDocked.cy : m_sizeDefault.cy);
+    if (bStretch)
+        return bHorz ? CSize(kFullLength, docked.cy) : CSize(docked.cx, kFullLength);
+    return docked;
+}
+
+CConPaneView* CConResltDlgBar::GetPane(int column) const
+{
+    if (m_pSplitter == NULL || m_pSplitter->GetSafeHwnd() == NULL)
+        return NULL;
+    return dynamic_cast<CConPaneView*>(m_pSplitter->GetPane(0, column));
+}
+
+void CConResltDlgBar::LayoutPanes(int cx, int cy)
+{
+    if (m_pSplitter == NULL || m_pSplitter->GetSafeHwnd() == NULL)
+        return;
+    m_sizeLaidOut = CSize(cx, cy);
+    // The panes' rectangle: room for the gripper when docked, and inside
+    // the desktop when the bar grows past it.
+    const BOOL floating = IsFloating();
+    CRect inner(floating ? 2 : 11, 4, cx - 4 + (floating ? 0 : 1), cy - 2 - (floating ? 0 : 1));
+    const int desktopRight = ::GetSystemMetrics(SM_CXSCREEN);
+    const int desktopBottom = ::GetSystemMetrics(SM_CYSCREEN);
+    if (desktopRight > 0 && cx > desktopRight)
+        inner.right = desktopRight + 5;
+    if (desktopBottom > 0 && cy > desktopBottom)
+        inner.bottom = desktopBottom - 10;
+    if (CWnd* pPlace = GetDlgItem(IDC_SRC_DIFF_FRAME))
+        pPlace->MoveWindow(inner);
+    m_pSplitter->MoveWindow(inner);
+    int column0 = 0, column0Min = 0;
+    m_pSplitter->GetColumnInfo(0, column0, column0Min);
+    // A bar too narrow for the first pane's width shares it between both.
+    const int room = inner.Width() - m_pSplitter->m_cxSplitter;
+    if (column0 > room - kMinFirstColumn)
+        column0 = room / 2;
+    m_pSplitter->SetColumnInfo(0, std::max(column0, kMinFirstColumn), kMinFirstColumn);
+    m_pSplitter->RecalcLayout();
+    if (floating)
+        m_sizeFloating = CSize(inner.Width() + 6, inner.Height() + 6);
+}
+
+void CConResltDlgBar::OnSize(UINT nType, int cx, int cy)
+{
+    CWnd::OnSize(nType, cx, cy);
+    if (cx <= 0 || cy <= 0)
+        return;
+    if (!IsFloating() && m_bChangeDockedSize)
+        m_sizeDocked.cy = cy;
+    LayoutPanes(cx, cy);
+}
+
+BOOL CConResltDlgBar::OnEraseBkgnd(CDC* pDC)
+{
+    // A bar placed while its frame was hidden learns its size only when
+    // it is first drawn.
+    CRect client;
+    GetClientRect(client);
+    if (client.Width() > 0 && client.Height() > 0 && client.Size() != m_sizeLaidOut)
+        LayoutPanes(client.Width(), client.Height());
+    return CDialogBar::OnEraseBkgnd(pDC);
+}
+
+BOOL CConResltDlgBar::PreTranslateMessage(MSG* pMsg)
+{
+    // Home, End and the arrows move in a focused result pane instead of
+    // between the bar's controls.
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) {
+        switch (pMsg->wParam) {
+        case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+            if (auto* pPane = dynamic_cast<CConPaneView*>(CWnd::FromHandlePermanent(::GetFocus()))) {
+                if (pPane->GetParent() == m_pSplitter.get()) {
+                    pPane->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+                    return TRUE;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return CDialogBar::PreTranslateMessage(pMsg);
+}
+
+void CConResltDlgBar::OnDestroy()
+{
+    if (IsFloating() && GetParent() != NULL) {
+        CRect rect;
+        GetParent()->GetWindowRect(rect);
+        m_ptFloatPos = rect.TopLeft();
+    }
+    SavePlacement();
+    CControlBar::OnDestroy();
+}

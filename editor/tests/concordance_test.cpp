@@ -1,0 +1,549 @@
+// Concordance search in the running editor over a real memory: a phrase
+// selected in a pane or typed into the search dialog is looked up with F7
+// (source) or Shift+F7 (translation), the hits show in the results bar
+// best first with their scores, a hit's text can be copied from it, and
+// a missing memory or word index is told.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QWidget>
+
+#include "../../document/applytm/tests/memory_fixture.h"
+#include "../../views/editordlg/tests/dialog_driver.h"
+#include "afxui/afxwin.h"
+#include "concordancepanes.h"
+#include "editor_fixture.h"
+#include "mainframe.h"
+#include "panes.h"
+#include "resource.h"
+#include "splitview.h"
+#include "substdoc.h"
+#include "textcore/cpcatalogue.h"
+#include "textcore/segflags.h"
+#include "textcore/segnav.h"
+#include "fake_dispatch.h"
+#include "ui_environment.h"
+#include "views/sourceview.h"
+#include "views/tranview.h"
+
+using editortest::Path;
+
+namespace {
+
+// Items of one hit: text as is, the marked words in brackets.
+std::string Hit(CUndoSegList& list, long nHit)
+{
+    std::string out;
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+        const CSegment& item = list.GetNext(pos);
+        if (item.m_nSegNum != nHit)
+            continue;
+        if (item.m_dwFlags & SEG_TEXT)
+            out += Text(item.m_strText);
+        else
+            out += (item.m_dwFlags & SEG_CLOSING) ? "]" : "[";
+    }
+    return out;
+}
+
+bool ShowsText(HWND hWnd)
+{
+    const QImage image = uitest::Widget(hWnd)->grab().toImage();
+    for (int y = 0; y < image.height(); y++)
+        for (int x = 0; x < image.width(); x++)
+            if (qGray(image.pixel(x, y)) < 80)
+                return true;
+    return false;
+}
+
+std::string ClipboardText()
+{
+    std::string text;
+    if (!OpenClipboard(NULL))
+        return text;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT))
+        text = Text(CUString(static_cast<const WCHAR*>(GlobalLock(h))));
+    CloseClipboard();
+    return text;
+}
+
+// A memory that holds the languages and proposes one unit, then fails as
+// a damaged file does.
+class CFailingMemory : public CFakeDispatch {
+public:
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO* info,
+                        UINT*) override
+    {
+        enum { kIsOpen = 8, kRecordsExist = 10, kIndexed = 12, kFirst = 21, kNext = 22, kTranslation = 23,
+               kSetOptions = 44, kGetOptions = 45 };
+        if (result != NULL) {
+            VariantInit(result);
+            result->vt = VT_I4;
+            result->lVal = 0;
+        }
+        switch (id) {
+        case kIsOpen:
+        case kRecordsExist:
+        case kIndexed:
+            if (result != NULL)
+                result->lVal = 1;
+            return S_OK;
+        case kSetOptions:
+        case kGetOptions:
+            return S_OK;
+        case kFirst:
+            return Give(params->rgvarg[0], "The printer is out of paper.");
+        case kTranslation:
+            return Give(params->rgvarg[0], "Der Drucker hat kein Papier.");
+        default:
+            if (info != NULL) {
+                *info = EXCEPINFO{};
+                info->bstrDescription = CUString("The memory file is damaged.").AllocSysString();
+            }
+            return DISP_E_EXCEPTION;
+        }
+    }
+
+private:
+    static HRESULT Give(VARIANT& out, const char* text)
+    {
+        SysFreeString(*out.pbstrVal);
+        *out.pbstrVal = CUString(text).AllocSysString();
+        return S_OK;
+    }
+};
+
+class CEnableProbe : public CCmdUI {
+public:
+    BOOL m_bOn = -1;
+    void Enable(BOOL bOn) override { m_bOn = bOn; }
+};
+
+const std::vector<SegPair> kDoc = {
+    {"Good morning.", "Guten Morgen."},
+    {"The printer is out of ink.", "Der Drucker hat keine Tinte."},
+    {"Thank you.", ""},
+};
+
+const std::vector<SegPair> kMemory = {
+    {"The printer is out of paper.", "Der Drucker hat kein Papier."},
+    {"The printer is now out of order.", "Der Drucker ist jetzt defekt."},
+    {"The printer is out of toner.", "Der Drucker hat keinen Toner."},
+    {"A completely different sentence here.", "Ein ganz anderer Satz."},
+};
+
+class Concordance : public editortest::EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        ASSERT_EQ(0, RegisterMemoryServer());
+        m_com = CoInitialize(NULL);
+        if (g_CodePageTable == NULL)
+            g_CodePageTable = BuildCodePageTable(Path("mlang.tmp").c_str());
+        const std::string path = Path("concordance.duv");
+        {
+            CSubstDoc doc;
+            doc.m_bAutoDelete = FALSE;
+            FillPairs(doc, kDoc);
+            ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+            doc.OnCloseDocument();
+        }
+        m_template = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, RUNTIME_CLASS(CSubstDoc),
+                                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CK63SubstView));
+        m_pDoc = dynamic_cast<CSubstDoc*>(m_template->OpenDocumentFile(path.c_str()));
+        ASSERT_NE(m_pDoc, nullptr);
+        m_pFrame = m_pDoc->GetMainFrame();
+        ASSERT_NE(m_pFrame, nullptr);
+        // Inside the test display's desktop, which the docked bar keeps to.
+        m_pFrame->MoveWindow(0, 0, 790, 590);
+        ASSERT_NE(m_pDoc->m_pTMObj, nullptr);
+        CreateMemoryWith(*m_pDoc->m_pTMObj, Path("concordance.mdb"), kMemory);
+        if (HasFatalFailure())
+            return;
+        // Searches in the translation language need its word index.
+        CBstrHolder german{CString("DE")};
+        m_pDoc->m_pTMObj->CreateIndex(&german, 0);
+        m_pDoc->m_dConcordanceMinMatch = 50.0;
+        m_pDoc->m_nConcordanceNumHits = 10;
+        m_pFrame->ShowWindow(SW_SHOW);
+        Paint();
+        m_pSource = dynamic_cast<CSourceView*>(m_pFrame->GetSplitView()->GetSourcePane());
+        m_pTran = dynamic_cast<CTranView*>(m_pFrame->GetSplitView()->GetTranslationPane());
+        ASSERT_NE(m_pSource, nullptr);
+        ASSERT_NE(m_pTran, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_pFrame != nullptr) {
+            m_pDoc->SetModifiedFlag(FALSE);
+            m_pFrame->SendMessage(WM_CLOSE);
+            uitest::ProcessEvents(0);
+        }
+        m_template.reset();
+        if (SUCCEEDED(m_com))
+            CoUninitialize();
+        EditorTest::TearDown();
+    }
+
+    void Paint()
+    {
+        m_pFrame->UpdateWindow();
+        uitest::ProcessEvents(0);
+    }
+
+    void Command(UINT nID)
+    {
+        m_pFrame->SendMessage(WM_COMMAND, nID);
+        Paint();
+    }
+
+    // The first text item of segment nSeg in list.
+    static POSITION TextOf(CUndoSegList& list, long nSeg)
+    {
+        for (POSITION pos = list.GetHeadPosition(); pos != NULL; list.GetNext(pos))
+            if (list.GetAt(pos).m_nSegNum == nSeg && (list.GetAt(pos).m_dwFlags & SEG_TEXT))
+                return pos;
+        ADD_FAILURE() << "segment " << nSeg << " has no text";
+        return NULL;
+    }
+
+    // Drags the mouse over characters from..to of the first text of
+    // segment nSeg in view; from == to is a click.
+    void Drag(CSourceView* pView, CUndoSegList& list, long nSeg, int from, int to, bool bFocusFirst = true)
+    {
+        if (bFocusFirst)
+            pView->SetFocus();
+        POSITION pos = TextOf(list, nSeg);
+        if (pos == NULL)
+            return;
+        const CPoint start = pView->GetTextPos(pos, from, 0) + CPoint(1, 4);
+        const CPoint end = to == from ? start : pView->GetTextPos(pos, to, 0) + CPoint(-1, 4);
+        pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
+        pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y));
+        pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+        Paint();
+    }
+
+    // Characters from..to of segment nSeg selected, the view focused.
+    void Select(CSourceView* pView, CUndoSegList& list, long nSeg, int from, int to)
+    {
+        pView->SetFocus();
+        POSITION pos = TextOf(list, nSeg);
+        if (pos == NULL)
+            return;
+        pView->SetSelection(pos, pos, from, to);
+        Paint();
+    }
+
+    std::vector<double> Scores()
+    {
+        std::vector<double> scores;
+        for (int k = 1; k < m_pDoc->m_ConScores.GetSize(); k++)
+            scores.push_back(m_pDoc->m_ConScores[k]);
+        return scores;
+    }
+
+    std::string Caption()
+    {
+        CString caption;
+        m_pFrame->m_wndConResltBar.GetWindowText(caption);
+        return std::string(caption);
+    }
+
+    static BOOL Enabled(CDocument* pDoc, UINT nID)
+    {
+        CEnableProbe probe;
+        probe.m_nID = nID;
+        probe.DoUpdate(pDoc, FALSE);
+        return probe.m_bOn;
+    }
+
+    HRESULT m_com = E_FAIL;
+    std::unique_ptr<CSingleDocTemplate> m_template;
+    CSubstDoc* m_pDoc = nullptr;
+    CMainFrame* m_pFrame = nullptr;
+    CSourceView* m_pSource = nullptr;
+    CTranView* m_pTran = nullptr;
+};
+
+TEST_F(Concordance, APhraseSelectedInTheSourceListsTheUnitsThatHoldItBestFirst)
+{
+    EXPECT_FALSE(m_pFrame->m_wndConResltBar.IsWindowVisible());
+    // "printer is out of" in "The printer is out of ink."
+    Drag(m_pSource, m_pDoc->m_SourceSegList, 2, 4, 21);
+    ASSERT_EQ("printer is out of", Text(m_pSource->GetSelectedText(0)));
+    m_boxes.Clear();
+    Command(ID_CONCORDANCE_SOURCE);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << AllBoxes();
+    ASSERT_TRUE(m_pFrame->m_wndConResltBar.IsWindowVisible());
+
+    // Two units hold the phrase whole; the third holds two runs of two of
+    // its four words (minimum 50).
+    EXPECT_EQ((std::vector<double>{100.0, 100.0, 62.5}), Scores());
+    EXPECT_EQ("Concordance Search (3 hits)", Caption());
+    EXPECT_EQ("The [printer] [is] now [out] [of] order.", Hit(m_pDoc->m_ConSrcList, 3));
+    EXPECT_EQ("Der Drucker ist jetzt defekt.", Hit(m_pDoc->m_ConTranList, 3));
+    std::vector<std::string> full = {Hit(m_pDoc->m_ConSrcList, 1), Hit(m_pDoc->m_ConSrcList, 2)};
+    std::sort(full.begin(), full.end());
+    EXPECT_EQ((std::vector<std::string>{"The [printer] [is] [out] [of] paper.", "The [printer] [is] [out] [of] toner."}),
+              full);
+
+    // The source pane numbers the hits with their scores; the other pane
+    // shows the counterparts without.
+    CConPaneView* pLeft = m_pFrame->m_wndConResltBar.GetPane(0);
+    CConPaneView* pRight = m_pFrame->m_wndConResltBar.GetPane(1);
+    ASSERT_NE(pLeft, nullptr);
+    ASSERT_NE(pRight, nullptr);
+    EXPECT_EQ(3, pLeft->GetNumSegments());
+    EXPECT_EQ(3, pRight->GetNumSegments());
+    double score = 0.0;
+    EXPECT_EQ(1, pLeft->GetSegNumColour(3, NULL, &score, 0));
+    EXPECT_DOUBLE_EQ(62.5, score);
+    EXPECT_EQ(0, pRight->GetSegNumColour(3, NULL, &score, 0));
+
+    // The bar floats where it is first shown; docked at the bottom it
+    // lies over the editor's lower pane.
+    CWnd* pFloat = m_pFrame->m_wndConResltBar.GetParent();
+    ASSERT_TRUE(m_pFrame->m_wndConResltBar.IsFloating());
+    pFloat->UpdateWindow();
+    Paint();
+    CString floatCaption;
+    pFloat->GetWindowText(floatCaption);
+    EXPECT_EQ("Concordance Search (3 hits)", std::string(floatCaption));
+    EXPECT_TRUE(ShowsText(pLeft->m_hWnd));
+    EXPECT_TRUE(ShowsText(pRight->m_hWnd));
+    uitest::SaveScreenshot(pFloat->m_hWnd, "editor_concordance_bar");
+    m_pFrame->DockControlBar(&m_pFrame->m_wndConResltBar, AFX_IDW_DOCKBAR_BOTTOM);
+    m_pFrame->RecalcLayout();
+    Paint();
+    EXPECT_FALSE(m_pFrame->m_wndConResltBar.IsFloating());
+    uitest::SaveScreenshot(m_pFrame->m_hWnd, "editor_concordance");
+
+    // A hit's translation is copied from its pane as from any other: the
+    // click brings the keyboard to the pane, and the frame routes the
+    // command there.
+    m_pTran->SetFocus();
+    Paint();
+    Drag(pRight, m_pDoc->m_ConTranList, 3, 0, 11, false);
+    EXPECT_EQ(pRight->GetSafeHwnd(), ::GetFocus());
+    Command(ID_EDIT_COPY);
+    EXPECT_EQ("Der Drucker", ClipboardText());
+
+    // The arrow keys move in the focused pane, not between the bar's controls.
+    const long before = pRight->GetSegList().GetAt(pRight->m_posCaret).m_nSegNum;
+    MSG up = {};
+    up.hwnd = pRight->GetSafeHwnd();
+    up.message = WM_KEYDOWN;
+    up.wParam = VK_UP;
+    EXPECT_TRUE(m_pFrame->m_wndConResltBar.PreTranslateMessage(&up));
+    ASSERT_NE(nullptr, pRight->m_posCaret);
+    EXPECT_EQ(before - 1, pRight->GetSegList().GetAt(pRight->m_posCaret).m_nSegNum);
+}
+
+TEST_F(Concordance, WithoutASelectionTheSearchDialogAsksForTheText)
+{
+    // A first search names its hits in the bar's caption, which until
+    // then is the dialog's.
+    Select(m_pSource, m_pDoc->m_SourceSegList, 2, 4, 11);
+    Command(ID_CONCORDANCE_SOURCE);
+    ASSERT_EQ("Concordance Search (3 hits)", Caption());
+    // A click in the translation leaves it without a selection.
+    Drag(m_pTran, m_pDoc->m_TranSegList, 2, 3, 3);
+    ASSERT_EQ(m_pTran->GetSafeHwnd(), ::GetFocus());
+    ASSERT_TRUE(m_pTran->GetSelectedText(0).IsEmpty());
+    // Cancel, and an empty entry, search nothing and leave the focus.
+    for (const char* entry : {static_cast<const char*>(nullptr), ""}) {
+        bool asked = false;
+        uitest::WhenWindowShows("Concordance Search", [&](HWND hDlg) {
+            asked = true;
+            if (entry == nullptr) {
+                dialogtest::Click(hDlg, IDCANCEL);
+            } else {
+                dialogtest::Type(hDlg, IDC_CONCORDANCE_TEXT, entry);
+                dialogtest::Click(hDlg, IDOK);
+            }
+        });
+        m_boxes.Clear();
+        Command(ID_CONCORDANCE_TRAN);
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(m_boxes.Boxes().empty()) << AllBoxes();
+        EXPECT_EQ(m_pTran->GetSafeHwnd(), ::GetFocus());
+    }
+
+    // A phrase typed in is looked up in the translation language: the
+    // translation pane marks it and shows the scores.
+    uitest::WhenWindowShows("Concordance Search", [](HWND hDlg) {
+        uitest::SaveScreenshot(hDlg, "concordance_search_dialog");
+        dialogtest::Type(hDlg, IDC_CONCORDANCE_TEXT, "Drucker hat");
+        dialogtest::Click(hDlg, IDOK);
+    });
+    Command(ID_CONCORDANCE_TRAN);
+    // At minimum 50 one of the two words is run enough.
+    EXPECT_EQ((std::vector<double>{100.0, 100.0, 62.5}), Scores()) << AllBoxes();
+    EXPECT_EQ("Concordance Search (3 hits)", Caption());
+    EXPECT_EQ("Der [Drucker] ist jetzt defekt.", Hit(m_pDoc->m_ConTranList, 3));
+    EXPECT_EQ("The printer is now out of order.", Hit(m_pDoc->m_ConSrcList, 3));
+    const std::string first = Hit(m_pDoc->m_ConTranList, 1);
+    EXPECT_EQ(0u, first.find("Der [Drucker] [hat] kein")) << first;
+    CConPaneView* pRight = m_pFrame->m_wndConResltBar.GetPane(1);
+    double score = 0.0;
+    EXPECT_EQ(1, pRight->GetSegNumColour(1, NULL, &score, 0));
+    EXPECT_DOUBLE_EQ(100.0, score);
+    EXPECT_EQ(0, m_pFrame->m_wndConResltBar.GetPane(0)->GetSegNumColour(1, NULL, &score, 0));
+}
+
+TEST_F(Concordance, NoMatchNoIndexAndNoMemoryAreTold)
+{
+    const std::string noMatches = "No concordance matches were found";
+    const std::string noIndex = "No index was found in the translation memory for";
+
+    // Words the memory does not hold.
+    Select(m_pSource, m_pDoc->m_SourceSegList, 1, 0, 12);
+    ASSERT_EQ("Good morning", Text(m_pSource->GetSelectedText(0)));
+    m_boxes.Clear();
+    Command(ID_CONCORDANCE_SOURCE);
+    EXPECT_TRUE(SawBox(noMatches.c_str())) << AllBoxes();
+    EXPECT_EQ("Concordance Search (0 hits)", Caption());
+
+    // A translation search without the translation language's word index.
+    CBstrHolder german{CString("DE")};
+    ASSERT_NE(0, m_pDoc->m_pTMObj->IsLanguageIndexed(&german));
+    CBstrHolder german2{CString("DE")};
+    m_pDoc->m_pTMObj->DeleteIndex(&german2);
+    CBstrHolder german3{CString("DE")};
+    ASSERT_EQ(0, m_pDoc->m_pTMObj->IsLanguageIndexed(&german3));
+    Select(m_pTran, m_pDoc->m_TranSegList, 2, 4, 11);
+    m_boxes.Clear();
+    Command(ID_CONCORDANCE_TRAN);
+    ASSERT_EQ(1u, m_boxes.Boxes().size()) << AllBoxes();
+    EXPECT_EQ(0u, m_boxes.Boxes()[0].text.find(noIndex));
+
+    // The earlier results go when the memory is closed: nothing is found.
+    Select(m_pSource, m_pDoc->m_SourceSegList, 2, 4, 11);
+    Command(ID_CONCORDANCE_SOURCE);
+    ASSERT_GT(m_pDoc->m_ConSrcList.GetCount(), 0);
+    m_pDoc->m_pTMObj->Close();
+    m_boxes.Clear();
+    Command(ID_CONCORDANCE_SOURCE);
+    ASSERT_EQ(1u, m_boxes.Boxes().size()) << AllBoxes();
+    EXPECT_EQ(noMatches, m_boxes.Boxes()[0].text);
+    EXPECT_TRUE(m_pDoc->m_ConSrcList.IsEmpty());
+    EXPECT_TRUE(m_pDoc->m_ConTranList.IsEmpty());
+    EXPECT_EQ("Concordance Search (0 hits)", Caption());
+}
+
+TEST_F(Concordance, AMemoryFailingHalfWayIsToldAndLeavesNoHalfList)
+{
+    IK63TMObj* pTM = m_pDoc->m_pTMObj;
+    CFailingMemory failing;
+    LPDISPATCH real = pTM->DetachDispatch();
+    pTM->AttachDispatch(&failing, FALSE);
+
+    Select(m_pSource, m_pDoc->m_SourceSegList, 2, 4, 21);
+    m_boxes.Clear();
+    Command(ID_CONCORDANCE_SOURCE);
+    pTM->DetachDispatch();
+    pTM->AttachDispatch(real, TRUE);
+
+    ASSERT_EQ(1u, m_boxes.Boxes().size()) << AllBoxes();
+    EXPECT_NE(std::string::npos, m_boxes.Boxes()[0].text.find("The memory file is damaged.")) << AllBoxes();
+    EXPECT_TRUE(m_pDoc->m_ConSrcList.IsEmpty());
+    EXPECT_TRUE(m_pDoc->m_ConTranList.IsEmpty());
+    EXPECT_LE(m_pDoc->m_ConScores.GetSize(), 1);
+    EXPECT_EQ("Concordance Search (0 hits)", Caption());
+    // The editor goes on: the real memory is searched again.
+    Select(m_pSource, m_pDoc->m_SourceSegList, 2, 4, 21);
+    Command(ID_CONCORDANCE_SOURCE);
+    EXPECT_EQ("Concordance Search (3 hits)", Caption());
+}
+
+TEST_F(Concordance, TheHitsGoWithTheDocument)
+{
+    Select(m_pSource, m_pDoc->m_SourceSegList, 2, 4, 21);
+    Command(ID_CONCORDANCE_SOURCE);
+    ASSERT_EQ(3, m_pFrame->m_wndConResltBar.GetPane(0)->GetNumSegments());
+    const std::string other = Path("other.duv");
+    {
+        CSubstDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        FillPairs(doc, {{"Another text.", ""}});
+        ASSERT_TRUE(doc.OnSaveDocument(other.c_str()));
+        doc.OnCloseDocument();
+    }
+    ASSERT_EQ(m_pDoc, m_template->OpenDocumentFile(other.c_str()));
+    Paint();
+    EXPECT_TRUE(m_pDoc->m_ConSrcList.IsEmpty());
+    EXPECT_TRUE(m_pDoc->m_ConTranList.IsEmpty());
+    EXPECT_LE(m_pDoc->m_ConScores.GetSize(), 1);
+    EXPECT_EQ("Concordance Search (0 hits)", Caption());
+    for (int column = 0; column < 2; column++) {
+        CConPaneView* pPane = m_pFrame->m_wndConResltBar.GetPane(column);
+        EXPECT_EQ(0, pPane->GetNumSegments()) << column;
+        EXPECT_EQ(nullptr, pPane->m_posCaret) << column;
+    }
+}
+
+TEST_F(Concordance, TheBarKeepsWhereItFloatsAndItsSizesInTheSettings)
+{
+    CConResltDlgBar& bar = m_pFrame->m_wndConResltBar;
+    uitest::App().SetRegistryKey("Zef");
+    CWinApp* pApp = AfxGetApp();
+    const struct {
+        int x, y;
+        CPoint expected;
+    } positions[] = {
+        {300, 120, CPoint(300, 120)},
+        {99999, 120, CPoint(50, 120)}, // off the screen's right
+        {300, 99999, CPoint(300, 150)}, // below the screen
+    };
+    for (const auto& p : positions) {
+        pApp->WriteProfileInt("Settings", "CBLastPosX", p.x);
+        pApp->WriteProfileInt("Settings", "CBLastPosY", p.y);
+        pApp->WriteProfileInt("Settings", "CBFloatX", 500);
+        pApp->WriteProfileInt("Settings", "CBFloatY", 180);
+        pApp->WriteProfileInt("Settings", "CBDockX", 700);
+        pApp->WriteProfileInt("Settings", "CBDockY", 150);
+        bar.LoadPlacement();
+        EXPECT_EQ(p.expected, bar.m_ptFloatPos) << p.x << "," << p.y;
+        EXPECT_EQ(CSize(500, 180), bar.m_sizeFloating);
+        EXPECT_EQ(CSize(700, 150), bar.m_sizeDocked);
+    }
+
+    // Shown, it floats there; closing the editor keeps where it is then.
+    m_pFrame->ShowConcordanceBar();
+    Paint();
+    ASSERT_TRUE(bar.IsFloating());
+    CRect floating;
+    bar.GetParent()->GetWindowRect(floating);
+    const CSize size = bar.m_sizeFloating;
+    m_pDoc->SetModifiedFlag(FALSE);
+    m_pFrame->SendMessage(WM_CLOSE);
+    uitest::ProcessEvents(0);
+    m_pFrame = nullptr;
+    EXPECT_EQ(floating.left, (int)pApp->GetProfileInt("Settings", "CBLastPosX", -1));
+    EXPECT_EQ(floating.top, (int)pApp->GetProfileInt("Settings", "CBLastPosY", -1));
+    EXPECT_EQ(size.cx, (int)pApp->GetProfileInt("Settings", "CBFloatX", -1));
+    EXPECT_EQ(size.cy, (int)pApp->GetProfileInt("Settings", "CBFloatY", -1));
+    for (const char* entry : {"CBLastPosX", "CBLastPosY", "CBFloatX", "CBFloatY", "CBDockX", "CBDockY"})
+        pApp->WriteProfileString("Settings", entry, NULL);
+}
+
+TEST_F(Concordance, TheCommandsAreOffWhileTheMemoryIsBusyOrTheDocumentEmpty)
+{
+    CSubstDoc empty;
+    empty.m_bAutoDelete = FALSE;
+    for (UINT nID : {ID_CONCORDANCE_SOURCE, ID_CONCORDANCE_TRAN}) {
+        EXPECT_TRUE(Enabled(m_pDoc, nID)) << nID;
+        EXPECT_FALSE(Enabled(&empty, nID)) << nID;
+        m_pDoc->m_bTMBusy = 1;
+        EXPECT_FALSE(Enabled(m_pDoc, nID)) << nID;
+        m_pDoc->m_bTMBusy = 0;
+    }
+}
+
+} // namespace
