@@ -164,7 +164,7 @@ protected:
     CMessageBoxCapture m_boxes;
 };
 
-TEST_F(ImportWizardTest, DelimitedTextWithFieldNamesBecomesTermsAndFieldValues)
+TEST_F(ImportWizardTest, DelimitedTextWithFieldNamesBecomesTermsAndValuesReadInEachLanguagesCodePage)
 {
     // Code page 1252: "Gebühr" holds one byte above 127.
     const std::string path = File("terms.txt", "English\tGerman\tNote\r\n"
@@ -208,6 +208,11 @@ TEST_F(ImportWizardTest, DelimitedTextWithFieldNamesBecomesTermsAndFieldValues)
         ClickGrid(GridOf(sheet), 17);
         EXPECT_EQ("Note", Text(Item(hSheet, IDC_WZD_IMPORT_FIELD_NAME)));
         EXPECT_EQ("Text", Text(Item(hSheet, IDC_WZD_IMPORT_FIELD_TYPE)));
+        // A column shown for the first time reads its language's code page,
+        // not the first of the list (an EBCDIC one, which garbles every text).
+        EXPECT_EQ("Latin 1 - Windows", Text(Item(hSheet, IDC_WZD_IMPORT_ENCODING)));
+        for (const CTabDelimColumn& column : sheet.Settings().m_Columns)
+            EXPECT_EQ(1252u, column.m_nCodePage);
         uitest::SaveScreenshot(hSheet, "import_wizard_field_options");
         Press(hSheet, ID_WIZNEXT);
 
@@ -469,6 +474,58 @@ TEST_F(ImportWizardTest, CancelOnTheLastPageBeforeFinishAsksAndImportsNothing)
     });
     EXPECT_EQ(ID_WIZFINISH, sheet.DoModal());
     EXPECT_TRUE(Terms().empty());
+}
+
+TEST_F(ImportWizardTest, CancelWhileImportingPausesAndYesStopsAfterTheLineInHand)
+{
+    struct Case {
+        int answer;
+        const char* terms; // English terms stored afterwards
+        const char* logged;
+        bool done;
+    };
+    const Case cases[] = {
+        {IDYES, "one;", "Processing...", false},
+        // The question is answered before the import looks again, so it
+        // simply goes on.
+        {IDNO, "one;three;two;", "Processing...", true},
+    };
+    for (const Case& c : cases) {
+        SwitchToFreshTermBase();
+        const std::string path = File("lines.txt", "one\tein\r\ntwo\tzwei\r\nthree\tdrei\r\n");
+        CWzdImportSheet sheet(IDS_WZD_IMPORT_CAPTION);
+        sheet.m_pDatabase = &Db();
+        std::string log;
+        uitest::WhenWindowShows(kCaption, [&](HWND hSheet) {
+            Choose(hSheet, IDC_WZD_IMPORT_FILE_TYPE, "Text Delimited File Format (*.TXT)");
+            Browse(hSheet, path);
+            Press(hSheet, ID_WIZNEXT);
+            Press(hSheet, ID_WIZNEXT);
+            Press(hSheet, ID_WIZNEXT);
+            SetColumn(hSheet, sheet, 1, "Term", "English (United States)");
+            SetColumn(hSheet, sheet, 7, "Term", "German (Germany)");
+            Press(hSheet, ID_WIZNEXT);
+            Press(hSheet, ID_WIZNEXT);
+            // The user's Cancel waits in the queue until the import lets
+            // messages through after its first line.
+            m_boxes.Clear();
+            m_boxes.QueueAnswer(c.answer);
+            ::PostMessageA(hSheet, WM_COMMAND, IDCANCEL, 0);
+            Press(hSheet, ID_WIZFINISH);
+            ASSERT_EQ(1u, m_boxes.Boxes().size());
+            EXPECT_EQ("Do you wish to stop importing?", m_boxes.Boxes()[0].text);
+            log = Text(Item(hSheet, IDC_WZD_IMPORT_SUMMARY));
+            EXPECT_EQ("Close", Text(::GetDlgItem(hSheet, ID_WIZFINISH)));
+            Press(hSheet, ID_WIZFINISH);
+        });
+        EXPECT_EQ(ID_WIZFINISH, sheet.DoModal());
+        std::string terms;
+        for (const auto& row : Query(Db(), "SELECT GDString FROM GDMain WHERE LCID = 1033 ORDER BY GDString"))
+            terms += row[0] + ";";
+        EXPECT_EQ(c.terms, terms);
+        EXPECT_NE(std::string::npos, log.find(c.logged)) << log;
+        EXPECT_EQ(c.done, log.find("Imported Successfully Completed") != std::string::npos) << log;
+    }
 }
 
 } // namespace
