@@ -528,4 +528,33 @@ TEST_F(ImportWizardTest, CancelWhileImportingPausesAndYesStopsAfterTheLineInHand
     }
 }
 
+TEST_F(ImportWizardTest, CancelWhileAnalysingAsksAndYesGivesTheFileChoiceBack)
+{
+    const std::string path = File("long.txt", "a\tb\r\nc\td\r\ne\tf\r\n");
+    CWzdImportSheet sheet(IDS_WZD_IMPORT_CAPTION);
+    sheet.m_pDatabase = &Db();
+    uitest::WhenWindowShows(kCaption, [&](HWND hSheet) {
+        Choose(hSheet, IDC_WZD_IMPORT_FILE_TYPE, "Text Delimited File Format (*.TXT)");
+        m_boxes.QueueAnswer(IDYES);
+        uitest::WhenDisplayDialogShows("QFileDialog", [&](QWidget* widget) {
+            static_cast<QFileDialog*>(widget)->selectFile(QString::fromStdString(path));
+            // Waits in the queue until the analysis lets messages through.
+            ::PostMessageA(hSheet, WM_COMMAND, IDCANCEL, 0);
+            static_cast<QDialog*>(widget)->accept();
+        });
+        Click(Item(hSheet, IDC_WZD_IMPORT_BROWSE));
+        ASSERT_EQ(1u, m_boxes.Boxes().size());
+        EXPECT_EQ("Do you wish to stop Analysing?", m_boxes.Boxes()[0].text);
+        EXPECT_EQ("User Aborted Analysing!...", Text(Item(hSheet, IDC_WZD_IMPORT_LOAD_STATUS)));
+        EXPECT_TRUE(Enabled(Item(hSheet, IDC_WZD_IMPORT_BROWSE)));
+        EXPECT_TRUE(Enabled(Item(hSheet, IDC_WZD_IMPORT_FILE_TYPE)));
+        EXPECT_FALSE(SheetButton(hSheet, ID_WIZNEXT));
+        uitest::SaveScreenshot(hSheet, "import_wizard_analysis_stopped");
+        // Idle again: Cancel now closes at once.
+        Press(hSheet, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    EXPECT_EQ(1u, m_boxes.Boxes().size());
+}
+
 } // namespace
