@@ -557,4 +557,54 @@ TEST_F(ImportWizardTest, CancelWhileAnalysingAsksAndYesGivesTheFileChoiceBack)
     EXPECT_EQ(1u, m_boxes.Boxes().size());
 }
 
+TEST_F(ImportWizardTest, EveryDelimiterAndQualifierChoiceCutsTheColumnsAgain)
+{
+    const std::string path = File("cut.txt", "x;y,z;\"p;q\"\r\n1;2\r\n");
+    CWzdImportSheet sheet(IDS_WZD_IMPORT_CAPTION);
+    sheet.m_pDatabase = &Db();
+    const auto labels = [&sheet] {
+        std::string text;
+        for (const CTabDelimColumn& column : sheet.Settings().m_Columns) {
+            CString label;
+            UnicodeToMbcs(1252, column.m_strLabel, label);
+            text += std::string(label) + "|";
+        }
+        return text;
+    };
+    uitest::WhenWindowShows(kCaption, [&](HWND hSheet) {
+        Choose(hSheet, IDC_WZD_IMPORT_FILE_TYPE, "Text Delimited File Format (*.TXT)");
+        Browse(hSheet, path);
+        // Another kind of file forgets the one chosen.
+        Choose(hSheet, IDC_WZD_IMPORT_FILE_TYPE, "Trados MultiTerm Terminology File Format (*.TXT)");
+        EXPECT_EQ("", Text(Item(hSheet, IDC_WZD_IMPORT_PATH)));
+        EXPECT_FALSE(SheetButton(hSheet, ID_WIZNEXT));
+        Choose(hSheet, IDC_WZD_IMPORT_FILE_TYPE, "Text Delimited File Format (*.TXT)");
+        Browse(hSheet, path);
+        Press(hSheet, ID_WIZNEXT);
+        Press(hSheet, ID_WIZNEXT);
+        ASSERT_EQ(2, sheet.GetActiveIndex());
+        // With the first row as names, the labels show how it was cut.
+        Click(Item(hSheet, IDC_WZD_IMPORT_FIRST_ROW));
+        EXPECT_EQ("x;y,z;\"p;q\"|", labels());
+        Click(Item(hSheet, IDC_WZD_IMPORT_SEMICOLON));
+        EXPECT_EQ("x|y,z|\"p|q\"|", labels());
+        Choose(hSheet, IDC_WZD_IMPORT_QUALIFIER, "\"");
+        EXPECT_EQ("x|y,z|p;q|", labels());
+        Click(Item(hSheet, IDC_WZD_IMPORT_COMMA));
+        EXPECT_EQ("x;y|z;p;q|", labels());
+        EXPECT_FALSE(Enabled(Item(hSheet, IDC_WZD_IMPORT_OTHER)));
+        Click(Item(hSheet, IDC_WZD_IMPORT_OTHER_RADIO));
+        EXPECT_TRUE(Enabled(Item(hSheet, IDC_WZD_IMPORT_OTHER)));
+        QTest::keyClicks(uitest::Widget(Item(hSheet, IDC_WZD_IMPORT_OTHER)), "zz");
+        uitest::ProcessEvents();
+        EXPECT_EQ("z", Text(Item(hSheet, IDC_WZD_IMPORT_OTHER))); // one character only
+        EXPECT_EQ("x;y,|;p;q|", labels());
+        Click(Item(hSheet, IDC_WZD_IMPORT_FIRST_ROW));
+        EXPECT_EQ("Field1|Field2|", labels());
+        Press(hSheet, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    EXPECT_TRUE(Terms().empty());
+}
+
 } // namespace
