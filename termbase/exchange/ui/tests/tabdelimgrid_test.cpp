@@ -229,4 +229,39 @@ TEST_F(TabDelimGridTest, ValidationNamesEveryProblemOfTermsAndLanguages)
     }
 }
 
+TEST_F(TabDelimGridTest, ScrollsByLineAndPageWithinTheTextAndNotBeyond)
+{
+    m_grid.SetMode(GRID_MODE_DELIMITED);
+    m_grid.SetGridSize(200, 50);
+    const int cw = m_grid.CharWidth();
+    const int ch = m_grid.CharHeight();
+    const CSize total = m_grid.TotalSize();
+    EXPECT_EQ(CSize(cw * 200, (ch + 4) * 50 + 32), total);
+    CRect client;
+    m_grid.GetClientRect(&client);
+    struct Case {
+        UINT message;
+        int code;
+        int x, y;
+    };
+    const Case cases[] = {
+        {WM_HSCROLL, SB_LINEDOWN, total.cx / (10 * cw), 0},
+        {WM_HSCROLL, SB_PAGEDOWN, total.cx / (10 * cw) + total.cx / cw, 0},
+        {WM_HSCROLL, SB_BOTTOM, total.cx - client.Width(), 0},
+        {WM_HSCROLL, SB_LINEDOWN, total.cx - client.Width(), 0},
+        {WM_VSCROLL, SB_PAGEDOWN, total.cx - client.Width(), total.cy / ch},
+        {WM_HSCROLL, SB_TOP, 0, total.cy / ch},
+        {WM_VSCROLL, SB_LINEUP, 0, total.cy / ch - total.cy / (10 * ch)},
+        {WM_VSCROLL, SB_PAGEUP, 0, 0},
+    };
+    for (const Case& c : cases) {
+        m_grid.SendMessage(c.message, MAKEWPARAM(c.code, 0), 0);
+        EXPECT_EQ(CPoint(c.x, c.y), m_grid.ScrollPosition()) << c.code;
+    }
+    // Text that fits does not scroll.
+    m_grid.SetGridSize(5, 2);
+    m_grid.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(0, m_grid.ScrollPosition().x);
+}
+
 } // namespace
