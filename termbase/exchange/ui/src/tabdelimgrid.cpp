@@ -264,22 +264,37 @@ void CTabDelimGridCtrl::DrawRawLines(CDC& dc, int x0, int y0)
         DrawText(dc, x0 - m_ptScroll.x, y0 + static_cast<int>(i) * (m_cy + 4) + 2 - m_ptScroll.y, lines[i]);
 }
 
-void CTabDelimGridCtrl::DrawCells(CDC& dc)
+void CTabDelimGridCtrl::DrawCells(CDC& dc, const CRect& client)
 {
     const CImportSettings* pSettings = Settings();
     const bool skipFirst = pSettings != nullptr && pSettings->m_bFirstRowNames;
     for (const CTabDelimColumn& column : Columns()) {
+        const int x = column.m_nStart * m_cx - m_ptScroll.x;
+        // Every scroll repaints the whole grid: cells that cannot reach
+        // the window are left out (a cell is drawn in full, so one that
+        // starts to the left may still reach into it).
+        if (x >= client.right)
+            continue;
         int row = 0;
-        for (size_t k = skipFirst ? 1 : 0; k < column.m_Cells.size(); ++k, ++row)
-            DrawText(dc, column.m_nStart * m_cx - m_ptScroll.x, kHeader + row * (m_cy + 4) + 2 - m_ptScroll.y,
-                     column.m_Cells[k]);
+        for (size_t k = skipFirst ? 1 : 0; k < column.m_Cells.size(); ++k, ++row) {
+            const int y = kHeader + row * (m_cy + 4) + 2 - m_ptScroll.y;
+            if (y >= client.bottom)
+                break;
+            if (y + m_cy < 0 || x + 2 * m_cx * (column.m_Cells[k].GetLength() + 1) < 0)
+                continue;
+            DrawText(dc, x, y, column.m_Cells[k]);
+        }
     }
 }
 
 void CTabDelimGridCtrl::DrawBreakLines(CDC& dc, int bottom)
 {
+    CRect clip;
+    dc.GetClipBox(&clip);
     for (const CTabDelimColumn& column : Columns()) {
         const int x = column.m_nRight - m_ptScroll.x;
+        if (x < clip.left - 1 || x > clip.right)
+            continue;
         dc.MoveTo(x, kHeader);
         dc.LineTo(x, bottom);
     }
@@ -300,7 +315,7 @@ void CTabDelimGridCtrl::Draw(CDC& dc, const CRect& client)
         DrawLineNumbers(dc);
         break;
     case GRID_MODE_DELIMITED:
-        DrawCells(dc);
+        DrawCells(dc, client);
         dc.FillSolidRect(0, 0, client.Width(), kHeader, ::GetSysColor(COLOR_BTNFACE));
         DrawBreakLines(dc, client.bottom);
         if (names)
@@ -315,7 +330,7 @@ void CTabDelimGridCtrl::Draw(CDC& dc, const CRect& client)
         if (fixed)
             DrawRawLines(dc, 0, kHeader);
         else
-            DrawCells(dc);
+            DrawCells(dc, client);
         DrawBreakLines(dc, client.bottom);
         for (const CTabDelimColumn& column : Columns())
             if (column.m_bSelected) {
@@ -343,7 +358,10 @@ void CTabDelimGridCtrl::DrawRuler(CDC& dc, const CRect& client)
     dc.MoveTo(-sx, base + 1);
     dc.LineTo(m_sizeTotal.cx - sx, base + 1);
     dc.SelectObject(pOldPen);
-    for (int k = 0, x = 0; x <= m_sizeTotal.cx; ++k, x += m_cx) {
+    // Only the ticks in the window; numbers reach a few characters out.
+    const int first = std::max(0, (sx / m_cx / 10 - 1) * 10);
+    const int last = std::min(m_sizeTotal.cx, sx + client.Width() + 10 * m_cx);
+    for (int k = first, x = first * m_cx; x <= last; ++k, x += m_cx) {
         const int length = (k > 0 && k % 10 == 0) ? 7 : (k % 10 == 5 ? 4 : 2);
         dc.MoveTo(x - sx, base - length);
         dc.LineTo(x - sx, base);
@@ -372,6 +390,8 @@ void CTabDelimGridCtrl::DrawColumnHeaders(CDC& dc, const CRect& client)
     dc.SetBkMode(TRANSPARENT);
     for (const CTabDelimColumn& column : Columns()) {
         const int right = column.m_nRight - m_ptScroll.x;
+        if (right < 0 || column.m_nLeft - m_ptScroll.x > client.right)
+            continue;
         dc.MoveTo(right, 0);
         dc.LineTo(right, kHeader);
         CRect label(column.m_nLeft - m_ptScroll.x + 2, 5, right, kHeader);

@@ -79,7 +79,7 @@ private:
 
     void Draw(CDC& dc, const CRect& client);
     void DrawRawLines(CDC& dc, int x0, int y0);
-    void DrawCells(CDC& dc);
+    void DrawCells(CDC& dc, const CRect& client);
     void DrawBreakLines(CDC& dc, int bottom);
     void DrawRuler(CDC& dc, const CRect& client);
     void DrawColumnHeaders(CDC& dc, const CRect& client);
