@@ -127,8 +127,11 @@ void CWzdImportLoadPage::RunAnalysis(CWzdImportObject& engine)
     CWzdImportSheet* pSheet = Sheet();
     pSheet->TakeSettings();
     const int result = engine.Run();
-    if (result == -1)
+    if (result == -1) {
         engine.AppendLog(LoadText(IDS_TBX_IMPORT_INTERNAL_ERROR));
+        // The log has no window yet: the status tells that it failed.
+        SetDlgItemText(IDC_WZD_IMPORT_LOAD_STATUS, LoadText(IDS_TBX_IMPORT_INTERNAL_ERROR));
+    }
     // A stopped analysis was handled by Cancel; the lexicon format has no
     // analysis and leaves only Cancel.
     if (engine.GetState() == IMPORT_STATE_STOP || m_nFormat == IMPORT_FORMAT_DXLT)

@@ -607,4 +607,55 @@ TEST_F(ImportWizardTest, EveryDelimiterAndQualifierChoiceCutsTheColumnsAgain)
     EXPECT_TRUE(Terms().empty());
 }
 
+TEST_F(ImportWizardTest, ABrokenOrVanishedFileIsReportedAndNothingIsWritten)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool brokenAtAnalysis; // else the file goes before Finish
+    };
+    const Case cases[] = {
+        // Cut off in the middle of a concept.
+        {"cut.ZTX",
+         "<?xml version = \"1.0\"?>\r\n<termbase>\r\n<configuration>\r\n<fields>\r\n</fields>\r\n"
+         "</configuration>\r\n<concept id =\"1\">\r\n<lang id=\"1033\">\r\n<entry id=\"1\">\r\n<term>court</term>\r\n",
+         true},
+        {"gone.ZTX",
+         "<?xml version = \"1.0\"?>\r\n<termbase>\r\n<concept id =\"1\">\r\n<lang id=\"1033\">\r\n"
+         "<entry id=\"1\">\r\n<term>court</term>\r\n</entry>\r\n</lang>\r\n</concept>\r\n</termbase>\r\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = File(c.name, c.bytes);
+        CWzdImportSheet sheet(IDS_WZD_IMPORT_CAPTION);
+        sheet.m_pDatabase = &Db();
+        int result = 0;
+        uitest::WhenWindowShows(kCaption, [&](HWND hSheet) {
+            Browse(hSheet, path);
+            if (c.brokenAtAnalysis) {
+                // No way on; another file may be chosen.
+                EXPECT_FALSE(SheetButton(hSheet, ID_WIZNEXT)) << c.name;
+                EXPECT_TRUE(Enabled(Item(hSheet, IDC_WZD_IMPORT_BROWSE))) << c.name;
+                EXPECT_EQ("INTERNAL ERROR OCCURED - IMPORT ABORTED", Text(Item(hSheet, IDC_WZD_IMPORT_LOAD_STATUS)));
+                Press(hSheet, IDCANCEL);
+                result = IDCANCEL;
+                return;
+            }
+            Press(hSheet, ID_WIZNEXT);
+            Press(hSheet, ID_WIZNEXT);
+            std::filesystem::remove(path);
+            Press(hSheet, ID_WIZFINISH);
+            EXPECT_NE(std::string::npos,
+                      Text(Item(hSheet, IDC_WZD_IMPORT_SUMMARY)).find("INTERNAL ERROR OCCURED - IMPORT ABORTED"))
+                << c.name;
+            EXPECT_EQ("Close", Text(::GetDlgItem(hSheet, ID_WIZFINISH)));
+            Press(hSheet, ID_WIZFINISH);
+            result = ID_WIZFINISH;
+        });
+        EXPECT_EQ(result, sheet.DoModal()) << c.name;
+        EXPECT_TRUE(Terms().empty()) << c.name;
+        EXPECT_EQ("1", Query(Db(), "SELECT NextConceptID FROM GDSettings")[0][0]) << c.name;
+    }
+}
+
 } // namespace
