@@ -2,6 +2,7 @@
 // dialog, the pages walked with Back, Next and Finish, and the termbase
 // read afterwards.
 #include "import_pages.h"
+#include "duplicate_entry_ids.h"
 #include "import_wizard_ids.h"
 #include "tbx_fixture.h"
 #include "ui_environment.h"
@@ -655,6 +656,51 @@ TEST_F(ImportWizardTest, ABrokenOrVanishedFileIsReportedAndNothingIsWritten)
         EXPECT_EQ(result, sheet.DoModal()) << c.name;
         EXPECT_TRUE(Terms().empty()) << c.name;
         EXPECT_EQ("1", Query(Db(), "SELECT NextConceptID FROM GDSettings")[0][0]) << c.name;
+    }
+}
+
+TEST_F(ImportWizardTest, TheDuplicateChoiceDecidesWhetherAStoredTermIsOverwritten)
+{
+    struct Case {
+        int radio;
+        int answer; // of the question, 0 when none is asked
+        const char* stored;
+    };
+    const Case cases[] = {
+        {IDC_WZD_IMPORT_PROMPT, IDC_DUPLICATE_OVERWRITE, "court"},
+        {IDC_WZD_IMPORT_PROMPT, IDC_DUPLICATE_PRESERVE, "Court"},
+        {IDC_WZD_IMPORT_OVERWRITE, 0, "court"},
+        {IDC_WZD_IMPORT_PRESERVE, 0, "Court"},
+    };
+    for (const Case& c : cases) {
+        SwitchToFreshTermBase();
+        AddTerm(1, 1033, 1, "Court");
+        Exec("UPDATE GDSettings SET NextConceptID = 2");
+        const std::string text = File("dup.txt", "court\r\n");
+        CWzdImportSheet sheet(IDS_WZD_IMPORT_CAPTION);
+        sheet.m_pDatabase = &Db();
+        bool asked = false;
+        uitest::WhenWindowShows(kCaption, [&](HWND hSheet) {
+            Choose(hSheet, IDC_WZD_IMPORT_FILE_TYPE, "Text Delimited File Format (*.TXT)");
+            Browse(hSheet, text);
+            Press(hSheet, ID_WIZNEXT);
+            Press(hSheet, ID_WIZNEXT);
+            Press(hSheet, ID_WIZNEXT);
+            SetColumn(hSheet, sheet, 1, "Term", "English (United States)");
+            Press(hSheet, ID_WIZNEXT);
+            Click(Item(hSheet, c.radio));
+            Press(hSheet, ID_WIZNEXT);
+            if (c.answer != 0)
+                uitest::WhenWindowShows("Duplicate Response", [&](HWND hDlg) {
+                    asked = true;
+                    Click(::GetDlgItem(hDlg, c.answer));
+                });
+            Press(hSheet, ID_WIZFINISH);
+            Press(hSheet, ID_WIZFINISH);
+        });
+        EXPECT_EQ(ID_WIZFINISH, sheet.DoModal());
+        EXPECT_EQ(c.answer != 0, asked) << c.radio;
+        EXPECT_EQ((Rows{{"1", "1033", c.stored}}), Terms()) << c.radio;
     }
 }
 
