@@ -2,6 +2,8 @@
 // delimiter and qualifier, its field breaks, and what each column is.
 #include "import_pages.h"
 
+#include <cstring>
+
 #include "afxui/controls.h"
 #include "dao/dao.h"
 #include "import_wizard_ids.h"

@@ -1,6 +1,8 @@
 #include "tabdelimgrid.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "afx/msgbox.h"
 #include "afxui/afxmsg.h"
@@ -501,7 +503,10 @@ int CTabDelimGridCtrl::SelectColumn(int index)
 
 int CTabDelimGridCtrl::GetSelectedColumn() const
 {
-    const auto& columns = const_cast<CTabDelimGridCtrl*>(this)->Columns();
+    const CImportSettings* pSettings = Settings();
+    if (pSettings == nullptr)
+        return -1;
+    const auto& columns = pSettings->m_Columns;
     for (size_t i = 0; i < columns.size(); ++i)
         if (columns[i].m_bSelected)
             return static_cast<int>(i);
