@@ -333,8 +333,15 @@ TEST_F(ImportWizardTest, MultiTermNamesAreSortedIntoLanguagesAndFields)
         // Selecting a language again shows its match.
         ChooseInList(hSheet, IDC_WZD_IMPORT_MT_LANGUAGES, "English");
         EXPECT_EQ("English (United States)", Text(Item(hSheet, IDC_WZD_IMPORT_MT_MATCHING)));
-        // The note becomes a pick list.
+        // A name moved to the languages and back starts again as text.
         ChooseInList(hSheet, IDC_WZD_IMPORT_MT_FIELDS, "Note");
+        Choose(hSheet, IDC_WZD_IMPORT_MT_FIELD_TYPE, "PickList");
+        Click(Item(hSheet, IDC_WZD_IMPORT_MT_TO_LANGUAGE));
+        EXPECT_EQ("English;German;Note;", ListText(hSheet, IDC_WZD_IMPORT_MT_LANGUAGES));
+        Click(Item(hSheet, IDC_WZD_IMPORT_MT_TO_FIELD));
+        ChooseInList(hSheet, IDC_WZD_IMPORT_MT_FIELDS, "Note");
+        EXPECT_EQ("Text", Text(Item(hSheet, IDC_WZD_IMPORT_MT_FIELD_TYPE)));
+        // The note becomes a pick list.
         Choose(hSheet, IDC_WZD_IMPORT_MT_FIELD_TYPE, "PickList");
         uitest::SaveScreenshot(hSheet, "import_wizard_multiterm");
 
