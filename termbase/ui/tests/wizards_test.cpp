@@ -18,6 +18,7 @@
 #include "tb_sample.h"
 #include "tbframe.h"
 #include "tbwizards.h"
+#include "termbase/tbfieldcache.h"
 #include "termbase/tbsession.h"
 #include "ui_environment.h"
 
@@ -89,7 +90,8 @@ TEST_F(WizardCommands, ImportWizardBringsInAFileAndTheWindowShowsItsConcept)
     ASSERT_TRUE(Enabled(ID_TB_IMPORT_WIZARD));
     const std::string file = m_folder + "/new.ZTX";
     std::ofstream(file, std::ios::binary)
-        << "<?xml version = \"1.0\"?>\r\n<termbase>\r\n<configuration>\r\n<fields>\r\n</fields>\r\n"
+        << "<?xml version = \"1.0\"?>\r\n<termbase>\r\n<configuration>\r\n<fields>\r\n"
+           "<field name =\"Note\" type = \"0\" length = \"250\" allowmultiple = \"0\">\r\n</field>\r\n</fields>\r\n"
            "</configuration>\r\n<concept id =\"1\">\r\n<lang id=\"1033\">\r\n<entry id=\"1\">\r\n<term>court</term>\r\n"
            "</entry>\r\n</lang>\r\n<lang id=\"1031\">\r\n<entry id=\"1\">\r\n<term>Gericht</term>\r\n</entry>\r\n"
            "</lang>\r\n</concept>\r\n</termbase>\r\n";
@@ -105,8 +107,12 @@ TEST_F(WizardCommands, ImportWizardBringsInAFileAndTheWindowShowsItsConcept)
         for (int id : {ID_WIZNEXT, ID_WIZNEXT, ID_WIZFINISH, ID_WIZFINISH})
             Press(::GetDlgItem(hSheet, id));
     });
+    CFieldsDBCache fields(&m_session.m_DB);
+    ASSERT_EQ(nullptr, fields.GetFieldByName("Note"));
     Command(ID_TB_IMPORT_WIZARD);
     EXPECT_TRUE(shown);
+    // The field the file brought is known at once.
+    EXPECT_NE(nullptr, fields.GetFieldByName("Note"));
     EXPECT_TRUE(m_boxes.Boxes().empty());
     Command(ID_TB_LAST_CONCEPT);
     EXPECT_EQ(View().CurrentConcept(), 5);
