@@ -9,6 +9,9 @@
 
 namespace {
 
+// Posted by Cancel: ask whether to stop the import.
+constexpr UINT WM_IMPORT_ASK_STOP = WM_APP + 0x320;
+
 CString LoadText(UINT nID)
 {
     CString text;
@@ -126,12 +129,35 @@ BOOL CWzdImportFinishedPage::OnQueryCancel()
     CWzdImportObject* pEngine = Sheet()->Engine();
     if (pEngine == nullptr)
         return TRUE;
+    // The question comes once a running import has seen the pause (and
+    // logged it); the import waits for the answer.
     pEngine->SetState(IMPORT_STATE_PAUSE);
+    if (!m_bAskPending) {
+        m_bAskPending = TRUE;
+        PostMessage(WM_IMPORT_ASK_STOP);
+    }
+    return FALSE;
+}
+
+void CWzdImportFinishedPage::AskStop()
+{
+    m_bAskPending = FALSE;
+    CWzdImportObject* pEngine = Sheet()->Engine();
+    if (pEngine == nullptr)
+        return;
     if (AfxMessageBox(LoadText(IDS_WZD_IMPORT_STOP_IMPORTING), MB_YESNO | MB_ICONQUESTION) == IDYES) {
         pEngine->SetState(IMPORT_STATE_STOP);
         ShowClose();
     } else {
         pEngine->SetState(IMPORT_STATE_GO_ON);
     }
-    return FALSE;
+}
+
+LRESULT CWzdImportFinishedPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_IMPORT_ASK_STOP) {
+        AskStop();
+        return 0;
+    }
+    return CPropertyPage::WindowProc(message, wParam, lParam);
 }

@@ -202,9 +202,12 @@ protected:
     BOOL OnSetActive() override;
     BOOL OnWizardFinish() override;
     BOOL OnQueryCancel() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     CWzdImportSheet* Sheet() const;
+    void AskStop();
+    BOOL m_bAskPending = FALSE;
 };
 
 class CWzdImportSheet : public CPropertySheet, public ITabDelimGridHost, public IExchangeMonitor {

@@ -164,9 +164,16 @@ void CWzdImportSheet::PumpMessages()
 {
     MSG msg;
     CWinThread* pThread = AfxGetApp();
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE))
+    const auto state = [this] { return m_pEngine != nullptr ? m_pEngine->GetState() : 0; };
+    const bool paused = state() == IMPORT_STATE_PAUSE;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
         if (pThread == NULL || !pThread->PumpMessage())
             break;
+        // A Cancel just paused the run: it goes back to the engine, which
+        // notes the pause before the question comes.
+        if (!paused && state() == IMPORT_STATE_PAUSE)
+            break;
+    }
 }
 
 int CWzdImportSheet::AskDuplicate(const CUString& existing, const CUString& imported)

@@ -53,6 +53,17 @@ void Press(HWND hSheet, int id)
     Click(::GetDlgItem(hSheet, id));
 }
 
+// Messages the wizard posted to itself, which the sheet's own loop would
+// handle once the test's action has returned.
+void PumpPosted()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
 bool Enabled(HWND hWnd)
 {
     return ::IsWindowEnabled(hWnd) != FALSE;
@@ -473,10 +484,12 @@ TEST_F(ImportWizardTest, CancelOnTheLastPageBeforeFinishAsksAndImportsNothing)
         EXPECT_EQ(7, sheet.GetActiveIndex());
         m_boxes.QueueAnswer(IDNO);
         Press(hSheet, IDCANCEL);
+        PumpPosted();
         EXPECT_EQ("Do you wish to stop importing?", m_boxes.Boxes().back().text);
         EXPECT_EQ(7, sheet.GetActiveIndex());
         m_boxes.QueueAnswer(IDYES);
         Press(hSheet, IDCANCEL);
+        PumpPosted();
         EXPECT_EQ("Close", Text(::GetDlgItem(hSheet, ID_WIZFINISH)));
         Press(hSheet, ID_WIZFINISH);
     });
@@ -493,10 +506,8 @@ TEST_F(ImportWizardTest, CancelWhileImportingPausesAndYesStopsAfterTheLineInHand
         bool done;
     };
     const Case cases[] = {
-        {IDYES, "one;", "Processing...", false},
-        // The question is answered before the import looks again, so it
-        // simply goes on.
-        {IDNO, "one;three;two;", "Processing...", true},
+        {IDYES, "one;", "Paused: ", false},
+        {IDNO, "one;three;two;", "UnPaused: ", true},
     };
     for (const Case& c : cases) {
         SwitchToFreshTermBase();
