@@ -1,5 +1,6 @@
 // CTermBaseApp: start-up from the command line and the end of the program.
 #include "tbapp.h"
+#include "tbwizards.h"
 
 #include "afxui/afxwin.h"
 #include "afxui/winqueue.h"
@@ -39,6 +40,7 @@ BOOL CTermBaseApp::InitInstance()
     auto* pFrame = new CMainFrame;
     m_pMainWnd = pFrame;
     pFrame->m_wndView.m_pSession = &m_Session;
+    InstallExchangeWizards(pFrame->m_wndView);
     // The program cannot go on without its window.
     if (!pFrame->LoadFrame(IDR_TB_MAINFRAME, WS_OVERLAPPEDWINDOW))
         return FALSE;

@@ -2,6 +2,8 @@
 // the walk through its concepts.
 #include "tbview.h"
 
+#include "termbase/tbfieldcache.h"
+
 #include "afx/msgbox.h"
 #include "afxui/afxwin.h"
 #include "afx/file.h"
@@ -368,7 +370,12 @@ void CTermBaseView::OnImportWizard()
     if (!m_importWizard || !IsOpen())
         return;
     m_importWizard(this);
-    // Whatever the wizard did, the languages and concepts are read again.
+    // Whatever the wizard did, the fields, filters, languages and concepts
+    // are read again; no filter is chosen afterwards.
+    CFieldsDBCache fields;
+    fields.LoadFieldDefs(TRUE, TermBaseGetDatabase());
+    LoadFilters();
+    FillFilterCombo(-1);
     LoadLanguages();
     StackPanes();
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);

@@ -49,6 +49,10 @@ public:
     void FillFilterCombo(long filterID);
     void SetFilterCombo(CComboBox* pCombo) { m_pFilterCombo = pCombo; }
     const CFilterObj* CurrentFilter() const { return m_pFilter; }
+    // The saved filters in the toolbar's order (the view owns them), and
+    // the current one's id, -1 for none.
+    std::vector<CFilterObj*> SavedFilters() const;
+    long CurrentFilterID() const;
     BOOL IsInFilter(long conceptID) const;
     void StackPanes();
 

@@ -31,6 +31,19 @@ void CTermBaseView::LoadFilters()
     }
 }
 
+std::vector<CFilterObj*> CTermBaseView::SavedFilters() const
+{
+    std::vector<CFilterObj*> filters;
+    for (const auto& filter : m_Filters)
+        filters.push_back(filter.get());
+    return filters;
+}
+
+long CTermBaseView::CurrentFilterID() const
+{
+    return m_pFilter != nullptr ? m_pFilter->m_nFilterID : -1;
+}
+
 void CTermBaseView::FillFilterCombo(long filterID)
 {
     if (m_pFilterCombo == NULL || m_pFilterCombo->m_hWnd == NULL)

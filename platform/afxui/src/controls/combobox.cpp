@@ -45,8 +45,9 @@ protected:
         if (event->size().height() != closed) {
             m_droppedHeight = event->size().height();
             resize(event->size().width(), closed);
-            return;
         }
+        // Also when hidden, where the closed size's own event may never
+        // come: an editable box's line edit must fit the closed box.
         QComboBox::resizeEvent(event);
     }
 

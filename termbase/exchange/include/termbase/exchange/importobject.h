@@ -38,6 +38,13 @@ struct CTabDelimColumn {
     UINT m_nCodePage = 0;
     int m_nStart = 0;
     int m_nWidth = 0;
+    // What the wizard's preview grid keeps of the column: the selection,
+    // the edges in pixels, the encoding's name and the preview's cells.
+    int m_bSelected = 0;
+    int m_nLeft = 0;
+    int m_nRight = 0;
+    CString m_strEncodingName;
+    std::vector<CUString> m_Cells;
 };
 
 // A name of a MultiTerm file that the user made a field.
@@ -100,6 +107,8 @@ public:
     void SetState(int state) { m_nState = state; }
     int GetState() const { return m_nState; }
     const CString& GetLog() const { return m_strLog; }
+    // The wizard's own closing texts go to the end of the log.
+    void AppendLog(const CString& text) { Log(text); }
     // 0, or -1 when the format's operation failed.
     int Run();
 
