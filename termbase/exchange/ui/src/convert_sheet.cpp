@@ -1,0 +1,149 @@
+// The backup import sheet and the Legacy conversion command with its
+// language dialog.
+#include <algorithm>
+
+#include "convert_pages.h"
+#include "tbconvert_ids.h"
+
+#include "afxui/afxgdi.h"
+#include "afxui/commdlg.h"
+#include "afxui/controls.h"
+#include "afxui/winctrl.h"
+#include "termbase/exchange/legacyconvert.h"
+#include "termbase/exchange/termbaseconvert.h"
+#include "termbase/tblanguages.h"
+#include "termbase/tbsession.h"
+
+namespace {
+
+CString LoadText(UINT nID)
+{
+    CString text;
+    text.LoadString(nID);
+    return text;
+}
+
+// A file dialog from a text of three lines: title, default extension, filter.
+BOOL AskForFile(BOOL bOpen, UINT nTextID, CWnd* pParent, CString& path)
+{
+    const CString text = LoadText(nTextID);
+    const int first = text.Find('\n');
+    const int second = text.Find('\n', first + 1);
+    const CString title = text.Left(first);
+    CFileDialog dialog(bOpen, text.Mid(first + 1, second - first - 1), NULL, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       text.Mid(second + 1), pParent);
+    dialog.m_ofn.lpstrTitle = title;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPathName();
+    return TRUE;
+}
+
+class CLegacyDialogPrompt : public ILegacyLanguagePrompt {
+public:
+    explicit CLegacyDialogPrompt(CWnd* pParent) : m_pParent(pParent) {}
+    BOOL ConfirmLanguages(long& sourceLCID, long& targetLCID) override
+    {
+        CLegacyLanguageDlg dialog(sourceLCID, targetLCID, m_pParent);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        sourceLCID = dialog.m_nSourceLCID;
+        targetLCID = dialog.m_nTargetLCID;
+        return TRUE;
+    }
+
+private:
+    CWnd* m_pParent;
+};
+
+void FillLanguages(CComboBox* pCombo, long selectLCID)
+{
+    CClientDC dc(pCombo);
+    CFont* pOldFont = dc.SelectObject(pCombo->GetFont());
+    int widest = 0;
+    int select = -1;
+    for (const TermBaseLanguage* row = TermBaseLanguages; row->lpszCode != nullptr; ++row) {
+        const int index = pCombo->AddString(row->lpszName);
+        pCombo->SetItemData(index, static_cast<DWORD_PTR>(row->lcid));
+        if (row->lcid == selectLCID && select < 0)
+            select = index;
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(row->lpszName).cx));
+    }
+    dc.SelectObject(pOldFont);
+    pCombo->SetCurSel(std::max(select, 0));
+    pCombo->SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + 24), 0);
+}
+
+} // namespace
+
+CTradosImportDlg::CTradosImportDlg(LPCSTR lpszCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : CPropertySheet(lpszCaption, pParentWnd, iSelectPage)
+{
+    AddPage(&m_InitialPage);
+    AddPage(&m_SubsPage);
+}
+
+int CTradosImportDlg::RunImport()
+{
+    return m_Backup.RunImport(TermBaseGetDatabase());
+}
+
+int DoMultiTermBackupImport(CWnd* pParent)
+{
+    CTradosImportDlg sheet(LoadText(IDS_TBC_BACKUP_CAPTION), pParent, 0);
+    sheet.SetWizardMode();
+    sheet.m_psh.dwFlags |= PSH_WIZARDHASFINISH;
+    const int result = sheet.DoModal();
+    if (result == ID_WIZFINISH)
+        sheet.RunImport();
+    return result;
+}
+
+CLegacyLanguageDlg::CLegacyLanguageDlg(long sourceLCID, long targetLCID, CWnd* pParent)
+    : CDialog(IDD_LEGACY_LANGUAGES, pParent), m_nSourceLCID(sourceLCID), m_nTargetLCID(targetLCID)
+{
+}
+
+BOOL CLegacyLanguageDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    FillLanguages(static_cast<CComboBox*>(GetDlgItem(IDC_LEGACY_SOURCE)), m_nSourceLCID);
+    FillLanguages(static_cast<CComboBox*>(GetDlgItem(IDC_LEGACY_TARGET)), m_nTargetLCID);
+    return TRUE;
+}
+
+void CLegacyLanguageDlg::OnOK()
+{
+    auto* pSource = static_cast<CComboBox*>(GetDlgItem(IDC_LEGACY_SOURCE));
+    auto* pTarget = static_cast<CComboBox*>(GetDlgItem(IDC_LEGACY_TARGET));
+    if (pSource->GetCurSel() < 0 || pTarget->GetCurSel() < 0) {
+        AfxMessageBox(LoadText(IDS_TBC_LEGACY_PAIR), MB_OK);
+        return;
+    }
+    m_nSourceLCID = static_cast<long>(pSource->GetItemData(pSource->GetCurSel()));
+    m_nTargetLCID = static_cast<long>(pTarget->GetItemData(pTarget->GetCurSel()));
+    CDialog::OnOK();
+}
+
+BOOL DoConvertLegacyFiles(CWnd* pParent, ILegacyConversionHost& host)
+{
+    CString legacyPath, newPath;
+    if (!AskForFile(TRUE, IDS_TBC_LEGACY_BROWSE, pParent, legacyPath))
+        return TRUE;
+    if (!AskForFile(FALSE, IDS_TBC_LEGACY_SAVE, pParent, newPath))
+        return TRUE;
+    CLegacyConversion conversion;
+    CLegacyDialogPrompt prompt(pParent);
+    BOOL done = conversion.Prepare(legacyPath, newPath, prompt);
+    if (done && !host.OpenConvertedTermBase(newPath)) {
+        conversion.Abandon();
+        done = FALSE;
+    }
+    if (done) {
+        done = conversion.WriteConcepts(TermBaseGetDatabase(), TermBaseGetUserID());
+        host.TermBaseConverted();
+    }
+    if (!done)
+        AfxMessageBox(LoadText(IDS_TBC_LEGACY_FAILED), MB_OK);
+    return done;
+}
