@@ -10,6 +10,7 @@
 #include "afxui/controls.h"
 #include "termbase/exchange/importrow.h"
 #include "termbase/exchange/termbaseconvert.h"
+#include "termbase/tblanguages.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -312,4 +313,40 @@ TEST_F(BackupImportWizardTest, LegacyLanguageDialogProposesThePairAndGivesTheCho
     EXPECT_EQ(IDOK, dialog.DoModal());
     EXPECT_EQ(1031, dialog.m_nSourceLCID);
     EXPECT_EQ(1052, dialog.m_nTargetLCID);
+}
+
+TEST_F(BackupImportWizardTest, AFieldMovedToTheLanguagesTakesTheFirstMatchingLanguageUntilAnalysedAgain)
+{
+    const std::string path = WriteBackup("<English>court\r\n<Glossary>g\r\n<Source>s\r\n");
+    std::string firstLanguage;
+    uitest::WhenWindowShows(kCaption, [&](HWND hSheet) {
+        Type(hSheet, IDC_TRADOS_PATH, path);
+        Click(Item(hSheet, IDC_TRADOS_ANALYSE));
+        firstLanguage = ListWidget(hSheet, IDC_TRADOS_MATCHING_LANGUAGE)->item(0)->text().toStdString();
+        auto moveGlossary = [&] {
+            ClickLine(hSheet, IDC_TRADOS_FIELDS_FOUND, "Glossary");
+            Click(Item(hSheet, IDC_TRADOS_FIELD_TO_LANGUAGE));
+        };
+        moveGlossary();
+        EXPECT_EQ((std::vector<std::string>{"English", "Glossary"}), Lines(hSheet, IDC_TRADOS_LANGUAGES_FOUND));
+        EXPECT_EQ("Glossary", Selected(hSheet, IDC_TRADOS_LANGUAGES_FOUND));
+        EXPECT_EQ(firstLanguage, Selected(hSheet, IDC_TRADOS_MATCHING_LANGUAGE));
+        EXPECT_EQ("Source", Selected(hSheet, IDC_TRADOS_FIELDS_FOUND)) << "the following field is chosen";
+
+        // Analysing again shows what the analyses found; the move is gone.
+        Click(Item(hSheet, IDC_TRADOS_ANALYSE));
+        EXPECT_EQ((std::vector<std::string>{"Glossary", "Source"}), Lines(hSheet, IDC_TRADOS_FIELDS_FOUND));
+        EXPECT_EQ((std::vector<std::string>{"English"}), Lines(hSheet, IDC_TRADOS_LANGUAGES_FOUND));
+
+        moveGlossary();
+        m_boxes.QueueAnswer(IDYES);
+        Press(hSheet, ID_WIZNEXT);
+        EXPECT_EQ(1, Sheet(hSheet)->GetActiveIndex());
+        Press(hSheet, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, DoMultiTermBackupImport(NULL));
+    const std::string firstLCID = std::to_string(GetLCIDFromLanguageName(firstLanguage.c_str(), TRUE));
+    EXPECT_EQ((tbx_test::Rows{{"1033", "English"}, {firstLCID, "Glossary"}}),
+              tbx_test::Query(Db(), "SELECT LCID, ImportLang FROM GDTradosImportLangs"));
+    EXPECT_EQ((tbx_test::Rows{{"Source"}}), tbx_test::Query(Db(), "SELECT FieldName FROM GDFields"));
 }
