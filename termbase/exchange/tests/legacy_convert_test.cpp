@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include "dao/dao.h"
+#include "legacy_fixture.h"
 #include "tbx_fixture.h"
 #include "termbase/exchange/legacyconvert.h"
 #include "termbase/tbstatements.h"
 
 using namespace tbx_test;
+using legacy_test::LegacyFile;
 
 namespace {
 
@@ -31,83 +33,6 @@ public:
     long m_nSource = 1033, m_nTarget = 1031;
     BOOL m_bAnswer = TRUE;
     long m_nProposedSource = -2, m_nProposedTarget = -2;
-};
-
-struct Pair {
-    const char* sourceTerm;
-    const char* sourceGender;
-    const char* sourceNumber;
-    const char* sourceSpeech;
-    const char* sourceDefinition;
-    const char* targetTerm;
-    const char* targetGender;
-    const char* targetNumber;
-    const char* targetSpeech;
-    const char* targetDefinition;
-};
-
-const char* const kPairColumns[] = {"rSourceTerm", "SourceTerm",   "SourceGender",       "SourceNumber",
-                                    "SourcePartOfSpeech", "SourceDefinition", "TargetTerm", "TargetGender",
-                                    "TargetNumber", "TargetPartOfSpeech", "TargetDefinition", "Subject",
-                                    "Client",       "UserNick"};
-
-// A Legacy database as its program left it: a Stamp row and the pairs.
-class LegacyFile {
-public:
-    explicit LegacyFile(const std::string& path, bool withStamp = true, bool allColumns = true) : m_path(path)
-    {
-        m_db.Create(path.c_str());
-        if (withStamp) {
-            CDaoTableDef stamp(&m_db);
-            stamp.Create("Stamp");
-            stamp.CreateField("SourceLanguageISOCode", dbText, 255);
-            stamp.CreateField("TargetLanguageISOCode", dbText, 255);
-            stamp.Append();
-            stamp.Close();
-        }
-        CDaoTableDef pairs(&m_db);
-        pairs.Create("TerminologyPairs");
-        pairs.CreateField("IDTerms", dbLong, 4);
-        for (const char* column : kPairColumns)
-            if (allColumns || std::string(column) != "Client")
-                pairs.CreateField(column, dbText, 255);
-        pairs.CreateField("SourceChecked", dbLong, 4);
-        pairs.CreateField("TargetChecked", dbLong, 4);
-        pairs.CreateField("DateStamp", dbDate, 8);
-        pairs.CreateField("Duplicate", dbInteger, 2);
-        pairs.Append();
-        pairs.Close();
-    }
-    ~LegacyFile() { m_db.Close(); }
-
-    void Stamp(const char* source, const char* target)
-    {
-        ExecuteWithParams(&m_db,
-                          "PARAMETERS p1 TEXT, p2 TEXT; INSERT INTO Stamp (SourceLanguageISOCode, "
-                          "TargetLanguageISOCode) VALUES (p1, p2)",
-                          TextParam(source), TextParam(target));
-    }
-
-    void Add(const Pair& pair)
-    {
-        CDaoQueryDef query(&m_db);
-        query.Create(NULL, "INSERT INTO TerminologyPairs (IDTerms, SourceTerm, SourceGender, SourceNumber, "
-                           "SourcePartOfSpeech, SourceDefinition, TargetTerm, TargetGender, TargetNumber, "
-                           "TargetPartOfSpeech, TargetDefinition) VALUES (pID, p1, p2, p3, p4, p5, p6, p7, p8, "
-                           "p9, p10)");
-        query.SetParamValue(0, COleVariant(++m_nRows));
-        const char* values[] = {pair.sourceTerm,   pair.sourceGender, pair.sourceNumber, pair.sourceSpeech,
-                                pair.sourceDefinition, pair.targetTerm, pair.targetGender, pair.targetNumber,
-                                pair.targetSpeech, pair.targetDefinition};
-        for (int i = 0; i < 10; ++i)
-            query.SetParamValue(i + 1, TextParamOrNull(values[i]));
-        query.Execute(dbFailOnError);
-        query.Close();
-    }
-
-    std::string m_path;
-    CDaoDatabase m_db;
-    long m_nRows = 0;
 };
 
 class LegacyConvertTest : public ExchangeTest {

@@ -7,6 +7,7 @@
 #include "afxui/dialog.h"
 #include "afxui/propsheet.h"
 #include "termbase/exchange/multitermbackup.h"
+#include "termbase/exchange/tbxmonitor.h"
 
 class CImportColumn;
 class CListBox;
@@ -77,6 +78,18 @@ public:
     CTradosImportInitialPage m_InitialPage;
     CImportTextSubsPage m_SubsPage;
     CMultiTermBackup m_Backup;
+};
+
+// The position of the backup import in its file, shown while it runs.
+class CBackupProgressDlg : public CDialog, public IExchangeMonitor {
+public:
+    CBackupProgressDlg();
+    ~CBackupProgressDlg() override;
+    BOOL Create(CWnd* pParent);
+
+    void ShowLog(const CString&) override {}
+    void SetProgressRange(long upper) override;
+    void SetProgressPos(long pos) override;
 };
 
 class CLegacyLanguageDlg : public CDialog {

@@ -85,7 +85,40 @@ CTradosImportDlg::CTradosImportDlg(LPCSTR lpszCaption, CWnd* pParentWnd, UINT iS
 
 int CTradosImportDlg::RunImport()
 {
-    return m_Backup.RunImport(TermBaseGetDatabase());
+    CBackupProgressDlg progress;
+    progress.Create(NULL);
+    return m_Backup.RunImport(TermBaseGetDatabase(), &progress);
+}
+
+CBackupProgressDlg::CBackupProgressDlg() = default;
+
+CBackupProgressDlg::~CBackupProgressDlg()
+{
+    if (m_hWnd != NULL)
+        DestroyWindow();
+}
+
+BOOL CBackupProgressDlg::Create(CWnd* pParent)
+{
+    if (!CDialog::Create(IDD_TBC_IMPORT_PROGRESS, pParent))
+        return FALSE;
+    SetWindowText(LoadText(IDS_TBC_IMPORTING));
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+void CBackupProgressDlg::SetProgressRange(long upper)
+{
+    if (auto* pBar = static_cast<CProgressCtrl*>(GetDlgItem(IDC_TBC_IMPORT_PROGRESS))) {
+        pBar->SetRange32(0, static_cast<int>(upper));
+        pBar->SetStep(1);
+    }
+}
+
+void CBackupProgressDlg::SetProgressPos(long pos)
+{
+    if (auto* pBar = static_cast<CProgressCtrl*>(GetDlgItem(IDC_TBC_IMPORT_PROGRESS)))
+        pBar->SetPos(static_cast<int>(pos));
 }
 
 int DoMultiTermBackupImport(CWnd* pParent)

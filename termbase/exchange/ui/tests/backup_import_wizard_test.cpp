@@ -350,3 +350,24 @@ TEST_F(BackupImportWizardTest, AFieldMovedToTheLanguagesTakesTheFirstMatchingLan
               tbx_test::Query(Db(), "SELECT LCID, ImportLang FROM GDTradosImportLangs"));
     EXPECT_EQ((tbx_test::Rows{{"Source"}}), tbx_test::Query(Db(), "SELECT FieldName FROM GDFields"));
 }
+
+TEST_F(BackupImportWizardTest, ProgressWindowFollowsTheImportThroughTheFile)
+{
+    CMultiTermBackup backup;
+    ASSERT_EQ(BACKUP_MAP_DONE, backup.BuildLanguageMap(&Db(), {{"English", 1033}}, {}));
+    std::string file;
+    for (int i = 0; i < 50; ++i)
+        file += "<English>term " + std::to_string(i) + "\r\n**\r\n";
+    backup.m_strPath = WriteBackup(file).c_str();
+    CBackupProgressDlg progress;
+    ASSERT_TRUE(progress.Create(NULL));
+    char caption[64] = "";
+    ::GetWindowTextA(progress.m_hWnd, caption, sizeof caption);
+    EXPECT_STREQ("Importing", caption);
+    ASSERT_EQ(1, backup.RunImport(&Db(), &progress));
+    HWND bar = ::GetDlgItem(progress.m_hWnd, IDC_TBC_IMPORT_PROGRESS);
+    EXPECT_EQ(static_cast<LRESULT>(file.size()) - 4, ::SendMessageA(bar, PBM_GETPOS, 0, 0)) << "at the last entry's line";
+    uitest::ProcessEvents();
+    uitest::SaveScreenshot(progress.m_hWnd, "backup_import_progress");
+    EXPECT_EQ((tbx_test::Rows{{"50"}}), tbx_test::Query(Db(), "SELECT COUNT(*) FROM GDMain"));
+}
