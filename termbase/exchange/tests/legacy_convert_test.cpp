@@ -65,7 +65,7 @@ TEST_F(LegacyConvertTest, PairsBecomeConceptsWithDefinitionsAndCodedValues)
         legacy.Stamp("en", "DE");
         legacy.Add({"court", "M", "S", "N", "a \"place\"\tof law", "Gericht", "Neutral", "P", "n", ""});
         legacy.Add({"", "F", "", "", "no term, no concept", "", "", "", "", ""});
-        legacy.Add({"", "F", "", "", "home", "Haus", "", "Plural", "Proper", ""});
+        legacy.Add({"", "F", "", "", "home", "H\xE4user", "", "Plural", "Proper", ""});
         legacy.Add({"R&D <x>", "", "", "P", "", "", "", "", "", ""});
     }
     ASSERT_TRUE(Convert());
@@ -85,7 +85,7 @@ TEST_F(LegacyConvertTest, PairsBecomeConceptsWithDefinitionsAndCodedValues)
     // Index strings are made from the stored (escaped) form, as every term's.
     EXPECT_EQ((Rows{{"1", "1031", "1", "Gericht", "gericht", "7"},
                     {"1", "1033", "1", "court", "court", "7"},
-                    {"2", "1031", "1", "Haus", "haus", "7"},
+                    {"2", "1031", "1", "H\xC3\xA4user", "h\xC3\xA4user", "7"},
                     {"3", "1033", "1", "R&amp;D &lt;x&gt;", "rampampd ampltxampgt", "7"}}),
               Query(result, "SELECT ConceptID, LCID, LangIndex, GDString, IndexString, UserIDModified FROM GDMain "
                             "ORDER BY ConceptID, LCID"));

@@ -171,7 +171,7 @@ TEST_F(MultiTermBackupTest, ImportWritesConceptsSynonymsAndEntryLevelValues)
                                    "<German>Haus\r\n"
                                    "<Note>term note\r\n"
                                    "**\r\n"
-                                   "<German>Baum\r\n"
+                                   "<German>B\xE4ume\r\n"
                                    "<Note>\r\n").c_str();
     RecordingMonitor monitor;
     ASSERT_EQ(1, backup.RunImport(&Db(), &monitor));
@@ -183,7 +183,7 @@ TEST_F(MultiTermBackupTest, ImportWritesConceptsSynonymsAndEntryLevelValues)
                     {"2", "1033", "1", "court"},
                     {"2", "1033", "2", "tribunal"},
                     {"3", "1031", "1", "Haus"},
-                    {"4", "1031", "1", "Baum"}}),
+                    {"4", "1031", "1", "B\xC3\xA4ume"}}), // read in the language's code page
               Query(Db(), "SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain ORDER BY ConceptID, LCID, LangIndex"));
     // Continuations join with a line feed, empty lines add nothing, "** "
     // continues; an entry-level text value wins over the term's own, also

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "convert_pages.h"
+#include "resource.h"
 #include "tbconvert_ids.h"
 
 #include "afxui/afxgdi.h"
 #include "afxui/commdlg.h"
 #include "afxui/controls.h"
 #include "afxui/winctrl.h"
+#include "dao/database.h"
 #include "termbase/exchange/legacyconvert.h"
 #include "termbase/exchange/termbaseconvert.h"
 #include "termbase/tblanguages.h"
@@ -123,6 +125,11 @@ void CBackupProgressDlg::SetProgressPos(long pos)
 
 int DoMultiTermBackupImport(CWnd* pParent)
 {
+    CDaoDatabase* pDatabase = TermBaseGetDatabase();
+    if (pDatabase == NULL || !pDatabase->IsOpen()) {
+        AfxMessageBox(LoadText(IDS_TB_OPEN_TERMBASE), MB_OK);
+        return IDCANCEL;
+    }
     CTradosImportDlg sheet(LoadText(IDS_TBC_BACKUP_CAPTION), pParent, 0);
     sheet.SetWizardMode();
     sheet.m_psh.dwFlags |= PSH_WIZARDHASFINISH;

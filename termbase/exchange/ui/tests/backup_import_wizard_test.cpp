@@ -371,3 +371,11 @@ TEST_F(BackupImportWizardTest, ProgressWindowFollowsTheImportThroughTheFile)
     uitest::SaveScreenshot(progress.m_hWnd, "backup_import_progress");
     EXPECT_EQ((tbx_test::Rows{{"50"}}), tbx_test::Query(Db(), "SELECT COUNT(*) FROM GDMain"));
 }
+
+TEST_F(BackupImportWizardTest, WithoutAnOpenTermbaseTheSheetIsNotShown)
+{
+    m_session.Close();
+    EXPECT_EQ(IDCANCEL, DoMultiTermBackupImport(NULL));
+    ASSERT_EQ(1u, m_boxes.Boxes().size());
+    EXPECT_EQ("Please open a terminology database", m_boxes.Boxes()[0].text);
+}

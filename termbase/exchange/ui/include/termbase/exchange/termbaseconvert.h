@@ -17,7 +17,8 @@ class ILegacyConversionHost {
 public:
     virtual ~ILegacyConversionHost() = default;
     // Closes the open termbase and opens the one at path as the program's
-    // (the user signs in); FALSE when it cannot be opened.
+    // (the user signs in) and adds it to the recent files; FALSE when it
+    // cannot be opened.
     virtual BOOL OpenConvertedTermBase(LPCSTR lpszPath) = 0;
     // The concepts are written: reload filters and language blocks, repaint.
     virtual void TermBaseConverted() = 0;
