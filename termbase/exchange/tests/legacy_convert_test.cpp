@@ -144,8 +144,10 @@ TEST_F(LegacyConvertTest, UnreadableSourcesAreReportedAndLeaveNoTermbase)
         const char* what;
         bool create, withStamp, allColumns;
         const char* lastMessage;
+        const char* bytes = nullptr;
     } cases[] = {
         {"missing file", false, true, true, nullptr},
+        {"a file of another engine", false, true, true, nullptr, "\x00\x01\x00\x00Standard Jet DB\x00"},
         {"no Stamp table", true, false, true, "Error! Legacy Setting table cannot be opened"},
         {"a pairs column missing", true, true, false, nullptr},
     };
@@ -154,6 +156,8 @@ TEST_F(LegacyConvertTest, UnreadableSourcesAreReportedAndLeaveNoTermbase)
         m_newPath = FreshPath("converted.tdb");
         if (c.create)
             LegacyFile legacy(m_legacyPath, c.withStamp, c.allColumns);
+        if (c.bytes != nullptr)
+            WriteFile(m_legacyPath, std::string(c.bytes, 20));
         m_messages.m_texts.clear();
         EXPECT_FALSE(Convert()) << c.what;
         EXPECT_FALSE(Exists(m_newPath)) << c.what;
