@@ -112,6 +112,14 @@ CMultiTermBackup::~CMultiTermBackup()
     Clear();
 }
 
+int CMultiTermBackup::FieldFailed()
+{
+    // A half-built map must not reach the import.
+    Clear();
+    AfxMessageBox(TermBaseString(IDS_TBC_FIELD_FAILED), MB_OK);
+    return BACKUP_MAP_FIELD_FAILED;
+}
+
 void CMultiTermBackup::Clear()
 {
     m_LanguageMap.clear();
@@ -163,17 +171,13 @@ int CMultiTermBackup::BuildLanguageMap(CDaoDatabase* pDatabase, const std::vecto
             ReportDaoError(e);
         }
         m_LanguageMap[std::string(found.m_strName, found.m_strName.GetLength())] = pLanguage;
-        if (pTerm == NULL) {
-            AfxMessageBox(TermBaseString(IDS_TBC_FIELD_FAILED), MB_OK);
-            return BACKUP_MAP_FIELD_FAILED;
-        }
+        if (pTerm == NULL)
+            return FieldFailed();
         m_Columns.emplace_back(pTerm);
         for (const CBackupField& field : fields) {
             CImportColumn* pColumn = pLanguage->AddColumn(field.m_strName);
-            if (pColumn == NULL) {
-                AfxMessageBox(TermBaseString(IDS_TBC_FIELD_FAILED), MB_OK);
-                return BACKUP_MAP_FIELD_FAILED;
-            }
+            if (pColumn == NULL)
+                return FieldFailed();
             m_Columns.emplace_back(pColumn);
         }
     }

@@ -234,3 +234,16 @@ TEST_F(MultiTermBackupTest, RefusedRowLeavesTheTermbaseAsItWas)
     EXPECT_TRUE(Query(Db(), "SELECT ConceptID FROM GDMain").empty());
     EXPECT_EQ((Rows{{"1"}}), Query(Db(), "SELECT NextConceptID FROM GDSettings"));
 }
+
+TEST_F(MultiTermBackupTest, AFieldTheTermbaseRefusesLeavesNoHalfBuiltMap)
+{
+    CMultiTermBackup backup;
+    MapEnglishGerman(backup);
+    const CString tooLong(std::string(300, 'x').c_str());
+    EXPECT_EQ(BACKUP_MAP_FIELD_FAILED,
+              backup.BuildLanguageMap(&Db(), {{"English", 1033}}, {{"Note", FIELD_TEXT}, {tooLong, FIELD_TEXT}}));
+    EXPECT_TRUE(backup.m_Columns.empty());
+    EXPECT_TRUE(backup.m_LanguageMap.empty());
+    ASSERT_FALSE(m_messages.m_texts.empty());
+    EXPECT_EQ("Failed to create field", m_messages.m_texts.back());
+}

@@ -79,4 +79,7 @@ public:
     // Name as in the file (exact) to its language object.
     std::map<std::string, CImportLanguage*> m_LanguageMap;
     CString m_strPath;
+
+private:
+    int FieldFailed();
 };
