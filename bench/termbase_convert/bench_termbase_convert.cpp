@@ -76,8 +76,13 @@ void BM_MultiTermBackupImport(benchmark::State& state)
         session.Open(target.c_str());
         state.ResumeTiming();
         CMultiTermBackup import;
-        import.BuildLanguageMap(&session.m_DB, {{"English", 1033}, {"German", 1031}},
-                                {{"Subject", FIELD_PICKLIST}, {"Note", FIELD_TEXT}});
+        import.BuildLanguageMap(&session.m_DB,
+            {{"English", 1033},
+                { "German",
+                    1031 }},
+            {{"Subject", FIELD_PICKLIST},
+                { "Note",
+                    FIELD_TEXT }});
         import.m_strPath = backup.c_str();
         if (import.RunImport(&session.m_DB) != 1 || boxes.m_nShown != 0)
             state.SkipWithError("import failed");
@@ -85,8 +90,8 @@ void BM_MultiTermBackupImport(benchmark::State& state)
         session.Close();
         state.ResumeTiming();
     }
-    state.counters["entries_per_s"] =
-        benchmark::Counter(static_cast<double>(kEntries) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["entries_per_s"]
+        = benchmark::Counter(static_cast<double>(kEntries) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 class FixedPair : public ILegacyLanguagePrompt {
@@ -113,10 +118,9 @@ std::string LegacyFile()
     CDaoTableDef pairs(&db);
     pairs.Create("TerminologyPairs");
     pairs.CreateField("IDTerms", dbLong, 4);
-    for (const char* column :
-         {"rSourceTerm", "SourceTerm", "SourceGender", "SourceNumber", "SourcePartOfSpeech", "SourceDefinition",
-          "TargetTerm", "TargetGender", "TargetNumber", "TargetPartOfSpeech", "TargetDefinition", "Subject", "Client",
-          "UserNick"})
+    for (const char* column : {"rSourceTerm", "SourceTerm", "SourceGender", "SourceNumber", "SourcePartOfSpeech",
+             "SourceDefinition", "TargetTerm", "TargetGender", "TargetNumber", "TargetPartOfSpeech", "TargetDefinition",
+             "Subject", "Client", "UserNick"})
         pairs.CreateField(column, dbText, 255);
     for (const char* column : {"SourceChecked", "TargetChecked"})
         pairs.CreateField(column, dbLong, 4);
@@ -128,10 +132,10 @@ std::string LegacyFile()
     for (int i = 0; i < kEntries; ++i) {
         const std::string n = std::to_string(i);
         ExecuteWithParams(&db,
-                          "PARAMETERS p1 TEXT, p2 TEXT; INSERT INTO TerminologyPairs (SourceTerm, TargetTerm, "
-                          "SourceGender, SourceNumber, SourcePartOfSpeech, SourceDefinition) VALUES (p1, p2, 'M', "
-                          "'S', 'N', 'a definition')",
-                          TextParam(("term " + n).c_str()), TextParam(("Begriff " + n).c_str()));
+            "PARAMETERS p1 TEXT, p2 TEXT; INSERT INTO TerminologyPairs (SourceTerm, TargetTerm, "
+            "SourceGender, SourceNumber, SourcePartOfSpeech, SourceDefinition) VALUES (p1, p2, 'M', "
+            "'S', 'N', 'a definition')",
+            TextParam(("term " + n).c_str()), TextParam(("Begriff " + n).c_str()));
     }
     db.m_pWorkspace->CommitTrans();
     db.Close();
@@ -148,8 +152,8 @@ void BM_LegacyConversion(benchmark::State& state)
         if (!ConvertLegacyFile(legacy.c_str(), target.c_str(), pair, 1) || boxes.m_nShown != 0)
             state.SkipWithError("conversion failed");
     }
-    state.counters["pairs_per_s"] =
-        benchmark::Counter(static_cast<double>(kEntries) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pairs_per_s"]
+        = benchmark::Counter(static_cast<double>(kEntries) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 } // namespace

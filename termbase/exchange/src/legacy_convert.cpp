@@ -22,10 +22,9 @@ struct LegacyField {
     long type, allowMultiple, length;
 };
 
-const LegacyField kLegacyFields[] = {{LEGACY_FIELD_GENDER, "Gender", 1, 1, -1},
-                                     {LEGACY_FIELD_NUMBER, "Number", 1, 1, -1},
-                                     {LEGACY_FIELD_SPEECH, "Speech", 1, 1, -1},
-                                     {LEGACY_FIELD_DEFINITION, "Definition", 0, 0, 255}};
+const LegacyField kLegacyFields[]
+    = {{LEGACY_FIELD_GENDER, "Gender", 1, 1, -1}, {LEGACY_FIELD_NUMBER, "Number", 1, 1, -1},
+        {LEGACY_FIELD_SPEECH, "Speech", 1, 1, -1}, {LEGACY_FIELD_DEFINITION, "Definition", 0, 0, 255}};
 
 struct LegacyValue {
     long fieldID, valueID;
@@ -34,17 +33,16 @@ struct LegacyValue {
 };
 
 // Looked up in this order: the first row of the field with the code wins.
-const LegacyValue kLegacyValues[] = {
-    {1, 1, "Masculine", 'M'},    {1, 2, "Feminine", 'F'},    {1, 3, "Neutral", 'N'},     {2, 1, "Singular", 'S'},
-    {2, 2, "Plural", 'P'},       {3, 1, "Noun", 'N'},        {3, 2, "Adjective", 'A'},   {3, 3, "Article", 'T'},
-    {3, 4, "Verb", 'V'},         {3, 5, "Adverb", 'R'},      {3, 6, "Preposition", 'P'}, {3, 7, "Pronoun", 'O'},
-    {3, 8, "Conjunction", 'C'},  {3, 9, "Interjection", 'I'}, {3, 10, "Proper Noun", 'E'}};
+const LegacyValue kLegacyValues[] = {{1, 1, "Masculine", 'M'}, {1, 2, "Feminine", 'F'}, {1, 3, "Neutral", 'N'},
+    {2, 1, "Singular", 'S'}, {2, 2, "Plural", 'P'}, {3, 1, "Noun", 'N'}, {3, 2, "Adjective", 'A'},
+    {3, 3, "Article", 'T'}, {3, 4, "Verb", 'V'}, {3, 5, "Adverb", 'R'}, {3, 6, "Preposition", 'P'},
+    {3, 7, "Pronoun", 'O'}, {3, 8, "Conjunction", 'C'}, {3, 9, "Interjection", 'I'}, {3, 10, "Proper Noun", 'E'}};
 
 // The columns the pairs table must have; the rows are read by these names.
-const char kPairsSQL[] =
-    "SELECT IDTerms, rSourceTerm, SourceTerm, SourceGender, SourceNumber, SourcePartOfSpeech, SourceDefinition, "
-    "SourceChecked, TargetTerm, TargetGender, TargetNumber, TargetPartOfSpeech, TargetDefinition, TargetChecked, "
-    "Subject, Client, DateStamp, UserNick, Duplicate FROM TerminologyPairs";
+const char kPairsSQL[]
+    = "SELECT IDTerms, rSourceTerm, SourceTerm, SourceGender, SourceNumber, SourcePartOfSpeech, SourceDefinition, "
+      "SourceChecked, TargetTerm, TargetGender, TargetNumber, TargetPartOfSpeech, TargetDefinition, TargetChecked, "
+      "Subject, Client, DateStamp, UserNick, Duplicate FROM TerminologyPairs";
 
 CString TextOf(CDaoRecordset& set, LPCSTR lpszColumn)
 {
@@ -86,10 +84,11 @@ public:
         const CUString text = CleanImportedText(bytes, lcid);
         CUString index = StripQuoteChars(text, lcid);
         MakeIndexString(index, lcid);
-        CDaoQueryDef& query = Statement(m_pTerm, "INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, "
-                                                 "IndexString, DateCreated, DateModified, UserIDCreated, "
-                                                 "UserIDModified) VALUES (pConcept, pLCID, 1, pTerm, pIndex, "
-                                                 "pCreated, pModified, pUser, pChanger)");
+        CDaoQueryDef& query = Statement(m_pTerm,
+            "INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, "
+            "IndexString, DateCreated, DateModified, UserIDCreated, "
+            "UserIDModified) VALUES (pConcept, pLCID, 1, pTerm, pIndex, "
+            "pCreated, pModified, pUser, pChanger)");
         const COleDateTime now = COleDateTime::GetCurrentTime();
         query.SetParamValue(0, COleVariant(conceptID));
         query.SetParamValue(1, COleVariant(lcid));
@@ -107,9 +106,10 @@ public:
         const CUString text = CleanImportedText(bytes, lcid);
         CUString index = StripQuoteChars(text, lcid);
         MakeIndexString(index, lcid);
-        CDaoQueryDef& query = Statement(m_pText, "INSERT INTO GDTextValues (ConceptID, LCID, LangIndex, FieldID, "
-                                                 "TextValue, IndexString) VALUES (pConcept, pLCID, 1, pField, "
-                                                 "pText, pIndex)");
+        CDaoQueryDef& query = Statement(m_pText,
+            "INSERT INTO GDTextValues (ConceptID, LCID, LangIndex, FieldID, "
+            "TextValue, IndexString) VALUES (pConcept, pLCID, 1, pField, "
+            "pText, pIndex)");
         query.SetParamValue(0, COleVariant(conceptID));
         query.SetParamValue(1, COleVariant(lcid));
         query.SetParamValue(2, COleVariant(fieldID));
@@ -125,9 +125,10 @@ public:
         const long valueID = LegacyCodeToValueID(fieldID, code[0]);
         if (valueID == -1)
             return;
-        CDaoQueryDef& query = Statement(m_pAttribute, "INSERT INTO GDAttributeValues (ValueID, ConceptID, LCID, "
-                                                      "LangIndex, FieldID) VALUES (pValue, pConcept, pLCID, 1, "
-                                                      "pField)");
+        CDaoQueryDef& query = Statement(m_pAttribute,
+            "INSERT INTO GDAttributeValues (ValueID, ConceptID, LCID, "
+            "LangIndex, FieldID) VALUES (pValue, pConcept, pLCID, 1, "
+            "pField)");
         query.SetParamValue(0, COleVariant(valueID));
         query.SetParamValue(1, COleVariant(conceptID));
         query.SetParamValue(2, COleVariant(lcid));
@@ -186,12 +187,12 @@ BOOL CreateLegacyFields(LPCSTR lpszPath, CDaoDatabase& database)
             for (const LegacyField& field : kLegacyFields) {
                 sql.Format("INSERT INTO GDFields (FieldID, FieldName, FieldType, AllowMultiple, FieldLength) "
                            "VALUES (%ld, '%s', %ld, %ld, %ld)",
-                           field.id, field.name, field.type, field.allowMultiple, field.length);
+                    field.id, field.name, field.type, field.allowMultiple, field.length);
                 database.Execute(sql, dbFailOnError);
             }
             for (const LegacyValue& value : kLegacyValues) {
                 sql.Format("INSERT INTO GDAttributes (FieldID, ValueID, AttributeValue) VALUES (%ld, %ld, '%s')",
-                           value.fieldID, value.valueID, value.text);
+                    value.fieldID, value.valueID, value.text);
                 database.Execute(sql, dbFailOnError);
             }
             database.m_pWorkspace->CommitTrans();
@@ -208,7 +209,8 @@ BOOL CreateLegacyFields(LPCSTR lpszPath, CDaoDatabase& database)
     return TRUE;
 }
 
-CLegacyConversion::CLegacyConversion() : m_nSourceLCID(-1), m_nTargetLCID(-1) {}
+CLegacyConversion::CLegacyConversion() : m_nSourceLCID(-1), m_nTargetLCID(-1)
+{}
 
 CLegacyConversion::~CLegacyConversion()
 {
@@ -295,9 +297,9 @@ BOOL CLegacyConversion::WriteConcepts(CDaoDatabase* pTarget, long userID)
             writer.AddSideValues(conceptID, m_nSourceLCID, source);
             writer.AddSideValues(conceptID, m_nTargetLCID, target);
             for (const auto& [fieldID, sourceCode, targetCode] :
-                 {std::tuple{LEGACY_FIELD_GENDER, source.gender, target.gender},
-                  std::tuple{LEGACY_FIELD_NUMBER, source.number, target.number},
-                  std::tuple{LEGACY_FIELD_SPEECH, source.speech, target.speech}}) {
+                {std::tuple{LEGACY_FIELD_GENDER, source.gender, target.gender},
+                    std::tuple{LEGACY_FIELD_NUMBER, source.number, target.number},
+                    std::tuple{LEGACY_FIELD_SPEECH, source.speech, target.speech}}) {
                 writer.AddAttribute(conceptID, m_nSourceLCID, fieldID, sourceCode);
                 writer.AddAttribute(conceptID, m_nTargetLCID, fieldID, targetCode);
             }

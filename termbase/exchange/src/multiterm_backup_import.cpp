@@ -41,8 +41,7 @@ class CBackupEntryWriter {
 public:
     explicit CBackupEntryWriter(CDaoDatabase* pDatabase)
         : m_pDatabase(pDatabase), m_Writer(pDatabase, TermBaseGetUserID()), m_Cache(pDatabase)
-    {
-    }
+    {}
 
     void Begin() { m_Writer.Begin(); }
     void Commit() { m_Writer.Commit(); }
@@ -99,8 +98,9 @@ private:
                 valueID = m_Writer.AddPickValue(column.m_nFieldID, value);
             if (!m_AddAttribute) {
                 m_AddAttribute = std::make_unique<CDaoQueryDef>(m_pDatabase);
-                m_AddAttribute->Create(NULL, "INSERT INTO GDAttributeValues (ValueID, ConceptID, LCID, LangIndex, "
-                                             "FieldID) VALUES (pValue, pConcept, pLCID, pPlace, pField)");
+                m_AddAttribute->Create(NULL,
+                    "INSERT INTO GDAttributeValues (ValueID, ConceptID, LCID, LangIndex, "
+                    "FieldID) VALUES (pValue, pConcept, pLCID, pPlace, pField)");
             }
             m_AddAttribute->SetParamValue(0, COleVariant(valueID));
             m_AddAttribute->SetParamValue(1, COleVariant(conceptID));

@@ -18,8 +18,8 @@
 
 namespace {
 
-const char* const kSystemFields[] = {"Creation Date", "Created By", "Change Date", "Changed By",
-                                     "Entry Class",   "Graphic",    "Entry Number"};
+const char* const kSystemFields[]
+    = {"Creation Date", "Created By", "Change Date", "Changed By", "Entry Class", "Graphic", "Entry Number"};
 
 const char kMapTable[] = "GDTradosImportLangs";
 const char kTermColumn[] = "TERM";
@@ -71,8 +71,8 @@ BOOL ParseMultiTermLine(const CString& line, CString& name, CString& value)
 
 BOOL IsMultiTermSystemField(const CString& name)
 {
-    return std::any_of(std::begin(kSystemFields), std::end(kSystemFields),
-                       [&](const char* system) { return name == system; });
+    return std::any_of(
+        std::begin(kSystemFields), std::end(kSystemFields), [&](const char* system) { return name == system; });
 }
 
 long MultiTermLanguageForName(const CString& name)
@@ -127,8 +127,8 @@ void CMultiTermBackup::Clear()
     m_Columns.clear();
 }
 
-int CMultiTermBackup::BuildLanguageMap(CDaoDatabase* pDatabase, const std::vector<CBackupLanguage>& languages,
-                                       const std::vector<CBackupField>& fields)
+int CMultiTermBackup::BuildLanguageMap(
+    CDaoDatabase* pDatabase, const std::vector<CBackupLanguage>& languages, const std::vector<CBackupField>& fields)
 {
     CFieldsDBCache cache(pDatabase);
     for (const CBackupField& field : fields) {
@@ -164,9 +164,9 @@ int CMultiTermBackup::BuildLanguageMap(CDaoDatabase* pDatabase, const std::vecto
         try {
             // The name is bound, not pasted: an apostrophe in it is stored too.
             ExecuteWithParams(pDatabase,
-                              "PARAMETERS p1 LONG, p2 TEXT; INSERT INTO GDTradosImportLangs (LCID, ImportLang) "
-                              "VALUES (p1, p2)",
-                              COleVariant(found.m_nLCID), TextParam(found.m_strName));
+                "PARAMETERS p1 LONG, p2 TEXT; INSERT INTO GDTradosImportLangs (LCID, ImportLang) "
+                "VALUES (p1, p2)",
+                COleVariant(found.m_nLCID), TextParam(found.m_strName));
         } catch (CDaoException* e) {
             ReportDaoError(e);
         }

@@ -52,8 +52,8 @@ TEST(LegacyCodeTest, OnlyTheFieldsOwnUpperCaseLettersStandForValues)
         long fieldID;
         char code;
         long valueID;
-    } cases[] = {{1, 'M', 1}, {1, 'F', 2}, {1, 'N', 3},  {1, 'm', -1}, {2, 'S', 1},  {2, 'P', 2}, {2, 'M', -1},
-                 {3, 'N', 1}, {3, 'P', 6}, {3, 'E', 10}, {3, 'O', 7},  {3, 'X', -1}, {4, 'N', -1}, {0, 'M', -1}};
+    } cases[] = {{1, 'M', 1}, {1, 'F', 2}, {1, 'N', 3}, {1, 'm', -1}, {2, 'S', 1}, {2, 'P', 2}, {2, 'M', -1},
+        {3, 'N', 1}, {3, 'P', 6}, {3, 'E', 10}, {3, 'O', 7}, {3, 'X', -1}, {4, 'N', -1}, {0, 'M', -1}};
     for (const Case& c : cases)
         EXPECT_EQ(c.valueID, LegacyCodeToValueID(c.fieldID, c.code)) << c.fieldID << c.code;
 }
@@ -75,35 +75,30 @@ TEST_F(LegacyConvertTest, PairsBecomeConceptsWithDefinitionsAndCodedValues)
 
     CDaoDatabase result;
     result.Open(m_newPath.c_str());
-    EXPECT_EQ((Rows{{"1", "Gender", "1", "1", "-1"},
-                    {"2", "Number", "1", "1", "-1"},
-                    {"3", "Speech", "1", "1", "-1"},
-                    {"4", "Definition", "0", "0", "255"}}),
-              Query(result, "SELECT FieldID, FieldName, FieldType, AllowMultiple, FieldLength FROM GDFields "
-                            "ORDER BY FieldID"));
+    EXPECT_EQ((Rows{{"1", "Gender", "1", "1", "-1"}, {"2", "Number", "1", "1", "-1"}, {"3", "Speech", "1", "1", "-1"},
+                  {"4", "Definition", "0", "0", "255"}}),
+        Query(result,
+            "SELECT FieldID, FieldName, FieldType, AllowMultiple, FieldLength FROM GDFields "
+            "ORDER BY FieldID"));
     EXPECT_EQ((Rows{{"15"}}), Query(result, "SELECT COUNT(*) FROM GDAttributes"));
     // Index strings are made from the stored (escaped) form, as every term's.
-    EXPECT_EQ((Rows{{"1", "1031", "1", "Gericht", "gericht", "7"},
-                    {"1", "1033", "1", "court", "court", "7"},
-                    {"2", "1031", "1", "H\xC3\xA4user", "h\xC3\xA4user", "7"},
-                    {"3", "1033", "1", "R&amp;D &lt;x&gt;", "rampampd ampltxampgt", "7"}}),
-              Query(result, "SELECT ConceptID, LCID, LangIndex, GDString, IndexString, UserIDModified FROM GDMain "
-                            "ORDER BY ConceptID, LCID"));
+    EXPECT_EQ((Rows{{"1", "1031", "1", "Gericht", "gericht", "7"}, {"1", "1033", "1", "court", "court", "7"},
+                  {"2", "1031", "1", "H\xC3\xA4user", "h\xC3\xA4user", "7"},
+                  {"3", "1033", "1", "R&amp;D &lt;x&gt;", "rampampd ampltxampgt", "7"}}),
+        Query(result,
+            "SELECT ConceptID, LCID, LangIndex, GDString, IndexString, UserIDModified FROM GDMain "
+            "ORDER BY ConceptID, LCID"));
     // A side without a term keeps its definition and codes under the concept.
     EXPECT_EQ((Rows{{"1", "1033", "4", "a placeof law"}, {"2", "1033", "4", "home"}}),
-              Query(result, "SELECT ConceptID, LCID, FieldID, TextValue FROM GDTextValues ORDER BY ConceptID, LCID"));
-    EXPECT_EQ((Rows{{"1", "1031", "1", "Neutral"},
-                    {"1", "1031", "2", "Plural"},
-                    {"1", "1033", "1", "Masculine"},
-                    {"1", "1033", "2", "Singular"},
-                    {"1", "1033", "3", "Noun"},
-                    {"2", "1031", "2", "Plural"},
-                    {"2", "1031", "3", "Preposition"},
-                    {"2", "1033", "1", "Feminine"},
-                    {"3", "1033", "3", "Preposition"}}),
-              Query(result, "SELECT v.ConceptID, v.LCID, v.FieldID, a.AttributeValue FROM GDAttributeValues v "
-                            "INNER JOIN GDAttributes a ON a.FieldID = v.FieldID AND a.ValueID = v.ValueID "
-                            "ORDER BY v.ConceptID, v.LCID, v.FieldID"));
+        Query(result, "SELECT ConceptID, LCID, FieldID, TextValue FROM GDTextValues ORDER BY ConceptID, LCID"));
+    EXPECT_EQ(
+        (Rows{{"1", "1031", "1", "Neutral"}, {"1", "1031", "2", "Plural"}, {"1", "1033", "1", "Masculine"},
+            {"1", "1033", "2", "Singular"}, {"1", "1033", "3", "Noun"}, {"2", "1031", "2", "Plural"},
+            {"2", "1031", "3", "Preposition"}, {"2", "1033", "1", "Feminine"}, {"3", "1033", "3", "Preposition"}}),
+        Query(result,
+            "SELECT v.ConceptID, v.LCID, v.FieldID, a.AttributeValue FROM GDAttributeValues v "
+            "INNER JOIN GDAttributes a ON a.FieldID = v.FieldID AND a.ValueID = v.ValueID "
+            "ORDER BY v.ConceptID, v.LCID, v.FieldID"));
     EXPECT_EQ((Rows{{"4"}}), Query(result, "SELECT NextConceptID FROM GDSettings"));
     result.Close();
 }
@@ -116,9 +111,9 @@ TEST_F(LegacyConvertTest, StampCodesProposeTheLanguagePair)
         const char* target;
         long proposedSource, proposedTarget;
     } cases[] = {
-        {true, "", "", 1078, 1078},   // an empty code proposes the first language
+        {true, "", "", 1078, 1078}, // an empty code proposes the first language
         {true, "zz", "de", -1, 1031}, // no code begins with ZZ
-        {false, "", "", 1078, 1078},  // no row: both codes count as empty
+        {false, "", "", 1078, 1078}, // no row: both codes count as empty
         {true, "EN-GB", "sq", 2057, 1052},
     };
     for (const Case& c : cases) {

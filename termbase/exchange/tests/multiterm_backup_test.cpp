@@ -39,8 +39,9 @@ protected:
     // Note (text).
     void MapEnglishGerman(CMultiTermBackup& backup)
     {
-        ASSERT_EQ(BACKUP_MAP_DONE, backup.BuildLanguageMap(&Db(), {{"English", 1033}, {"German", 1031}},
-                                                           {{"Subject", FIELD_PICKLIST}, {"Note", FIELD_TEXT}}));
+        ASSERT_EQ(BACKUP_MAP_DONE,
+            backup.BuildLanguageMap(
+                &Db(), {{"English", 1033}, {"German", 1031}}, {{"Subject", FIELD_PICKLIST}, {"Note", FIELD_TEXT}}));
     }
 
     CImportColumn* Column(CMultiTermBackup& backup, const char* language, long fieldID)
@@ -121,16 +122,16 @@ TEST_F(MultiTermBackupTest, LanguageMapCreatesMissingFieldsAndRewritesTheMapTabl
     Exec("INSERT INTO GDFields (FieldID, FieldName, FieldType, FieldLength, AllowMultiple) VALUES (1, 'Subject', 0, "
          "50, 0)");
     CMultiTermBackup backup;
-    const std::vector<CBackupField> fields = {{"Subject", FIELD_PICKLIST}, {"Note", FIELD_PICKLIST},
-                                              {"note", FIELD_TEXT}};
+    const std::vector<CBackupField> fields
+        = {{"Subject", FIELD_PICKLIST}, {"Note", FIELD_PICKLIST}, {"note", FIELD_TEXT}};
     ASSERT_EQ(BACKUP_MAP_DONE,
-              backup.BuildLanguageMap(&Db(), {{"English", 1033}, {"Engl'sh", 1033}, {"German", 1031}}, fields));
+        backup.BuildLanguageMap(&Db(), {{"English", 1033}, {"Engl'sh", 1033}, {"German", 1031}}, fields));
     // An existing field keeps its type; names are exact.
     EXPECT_EQ((Rows{{"1", "Subject", "0"}, {"2", "Note", "1"}, {"3", "note", "0"}}),
-              Query(Db(), "SELECT FieldID, FieldName, FieldType FROM GDFields ORDER BY FieldID"));
+        Query(Db(), "SELECT FieldID, FieldName, FieldType FROM GDFields ORDER BY FieldID"));
     // A name with an apostrophe is stored like any other.
     EXPECT_EQ((Rows{{"1033", "English"}, {"1033", "Engl'sh"}, {"1031", "German"}}),
-              Query(Db(), "SELECT LCID, ImportLang FROM GDTradosImportLangs"));
+        Query(Db(), "SELECT LCID, ImportLang FROM GDTradosImportLangs"));
     ASSERT_EQ(3u, backup.m_Languages.size());
     EXPECT_EQ(12u, backup.m_Columns.size());
     EXPECT_EQ(backup.m_Languages[1].get(), backup.m_LanguageMap.at("Engl'sh"));
@@ -172,37 +173,32 @@ TEST_F(MultiTermBackupTest, ImportWritesConceptsSynonymsAndEntryLevelValues)
                                    "<Note>term note\r\n"
                                    "**\r\n"
                                    "<German>B\xE4ume\r\n"
-                                   "<Note>\r\n").c_str();
+                                   "<Note>\r\n")
+                           .c_str();
     RecordingMonitor monitor;
     ASSERT_EQ(1, backup.RunImport(&Db(), &monitor));
     EXPECT_TRUE(m_messages.m_texts.empty());
     EXPECT_GT(monitor.m_nUpper, 0);
 
     // The file's first, empty entry draws concept 1 and writes nothing.
-    EXPECT_EQ((Rows{{"2", "1031", "1", "Gericht"},
-                    {"2", "1033", "1", "court"},
-                    {"2", "1033", "2", "tribunal"},
-                    {"3", "1031", "1", "Haus"},
-                    {"4", "1031", "1", "B\xC3\xA4ume"}}), // read in the language's code page
-              Query(Db(), "SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain ORDER BY ConceptID, LCID, LangIndex"));
+    EXPECT_EQ((Rows{{"2", "1031", "1", "Gericht"}, {"2", "1033", "1", "court"}, {"2", "1033", "2", "tribunal"},
+                  {"3", "1031", "1", "Haus"}, {"4", "1031", "1", "B\xC3\xA4ume"}}), // read in the language's code page
+        Query(Db(), "SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain ORDER BY ConceptID, LCID, LangIndex"));
     // Continuations join with a line feed, empty lines add nothing, "** "
     // continues; an entry-level text value wins over the term's own, also
     // for a language without a term line; the rule fires on an empty line.
-    EXPECT_EQ((Rows{{"2", "1033", "1", "term note"},
-                    {"2", "1033", "2", "first\nsecond &amp; more\n** "},
-                    {"3", "1031", "1", "entry note"},
-                    {"3", "1033", "1", "entry note"},
-                    {"4", "1031", "1", "n/a"}}),
-              Query(Db(), "SELECT ConceptID, LCID, LangIndex, TextValue FROM GDTextValues WHERE FieldID = 2 "
-                          "ORDER BY ConceptID, LCID, LangIndex"));
+    EXPECT_EQ((Rows{{"2", "1033", "1", "term note"}, {"2", "1033", "2", "first\nsecond &amp; more\n** "},
+                  {"3", "1031", "1", "entry note"}, {"3", "1033", "1", "entry note"}, {"4", "1031", "1", "n/a"}}),
+        Query(Db(),
+            "SELECT ConceptID, LCID, LangIndex, TextValue FROM GDTextValues WHERE FieldID = 2 "
+            "ORDER BY ConceptID, LCID, LangIndex"));
     // Pick-list values of the entry and of the term are both kept.
-    EXPECT_EQ((Rows{{"2", "1031", "1", "Law"},
-                    {"2", "1033", "1", "Civil"},
-                    {"2", "1033", "1", "Law"},
-                    {"2", "1033", "2", "Law"}}),
-              Query(Db(), "SELECT v.ConceptID, v.LCID, v.LangIndex, a.AttributeValue FROM GDAttributeValues v "
-                          "INNER JOIN GDAttributes a ON a.FieldID = v.FieldID AND a.ValueID = v.ValueID "
-                          "ORDER BY v.ConceptID, v.LCID, v.LangIndex, a.AttributeValue"));
+    EXPECT_EQ((Rows{{"2", "1031", "1", "Law"}, {"2", "1033", "1", "Civil"}, {"2", "1033", "1", "Law"},
+                  {"2", "1033", "2", "Law"}}),
+        Query(Db(),
+            "SELECT v.ConceptID, v.LCID, v.LangIndex, a.AttributeValue FROM GDAttributeValues v "
+            "INNER JOIN GDAttributes a ON a.FieldID = v.FieldID AND a.ValueID = v.ValueID "
+            "ORDER BY v.ConceptID, v.LCID, v.LangIndex, a.AttributeValue"));
     EXPECT_EQ((Rows{{"5"}}), Query(Db(), "SELECT NextConceptID FROM GDSettings"));
     for (const auto& column : backup.m_Columns)
         EXPECT_TRUE(column->m_strValue.IsEmpty() && column->m_PickValues.empty());
@@ -241,7 +237,7 @@ TEST_F(MultiTermBackupTest, AFieldTheTermbaseRefusesLeavesNoHalfBuiltMap)
     MapEnglishGerman(backup);
     const CString tooLong(std::string(300, 'x').c_str());
     EXPECT_EQ(BACKUP_MAP_FIELD_FAILED,
-              backup.BuildLanguageMap(&Db(), {{"English", 1033}}, {{"Note", FIELD_TEXT}, {tooLong, FIELD_TEXT}}));
+        backup.BuildLanguageMap(&Db(), {{"English", 1033}}, {{"Note", FIELD_TEXT}, {tooLong, FIELD_TEXT}}));
     EXPECT_TRUE(backup.m_Columns.empty());
     EXPECT_TRUE(backup.m_LanguageMap.empty());
     ASSERT_FALSE(m_messages.m_texts.empty());

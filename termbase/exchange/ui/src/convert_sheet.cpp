@@ -33,7 +33,7 @@ BOOL AskForFile(BOOL bOpen, UINT nTextID, CWnd* pParent, CString& path)
     const int second = text.Find('\n', first + 1);
     const CString title = text.Left(first);
     CFileDialog dialog(bOpen, text.Mid(first + 1, second - first - 1), NULL, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       text.Mid(second + 1), pParent);
+        text.Mid(second + 1), pParent);
     dialog.m_ofn.lpstrTitle = title;
     if (dialog.DoModal() != IDOK)
         return FALSE;
@@ -141,8 +141,7 @@ int DoMultiTermBackupImport(CWnd* pParent)
 
 CLegacyLanguageDlg::CLegacyLanguageDlg(long sourceLCID, long targetLCID, CWnd* pParent)
     : CDialog(IDD_LEGACY_LANGUAGES, pParent), m_nSourceLCID(sourceLCID), m_nTargetLCID(targetLCID)
-{
-}
+{}
 
 BOOL CLegacyLanguageDlg::OnInitDialog()
 {

@@ -57,7 +57,8 @@ constexpr int kInitialExtent = 400;
 
 } // namespace
 
-CImportTextSubsPage::CImportTextSubsPage() : CPropertyPage(IDD_IMPORT_TEXT_SUBS) {}
+CImportTextSubsPage::CImportTextSubsPage() : CPropertyPage(IDD_IMPORT_TEXT_SUBS)
+{}
 
 CTradosImportDlg* CImportTextSubsPage::Sheet() const
 {
@@ -96,10 +97,10 @@ CString CImportTextSubsPage::RuleText(const CImportColumn& column) const
     CString text;
     if (column.m_nRuleKind == IMPORT_RULE_WHEN_EQUAL)
         text.Format(IDS_TBC_RULE_EQUAL, static_cast<LPCSTR>(ColumnText(column)),
-                    static_cast<LPCSTR>(ToAnsi(column.m_strCompare)), static_cast<LPCSTR>(ToAnsi(column.m_strReplacement)));
+            static_cast<LPCSTR>(ToAnsi(column.m_strCompare)), static_cast<LPCSTR>(ToAnsi(column.m_strReplacement)));
     else
         text.Format(IDS_TBC_RULE_EMPTY, static_cast<LPCSTR>(ColumnText(column)),
-                    static_cast<LPCSTR>(ToAnsi(column.m_strReplacement)));
+            static_cast<LPCSTR>(ToAnsi(column.m_strReplacement)));
     return text;
 }
 
@@ -219,8 +220,8 @@ BOOL CImportTextSubsPage::OnCommand(WPARAM wParam, LPARAM lParam)
         OnRemove();
         return TRUE;
     }
-    const bool list = (id == IDC_SUBS_IMPORT_FIELDS || id == IDC_SUBS_LIST) &&
-                      (code == LBN_SELCHANGE || code == LBN_SELCANCEL);
+    const bool list
+        = (id == IDC_SUBS_IMPORT_FIELDS || id == IDC_SUBS_LIST) && (code == LBN_SELCHANGE || code == LBN_SELCANCEL);
     const bool radio = (id == IDC_SUBS_WHEN_EMPTY || id == IDC_SUBS_WHEN_EQUAL) && code == BN_CLICKED;
     const bool edit = (id == IDC_SUBS_COMPARE || id == IDC_SUBS_REPLACE) && code == EN_CHANGE;
     if (list || radio || edit) {

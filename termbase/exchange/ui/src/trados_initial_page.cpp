@@ -50,7 +50,8 @@ int FindData(CListBox* pList, DWORD_PTR data)
 
 } // namespace
 
-CTradosImportInitialPage::CTradosImportInitialPage() : CPropertyPage(IDD_TRADOS_IMPORT) {}
+CTradosImportInitialPage::CTradosImportInitialPage() : CPropertyPage(IDD_TRADOS_IMPORT)
+{}
 
 CTradosImportDlg* CTradosImportInitialPage::Sheet() const
 {
@@ -112,8 +113,8 @@ void CTradosImportInitialPage::UpdateControls()
     GetDlgItemText(IDC_TRADOS_PATH, m_strPath);
     const BOOL lists = !m_strPath.IsEmpty() && m_bAnalysed;
     GetDlgItem(IDC_TRADOS_ANALYSE)->EnableWindow(!m_strPath.IsEmpty());
-    for (int id : {IDC_TRADOS_FIELD_TYPE, IDC_TRADOS_FIELDS_FOUND, IDC_TRADOS_LANGUAGES_FOUND,
-                   IDC_TRADOS_MATCHING_LANGUAGE})
+    for (int id :
+        {IDC_TRADOS_FIELD_TYPE, IDC_TRADOS_FIELDS_FOUND, IDC_TRADOS_LANGUAGES_FOUND, IDC_TRADOS_MATCHING_LANGUAGE})
         GetDlgItem(id)->EnableWindow(lists);
     GetDlgItem(IDC_TRADOS_FIELD_TO_LANGUAGE)->EnableWindow(List(IDC_TRADOS_FIELDS_FOUND)->GetCurSel() >= 0);
     GetDlgItem(IDC_TRADOS_LANGUAGE_TO_FIELD)->EnableWindow(List(IDC_TRADOS_LANGUAGES_FOUND)->GetCurSel() >= 0);
@@ -127,8 +128,8 @@ void CTradosImportInitialPage::OnBrowse()
     const int first = text.Find('\n');
     const int second = text.Find('\n', first + 1);
     const CString title = text.Left(first);
-    CFileDialog dialog(TRUE, text.Mid(first + 1, second - first - 1), NULL, OFN_HIDEREADONLY, text.Mid(second + 1),
-                       this);
+    CFileDialog dialog(
+        TRUE, text.Mid(first + 1, second - first - 1), NULL, OFN_HIDEREADONLY, text.Mid(second + 1), this);
     dialog.m_ofn.lpstrTitle = title;
     if (dialog.DoModal() == IDOK)
         m_strPath = dialog.GetPathName();

@@ -153,15 +153,15 @@ TEST_F(BackupImportWizardTest, UserClassesNamesSetsARuleAndImports)
         // Lebanon); the user moves it back to the fields.
         EXPECT_EQ((std::vector<std::string>{"Subject", "Note"}), Lines(hSheet, IDC_TRADOS_FIELDS_FOUND));
         EXPECT_EQ((std::vector<std::string>{"English", "Notes on usage", "German"}),
-                  Lines(hSheet, IDC_TRADOS_LANGUAGES_FOUND));
+            Lines(hSheet, IDC_TRADOS_LANGUAGES_FOUND));
         EXPECT_TRUE(Enabled(::GetDlgItem(hSheet, ID_WIZNEXT)));
         EXPECT_FALSE(Enabled(::GetDlgItem(hSheet, ID_WIZFINISH)));
         EXPECT_FALSE(Enabled(Item(hSheet, IDC_TRADOS_LANGUAGE_TO_FIELD)));
         ClickLine(hSheet, IDC_TRADOS_LANGUAGES_FOUND, "Notes on usage");
         EXPECT_EQ("Arabic (Lebanon)", Selected(hSheet, IDC_TRADOS_MATCHING_LANGUAGE));
         Click(Item(hSheet, IDC_TRADOS_LANGUAGE_TO_FIELD));
-        EXPECT_EQ((std::vector<std::string>{"Subject", "Note", "Notes on usage"}),
-                  Lines(hSheet, IDC_TRADOS_FIELDS_FOUND));
+        EXPECT_EQ(
+            (std::vector<std::string>{"Subject", "Note", "Notes on usage"}), Lines(hSheet, IDC_TRADOS_FIELDS_FOUND));
         EXPECT_EQ("Notes on usage", Selected(hSheet, IDC_TRADOS_FIELDS_FOUND));
         EXPECT_EQ("Text Field", Selected(hSheet, IDC_TRADOS_FIELD_TYPE));
         EXPECT_EQ("German", Selected(hSheet, IDC_TRADOS_LANGUAGES_FOUND));
@@ -184,14 +184,13 @@ TEST_F(BackupImportWizardTest, UserClassesNamesSetsARuleAndImports)
         ASSERT_EQ(1, Sheet(hSheet)->GetActiveIndex());
         ASSERT_EQ(2u, m_boxes.Boxes().size());
         EXPECT_EQ("This will permanently create the fields in the database, do you want to continue?",
-                  m_boxes.Boxes()[1].text);
+            m_boxes.Boxes()[1].text);
 
         // Substitutions: a replacement for German notes left empty.
         EXPECT_EQ((std::vector<std::string>{"English (United States) Term", "English (United States) Subject",
-                                            "English (United States) Note", "English (United States) Notes on usage",
-                                            "German (Germany) Term", "German (Germany) Subject",
-                                            "German (Germany) Note", "German (Germany) Notes on usage"}),
-                  Lines(hSheet, IDC_SUBS_IMPORT_FIELDS));
+                      "English (United States) Note", "English (United States) Notes on usage", "German (Germany) Term",
+                      "German (Germany) Subject", "German (Germany) Note", "German (Germany) Notes on usage"}),
+            Lines(hSheet, IDC_SUBS_IMPORT_FIELDS));
         EXPECT_TRUE(Enabled(::GetDlgItem(hSheet, ID_WIZFINISH)));
         ClickLine(hSheet, IDC_SUBS_IMPORT_FIELDS, "German (Germany) Note");
         Click(Item(hSheet, IDC_SUBS_WHEN_EMPTY));
@@ -201,7 +200,7 @@ TEST_F(BackupImportWizardTest, UserClassesNamesSetsARuleAndImports)
         EXPECT_TRUE(Enabled(Item(hSheet, IDC_SUBS_ADD)));
         Click(Item(hSheet, IDC_SUBS_ADD));
         EXPECT_EQ((std::vector<std::string>{"When German (Germany) Note Is Empty Substitute none given"}),
-                  Lines(hSheet, IDC_SUBS_LIST));
+            Lines(hSheet, IDC_SUBS_LIST));
         EXPECT_EQ(7u, Lines(hSheet, IDC_SUBS_IMPORT_FIELDS).size());
         EXPECT_EQ("", Selected(hSheet, IDC_SUBS_IMPORT_FIELDS));
         EXPECT_FALSE(Enabled(Item(hSheet, IDC_SUBS_ADD)));
@@ -213,20 +212,21 @@ TEST_F(BackupImportWizardTest, UserClassesNamesSetsARuleAndImports)
 
     using tbx_test::Rows;
     EXPECT_EQ((Rows{{"Subject", "1"}, {"Note", "0"}, {"Notes on usage", "0"}}),
-              tbx_test::Query(Db(), "SELECT FieldName, FieldType FROM GDFields ORDER BY FieldID"));
+        tbx_test::Query(Db(), "SELECT FieldName, FieldType FROM GDFields ORDER BY FieldID"));
     EXPECT_EQ((Rows{{"1033", "English"}, {"1031", "German"}}),
-              tbx_test::Query(Db(), "SELECT LCID, ImportLang FROM GDTradosImportLangs"));
+        tbx_test::Query(Db(), "SELECT LCID, ImportLang FROM GDTradosImportLangs"));
     EXPECT_EQ((Rows{{"2", "1031", "Gericht"}, {"2", "1033", "court"}, {"3", "1031", "Haus"}, {"3", "1033", "house"}}),
-              tbx_test::Query(Db(), "SELECT ConceptID, LCID, GDString FROM GDMain ORDER BY ConceptID, LCID"));
-    EXPECT_EQ((Rows{{"2", "1031", "Note", "none given"},
-                    {"2", "1033", "Notes on usage", "formal"},
-                    {"3", "1031", "Note", "a building"}}),
-              tbx_test::Query(Db(), "SELECT t.ConceptID, t.LCID, f.FieldName, t.TextValue FROM GDTextValues t "
-                                    "INNER JOIN GDFields f ON f.FieldID = t.FieldID ORDER BY t.ConceptID, t.LCID"));
+        tbx_test::Query(Db(), "SELECT ConceptID, LCID, GDString FROM GDMain ORDER BY ConceptID, LCID"));
+    EXPECT_EQ((Rows{{"2", "1031", "Note", "none given"}, {"2", "1033", "Notes on usage", "formal"},
+                  {"3", "1031", "Note", "a building"}}),
+        tbx_test::Query(Db(),
+            "SELECT t.ConceptID, t.LCID, f.FieldName, t.TextValue FROM GDTextValues t "
+            "INNER JOIN GDFields f ON f.FieldID = t.FieldID ORDER BY t.ConceptID, t.LCID"));
     EXPECT_EQ((Rows{{"2", "1031", "Law"}, {"2", "1033", "Law"}}),
-              tbx_test::Query(Db(), "SELECT v.ConceptID, v.LCID, a.AttributeValue FROM GDAttributeValues v INNER JOIN "
-                                    "GDAttributes a ON a.FieldID = v.FieldID AND a.ValueID = v.ValueID "
-                                    "ORDER BY v.ConceptID, v.LCID"));
+        tbx_test::Query(Db(),
+            "SELECT v.ConceptID, v.LCID, a.AttributeValue FROM GDAttributeValues v INNER JOIN "
+            "GDAttributes a ON a.FieldID = v.FieldID AND a.ValueID = v.ValueID "
+            "ORDER BY v.ConceptID, v.LCID"));
 }
 
 TEST_F(BackupImportWizardTest, RulesNeedTheirTextsAndARemovedOneGoesToTheEnd)
@@ -248,7 +248,7 @@ TEST_F(BackupImportWizardTest, RulesNeedTheirTextsAndARemovedOneGoesToTheEnd)
         EXPECT_EQ(IMPORT_RULE_WHEN_EQUAL, pTerm->m_nRuleKind);
         EXPECT_EQ(0, pTerm->m_strCompare.Compare(u"court"));
         EXPECT_EQ((std::vector<std::string>{"When English (United States) Term Equals court Substitute tribunal"}),
-                  Lines(hSheet, IDC_SUBS_LIST));
+            Lines(hSheet, IDC_SUBS_LIST));
         EXPECT_FALSE(Enabled(Item(hSheet, IDC_SUBS_REMOVE)));
 
         // Removed: the rule is gone and the column's line is last.
@@ -257,7 +257,7 @@ TEST_F(BackupImportWizardTest, RulesNeedTheirTextsAndARemovedOneGoesToTheEnd)
         EXPECT_EQ(IMPORT_RULE_NONE, pTerm->m_nRuleKind);
         EXPECT_TRUE(pTerm->m_strReplacement.IsEmpty());
         EXPECT_EQ((std::vector<std::string>{"English (United States) Note", "English (United States) Term"}),
-                  Lines(hSheet, IDC_SUBS_IMPORT_FIELDS));
+            Lines(hSheet, IDC_SUBS_IMPORT_FIELDS));
 
         // A rule set, then Back and Next: new columns, no rules listed.
         ClickLine(hSheet, IDC_SUBS_IMPORT_FIELDS, "English (United States) Note");
@@ -347,7 +347,7 @@ TEST_F(BackupImportWizardTest, AFieldMovedToTheLanguagesTakesTheFirstMatchingLan
     EXPECT_EQ(IDCANCEL, DoMultiTermBackupImport(NULL));
     const std::string firstLCID = std::to_string(GetLCIDFromLanguageName(firstLanguage.c_str(), TRUE));
     EXPECT_EQ((tbx_test::Rows{{"1033", "English"}, {firstLCID, "Glossary"}}),
-              tbx_test::Query(Db(), "SELECT LCID, ImportLang FROM GDTradosImportLangs"));
+        tbx_test::Query(Db(), "SELECT LCID, ImportLang FROM GDTradosImportLangs"));
     EXPECT_EQ((tbx_test::Rows{{"Source"}}), tbx_test::Query(Db(), "SELECT FieldName FROM GDFields"));
 }
 
@@ -366,7 +366,8 @@ TEST_F(BackupImportWizardTest, ProgressWindowFollowsTheImportThroughTheFile)
     EXPECT_STREQ("Importing", caption);
     ASSERT_EQ(1, backup.RunImport(&Db(), &progress));
     HWND bar = ::GetDlgItem(progress.m_hWnd, IDC_TBC_IMPORT_PROGRESS);
-    EXPECT_EQ(static_cast<LRESULT>(file.size()) - 4, ::SendMessageA(bar, PBM_GETPOS, 0, 0)) << "at the last entry's line";
+    EXPECT_EQ(static_cast<LRESULT>(file.size()) - 4, ::SendMessageA(bar, PBM_GETPOS, 0, 0))
+        << "at the last entry's line";
     uitest::ProcessEvents();
     uitest::SaveScreenshot(progress.m_hWnd, "backup_import_progress");
     EXPECT_EQ((tbx_test::Rows{{"50"}}), tbx_test::Query(Db(), "SELECT COUNT(*) FROM GDMain"));

@@ -87,11 +87,11 @@ TEST_F(LegacyCommandTest, TheNewTermbaseIsOpenedAndFilledUnderTheSignedInUser)
     EXPECT_EQ(1, host.m_nRefreshed);
     EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ((tbx_test::Rows{{"1", "1031", "Gericht"}, {"1", "1033", "court"}}),
-              tbx_test::Query(Db(), "SELECT ConceptID, LCID, GDString FROM GDMain ORDER BY LCID"));
+        tbx_test::Query(Db(), "SELECT ConceptID, LCID, GDString FROM GDMain ORDER BY LCID"));
     EXPECT_EQ((tbx_test::Rows{{"1"}}), tbx_test::Query(Db(), "SELECT COUNT(*) FROM GDAttributeValues"));
     const std::string user = std::to_string(TermBaseGetUserID());
     EXPECT_EQ((tbx_test::Rows{{user, user}}),
-              tbx_test::Query(Db(), "SELECT DISTINCT UserIDCreated, UserIDModified FROM GDMain"));
+        tbx_test::Query(Db(), "SELECT DISTINCT UserIDCreated, UserIDModified FROM GDMain"));
 }
 
 TEST_F(LegacyCommandTest, CancelInTheLanguageDialogIsReportedAndLeavesNoFile)

@@ -16,7 +16,12 @@ public:
 };
 
 // Field identifiers of a converted termbase.
-enum { LEGACY_FIELD_GENDER = 1, LEGACY_FIELD_NUMBER = 2, LEGACY_FIELD_SPEECH = 3, LEGACY_FIELD_DEFINITION = 4 };
+enum {
+    LEGACY_FIELD_GENDER = 1,
+    LEGACY_FIELD_NUMBER = 2,
+    LEGACY_FIELD_SPEECH = 3,
+    LEGACY_FIELD_DEFINITION = 4
+};
 
 // The pick-list value a code letter of the field stands for (exact case), or -1.
 long LegacyCodeToValueID(long fieldID, char code);

@@ -34,7 +34,7 @@ struct CBackupLanguage {
 
 struct CBackupField {
     CString m_strName; // as in the file
-    int m_nType = 0;   // FIELD_TEXT or FIELD_PICKLIST
+    int m_nType = 0; // FIELD_TEXT or FIELD_PICKLIST
 };
 
 // What the analyses of one page found; a later analysis adds only names
@@ -50,7 +50,11 @@ public:
 };
 
 // Why the language map could not be made.
-enum { BACKUP_MAP_DONE = 0, BACKUP_MAP_FIELD_FAILED = 1, BACKUP_MAP_TABLE_FAILED = 2 };
+enum {
+    BACKUP_MAP_DONE = 0,
+    BACKUP_MAP_FIELD_FAILED = 1,
+    BACKUP_MAP_TABLE_FAILED = 2
+};
 
 // The sheet's side of the import: the language objects, their columns (with
 // the user's substitution rules) and the file. Owns all of them.
@@ -66,7 +70,7 @@ public:
     // (a term column and one column per field), replacing those of an
     // earlier call. Failures are shown; BACKUP_MAP_*.
     int BuildLanguageMap(CDaoDatabase* pDatabase, const std::vector<CBackupLanguage>& languages,
-                         const std::vector<CBackupField>& fields);
+        const std::vector<CBackupField>& fields);
     void Clear();
 
     // Reads the file and writes its entries into the termbase, all or
