@@ -12,7 +12,7 @@ const char kTermColumn[] = "TERM";
 
 } // namespace
 
-CImportColumn::CImportColumn() : m_nLCID(-1), m_nFieldID(-1), m_nRuleKind(IMPORT_RULE_NONE) {}
+CImportColumn::CImportColumn() : m_nLCID(-1), m_nFieldID(-1), m_nFieldType(-1), m_nRuleKind(IMPORT_RULE_NONE) {}
 
 CUString CImportColumn::Convert(const CString& text, BOOL bStrip) const
 {
@@ -36,8 +36,10 @@ void CImportColumn::SetValue(const CString& text, BOOL bStrip)
 {
     m_strValue = ApplyRule(Convert(text, bStrip));
     if (m_nFieldID > 0) {
-        CFieldsDBCache cache(TermBaseGetDatabase());
-        if (cache.GetFieldType(m_nFieldID) == FIELD_PICKLIST)
+        long fieldType = m_nFieldType;
+        if (fieldType < 0)
+            fieldType = CFieldsDBCache(TermBaseGetDatabase()).GetFieldType(m_nFieldID);
+        if (fieldType == FIELD_PICKLIST)
             m_PickValues.push_back(m_strValue);
     }
 }
@@ -69,16 +71,21 @@ CImportLanguage::~CImportLanguage() = default;
 CImportColumn* CImportLanguage::AddColumn(const CString& name)
 {
     long fieldID = 0;
+    long fieldType = -1;
     if (name != kTermColumn) {
         CFieldsDBCache cache(TermBaseGetDatabase());
         CField* pField = cache.GetFieldByName(name);
         if (pField == NULL)
             return NULL;
         fieldID = pField->m_nFieldID;
+        // Asked once: reading the definitions for every value of a large
+        // import would cost more than the import itself.
+        fieldType = pField->m_nFieldType;
     }
     auto* pColumn = new CImportColumn;
     pColumn->m_nLCID = m_nLCID;
     pColumn->m_nFieldID = fieldID;
+    pColumn->m_nFieldType = fieldType;
     m_Columns.push_back(pColumn);
     m_Names[std::string(name)] = pColumn;
     return pColumn;
@@ -108,6 +115,7 @@ std::unique_ptr<CImportLanguage> CImportLanguage::Clone() const
         auto* pCopy = new CImportColumn;
         pCopy->m_nLCID = pColumn->m_nLCID;
         pCopy->m_nFieldID = pColumn->m_nFieldID;
+        pCopy->m_nFieldType = pColumn->m_nFieldType;
         pCopy->m_nRuleKind = pColumn->m_nRuleKind;
         pCopy->m_strReplacement = pColumn->m_strReplacement;
         pCopy->m_strCompare = pColumn->m_strCompare;

@@ -1,5 +1,6 @@
 // CTermBaseApp: start-up from the command line and the end of the program.
 #include "tbapp.h"
+#include "tbrelatedhooks.h"
 #include "tbwizards.h"
 
 #include "afxui/afxwin.h"
@@ -41,6 +42,7 @@ BOOL CTermBaseApp::InitInstance()
     m_pMainWnd = pFrame;
     pFrame->m_wndView.m_pSession = &m_Session;
     InstallExchangeWizards(pFrame->m_wndView);
+    InstallRelatedTermDialogs(pFrame->m_wndView);
     // The program cannot go on without its window.
     if (!pFrame->LoadFrame(IDR_TB_MAINFRAME, WS_OVERLAPPEDWINDOW))
         return FALSE;

@@ -370,8 +370,13 @@ void CTermBaseView::OnImportWizard()
     if (!m_importWizard || !IsOpen())
         return;
     m_importWizard(this);
-    // Whatever the wizard did, the fields, filters, languages and concepts
-    // are read again; no filter is chosen afterwards.
+    ReloadStructure();
+}
+
+// Whatever an import did, the fields, filters, languages and concepts are
+// read again; no filter is chosen afterwards.
+void CTermBaseView::ReloadStructure()
+{
     CFieldsDBCache fields;
     fields.LoadFieldDefs(TRUE, TermBaseGetDatabase());
     LoadFilters();

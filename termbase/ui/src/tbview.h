@@ -44,6 +44,9 @@ public:
     BOOL CreateTermBase(LPCSTR lpszPath);
     void LoadLanguages();
     void RefreshConcepts();
+    // After an import or a conversion: fields, filters, languages and
+    // concepts read again, no filter chosen.
+    void ReloadStructure();
     // The termbase's saved filters, and the toolbar's list of them.
     void LoadFilters();
     void FillFilterCombo(long filterID);

@@ -3,6 +3,7 @@
 #include "tbview.h"
 #include "termbase/exchange/exportwizard.h"
 #include "termbase/exchange/importwizard.h"
+#include "termbase/exchange/termbaseconvert.h"
 #include "termbase/tbsession.h"
 
 namespace {
@@ -14,14 +15,24 @@ public:
 
     std::vector<CFilterObj*> GetSavedFilters() override { return m_view.SavedFilters(); }
 
-    // The filters as the termbase now holds them, the current one chosen
-    // again in the toolbar.
-    void ModifyFilters() override
+    // The filter conditions dialog; the toolbar's list follows what it saved.
+    void ModifyFilters() override { m_view.OnFilters(); }
+
+private:
+    CTermBaseView& m_view;
+};
+
+// The converted termbase replaces the open one in the window.
+class CViewConversionHost : public ILegacyConversionHost {
+public:
+    explicit CViewConversionHost(CTermBaseView& view) : m_view(view) {}
+
+    BOOL OpenConvertedTermBase(LPCSTR lpszPath) override
     {
-        const long current = m_view.CurrentFilterID();
-        m_view.LoadFilters();
-        m_view.FillFilterCombo(current);
+        m_view.CloseTermBase();
+        return m_view.OpenTermBase(lpszPath);
     }
+    void TermBaseConverted() override { m_view.ReloadStructure(); }
 
 private:
     CTermBaseView& m_view;
@@ -36,4 +47,9 @@ void InstallExchangeWizards(CTermBaseView& view)
         CViewFilters filters(*pView);
         DoExportWizard(TermBaseGetDatabase(), &filters);
     };
+    view.m_legacyConversion = [](CTermBaseView* pView, LPCSTR lpszLegacyPath, LPCSTR lpszNewPath) {
+        CViewConversionHost host(*pView);
+        return ConvertLegacyFiles(pView, lpszLegacyPath, lpszNewPath, host);
+    };
+    view.m_backupImport = [](CTermBaseView* pView) { DoMultiTermBackupImport(pView); };
 }

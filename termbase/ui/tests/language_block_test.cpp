@@ -25,7 +25,9 @@
 #include "tbeditlayoutdlg.h"
 #include "tbframe.h"
 #include "tbsettings.h"
+#include "related_ids.h"
 #include "tblayoutctrl.h"
+#include "tbrelatedhooks.h"
 #include "tblayoutlanguage.h"
 #include "termbase/tbfieldcache.h"
 #include "termbase/tbfields.h"
@@ -240,6 +242,28 @@ TEST_F(LanguageBlocks, ARelatedItemLinkShowsThatConceptAndANewConceptHasNoRelate
     Command(ID_TB_ADD_RELATED);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, "Please save the concept before adding related items.");
+}
+
+TEST_F(LanguageBlocks, TheRelatedCommandsOpenTheRelatedTermDialogsOnTheBlocksTerm)
+{
+    InstallRelatedTermDialogs(View());
+    int shown = 0;
+    uitest::WhenWindowShows("Select related term", [&](HWND hDialog) {
+        ++shown;
+        ::SendMessage(hDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_TB_ADD_RELATED);
+    // The English term of concept 1 lists the one related item it has.
+    LRESULT members = -1;
+    uitest::WhenWindowShows("Remove related items", [&](HWND hDialog) {
+        ++shown;
+        members = ::SendDlgItemMessage(hDialog, IDC_TB_RELATED_LIST, LB_GETCOUNT, 0, 0);
+        ::SendMessage(hDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_TB_DELETE_RELATED);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(members, 1);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(LanguageBlocks, AddSynonymNeedsATermAndThenOffersAnEmptyOne)

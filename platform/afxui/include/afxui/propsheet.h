@@ -36,6 +36,8 @@
 
 // Sheet header flags (m_psh.dwFlags).
 #define PSH_WIZARD 0x00000020
+// In wizard mode: Finish stands beside Next on every page.
+#define PSH_WIZARDHASFINISH 0x00000010
 #define PSH_NOAPPLYNOW 0x00000080
 #define PSH_HASHELP 0x00000200
 

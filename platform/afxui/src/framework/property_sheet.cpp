@@ -317,6 +317,7 @@ void CPropertySheet::SetWizardButtons(DWORD dwFlags)
     m_pLayout->wizardButtons = dwFlags;
     if (m_hWnd == NULL || !IsWizard())
         return;
+    const bool hasFinish = (m_psh.dwFlags & PSH_WIZARDHASFINISH) != 0 && !m_pLayout->finishOnly;
     const bool finish = (dwFlags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0 || m_pLayout->finishOnly;
     if (CWnd* back = GetDlgItem(ID_WIZBACK)) {
         back->EnableWindow((dwFlags & PSWIZB_BACK) != 0);
@@ -324,11 +325,11 @@ void CPropertySheet::SetWizardButtons(DWORD dwFlags)
     }
     if (CWnd* next = GetDlgItem(ID_WIZNEXT)) {
         next->EnableWindow((dwFlags & PSWIZB_NEXT) != 0);
-        next->ShowWindow(finish ? SW_HIDE : SW_SHOW);
+        next->ShowWindow(finish && !hasFinish ? SW_HIDE : SW_SHOW);
     }
     if (CWnd* done = GetDlgItem(ID_WIZFINISH)) {
         done->EnableWindow((dwFlags & PSWIZB_FINISH) != 0 || m_pLayout->finishOnly);
-        done->ShowWindow(finish ? SW_SHOW : SW_HIDE);
+        done->ShowWindow(finish || hasFinish ? SW_SHOW : SW_HIDE);
     }
 }
 
@@ -508,6 +509,8 @@ void CPropertySheet::LayOut()
     const bool help = (m_psh.dwFlags & PSH_HASHELP) != 0;
     if (IsWizard()) {
         buttons = {{ID_WIZBACK, "< &Back", true}, {ID_WIZNEXT, "&Next >", true}, {IDCANCEL, "Cancel", true}};
+        if (m_psh.dwFlags & PSH_WIZARDHASFINISH)
+            buttons.insert(buttons.begin() + 2, {ID_WIZFINISH, "Finish", true});
     } else {
         buttons = {{IDOK, "OK", true}, {IDCANCEL, "Cancel", true}};
         if (!(m_psh.dwFlags & PSH_NOAPPLYNOW))
@@ -530,7 +533,7 @@ void CPropertySheet::LayOut()
         HWND h = makeButton(b.id, b.text, x, style);
         if (b.id == ID_APPLY_NOW)
             ::EnableWindow(h, FALSE);
-        if (b.id == ID_WIZNEXT)
+        if (b.id == ID_WIZNEXT && !(m_psh.dwFlags & PSH_WIZARDHASFINISH))
             makeButton(ID_WIZFINISH, "Finish", x, BS_PUSHBUTTON); // shares Next's place, hidden until asked for
         x += buttonW + gap;
     }

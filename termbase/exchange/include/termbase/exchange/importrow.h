@@ -28,6 +28,9 @@ public:
 
     long m_nLCID;
     long m_nFieldID;
+    // The field's type as the column was made with it; -1 asks the
+    // termbase's definitions each time a value is set.
+    long m_nFieldType;
     long m_nRuleKind;
     CUString m_strReplacement;
     CUString m_strCompare;
