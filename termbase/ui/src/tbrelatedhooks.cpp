@@ -2,13 +2,9 @@
 
 #include "tblayoutctrl.h"
 #include "tblayoutlanguage.h"
-#include "tbrelatedblock.h"
 #include "tbrelateddlgs.h"
 #include "tbview.h"
 
-namespace {
-
-// The block as the dialogs see it; a change reloads its related items.
 CRelatedBlock RelatedBlockOf(CLayoutCtrl* pBlock)
 {
     CLayoutLanguage* pLanguage = pBlock->Language();
@@ -22,8 +18,6 @@ CRelatedBlock RelatedBlockOf(CLayoutCtrl* pBlock)
     };
     return block;
 }
-
-} // namespace
 
 void InstallRelatedTermDialogs(CTermBaseView& view)
 {

@@ -168,6 +168,8 @@ public:
     // Find and replace: the conditions kept from one Find to the next, and
     // the results dialog, made when first needed.
     afx_msg void OnEditFind();
+    afx_msg void OnCreateLink();
+    afx_msg void OnUpdateCreateLink(CCmdUI* pCmdUI);
     CTermSearchResultDlg* SearchResults();
     const CFilterObj* SearchConditions() const { return m_pSearchConditions.get(); }
 

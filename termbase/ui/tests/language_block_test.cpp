@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDialog>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,13 @@
 #include "tbsettings.h"
 #include "related_ids.h"
 #include "tblayoutctrl.h"
-#include "tbrelatedhooks.h"
 #include "tblayoutlanguage.h"
+#include "tbrelatedhooks.h"
 #include "termbase/tbfieldcache.h"
 #include "termbase/tbfields.h"
 #include "termbase/tbsession.h"
 #include "termbase/tbtext.h"
+#include "termbase/ui/ueditctrl.h"
 #include "ui_environment.h"
 
 namespace {
@@ -263,6 +265,27 @@ TEST_F(LanguageBlocks, TheRelatedCommandsOpenTheRelatedTermDialogsOnTheBlocksTer
     Command(ID_TB_DELETE_RELATED);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(members, 1);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+TEST_F(LanguageBlocks, CreateLinkMakesTheSelectedTextALinkToThePickedTerm)
+{
+    // "screen" is already a related item of the concept and is not offered.
+    m_session.m_DB.Execute("INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString) "
+                           "VALUES (2, 1033, 1, 'scroll wheel', 'scroll wheel')");
+    CUEditCtrl& term = View().Block(0).Term();
+    QTest::mouseClick(uitest::Widget(term.m_hWnd), Qt::LeftButton, {}, QPoint(4, 8));
+    uitest::ProcessEvents(20);
+    Command(ID_TB_SELECT_ALL);
+    uitest::WhenWindowShows("Select related term", [](HWND hDialog) {
+        ::SetDlgItemTextA(hDialog, IDC_TB_RELATED_PREFIX, "scr");
+        ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(IDC_TB_RELATED_FILTERED, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, IDC_TB_RELATED_FILTERED)));
+        ::SendDlgItemMessage(hDialog, IDC_TB_RELATED_LIST, LB_SETCURSEL, 0, 0);
+        ::SendMessage(hDialog, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TB_CREATE_LINK);
+    EXPECT_EQ(std::string(CString(term.GetTaggedText(1033))), "<A=2:1>keyboard</A>");
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
