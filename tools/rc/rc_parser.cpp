@@ -1,5 +1,5 @@
 // The statements of resource scripts: STRINGTABLE, DIALOG, DIALOGEX, MENU,
-// ACCELERATORS, BITMAP and other types given by a file or by data.
+// ACCELERATORS, BITMAP, ICON and other types given by a file or by data.
 #include "rc_parser.h"
 
 #include "rc_binary.h"
@@ -224,6 +224,15 @@ private:
             if (resource.data.size() < 14 || resource.data[0] != 'B' || resource.data[1] != 'M')
                 throw Error(where, "not a .bmp file");
             resource.data.erase(resource.data.begin(), resource.data.begin() + 14);
+        } else if (keyword == "ICON") {
+            // The whole ".ico" file, its images of every size together
+            // under the group type: the display reads the file as it is.
+            resource.type = Numbered(14);
+            SkipMemoryOptions();
+            resource.data = FileBytes(String(), where);
+            if (resource.data.size() < 6 || resource.data[0] != 0 || resource.data[1] != 0 || resource.data[2] != 1 ||
+                resource.data[3] != 0)
+                throw Error(where, "not a .ico file");
         } else if (kind.kind == TokenKind::Name || kind.kind == TokenKind::Number || kind.kind == TokenKind::String) {
             // A custom type (or RCDATA): from a file or from data.
             if (keyword == "RCDATA")

@@ -250,3 +250,30 @@ TEST_F(ControlsTest, IconControlShowsAStockIconAndKeepsItThroughTextChanges)
     EXPECT_EQ((LRESULT)exclamation, SendMessageA(icon, STM_SETIMAGE, IMAGE_ICON, 0));
     EXPECT_TRUE(label->pixmap().isNull());
 }
+
+TEST_F(ControlsTest, AnIconButtonShowsItsResourceIconInPlaceOfItsCaption)
+{
+    const HICON icon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_SAMPLE));
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(icon, LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_SAMPLE))); // shared
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP size{};
+    ::GetObjectA(info.hbmColor, sizeof size, &size);
+    EXPECT_EQ(16, size.bmWidth);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    EXPECT_TRUE(DestroyIcon(icon)); // a shared icon stays
+    EXPECT_EQ(icon, LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_SAMPLE)));
+
+    HWND button = Make("Button", BS_PUSHBUTTON | BS_ICON, 31, "&Delete");
+    auto* widget = qobject_cast<QAbstractButton*>(uitest::Widget(button));
+    ASSERT_NE(nullptr, widget);
+    EXPECT_EQ(0, SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, (LPARAM)icon));
+    EXPECT_TRUE(widget->text().isEmpty());
+    EXPECT_FALSE(widget->icon().isNull());
+    EXPECT_EQ((LRESULT)icon, SendMessageA(button, BM_GETIMAGE, IMAGE_ICON, 0));
+    char caption[32] = {};
+    GetWindowTextA(button, caption, sizeof caption);
+    EXPECT_STREQ("&Delete", caption); // kept for the keyboard and for tips
+}

@@ -52,6 +52,14 @@ CRect TakePlace(CWnd* pPart, UINT nID)
     return rect;
 }
 
+// The program's icon on one of the part's buttons.
+void ShowButtonIcon(CWnd* pPart, UINT nButton, UINT nIcon)
+{
+    const LPCSTR name = MAKEINTRESOURCEA(nIcon);
+    const HICON icon = ::LoadIcon(AfxFindResourceHandle(name, RT_GROUP_ICON), name);
+    pPart->SendDlgItemMessage(nButton, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+}
+
 std::unique_ptr<CStyleFont> LabelStyle(BOOL bold, LONG height, COLORREF color)
 {
     auto style = std::make_unique<CStyleFont>();
@@ -147,6 +155,10 @@ BOOL CLayoutHeaderCtrl::OnInitDialog()
     m_Term.m_pHeader = this;
     const CLayoutLanguage* pLanguage = m_pBlock != nullptr ? m_pBlock->Language() : nullptr;
     m_Term.SetText(CUString(), pLanguage != nullptr ? pLanguage->m_nLCID : kNoLanguage);
+    ShowButtonIcon(this, IDC_TB_BLOCK_PROPERTIES, IDI_TB_PROPERTIES);
+    ShowButtonIcon(this, IDC_TB_BLOCK_INFORMATION, IDI_TB_INFORMATION);
+    ShowButtonIcon(this, IDC_TB_BLOCK_HIDESHOW, IDI_TB_SHOW_DETAILS);
+    ShowButtonIcon(this, IDC_TB_BLOCK_DELETE, IDI_TB_DELETE);
     m_pTips = std::make_unique<CToolTipCtrl>();
     if (m_pTips->Create(this)) {
         m_pTips->AddTool(this, IDS_TB_TIP_HEADER);
@@ -287,6 +299,7 @@ BOOL CLayoutLinkPart::OnInitDialog()
     m_Label.Create(WS_CHILD | WS_VISIBLE, TakePlace(this, m_nLabel), this, m_nLabel);
     m_Links.Create(WS_CHILD | WS_VISIBLE, TakePlace(this, m_nLinks), this, m_nLinks);
     m_Links.SetNotifyTarget(this, [this] { FitToText(); });
+    ShowIcons();
     m_pTips = std::make_unique<CToolTipCtrl>();
     if (m_pTips->Create(this)) {
         AddTips();
@@ -347,6 +360,11 @@ BEGIN_MESSAGE_MAP(CLayoutSynonymCtrl, CLayoutLinkPart)
     ON_BN_CLICKED(IDC_TB_BLOCK_ADD_SYNONYM, OnAddSynonym)
 END_MESSAGE_MAP()
 
+void CLayoutSynonymCtrl::ShowIcons()
+{
+    ShowButtonIcon(this, IDC_TB_BLOCK_ADD_SYNONYM, IDI_TB_ADD_SYNONYM);
+}
+
 void CLayoutSynonymCtrl::AddTips()
 {
     m_pTips->AddTool(this, IDS_TB_TIP_SYNONYMS);
@@ -360,6 +378,12 @@ BEGIN_MESSAGE_MAP(CLayoutRelCtrl, CLayoutLinkPart)
     ON_BN_CLICKED(IDC_TB_BLOCK_ADD_RELATED, OnAddRelated)
     ON_BN_CLICKED(IDC_TB_BLOCK_DELETE_RELATED, OnDeleteRelated)
 END_MESSAGE_MAP()
+
+void CLayoutRelCtrl::ShowIcons()
+{
+    ShowButtonIcon(this, IDC_TB_BLOCK_ADD_RELATED, IDI_TB_ADD_RELATED);
+    ShowButtonIcon(this, IDC_TB_BLOCK_DELETE_RELATED, IDI_TB_DELETE_RELATED);
+}
 
 void CLayoutRelCtrl::AddTips()
 {
@@ -621,6 +645,7 @@ void CLayoutCtrl::DeleteTerm()
 void CLayoutCtrl::ToggleDetails()
 {
     m_bDetails = !m_bDetails;
+    ShowButtonIcon(&m_Header, IDC_TB_BLOCK_HIDESHOW, m_bDetails ? IDI_TB_HIDE_DETAILS : IDI_TB_SHOW_DETAILS);
     if (m_Header.m_pTips)
         m_Header.m_pTips->UpdateTipText(m_bDetails ? IDS_TB_TIP_HIDE_DETAILS : IDS_TB_TIP_SHOW_DETAILS,
                                         m_Header.GetDlgItem(IDC_TB_BLOCK_HIDESHOW));

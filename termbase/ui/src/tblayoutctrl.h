@@ -100,6 +100,7 @@ protected:
 protected:
     // The part's tips: the part itself and its buttons.
     virtual void AddTips() {}
+    virtual void ShowIcons() {}
 
     CLayoutCtrl* m_pBlock = nullptr;
     UINT m_nLabel = 0;
@@ -110,6 +111,7 @@ protected:
 class CLayoutSynonymCtrl : public CLayoutLinkPart {
 public:
     void AddTips() override;
+    void ShowIcons() override;
     afx_msg void OnAddSynonym();
     DECLARE_MESSAGE_MAP()
 };
@@ -117,6 +119,7 @@ public:
 class CLayoutRelCtrl : public CLayoutLinkPart {
 public:
     void AddTips() override;
+    void ShowIcons() override;
     afx_msg void OnAddRelated();
     afx_msg void OnDeleteRelated();
     DECLARE_MESSAGE_MAP()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afxui/winctrl.h"
+#include "afxui/winicon.h"
 #include "afxui/wnd.h"
 
 class CStatic : public CWnd {
@@ -27,6 +28,10 @@ public:
     void SetCheck(int nCheck) { ::SendMessageA(m_hWnd, BM_SETCHECK, nCheck, 0); }
     UINT GetButtonStyle() const { return (UINT)GetStyle() & 0xFF; }
     void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE) { ::SendMessageA(m_hWnd, BM_SETSTYLE, nStyle, bRedraw); }
+    // The icon a BS_ICON button shows in place of its caption; returns the
+    // one shown before.
+    HICON SetIcon(HICON hIcon) { return (HICON)::SendMessageA(m_hWnd, BM_SETIMAGE, IMAGE_ICON, (LPARAM)hIcon); }
+    HICON GetIcon() const { return (HICON)::SendMessageA(m_hWnd, BM_GETIMAGE, IMAGE_ICON, 0); }
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
 
 protected:

@@ -28,9 +28,9 @@ typedef struct _ICONINFO {
     HBITMAP hbmColor;
 } ICONINFO, *PICONINFO;
 
-// With no instance, the stock icon of that id (shared, never destroyed);
-// programs of this system carry no icon resources, so any other name
-// gives NULL.
+// With no instance, the stock icon of that id; else the module's icon
+// resource of that name (an ".ico" file in the resource script). Both are
+// shared and never destroyed; NULL when there is none.
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 #define LoadIcon LoadIconA
 HICON CreateIconIndirect(PICONINFO piconinfo);

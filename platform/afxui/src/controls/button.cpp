@@ -1,6 +1,7 @@
 // The "Button" class: push buttons, check boxes, radio buttons and group boxes.
 #include "builtin_classes.h"
 #include "control_common.h"
+#include "icons.h"
 
 #include "afxui/windialog.h"
 #include "afxui/wingdi.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,6 +200,34 @@ LRESULT DialogCode(DWORD style)
     return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
 
+// A caption an icon button keeps but does not show.
+const char* const kHiddenCaption = "afxCaption";
+
+HICON IconShown(const QAbstractButton* button)
+{
+    return reinterpret_cast<HICON>(button->property("afxIcon").value<quintptr>());
+}
+
+// Shows the icon on the button (BS_ICON: in place of the caption); returns
+// the one shown before.
+HICON ShowIcon(QAbstractButton* button, DWORD style, HICON hIcon)
+{
+    const HICON previous = IconShown(button);
+    button->setProperty("afxIcon", QVariant::fromValue(reinterpret_cast<quintptr>(hIcon)));
+    const HICON__* icon = LookupIcon(hIcon);
+    if (icon == nullptr || icon->image.isNull()) {
+        button->setIcon(QIcon());
+        return previous;
+    }
+    button->setIcon(QIcon(QPixmap::fromImage(icon->image)));
+    button->setIconSize(icon->image.size());
+    if ((style & BS_ICON) != 0 && !button->property(kHiddenCaption).isValid()) {
+        button->setProperty(kHiddenCaption, button->text());
+        button->setText(QString());
+    }
+    return previous;
+}
+
 LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND__* record = Lookup(hWnd);
@@ -208,6 +238,8 @@ LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT:
         if (auto* group = qobject_cast<QGroupBox*>(widget))
             group->setTitle(WithoutMnemonics(TextArg(lParam)));
+        else if (button != nullptr && button->property(kHiddenCaption).isValid())
+            button->setProperty(kHiddenCaption, TextArg(lParam));
         else if (button != nullptr)
             button->setText(TextArg(lParam));
         return TRUE;
@@ -216,6 +248,8 @@ LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         QString text;
         if (auto* group = qobject_cast<QGroupBox*>(widget))
             text = group->title();
+        else if (button != nullptr && button->property(kHiddenCaption).isValid())
+            text = button->property(kHiddenCaption).toString();
         else if (button != nullptr)
             text = button->text();
         return message == WM_GETTEXT ? CopyOut(text, wParam, lParam) : TextLength(text);
@@ -241,6 +275,12 @@ LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
                 push->setDefault(TypeOf(record->style) == BS_DEFPUSHBUTTON);
         }
         return 0;
+    case BM_SETIMAGE:
+        if (button == nullptr || record == nullptr || wParam != IMAGE_ICON)
+            return 0;
+        return (LRESULT)ShowIcon(button, record->style, reinterpret_cast<HICON>(lParam));
+    case BM_GETIMAGE:
+        return button != nullptr && wParam == IMAGE_ICON ? (LRESULT)IconShown(button) : 0;
     case BM_CLICK:
         if (button != nullptr && button->isEnabled())
             button->click();

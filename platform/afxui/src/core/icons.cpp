@@ -3,11 +3,16 @@
 // its message boxes.
 #include "icons.h"
 
+#include "afx/resdata.h"
+
 #include <QApplication>
+#include <QByteArray>
 #include <QIcon>
 #include <QStyle>
 
 #include <array>
+#include <map>
+#include <mutex>
 #include <unordered_set>
 
 namespace {
@@ -54,6 +59,31 @@ HICON StockIcon(UINT_PTR id)
     return slot;
 }
 
+// An icon resource is a whole ".ico" file; the image nearest the standard
+// size is taken. Loaded once per module and name, and shared like the
+// stock icons.
+HICON ResourceIcon(HINSTANCE hInstance, LPCSTR lpIconName)
+{
+    HRSRC resource = FindResourceA(hInstance, lpIconName, RT_GROUP_ICON);
+    if (resource == nullptr)
+        return nullptr;
+    static std::mutex lock;
+    static std::map<HRSRC, HICON> loaded;
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto found = loaded.find(resource); found != loaded.end())
+        return found->second;
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(hInstance, resource)));
+    const QByteArray file(bytes, (qsizetype)SizeofResource(hInstance, resource));
+    QImage image;
+    if (bytes == nullptr || !image.loadFromData(file, "ICO"))
+        return nullptr;
+    auto* icon = new HICON__;
+    icon->stock = true;
+    icon->image = image.convertToFormat(QImage::Format_ARGB32);
+    icon->hotspot = QPoint(icon->image.width() / 2, icon->image.height() / 2);
+    return loaded[resource] = afxui::AddLiveIcon(icon);
+}
+
 } // namespace
 
 HICON__* afxui::LookupIcon(HICON hIcon)
@@ -69,8 +99,10 @@ HICON afxui::AddLiveIcon(HICON__* icon)
 
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName)
 {
+    if (hInstance != NULL)
+        return ResourceIcon(hInstance, lpIconName);
     const auto id = reinterpret_cast<UINT_PTR>(lpIconName);
-    if (hInstance != NULL || id < kFirstStockId || id >= kFirstStockId + kStockIcons)
+    if (id < kFirstStockId || id >= kFirstStockId + kStockIcons)
         return NULL;
     return StockIcon(id);
 }
