@@ -9,13 +9,7 @@
 #include "resource.h"
 #include "resultpanes_ids.h"
 
-IMPLEMENT_DYNAMIC(CConResltDlgBar, CDialogBar)
-
-BEGIN_MESSAGE_MAP(CConResltDlgBar, CDialogBar)
-    ON_WM_SIZE()
-    ON_WM_ERASEBKGND()
-    ON_WM_DESTROY()
-END_MESSAGE_MAP()
+IMPLEMENT_DYNAMIC(CConResltDlgBar, CSplitDlgBar)
 
 namespace {
 
@@ -42,11 +36,7 @@ void WriteConBarSetting(const char* entry, int value)
 
 } // namespace
 
-CConResltDlgBar::CConResltDlgBar()
-    : m_sizeDocked(0, 0), m_sizeFloating(0, 0), m_bChangeDockedSize(FALSE), m_ptFloatPos(kDefaultFloatX, kDefaultFloatY),
-      m_sizeLaidOut(0, 0)
-{
-}
+CConResltDlgBar::CConResltDlgBar() : CSplitDlgBar(CPoint(kDefaultFloatX, kDefaultFloatY)) {}
 
 CConResltDlgBar::~CConResltDlgBar() = default;
 
@@ -149,85 +139,17 @@ CConPaneView* CConResltDlgBar::GetPane(int column) const
     return dynamic_cast<CConPaneView*>(m_pSplitter->GetPane(0, column));
 }
 
-void CConResltDlgBar::LayoutPanes(int cx, int cy)
+CSplitterWnd* CConResltDlgBar::Splitter() const
 {
-    if (m_pSplitter == NULL || m_pSplitter->GetSafeHwnd() == NULL)
-        return;
-    m_sizeLaidOut = CSize(cx, cy);
-    // The panes' rectangle: room for the gripper when docked, and inside
-    // the desktop when the bar grows past it.
-    const BOOL floating = IsFloating();
-    CRect inner(floating ? 2 : 11, 4, cx - 4 + (floating ? 0 : 1), cy - 2 - (floating ? 0 : 1));
-    const int desktopRight = ::GetSystemMetrics(SM_CXSCREEN);
-    const int desktopBottom = ::GetSystemMetrics(SM_CYSCREEN);
-    if (desktopRight > 0 && cx > desktopRight)
-        inner.right = desktopRight + 5;
-    if (desktopBottom > 0 && cy > desktopBottom)
-        inner.bottom = desktopBottom - 10;
-    if (CWnd* pPlace = GetDlgItem(IDC_SRC_DIFF_FRAME))
-        pPlace->MoveWindow(inner);
-    m_pSplitter->MoveWindow(inner);
+    return m_pSplitter.get();
+}
+
+void CConResltDlgBar::SplitPanes(const CRect& inner)
+{
     int column0 = 0, column0Min = 0;
     m_pSplitter->GetColumnInfo(0, column0, column0Min);
-    // A bar too narrow for the first pane's width shares it between both.
     const int room = inner.Width() - m_pSplitter->m_cxSplitter;
     if (column0 > room - kMinFirstColumn)
         column0 = room / 2;
     m_pSplitter->SetColumnInfo(0, std::max(column0, kMinFirstColumn), kMinFirstColumn);
-    m_pSplitter->RecalcLayout();
-    if (floating)
-        m_sizeFloating = CSize(inner.Width() + 6, inner.Height() + 6);
-}
-
-void CConResltDlgBar::OnSize(UINT nType, int cx, int cy)
-{
-    CWnd::OnSize(nType, cx, cy);
-    if (cx <= 0 || cy <= 0)
-        return;
-    if (!IsFloating() && m_bChangeDockedSize)
-        m_sizeDocked.cy = cy;
-    LayoutPanes(cx, cy);
-}
-
-BOOL CConResltDlgBar::OnEraseBkgnd(CDC* pDC)
-{
-    // A bar placed while its frame was hidden learns its size only when
-    // it is first drawn.
-    CRect client;
-    GetClientRect(client);
-    if (client.Width() > 0 && client.Height() > 0 && client.Size() != m_sizeLaidOut)
-        LayoutPanes(client.Width(), client.Height());
-    return CDialogBar::OnEraseBkgnd(pDC);
-}
-
-BOOL CConResltDlgBar::PreTranslateMessage(MSG* pMsg)
-{
-    // Home, End and the arrows move in a focused result pane instead of
-    // between the bar's controls.
-    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) {
-        switch (pMsg->wParam) {
-        case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-            if (auto* pPane = dynamic_cast<CConPaneView*>(CWnd::FromHandlePermanent(::GetFocus()))) {
-                if (pPane->GetParent() == m_pSplitter.get()) {
-                    pPane->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
-                    return TRUE;
-                }
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return CDialogBar::PreTranslateMessage(pMsg);
-}
-
-void CConResltDlgBar::OnDestroy()
-{
-    if (IsFloating() && GetParent() != NULL) {
-        CRect rect;
-        GetParent()->GetWindowRect(rect);
-        m_ptFloatPos = rect.TopLeft();
-    }
-    SavePlacement();
-    CControlBar::OnDestroy();
 }

@@ -8,13 +8,13 @@
 
 #include <memory>
 
-#include "afxui/afxwin.h"
+#include "views/splitdlgbar.h"
 
 struct CCreateContext;
 class CRatioSplitterWnd;
 class CConPaneView;
 
-class CConResltDlgBar : public CDialogBar {
+class CConResltDlgBar : public CSplitDlgBar {
     DECLARE_DYNAMIC(CConResltDlgBar)
 public:
     CConResltDlgBar();
@@ -28,29 +28,19 @@ public:
     void SetHitCount(int n);
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The six settings, each with its default; a float position off the
     // screen is pulled back.
-    void LoadPlacement();
-    void SavePlacement();
+    void LoadPlacement() override;
+    void SavePlacement() override;
 
     // Column 0 the source pane, column 1 the translation pane.
     CConPaneView* GetPane(int column) const;
 
-    CSize m_sizeDocked;
-    CSize m_sizeFloating;
-    BOOL m_bChangeDockedSize;
-    CPoint m_ptFloatPos;
-
 protected:
-    void LayoutPanes(int cx, int cy);
+    CSplitterWnd* Splitter() const override;
+    // A bar too narrow for the first pane's width shares it between both.
+    void SplitPanes(const CRect& inner) override;
 
     std::unique_ptr<CRatioSplitterWnd> m_pSplitter;
-    CSize m_sizeLaidOut; // the bar size the panes were last placed for
-
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnDestroy();
-    DECLARE_MESSAGE_MAP()
 };

@@ -5,14 +5,14 @@
 // and sizes in the setting ViewSrcDifference.
 #pragma once
 
-#include "afxui/afxwin.h"
+#include "views/splitdlgbar.h"
 
 #include <memory>
 
 struct CCreateContext;
 class CSplitterWnd;
 
-class CSrcDiffDlgBar : public CDialogBar {
+class CSrcDiffDlgBar : public CSplitDlgBar {
     DECLARE_DYNAMIC(CSrcDiffDlgBar)
 public:
     CSrcDiffDlgBar();
@@ -24,31 +24,20 @@ public:
                 CCreateContext* pContext);
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The six numbers of the setting, or the defaults (all six together)
     // when it does not hold six numbers; a float position off the screen
     // is pulled back.
-    void LoadPlacement();
-    void SavePlacement();
+    void LoadPlacement() override;
+    void SavePlacement() override;
 
     CWnd* GetPane(int row) const;
     CSplitterWnd* GetSplitter() const { return m_pSplitter.get(); }
 
-    CSize m_sizeDocked;
-    CSize m_sizeFloating;
-    BOOL m_bChangeDockedSize;
-    CPoint m_ptFloatPos;
-
 protected:
-    // Places the panes inside a bar of cx by cy.
-    void LayoutPanes(int cx, int cy);
+    CSplitterWnd* Splitter() const override { return m_pSplitter.get(); }
+    // The first pane keeps its height while the second has as much room.
+    void SplitPanes(const CRect& inner) override;
 
     std::unique_ptr<CSplitterWnd> m_pSplitter;
-    CSize m_sizeLaidOut; // the bar size the panes were last placed for
-
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnDestroy();
-    DECLARE_MESSAGE_MAP()
 };

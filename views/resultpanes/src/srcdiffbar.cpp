@@ -9,13 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
-IMPLEMENT_DYNAMIC(CSrcDiffDlgBar, CDialogBar)
-
-BEGIN_MESSAGE_MAP(CSrcDiffDlgBar, CDialogBar)
-    ON_WM_SIZE()
-    ON_WM_ERASEBKGND()
-    ON_WM_DESTROY()
-END_MESSAGE_MAP()
+IMPLEMENT_DYNAMIC(CSrcDiffDlgBar, CSplitDlgBar)
 
 namespace {
 
@@ -28,11 +22,7 @@ constexpr int kFirstRowHeight = 35;
 
 } // namespace
 
-CSrcDiffDlgBar::CSrcDiffDlgBar()
-    : m_sizeDocked(0, 0), m_sizeFloating(0, 0), m_bChangeDockedSize(FALSE), m_ptFloatPos(50, 150),
-      m_sizeLaidOut(0, 0)
-{
-}
+CSrcDiffDlgBar::CSrcDiffDlgBar() : CSplitDlgBar(CPoint(50, 150)) {}
 
 CSrcDiffDlgBar::~CSrcDiffDlgBar() = default;
 
@@ -128,86 +118,13 @@ CWnd* CSrcDiffDlgBar::GetPane(int row) const
     return m_pSplitter != NULL && m_pSplitter->GetSafeHwnd() != NULL ? m_pSplitter->GetPane(row, 0) : NULL;
 }
 
-void CSrcDiffDlgBar::LayoutPanes(int cx, int cy)
+void CSrcDiffDlgBar::SplitPanes(const CRect& inner)
 {
-    if (m_pSplitter == NULL || m_pSplitter->GetSafeHwnd() == NULL)
-        return;
-    m_sizeLaidOut = CSize(cx, cy);
-    // The panes' rectangle: room for the gripper when docked, and inside
-    // the desktop when the bar grows past it.
-    const BOOL floating = IsFloating();
-    CRect inner(floating ? 2 : 11, 4, cx - 4 + (floating ? 0 : 1), cy - 2 - (floating ? 0 : 1));
-    const int desktopRight = ::GetSystemMetrics(SM_CXSCREEN);
-    const int desktopBottom = ::GetSystemMetrics(SM_CYSCREEN);
-    if (desktopRight > 0 && cx > desktopRight)
-        inner.right = desktopRight + 5;
-    if (desktopBottom > 0 && cy > desktopBottom)
-        inner.bottom = desktopBottom - 10;
-    if (CWnd* pPlace = GetDlgItem(IDC_SRC_DIFF_FRAME))
-        pPlace->MoveWindow(inner);
-    m_pSplitter->MoveWindow(inner);
     int row0 = 0, row0Min = 0;
     m_pSplitter->GetRowInfo(0, row0, row0Min);
-    // The first pane keeps its height while the second has as much room;
-    // a bar too low for that shares its height between the two.
+    // A bar too low for the first pane's height shares it between the two.
     const int room = inner.Height() - m_pSplitter->m_cySplitter;
     if (row0 > room - kMinFirstRow)
         row0 = room / 2;
     m_pSplitter->SetRowInfo(0, std::max(row0, kMinFirstRow), kMinFirstRow);
-    m_pSplitter->RecalcLayout();
-    if (floating)
-        m_sizeFloating = CSize(inner.Width() + 6, inner.Height() + 6);
-}
-
-void CSrcDiffDlgBar::OnSize(UINT nType, int cx, int cy)
-{
-    CWnd::OnSize(nType, cx, cy);
-    if (cx <= 0 || cy <= 0)
-        return;
-    if (!IsFloating() && m_bChangeDockedSize)
-        m_sizeDocked.cy = cy;
-    LayoutPanes(cx, cy);
-}
-
-BOOL CSrcDiffDlgBar::OnEraseBkgnd(CDC* pDC)
-{
-    // A bar placed while its frame was hidden learns its size only when
-    // it is first drawn.
-    CRect client;
-    GetClientRect(client);
-    if (client.Width() > 0 && client.Height() > 0 && client.Size() != m_sizeLaidOut)
-        LayoutPanes(client.Width(), client.Height());
-    return CDialogBar::OnEraseBkgnd(pDC);
-}
-
-BOOL CSrcDiffDlgBar::PreTranslateMessage(MSG* pMsg)
-{
-    // Home, End and the arrows move in a focused comparison pane instead
-    // of between the bar's controls.
-    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) {
-        switch (pMsg->wParam) {
-        case VK_HOME: case VK_END: case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-            if (auto* pPane = dynamic_cast<CZoomSourceView*>(CWnd::FromHandlePermanent(::GetFocus()))) {
-                if (pPane->GetParent() == m_pSplitter.get()) {
-                    pPane->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
-                    return TRUE;
-                }
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return CDialogBar::PreTranslateMessage(pMsg);
-}
-
-void CSrcDiffDlgBar::OnDestroy()
-{
-    if (IsFloating() && GetParent() != NULL) {
-        CRect rect;
-        GetParent()->GetWindowRect(rect);
-        m_ptFloatPos = rect.TopLeft();
-    }
-    SavePlacement();
-    CControlBar::OnDestroy();
 }
