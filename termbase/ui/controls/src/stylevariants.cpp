@@ -15,8 +15,7 @@ int CStyleVariants::VariantOf(DWORD flags)
 
 void CStyleVariants::Free()
 {
-    if (m_pOriginalDC != nullptr)
-        Restore(m_pOriginalDC);
+    Forget();
     for (int i = 0; i < kCount; i++) {
         ScriptFreeCache(&m_Caches[i]);
         m_Caches[i] = nullptr;

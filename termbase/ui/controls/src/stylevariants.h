@@ -24,7 +24,14 @@ public:
     SCRIPT_CACHE* GetScriptCache(DWORD flags) { return &m_Caches[VariantOf(flags)]; }
     // Selects the variant's font unless it is selected already.
     void Select(CDC* pDC, DWORD flags);
-    void Forget() { m_Selected = -1; }
+    // Forgets the context the fonts were selected into, without touching
+    // it: it may be gone.
+    void Forget()
+    {
+        m_Selected = -1;
+        m_pOriginalDC = nullptr;
+        m_pOriginal = nullptr;
+    }
     // Puts back the font the context had before the first Select.
     void Restore(CDC* pDC);
     // Drops the fonts and caches, so that the next use follows the style.

@@ -243,10 +243,11 @@ void CUEditCtrl::OnPaint()
     }
     m_Repaint = RepaintRange{};
     if (composing && m_Caret.run != nullptr && !DrawComposition(&dc)) {
+        m_pText->SelectVariant(&dc, static_cast<DWORD>(-1));
         dc.SetTextAlign(oldAlign);
         return;
     }
-    m_pText->SelectVariant(nullptr, static_cast<DWORD>(-1));
+    m_pText->SelectVariant(&dc, static_cast<DWORD>(-1));
     if (!m_pText->GetRuns().IsEmpty())
         DrawPrompt(&dc);
     dc.SetTextAlign(oldAlign);

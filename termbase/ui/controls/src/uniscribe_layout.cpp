@@ -74,6 +74,11 @@ SCRIPT_CACHE* CUniscribeText::GetScriptCache(DWORD flags) { return Variants().Ge
 
 void CUniscribeText::SelectVariant(CDC* pDC, DWORD flags)
 {
+    // -1: done with the context; it gets its own font back.
+    if (flags == static_cast<DWORD>(-1) && pDC != nullptr) {
+        Variants().Restore(pDC);
+        return;
+    }
     if (pDC == nullptr || flags == static_cast<DWORD>(-1)) {
         Variants().Forget();
         return;
