@@ -11,16 +11,9 @@
 #include <QImage>
 #include <QWidget>
 
-#include "../../document/applytm/tests/memory_fixture.h"
 #include "../../views/editordlg/tests/dialog_driver.h"
-#include "afxui/afxwin.h"
 #include "concordancepanes.h"
-#include "editor_fixture.h"
-#include "mainframe.h"
-#include "panes.h"
-#include "resource.h"
-#include "splitview.h"
-#include "substdoc.h"
+#include "docframe_fixture.h"
 #include "textcore/cpcatalogue.h"
 #include "textcore/segflags.h"
 #include "textcore/segnav.h"
@@ -116,12 +109,6 @@ private:
     }
 };
 
-class CEnableProbe : public CCmdUI {
-public:
-    BOOL m_bOn = -1;
-    void Enable(BOOL bOn) override { m_bOn = bOn; }
-};
-
 const std::vector<SegPair> kDoc = {
     {"Good morning.", "Guten Morgen."},
     {"The printer is out of ink.", "Der Drucker hat keine Tinte."},
@@ -135,29 +122,16 @@ const std::vector<SegPair> kMemory = {
     {"A completely different sentence here.", "Ein ganz anderer Satz."},
 };
 
-class Concordance : public editortest::EditorTest {
+class Concordance : public editortest::DocFrameTest {
 protected:
     void SetUp() override
     {
-        EditorTest::SetUp();
-        ASSERT_EQ(0, RegisterMemoryServer());
-        m_com = CoInitialize(NULL);
+        DocFrameTest::SetUp();
         if (g_CodePageTable == NULL)
             g_CodePageTable = BuildCodePageTable(Path("mlang.tmp").c_str());
-        const std::string path = Path("concordance.duv");
-        {
-            CSubstDoc doc;
-            doc.m_bAutoDelete = FALSE;
-            FillPairs(doc, kDoc);
-            ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
-            doc.OnCloseDocument();
-        }
-        m_template = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, RUNTIME_CLASS(CSubstDoc),
-                                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CK63SubstView));
-        m_pDoc = dynamic_cast<CSubstDoc*>(m_template->OpenDocumentFile(path.c_str()));
-        ASSERT_NE(m_pDoc, nullptr);
-        m_pFrame = m_pDoc->GetMainFrame();
-        ASSERT_NE(m_pFrame, nullptr);
+        Open([](CSubstDoc& doc) { FillPairs(doc, kDoc); }, "concordance.duv");
+        if (HasFatalFailure())
+            return;
         // Inside the test display's desktop, which the docked bar keeps to.
         m_pFrame->MoveWindow(0, 0, 790, 590);
         ASSERT_NE(m_pDoc->m_pTMObj, nullptr);
@@ -169,36 +143,6 @@ protected:
         m_pDoc->m_pTMObj->CreateIndex(&german, 0);
         m_pDoc->m_dConcordanceMinMatch = 50.0;
         m_pDoc->m_nConcordanceNumHits = 10;
-        m_pFrame->ShowWindow(SW_SHOW);
-        Paint();
-        m_pSource = dynamic_cast<CSourceView*>(m_pFrame->GetSplitView()->GetSourcePane());
-        m_pTran = dynamic_cast<CTranView*>(m_pFrame->GetSplitView()->GetTranslationPane());
-        ASSERT_NE(m_pSource, nullptr);
-        ASSERT_NE(m_pTran, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (m_pFrame != nullptr) {
-            m_pDoc->SetModifiedFlag(FALSE);
-            m_pFrame->SendMessage(WM_CLOSE);
-            uitest::ProcessEvents(0);
-        }
-        m_template.reset();
-        if (SUCCEEDED(m_com))
-            CoUninitialize();
-        EditorTest::TearDown();
-    }
-
-    void Paint()
-    {
-        m_pFrame->UpdateWindow();
-        uitest::ProcessEvents(0);
-    }
-
-    void Command(UINT nID)
-    {
-        m_pFrame->SendMessage(WM_COMMAND, nID);
         Paint();
     }
 
@@ -257,18 +201,11 @@ protected:
 
     static BOOL Enabled(CDocument* pDoc, UINT nID)
     {
-        CEnableProbe probe;
+        editortest::CStateProbe probe;
         probe.m_nID = nID;
         probe.DoUpdate(pDoc, FALSE);
         return probe.m_bOn;
     }
-
-    HRESULT m_com = E_FAIL;
-    std::unique_ptr<CSingleDocTemplate> m_template;
-    CSubstDoc* m_pDoc = nullptr;
-    CMainFrame* m_pFrame = nullptr;
-    CSourceView* m_pSource = nullptr;
-    CTranView* m_pTran = nullptr;
 };
 
 TEST_F(Concordance, APhraseSelectedInTheSourceListsTheUnitsThatHoldItBestFirst)
