@@ -129,6 +129,19 @@ TEST_F(MainWindowBars, TheToolbarHoldsItsCommandsInOrderWithTheFilterComboInTheF
     EXPECT_EQ(m_pFrame->m_wndFilterCombo.GetParent(), &Bar());
 }
 
+TEST_F(MainWindowBars, TheStatusBarShowsThePromptOfTheButtonUnderTheMouse)
+{
+    auto moveTo = [&](int index) {
+        CRect rect;
+        Bar().GetItemRect(index, &rect);
+        Bar().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
+        return std::string(m_pFrame->m_wndStatusBar.GetPaneText(0));
+    };
+    EXPECT_EQ(moveTo(Bar().CommandToIndex(ID_TB_NEXT_CONCEPT)), "Move to the next concept");
+    EXPECT_EQ(moveTo(Bar().CommandToIndex(ID_FILE_OPEN)), "Open an existing terminology database");
+    EXPECT_EQ(moveTo(3), "Ready"); // a separator
+}
+
 TEST_F(MainWindowBars, PressedButtonsRunTheirCommandsAndGreyWithThemCloseIncluded)
 {
     const std::string path = TestPath("toolbar.tdb");
