@@ -103,7 +103,7 @@ void CTermBaseApp::OnOptions()
     m_bShowRels = dlg.m_bShowRels;
     WriteTermBaseSetting("ShowSynonyms", m_bShowSynonyms);
     WriteTermBaseSetting("ShowRels", m_bShowRels);
-    MainFrame()->m_wndView.RecalcLayout(TRUE);
+    MainFrame()->m_wndView.ApplyShowSwitches();
 }
 
 void CTermBaseApp::OnUpdateOptions(CCmdUI* pCmdUI)

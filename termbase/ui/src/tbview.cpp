@@ -9,6 +9,7 @@
 #include "afx/file.h"
 #include "afxui/commdlg.h"
 #include "afxui/controls.h"
+#include "afxui/mrulist.h"
 #include "termbase/tbfilters.h"
 #include "dao/dao.h"
 #include "resource.h"
@@ -46,6 +47,26 @@ BEGIN_MESSAGE_MAP(CTermBaseView, CWnd)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+    ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, OnUpdateOpen)
+    ON_COMMAND(ID_FILE_PRINT, OnNotImplemented)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateOpen)
+    ON_COMMAND(ID_TB_NOT_IMPLEMENTED, OnNotImplemented)
+    ON_UPDATE_COMMAND_UI(ID_TB_NOT_IMPLEMENTED, OnUpdateOpen)
+    ON_COMMAND(ID_TB_SPARE_1, OnSpareCommand)
+    ON_UPDATE_COMMAND_UI(ID_TB_SPARE_1, OnUpdateOpen)
+    ON_COMMAND(ID_TB_SPARE_2, OnSpareCommand)
+    ON_UPDATE_COMMAND_UI(ID_TB_SPARE_2, OnUpdateOpen)
+    ON_COMMAND(ID_TB_SPARE_3, OnSpareCommand)
+    ON_UPDATE_COMMAND_UI(ID_TB_SPARE_3, OnUpdateOpen)
+    ON_COMMAND(ID_EDIT_REPLACE, OnSpareCommand)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REPLACE, OnUpdateNever)
+    ON_COMMAND(ID_TB_SPARE_SELECTION, OnSpareCommand)
+    ON_UPDATE_COMMAND_UI(ID_TB_SPARE_SELECTION, OnUpdateSpareSelection)
+    ON_COMMAND(ID_TB_SHOW_SYNONYMS, OnShowSynonyms)
+    ON_UPDATE_COMMAND_UI(ID_TB_SHOW_SYNONYMS, OnUpdateShowSynonyms)
+    ON_COMMAND(ID_TB_SHOW_RELS, OnShowRels)
+    ON_UPDATE_COMMAND_UI(ID_TB_SHOW_RELS, OnUpdateShowRels)
+    ON_COMMAND(ID_TB_SAVE_NOW, OnSaveConcept)
     ON_WM_SIZE()
     ON_WM_VSCROLL()
     ON_COMMAND(ID_TB_FIRST_CONCEPT, OnFirstConcept)
@@ -169,12 +190,19 @@ BOOL CTermBaseView::OpenFromCommandLine(LPCSTR lpszPath)
     CloseTermBase();
     if (!OpenTermBase(lpszPath))
         return FALSE;
+    if (m_pRecentFiles != nullptr)
+        m_pRecentFiles->Add(lpszPath);
+    LoadOpenedTermBase();
+    return TRUE;
+}
+
+void CTermBaseView::LoadOpenedTermBase()
+{
     LoadFilters();
     FillFilterCombo(-1);
     LoadLanguages();
     StackPanes();
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    return TRUE;
 }
 
 void CTermBaseView::OnFileOpen()
@@ -214,6 +242,8 @@ BOOL CTermBaseView::CreateTermBase(LPCSTR lpszPath)
         return FALSE;
     // A new termbase is offered its first fields at once.
     RunFieldManager(TRUE);
+    if (m_pRecentFiles != nullptr)
+        m_pRecentFiles->Add(lpszPath);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return TRUE;
 }

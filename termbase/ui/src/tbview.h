@@ -30,6 +30,8 @@ struct CLanguageBlock {
     std::unique_ptr<CLayoutCtrl> m_pCtrl;
 };
 
+class CMruFileList;
+
 class CTermBaseView : public CWnd {
 public:
     CTermBaseView();
@@ -37,8 +39,12 @@ public:
 
     BOOL OpenTermBase(LPCSTR lpszPath);
     void CloseTermBase();
-    // Open without a file dialog, then load filters, languages and the first concept.
+    // Open without a file dialog, then load filters, languages and the first
+    // concept; the path joins the recent-file list.
     BOOL OpenFromCommandLine(LPCSTR lpszPath);
+    // What follows every successful open: filters, the filter combo with no
+    // filter chosen, the user's languages and the first concept.
+    void LoadOpenedTermBase();
     // A new, empty termbase at the path (a file there is replaced), opened
     // with its first user; no language is shown until one is added.
     BOOL CreateTermBase(LPCSTR lpszPath);
@@ -80,6 +86,9 @@ public:
     BOOL IsFirstConcept() const { return !m_NavSet.m_bCanMovePrev; }
     BOOL IsLastConcept() const { return !m_NavSet.m_bCanMoveNext; }
     void RecalcLayout(BOOL bRedraw);
+    // After the synonyms or related-items switch changed: blocks measured
+    // again for the client width, stacked and redrawn.
+    void ApplyShowSwitches();
     BOOL TermIsShown(long conceptID, long langIndex);
 
     // What the language blocks ask of the view.
@@ -116,6 +125,8 @@ public:
     std::function<void(CTermBaseView*)> m_backupImport;
     // The termbase this view opens into; the application's.
     CTermBaseSession* m_pSession;
+    // The files opened or made here join it; the frame's (none in some tests).
+    CMruFileList* m_pRecentFiles = nullptr;
 
     afx_msg void OnSelchangeFilter();
     afx_msg void OnRefreshFilter();
@@ -138,6 +149,15 @@ public:
     afx_msg void OnAddLanguage();
     afx_msg void OnLanguageManager();
     afx_msg void OnUpdateOpen(CCmdUI* pCmdUI);
+    // Commands that nothing in the window offers (tbview_spare.cpp).
+    afx_msg void OnNotImplemented();
+    afx_msg void OnSpareCommand();
+    afx_msg void OnUpdateNever(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSpareSelection(CCmdUI* pCmdUI);
+    afx_msg void OnShowSynonyms();
+    afx_msg void OnShowRels();
+    afx_msg void OnUpdateShowSynonyms(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateShowRels(CCmdUI* pCmdUI);
     afx_msg void OnAddConcept();
     afx_msg void OnDeleteConcept();
     afx_msg void OnSaveConcept();

@@ -47,6 +47,10 @@ TEST(TermBaseProgram, OpensATermBaseShowsItsFirstConceptAndEndsByItself)
     const std::string settings = ReadText(std::getenv("K63_REGISTRY_FILE"));
     EXPECT_NE(settings.find("\"ShowSynonyms\""), std::string::npos) << settings;
     EXPECT_EQ(settings.find("\"ShowDebugMenu\""), std::string::npos);
+    // The termbase opened from the command line heads the recent-file list.
+    const size_t list = settings.find("Zef TermBase\\Recent File List]");
+    ASSERT_NE(list, std::string::npos) << settings;
+    EXPECT_NE(settings.find("\"File1\"=\"" + tdb + "\"", list), std::string::npos) << settings;
 }
 
 } // namespace

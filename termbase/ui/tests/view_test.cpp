@@ -190,6 +190,8 @@ TEST_F(TermBaseWindow, ANewTermBaseReplacesTheFileAndAsksForItsFirstUser)
     EXPECT_EQ(View().BlockCount(), 0); // no language until one is added
     EXPECT_EQ(QueryOne(m_session.m_DB, "SELECT COUNT(*) FROM GDMain"), "0;");
     EXPECT_EQ(Title(), "Zef TermBase - " + path);
+    ASSERT_EQ(m_pFrame->m_RecentFiles.GetCount(), 1); // it heads the recent-file list
+    EXPECT_EQ(std::string(m_pFrame->m_RecentFiles[0]), path);
 }
 
 TEST_F(TermBaseWindow, AFilterWithoutConditionsIsRefusedAndNoFiltersStays)

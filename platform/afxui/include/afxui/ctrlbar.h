@@ -146,12 +146,14 @@ protected:
     CSize m_sizeImage;
     DWORD m_dwCtrlStyle;
     int m_nPressed; // the button under a pressed mouse, -1: none
+    int m_nFlyBy;   // the button whose prompt the status bar shows (CBRS_FLYBY), -1: none
 
     int HitTest(CPoint point) const;
 
     afx_msg void OnPaint();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
 
     DECLARE_MESSAGE_MAP()
 };

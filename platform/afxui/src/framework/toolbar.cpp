@@ -19,6 +19,7 @@ BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -60,6 +61,17 @@ CString TipOf(UINT nID)
     return lineBreak != NULL ? CString(lineBreak + 1) : CString();
 }
 
+// The status bar's prompt of a command: its string up to the line break.
+CString PromptOf(UINT nID)
+{
+    char text[512] = "";
+    if (AfxLoadString(nID, text, sizeof text) <= 0)
+        return CString();
+    if (char* lineBreak = std::strchr(text, '\n'))
+        *lineBreak = '\0';
+    return CString(text);
+}
+
 // The tip of the button under the point, empty over gaps and separators.
 CString TipAt(const CToolBar* pBar, CPoint point)
 {
@@ -95,7 +107,7 @@ private:
 
 } // namespace
 
-CToolBar::CToolBar() : m_sizeButton(23, 22), m_sizeImage(16, 15), m_dwCtrlStyle(0), m_nPressed(-1)
+CToolBar::CToolBar() : m_sizeButton(23, 22), m_sizeImage(16, 15), m_dwCtrlStyle(0), m_nPressed(-1), m_nFlyBy(-1)
 {
     SetBorders(1, 1, 1, 1);
 }
@@ -324,4 +336,23 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     }
     // Windows on the bar (a combo box) follow their own handlers.
     UpdateDialogControls(pTarget, bDisableIfNoHndler);
+}
+
+void CToolBar::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CControlBar::OnMouseMove(nFlags, point);
+    if (!(GetBarStyle() & CBRS_FLYBY))
+        return;
+    const int index = HitTest(point);
+    if (index == m_nFlyBy)
+        return;
+    m_nFlyBy = index;
+    CFrameWnd* pFrame = m_pDockSite != NULL ? m_pDockSite : GetParentFrame();
+    if (pFrame == NULL)
+        return;
+    // Off the buttons the frame's idle message returns.
+    if (index >= 0)
+        pFrame->SetMessageText(PromptOf(m_buttons[index].nID));
+    else
+        pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
 }
