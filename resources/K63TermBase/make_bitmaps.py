@@ -3,54 +3,17 @@
 
 Run from this folder to rewrite toolbar.bmp. One image per toolbar slot that
 is not a separator, in the toolbar's order (the filter combo's slot too)."""
-import struct
+import importlib.util
+import os
 
-W, H = 16, 15
-FACE = (240, 240, 240)
-INK = (40, 40, 40)
-PAPER = (255, 255, 255)
-BLUE = (40, 90, 190)
-YELLOW = (230, 190, 60)
-RED = (190, 50, 40)
-GREEN = (40, 140, 60)
-GREY = (150, 150, 150)
-
-
-class Image:
-    def __init__(self):
-        self.px = [[FACE] * W for _ in range(H)]
-
-    def dot(self, x, y, c):
-        if 0 <= x < W and 0 <= y < H:
-            self.px[y][x] = c
-
-    def fill(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.dot(x, y, c)
-
-    def frame(self, x0, y0, x1, y1, c):
-        for x in range(x0, x1 + 1):
-            self.dot(x, y0, c)
-            self.dot(x, y1, c)
-        for y in range(y0, y1 + 1):
-            self.dot(x0, y, c)
-            self.dot(x1, y, c)
-
-    def line(self, x0, y0, x1, y1, c):
-        n = max(abs(x1 - x0), abs(y1 - y0), 1)
-        for i in range(n + 1):
-            self.dot(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
-
-
-def page(img, x0=3, y0=1, x1=12, y1=13):
-    img.fill(x0, y0, x1, y1, PAPER)
-    img.frame(x0, y0, x1, y1, INK)
-
-
-def lines(img, x0, x1, ys, c=GREY):
-    for y in ys:
-        img.line(x0, y, x1, y, c)
+# The drawing helpers and the strip writer are the editor's.
+HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location('editor_bitmaps', os.path.join(HERE, '..', 'K63Subst', 'make_bitmaps.py'))
+_editor = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_editor)
+FACE, INK, PAPER, BLUE = _editor.FACE, _editor.INK, _editor.PAPER, _editor.BLUE
+YELLOW, RED, GREEN, GREY = _editor.YELLOW, _editor.RED, _editor.GREEN, _editor.GREY
+page, lines, write_strip = _editor.page, _editor.lines, _editor.write_strip
 
 
 def plus(img, x, y, c=GREEN):
@@ -227,28 +190,5 @@ TOOLBAR = [new_base, open_base, close_base, filter_slot, refresh_filter, undo, c
            about]
 
 
-def write_strip(path, drawers):
-    images = []
-    for draw in drawers:
-        img = Image()
-        draw(img)
-        images.append(img)
-    width = W * len(images)
-    stride = (width * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(H - 1, -1, -1):
-        row = bytearray()
-        for img in images:
-            for x in range(W):
-                r, g, b = img.px[y][x]
-                row += bytes((b, g, r))
-        row += b'\0' * (stride - len(row))
-        data += row
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(header + info + data)
-
-
 if __name__ == '__main__':
-    write_strip('toolbar.bmp', TOOLBAR)
+    write_strip(os.path.join(HERE, 'toolbar.bmp'), TOOLBAR)
