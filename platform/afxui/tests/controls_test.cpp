@@ -277,3 +277,28 @@ TEST_F(ControlsTest, AnIconButtonShowsItsResourceIconInPlaceOfItsCaption)
     GetWindowTextA(button, caption, sizeof caption);
     EXPECT_STREQ("&Delete", caption); // kept for the keyboard and for tips
 }
+
+TEST_F(ControlsTest, TabsInAListWithTabStopsReachTheStopsInDialogUnits)
+{
+    HWND plain = Make("ListBox", 0, 32);
+    const INT stop = 40; // 60 pixels at the usual base width of 6
+    EXPECT_FALSE(SendMessageA(plain, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop)));
+
+    HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS, 0, 0, 200, 60,
+                                m_parent.m_hWnd, reinterpret_cast<HMENU>((UINT_PTR)33), NULL, NULL);
+    ASSERT_TRUE(SendMessageA(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop)));
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("i\tMMM"));
+    uitest::ProcessEvents(20);
+    const QImage shot = uitest::Widget(list)->grab().toImage();
+    // Ink only where the letters are: "i" at the start, "MMM" from the stop on.
+    auto inkIn = [&](int x0, int x1) {
+        for (int y = 0; y < 14 && y < shot.height(); y++)
+            for (int x = x0; x < x1 && x < shot.width(); x++)
+                if (qGray(shot.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(0, 12));
+    EXPECT_FALSE(inkIn(14, 58));
+    EXPECT_TRUE(inkIn(58, 80));
+}

@@ -7,15 +7,18 @@
 #include "builtin_classes.h"
 #include "control_common.h"
 #include "dc_record.h"
+#include "dialog_state.h"
 #include "input_bridge.h"
 
 #include <QByteArray>
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace afxui {
 
@@ -29,6 +32,9 @@ public:
     using QListWidget::QListWidget;
     bool m_programmatic = false;
     int m_itemHeight = 0; // owner-drawn: LB_SETITEMHEIGHT's, 0 until set
+    // LBS_USETABSTOPS: where tabs in the items' text stop, in pixels; one
+    // stop is a distance repeated along the line.
+    std::vector<qreal> m_tabStops;
     // Where the items' area lies in the window: mouse messages and drawing
     // count from the window's corner, the items from their area's.
     QPoint ItemsOrigin() const { return viewport()->mapTo(this, QPoint(0, 0)); }
@@ -38,6 +44,62 @@ bool IsOwnerDrawn(DWORD style)
 {
     return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
 }
+
+constexpr int kDefaultTabStop = 32; // dialog units
+
+// The pixels of horizontal dialog units in the list's dialog (or with the
+// usual base units outside one).
+qreal DialogUnitsToPixels(HWND hWnd, int units)
+{
+    const HWND parent = ::GetParent(hWnd);
+    const DialogState* dialog = parent != NULL ? DialogOf(parent) : nullptr;
+    const int baseWidth = dialog != nullptr ? dialog->baseUnits.width() : 6;
+    return units * baseWidth / 4.0;
+}
+
+void SetTabStops(HWND hWnd, ListWidget* list, int count, const INT* stops)
+{
+    list->m_tabStops.clear();
+    if (count <= 0 || stops == nullptr)
+        list->m_tabStops.push_back(DialogUnitsToPixels(hWnd, kDefaultTabStop));
+    else
+        for (int i = 0; i < count; i++)
+            list->m_tabStops.push_back(DialogUnitsToPixels(hWnd, stops[i]));
+    list->viewport()->update();
+}
+
+// Items of an LBS_USETABSTOPS list: their text drawn with its tabs
+// reaching the list's stops.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    explicit TabStopDelegate(ListWidget* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        QStyle* style = m_list->style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, m_list);
+        item.text = text;
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, m_list);
+        QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+        layout.setWrapMode(QTextOption::NoWrap);
+        if (m_list->m_tabStops.size() == 1)
+            layout.setTabStopDistance(m_list->m_tabStops.front());
+        else
+            layout.setTabArray(QList<qreal>(m_list->m_tabStops.begin(), m_list->m_tabStops.end()));
+        painter->save();
+        const bool selected = (item.state & QStyle::State_Selected) != 0;
+        painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(area, text, layout);
+        painter->restore();
+    }
+
+private:
+    ListWidget* m_list;
+};
 
 // Each item of an owner-drawn list is drawn by the parent on the list's own
 // drawing, erased to the window colour first as the system list box does,
@@ -131,6 +193,9 @@ QWidget* CreateListWidget(HWND hWnd, const CREATESTRUCTA& cs, QWidget* parent)
     if (IsOwnerDrawn(style)) {
         list->setItemDelegate(new OwnerDrawDelegate(hWnd, list));
         list->setUniformItemSizes((style & LBS_OWNERDRAWVARIABLE) == 0);
+    } else if (style & LBS_USETABSTOPS) {
+        SetTabStops(hWnd, list, 0, nullptr);
+        list->setItemDelegate(new TabStopDelegate(list));
     }
     const bool notify = (style & LBS_NOTIFY) != 0;
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [hWnd, list, notify] {
@@ -336,6 +401,10 @@ LRESULT ListProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return LB_OKAY;
     case LB_SETTABSTOPS:
+        if ((record->style & LBS_USETABSTOPS) == 0)
+            return FALSE;
+        SetTabStops(hWnd, list, (int)wParam, reinterpret_cast<const INT*>(lParam));
+        return TRUE;
     case LB_SETHORIZONTALEXTENT:
     case LB_SETCOLUMNWIDTH:
         return LB_OKAY;
