@@ -52,6 +52,17 @@ CRect TakePlace(CWnd* pPart, UINT nID)
     return rect;
 }
 
+// The main window's keys (Ctrl+F, F3 ...) come before the block's own
+// dialog handling, which would take every key typed in it.
+BOOL TranslateFrameKeys(CWnd* pPart, MSG* pMsg)
+{
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return FALSE;
+    CFrameWnd* pFrame = pPart->GetTopLevelFrame();
+    return pFrame != NULL && pFrame->m_hAccelTable != NULL &&
+           ::TranslateAcceleratorA(pFrame->m_hWnd, pFrame->m_hAccelTable, pMsg);
+}
+
 // The program's icon on one of the part's buttons.
 void ShowButtonIcon(CWnd* pPart, UINT nButton, UINT nIcon)
 {
@@ -182,6 +193,8 @@ BOOL CLayoutHeaderCtrl::PreTranslateMessage(MSG* pMsg)
 {
     if (m_pTips)
         m_pTips->RelayEvent(pMsg);
+    if (TranslateFrameKeys(this, pMsg))
+        return TRUE;
     // Enter belongs to the focused text, never to the dialog manager.
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
         if (CWnd* pFocus = CWnd::GetFocus(); pFocus == &m_Term) {
@@ -314,7 +327,14 @@ BOOL CLayoutLinkPart::PreTranslateMessage(MSG* pMsg)
 {
     if (m_pTips)
         m_pTips->RelayEvent(pMsg);
+    if (TranslateFrameKeys(this, pMsg))
+        return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
+}
+
+BOOL CLayoutCtrl::PreTranslateMessage(MSG* pMsg)
+{
+    return TranslateFrameKeys(this, pMsg) || CDialog::PreTranslateMessage(pMsg);
 }
 
 BOOL CLayoutLinkPart::OnEraseBkgnd(CDC* pDC) { return FillWindowColour(this, pDC); }

@@ -165,6 +165,7 @@ public:
     int Height() const { return m_nHeight; }
 
 protected:
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnOK() override {}
     void OnCancel() override {}
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);

@@ -1,6 +1,9 @@
 // Find and replace on a small termbase, driven as a user would: the
 // conditions of the Find dialog, the hits of the results dialog, replacing
 // in one hit and in all, and going to a hit in the main view.
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -341,6 +344,25 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"OnlyPunctuation", {{0, kEnglish, true, 0}}, "'\"|", {}},
         SearchCase{"MaximumLength", {{0, kEnglish, true, 0}}, std::string(240, 'k'), {}}),
     [](const testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FindAndReplace, CtrlFInAConceptsTermOpensTheFindDialog)
+{
+    CUEditCtrl& term = View().Block(0).Term();
+    // Keys reach the focus of the active window only.
+    QWidget* frame = uitest::Widget(m_pFrame->m_hWnd);
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    term.SetFocus();
+    uitest::ProcessEvents(20);
+    bool shown = false;
+    uitest::WhenWindowShows("Find/Replace", [&](HWND hDlg) {
+        shown = true;
+        ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    QTest::keyClick(uitest::Widget(term.m_hWnd), Qt::Key_F, Qt::ControlModifier);
+    uitest::ProcessEvents(50);
+    EXPECT_TRUE(shown);
+}
 
 TEST_F(FindAndReplace, ASearchTextLongerThan240BytesIsRefused)
 {

@@ -121,6 +121,9 @@ void SendKey(HWND hWnd, UINT vk, bool ctrl, bool shift)
     for (const auto& k : keys)
         if (k.first == vk)
             qtKey = k.second;
+    // Letters and digits: their virtual keys are their capitals and digits.
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        qtKey = static_cast<int>(vk);
     Qt::KeyboardModifiers mods;
     if (ctrl)
         mods |= Qt::ControlModifier;
