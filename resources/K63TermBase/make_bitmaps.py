@@ -8,12 +8,14 @@ import os
 
 # The drawing helpers and the strip writer are the editor's.
 HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location('editor_bitmaps', os.path.join(HERE, '..', 'K63Subst', 'make_bitmaps.py'))
-_editor = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(_editor)
+_found = importlib.util.spec_from_file_location('editor_bitmaps', os.path.join(HERE, '..', 'K63Subst', 'make_bitmaps.py'))
+_editor = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(_editor)
 FACE, INK, PAPER, BLUE = _editor.FACE, _editor.INK, _editor.PAPER, _editor.BLUE
 YELLOW, RED, GREEN, GREY = _editor.YELLOW, _editor.RED, _editor.GREEN, _editor.GREY
 page, lines, write_strip = _editor.page, _editor.lines, _editor.write_strip
+# The images both programs' toolbars share.
+open_base, cut, copy, paste, save_concept = _editor.open_doc, _editor.cut, _editor.copy, _editor.paste, _editor.save
 
 
 def plus(img, x, y, c=GREEN):
@@ -41,13 +43,6 @@ def new_base(img):
     page(img, 2, 1, 11, 13)
     lines(img, 4, 9, (4, 6, 8))
     plus(img, 11, 11)
-
-
-def open_base(img):
-    img.fill(1, 4, 13, 12, YELLOW)
-    img.frame(1, 4, 13, 12, INK)
-    img.fill(1, 3, 6, 4, YELLOW)
-    img.frame(1, 2, 6, 4, INK)
 
 
 def close_base(img):
@@ -85,26 +80,6 @@ def undo(img):
     img.line(2, 5, 4, 5, BLUE)
 
 
-def cut(img):
-    img.line(4, 1, 9, 8, INK)
-    img.line(11, 1, 6, 8, INK)
-    img.frame(3, 9, 6, 12, RED)
-    img.frame(9, 9, 12, 12, RED)
-
-
-def copy(img):
-    page(img, 1, 1, 8, 10)
-    page(img, 6, 4, 13, 13)
-    lines(img, 8, 11, (7, 9, 11))
-
-
-def paste(img):
-    img.fill(2, 2, 11, 13, YELLOW)
-    img.frame(2, 2, 11, 13, INK)
-    img.fill(5, 1, 8, 3, GREY)
-    page(img, 7, 6, 14, 14)
-
-
 def delete(img):
     cross(img, 7, 7)
     cross(img, 7, 8)
@@ -120,13 +95,6 @@ def find(img):
 def add_concept(img):
     card(img)
     plus(img, 12, 11)
-
-
-def save_concept(img):
-    img.fill(2, 1, 13, 13, BLUE)
-    img.frame(2, 1, 13, 13, INK)
-    img.fill(4, 2, 11, 6, PAPER)
-    img.fill(5, 9, 10, 13, GREY)
 
 
 def delete_concept(img):

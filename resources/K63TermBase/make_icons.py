@@ -8,9 +8,9 @@ import os
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location('make_bitmaps', os.path.join(HERE, '..', 'K63Subst', 'make_bitmaps.py'))
-bmp = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(bmp)
+_found = importlib.util.spec_from_file_location('make_bitmaps', os.path.join(HERE, '..', 'K63Subst', 'make_bitmaps.py'))
+bmp = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(bmp)
 bmp.H = 16  # icons are square
 CLEAR = bmp.FACE  # the face colour is where an icon is transparent
 
