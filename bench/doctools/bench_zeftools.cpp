@@ -141,4 +141,32 @@ void BM_RtfObjectsOutAndBack(benchmark::State& state)
 }
 BENCHMARK(BM_RtfObjectsOutAndBack)->Unit(benchmark::kMillisecond);
 
+// Restoring a page that is full of placeholders' texts, inside blocks and
+// out of them, most of them without a block: the time grows with the page.
+void BM_RestorePlaceholderTexts(benchmark::State& state)
+{
+    const size_t bytes = static_cast<size_t>(state.range(0));
+    const std::string page = Folder() + "/placeholders.asp";
+    WriteRepeated(page, "<p><!-- ASP2HTML 7 --> <%<!-- ASP2HTML 1 -->%> &lt;!-- ASP2HTML 99999 --&gt;</p>\r\n", bytes);
+    clsASP2HTML* forth = new clsASP2HTML;
+    forth->put_ASPFile(SysAllocString(FromAnsi(page).c_str()));
+    forth->PageToHtml();
+    BSTR html = NULL, side = NULL;
+    forth->get_HTMFile(&html);
+    forth->get_SCRFile(&side);
+    forth->Release();
+    for (auto _ : state) {
+        clsASP2HTML* back = new clsASP2HTML;
+        back->put_HTMFile(SysAllocString(html));
+        back->put_SCRFile(SysAllocString(side));
+        back->put_ASPFile(SysAllocString(FromAnsi(Folder() + "/placeholders_restored.asp").c_str()));
+        benchmark::DoNotOptimize(back->HtmlToPage());
+        back->Release();
+    }
+    SysFreeString(html);
+    SysFreeString(side);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_RestorePlaceholderTexts)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Unit(benchmark::kMillisecond);
+
 } // namespace

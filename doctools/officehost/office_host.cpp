@@ -96,8 +96,8 @@ STDMETHODIMP COfficeHostApplication::Run(BSTR macro)
     const std::string document = ToAnsi(m_lastOpened);
     if (bang == std::string::npos || document.empty())
         return DISP_E_EXCEPTION;
-    const int status = RunProgram({ScriptInterpreter(), LibraryFolder() + "/quon_macro.py", name.substr(bang + 1), document,
-                                   XmlFileFor(document), document + ".quon"},
+    const int status = RunProgram({ScriptInterpreter(), LibraryFolder() + "/quon_macro.py", name.substr(bang + 1), PathArgument(document),
+                                   PathArgument(XmlFileFor(document)), PathArgument(document + ".quon")},
                                   kMacroSeconds);
     return status == 0 ? S_OK : DISP_E_EXCEPTION;
 }
@@ -133,17 +133,19 @@ STDMETHODIMP COfficeHostDocument::SaveAs(BSTR target, VARIANT format)
     if (!IsMissing(format) && SUCCEEDED(VariantChangeType(&number, &format, 0, VT_I4)))
         formatNumber = number.lVal;
     const char* filter = formatNumber == 6 ? "rtf" : "doc:MS Word 97";
-    const std::filesystem::path output = std::filesystem::temp_directory_path() /
-                                         ("k63convert-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    const std::string folder = MakePrivateFolder("k63convert-");
+    if (folder.empty())
+        return DISP_E_EXCEPTION;
+    const std::filesystem::path output(folder);
     const std::filesystem::path profile = output / "profile";
-    std::filesystem::create_directories(profile);
+    std::error_code ec;
+    std::filesystem::create_directories(profile, ec);
     const int status = RunProgram({"soffice", "--headless", "--norestore", "--nologo",
                                    "-env:UserInstallation=file://" + profile.string(), "--convert-to", filter,
-                                   "--outdir", output.string(), ToAnsi(m_path)},
+                                   "--outdir", output.string(), PathArgument(ToAnsi(m_path))},
                                   kConvertSeconds);
     const std::filesystem::path source(ToAnsi(m_path));
     const std::filesystem::path converted = output / (source.stem().string() + (formatNumber == 6 ? ".rtf" : ".doc"));
-    std::error_code ec;
     bool done = status == 0 && std::filesystem::exists(converted, ec);
     if (done) {
         std::filesystem::copy_file(converted, ToAnsi(FromBstr(target)),

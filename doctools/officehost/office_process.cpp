@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +27,22 @@ bool OfficeSuiteInstalled()
         start = end + 1;
     }
     return false;
+}
+
+std::string MakePrivateFolder(const std::string& prefix)
+{
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / (prefix + "XXXXXX")).string();
+    if (ec)
+        return {};
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+std::string PathArgument(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? "./" + path : absolute.string();
 }
 
 int RunProgram(const std::vector<std::string>& argv, int limitSeconds)

@@ -109,6 +109,22 @@ TEST_F(Asp2HtmlTest, ABlockThePageNeverClosesComesBackWhole)
     EXPECT_EQ(restoredText, "text <% unclosed\r\nto the end");
 }
 
+TEST_F(Asp2HtmlTest, ABlockHoldingAPlaceholdersTextIsRestoredOnceAndTheRestoreEnds)
+{
+    // The search for placeholders goes on behind an inserted block; these
+    // pages made the restore loop for ever.
+    const std::string pages[] = {
+        "<%<!-- ASP2HTML 1 -->%>",
+        "<\nimg src=\"<%<!-- ASP2HTML 1 -->= </script>pic %>\r\n\">\r&\n",
+        "<script>x='<!-- ASP2HTML 2 -->'</script><% <!-- ASP2HTML 1 --> %>\r\n",
+        "<a <%<!-- ASP2HTML 1 -->%> title='<% x %>'>\r\n<% <!-- ASP2HTML 3 --><!-- ASP2HTML 9 --> %>\r\n",
+    };
+    for (const std::string& text : pages) {
+        RoundTrip(text);
+        EXPECT_EQ(restoredText, text) << text;
+    }
+}
+
 TEST_F(Asp2HtmlTest, EscapedAndReorderedPlaceholdersAreRestored)
 {
     RoundTrip("<% a %> and <% b %>\r\n");

@@ -2,6 +2,10 @@
 // as tables of cases, and replacing a file as a caller sees it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/cls_common.h"
 #include "com/ole_exceptions.h"
 #include "runtime/zef_collection.h"
@@ -130,6 +134,46 @@ TEST_F(MoveFileTest, AMissingSourceKeepsTheDestination)
     EXPECT_EQ(ReadBytes(to), "the client's only copy");
     ASSERT_EQ(errors->Count(), 1);
     EXPECT_EQ(errors->TextAt(1), u"Error copying to : " + U(to) + u"\r\nFile not found");
+}
+
+TEST_F(MoveFileTest, TheReplacementKeepsTheDestinationsModeAndLink)
+{
+    // A file of its own mode keeps it; a new file gets the mode new files get.
+    WriteBytes(from, "new");
+    WriteBytes(to, "old");
+    chmod(to.c_str(), 0664);
+    EXPECT_EQ(Move(), 0);
+    struct stat st;
+    ASSERT_EQ(stat(to.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+
+    const std::string fresh = FreshPath("fresh.txt");
+    const mode_t mask = umask(022);
+    WriteBytes(from, "new");
+    EXPECT_EQ(clsCommon::MoveFile(U(from), U(fresh), errors), 0);
+    umask(mask);
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    // A link at the destination stays a link, and the file it leads to is
+    // replaced, through a chain of links and a relative one.
+    const std::string real = FreshPath("real.txt");
+    const std::string middle = FreshPath("middle.lnk");
+    WriteBytes(real, "old");
+    chmod(real.c_str(), 0640);
+    ASSERT_EQ(symlink(real.substr(real.rfind('/') + 1).c_str(), middle.c_str()), 0);
+    std::remove(to.c_str());
+    ASSERT_EQ(symlink(middle.c_str(), to.c_str()), 0);
+    WriteBytes(from, "through the link");
+    EXPECT_EQ(Move(), 0);
+    ASSERT_EQ(lstat(to.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat(middle.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadBytes(real), "through the link");
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(errors->Count(), 0);
 }
 
 TEST(CommonTest, FileExistsFindsFoldersAndWildcards)

@@ -223,6 +223,21 @@ TEST_F(MifTest, AMissingInsetIsReportedAndItsMarkerKept)
                                            u"Inset not found in the object file : <QuonObj"}));
 }
 
+TEST_F(MifTest, AnObjectFileThatIsTheMifFileItselfIsRefused)
+{
+    // Named *.obj, the MIF file would be its own default object file.
+    const std::string named = folder + "drawing.obj";
+    const std::string text = "<MIFFile 5.50>\r\n<ImportObject \r\n=TIFF\r\n&FF\r\n=EndInset\r\n>\r\n";
+    WriteBytes(named, text);
+    Held<clsMIFUtilities> objects;
+    objects->SetMIFFile(U(named));
+    EXPECT_EQ(objects->RemoveObjects(), 1);
+    EXPECT_EQ(ReadBytes(named), text);
+    EXPECT_EQ(objects->InsertObjects(), 1);
+    EXPECT_EQ(ReadBytes(named), text);
+    EXPECT_EQ(Items(&objects->Errors()).back(), u"Unable to open Object file");
+}
+
 TEST(MifObjectNameTest, OnlyAPointInTheFileNameMakesTheObjectFileName)
 {
     const std::string folder = TestFolder() + "/a.b";

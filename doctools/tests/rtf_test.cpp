@@ -90,6 +90,40 @@ TEST_F(RtfTest, WhatCannotBePutBackIsReportedAndKept)
     EXPECT_EQ(ReadBytes(rtf), "{a{\\v\\zef OBJ 1");
 }
 
+TEST_F(RtfTest, AFileEndingInsideAMarkerIsLeftAsItWas)
+{
+    // The result says the file was not replaced, and it was not: the
+    // complete marker before the cut one stays too.
+    WriteBytes(folder + "report.final.obj", "{\\v\\zef OBJ 1 }\r\n{\\pict 1}\r\n{\\v\\zef OBJ 2 }\r\n");
+    const std::string text = "{a{\\v\\zef OBJ 1 }b{\\v\\zef OBJ 2";
+    WriteBytes(rtf, text);
+    util->SetRTFFile(U(rtf));
+    EXPECT_EQ(util->InsertObjects(), clsRTFUtil::kMarkerUnfinished);
+    EXPECT_EQ(ReadBytes(rtf), text);
+    EXPECT_FALSE(Exists(rtf + ".quon.tmp"));
+}
+
+TEST_F(RtfTest, AnObjectFileThatIsTheRtfFileItselfIsRefused)
+{
+    // Named *.obj, the RTF file would be its own default object file.
+    const std::string named = folder + "drawing.obj";
+    const std::string linked = folder + "other.obj";
+    const std::string text = "{\\rtf1 {\\pict 00}}";
+    for (const bool byLink : {false, true}) {
+        WriteBytes(named, text);
+        Held<clsRTFUtil> object;
+        object->SetRTFFile(U(named));
+        if (byLink) {
+            std::filesystem::create_symlink(named, linked);
+            object->SetObjFile(U(linked));
+        }
+        EXPECT_EQ(object->ExtractObjects(), clsRTFUtil::kObjectFileFailed) << byLink;
+        EXPECT_EQ(ReadBytes(named), text) << byLink;
+        EXPECT_EQ(object->InsertObjects(), clsRTFUtil::kObjectFileFailed) << byLink;
+        EXPECT_EQ(ReadBytes(named), text) << byLink;
+    }
+}
+
 TEST_F(RtfTest, NamesAndFilesAreCheckedFirst)
 {
     Held<clsRTFUtil> fresh;

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <fcntl.h>
+#include <random>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ZefTools/resource.h"
@@ -82,18 +85,31 @@ void Report(IDispatch* errors, const ZString& message)
     VariantClear(&item);
 }
 
-// A new file beside target for the replacement, created exclusively.
-ZString NewFileBeside(const ZString& target, int& err)
+// A new file beside target for the replacement, created exclusively. It
+// takes the target's mode, or a new file's mode when there is no target yet.
+ZString NewFileBeside(const std::string& target, int& err)
 {
-    std::string pattern = ToAnsi(target) + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        err = ZefErrorFromErrno(errno);
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = target + ".";
+        for (int i = 0; i < 8; ++i)
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            break;
+        struct stat st;
+        err = stat(target.c_str(), &st) == 0 && fchmod(fd, st.st_mode & 07777) != 0 ? ZefErrorFromErrno(errno) : 0;
+        close(fd);
+        if (err == 0)
+            return FromAnsi(name);
+        std::remove(name.c_str());
         return {};
     }
-    close(fd);
-    err = 0;
-    return FromAnsi(pattern);
+    err = ZefErrorFromErrno(errno);
+    return {};
 }
 
 bool StartProgram(const ZString& path)
@@ -185,11 +201,13 @@ short clsCommon::MoveFile(const ZString& from, const ZString& to, IDispatch* err
     }
     // The new content is complete beside the destination before it takes
     // the destination's place: a failure leaves the old file as it was.
+    // A link at the destination stays a link: the file it leads to is replaced.
+    const std::string target = FollowLinks(ToAnsi(to));
     int err = 0;
-    const ZString temp = NewFileBeside(to, err);
+    const ZString temp = NewFileBeside(target, err);
     if (err == 0)
         err = CopyFileTo(from, temp);
-    if (err == 0 && std::rename(ToAnsi(temp).c_str(), ToAnsi(to).c_str()) != 0)
+    if (err == 0 && std::rename(ToAnsi(temp).c_str(), target.c_str()) != 0)
         err = ZefErrorFromErrno(errno);
     if (err != 0) {
         if (!temp.empty())

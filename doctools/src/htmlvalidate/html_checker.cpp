@@ -101,8 +101,12 @@ void CHtmlChecker::OnCommentCharacter(char16_t ch)
         m_inTag = false;
         m_outputBuffer += m_tagBuffer;
         m_tagBuffer.clear();
-    } else if (EndsWith(UpperCase(m_tagBuffer), u"</SCRIPT>") && m_stack.back().name == u"SCRIPT") {
-        // Script code hidden in a comment that lacks its end.
+    } else if (ch == u'>' && m_tagBuffer.size() >= 9 &&
+               UpperCase(m_tagBuffer.substr(m_tagBuffer.size() - 9)) == u"</SCRIPT>" &&
+               m_stack.back().name == u"SCRIPT") {
+        // Script code hidden in a comment that lacks its end. The end put in
+        // changes the file, so it is told like every other repair.
+        Repair(m_line, m_column - 8, ZefMessage(IDS_ZEF_TERMINATING_COMMENT));
         m_inComment = false;
         m_inTag = false;
         m_outputBuffer += m_tagBuffer.substr(0, m_tagBuffer.size() - 9) + u"-->";
@@ -188,6 +192,16 @@ void CHtmlChecker::OnCharacter(char16_t ch)
         m_previousNonBlank = ch;
 }
 
+bool CHtmlChecker::IsSelfClosing(const ZString& text, const ZString& name)
+{
+    if (name.empty() || text.size() < 3 || text.compare(text.size() - 2, 2, u"/>") != 0)
+        return false;
+    // Not the slash that ends an unquoted value, as in <a href=docs/>.
+    const size_t slash = text.size() - 2;
+    const char16_t before = text[slash - 1];
+    return slash == name.size() + 1 || before == u' ' || before == u'"' || before == u'\'';
+}
+
 void CHtmlChecker::CheckTag(const ZString& text, long line, long column)
 {
     const ZString upper = UpperCase(text);
@@ -202,6 +216,11 @@ void CHtmlChecker::CheckTag(const ZString& text, long line, long column)
         name.insert(0, 1, u'/');
     const ZString inside = text.size() >= 2 ? TrimTagInside(upper.substr(1, upper.size() - 2)) : ZString();
 
+    if (!closing && IsSelfClosing(text, name)) {
+        // An element closed in its own tag (<p/>, <br />) leaves nothing open.
+        m_outputBuffer += text;
+        return;
+    }
     long flag = 0;
     switch (m_tags.Find(name, flag)) {
     case CRecognisedTags::Kind::Opening:
@@ -248,8 +267,11 @@ void CHtmlChecker::CheckClosing(const ZString& name, const ZString& text, long l
 void CHtmlChecker::CheckOther(const ZString& name, const ZString& text, long line, long column)
 {
     if (name == u"P") {
-        if (m_paragraphOpen)
+        // The closing P put in changes the file, so it is told.
+        if (m_paragraphOpen) {
+            Repair(line, column, Filled(IDS_ZEF_TERMINATING_PREVIOUS, name));
             CheckTag(u"</P>", line, column);
+        }
         m_paragraphOpen = true;
         m_outputBuffer += text;
     } else if (name == u"/P") {

@@ -32,6 +32,7 @@ private:
 
     void OnCharacter(char16_t ch);
     void OnCommentCharacter(char16_t ch);
+    static bool IsSelfClosing(const ZString& text, const ZString& name);
     void CheckTag(const ZString& text, long line, long column);
     void CheckOpening(const ZString& name, const ZString& inside, long flag, const ZString& text, long line,
                       long column);

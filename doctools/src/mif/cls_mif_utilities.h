@@ -75,7 +75,10 @@ private:
     // Replaces the MIF file by the finished work file, or keeps it when the
     // work file could not be written whole.
     short ReplaceMIFFile(const ZString& workName, int writeError, bool reportMoves);
-    void FillDefaultObjFile();
+    // Fills in the default object file name; false, reported, when the
+    // object file would be the MIF file itself.
+    bool SettleObjFile();
+    static ZString DefaultObjFile(const ZString& mifFile);
 
     ZString m_mifFile;
     ZString m_indexFile;

@@ -20,22 +20,32 @@ ZString MarkerLine(long number)
 
 } // namespace
 
-void clsMIFUtilities::FillDefaultObjFile()
+bool clsMIFUtilities::SettleObjFile()
 {
-    if (!m_objFile.empty())
-        return;
+    if (m_objFile.empty())
+        m_objFile = DefaultObjFile(m_mifFile);
+    // A MIF file named *.obj would be its own object file, and deleted as such.
+    if (IsSameFile(m_objFile, m_mifFile)) {
+        Report(IDS_ZEF_OBJECT_UNABLE_TO_OPEN);
+        return false;
+    }
+    return true;
+}
+
+ZString clsMIFUtilities::DefaultObjFile(const ZString& mifFile)
+{
     // Only a point in the file's own name counts: a folder "a.b" keeps its name whole.
-    const size_t nameStart = m_mifFile.find_last_of(u"\\/") == ZString::npos ? 0 : m_mifFile.find_last_of(u"\\/") + 1;
-    const size_t point = m_mifFile.rfind(u'.');
-    m_objFile = point != ZString::npos && point >= nameStart ? m_mifFile.substr(0, point + 1) + u"obj"
-                                                             : m_mifFile + u".obj";
+    const size_t nameStart = mifFile.find_last_of(u"\\/") == ZString::npos ? 0 : mifFile.find_last_of(u"\\/") + 1;
+    const size_t point = mifFile.rfind(u'.');
+    return point != ZString::npos && point >= nameStart ? mifFile.substr(0, point + 1) + u"obj" : mifFile + u".obj";
 }
 
 short clsMIFUtilities::RemoveObjects()
 {
     if (!CheckMIFFile())
         return 1;
-    FillDefaultObjFile();
+    if (!SettleObjFile())
+        return 1;
     ZefHeld<clsRetrieveFile> mif;
     mif->SetFilename(m_mifFile);
     if (!mif->OpenFile()) {
@@ -96,7 +106,8 @@ short clsMIFUtilities::InsertObjects()
 {
     if (!CheckMIFFile())
         return 1;
-    FillDefaultObjFile();
+    if (!SettleObjFile())
+        return 1;
     if (!ListingFinds(m_objFile)) {
         Report(IDS_ZEF_OBJECT_NOT_FOUND);
         return 1;

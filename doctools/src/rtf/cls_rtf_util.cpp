@@ -40,6 +40,9 @@ long clsRTFUtil::CheckNames()
         return kNoSuchFile;
     if (m_objFile.empty())
         m_objFile = clsCommon::ParseFileName(m_rtfFile, 0) + clsCommon::ParseFileName(m_rtfFile, 1) + u".obj";
+    // An RTF file named *.obj would be its own object file, and deleted as such.
+    if (IsSameFile(m_objFile, m_rtfFile))
+        return kObjectFileFailed;
     return kDone;
 }
 
@@ -149,9 +152,8 @@ long clsRTFUtil::InsertObjects()
         while (close == std::string::npos && more())
             close = buffer.find('}', pos);
         if (close == std::string::npos) {
-            // The file ends inside the marker: it stays as it was.
-            work.WriteBytes(buffer.substr(pos));
-            pos = buffer.size();
+            // The file ends inside a marker: it is not replaced, so the
+            // result tells the truth about it.
             result = kMarkerUnfinished;
             break;
         }
@@ -170,6 +172,10 @@ long clsRTFUtil::InsertObjects()
     const int workError = work.Close();
     rtf.Close();
     objects.Close();
+    if (result == kMarkerUnfinished) {
+        std::remove(ToAnsi(WorkFile()).c_str());
+        return result;
+    }
     const long replaced = Replace(error ? error : workError);
     return replaced != kDone ? replaced : result;
 }

@@ -11,8 +11,9 @@ public:
     // Results: 0 done; 1 no RTF file named; 2 it does not exist; 3 it cannot
     // be read; 4 the object file cannot be opened; 5 the work file cannot be
     // made; 6 a marker had no object; 7 the object file is empty (markers
-    // kept); 8 the RTF file ends inside a marker; 9 the RTF file could not
-    // be replaced (it keeps its content).
+    // kept); 8 the RTF file ends inside a marker (it keeps its content and
+    // no object is put back); 9 the RTF file could not be replaced (it keeps
+    // its content).
     enum Result : long {
         kDone = 0,
         kNoFileName = 1,

@@ -106,6 +106,38 @@ int KillFile(const ZString& name)
     return 0;
 }
 
+std::string FollowLinks(const std::string& path)
+{
+    std::string current = path;
+    // As many links as the system itself follows before it gives up.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<size_t>(length) >= target.size())
+            return current;
+        target.resize(static_cast<size_t>(length));
+        if (target.empty() || target[0] != '/') {
+            const size_t slash = current.find_last_of('/');
+            target = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + target;
+        }
+        current = target;
+    }
+    return current;
+}
+
+bool IsSameFile(const ZString& a, const ZString& b)
+{
+    if (a == b)
+        return true;
+    struct stat first;
+    struct stat second;
+    return stat(Path(a).c_str(), &first) == 0 && stat(Path(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 int CZefInputFile::Open(const ZString& name)
 {
     Close();

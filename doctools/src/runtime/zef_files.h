@@ -24,6 +24,11 @@ int ClearReadOnly(const ZString& name);
 int CopyFileTo(const ZString& from, const ZString& to);
 // Deletes a file; 0 or the error number.
 int KillFile(const ZString& name);
+// The path a chain of symbolic links at path leads to (path itself when it
+// is no link), also when the last link leads to no file yet.
+std::string FollowLinks(const std::string& path);
+// Both names lead to one file: the same name, or the same file on disk.
+bool IsSameFile(const ZString& a, const ZString& b);
 
 // A file opened for reading as bytes.
 class CZefInputFile {

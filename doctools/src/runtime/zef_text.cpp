@@ -5,7 +5,6 @@
 #include <unicode/uchar.h>
 
 #include "com/variant.h"
-#include "win/codepage.h"
 #include "win/oleauto.h"
 
 ZString FromBstr(BSTR text)
@@ -24,50 +23,6 @@ void AssignBstr(BSTR* target, const ZString& text)
         return;
     SysFreeString(*target);
     *target = ToBstr(text);
-}
-
-std::string ToAnsi(const ZString& text)
-{
-    if (text.empty())
-        return {};
-    const int length = static_cast<int>(text.size());
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, text.data(), length, NULL, 0, NULL, NULL);
-    std::string out(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), length, out.data(), bytes, NULL, NULL);
-    return out;
-}
-
-size_t AnsiByteCount(const ZString& text)
-{
-    if (GetACP() != CP_UTF8) {
-        return static_cast<size_t>(
-            WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), NULL, 0, NULL, NULL));
-    }
-    size_t bytes = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0x80)
-            bytes += 1;
-        else if (c < 0x800)
-            bytes += 2;
-        else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            bytes += 4;
-            ++i;
-        } else
-            bytes += 3;
-    }
-    return bytes;
-}
-
-ZString FromAnsi(const std::string& bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int length = static_cast<int>(bytes.size());
-    const int units = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, NULL, 0);
-    ZString out(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, out.data(), units);
-    return out;
 }
 
 ZString Widen(const char* ascii)
