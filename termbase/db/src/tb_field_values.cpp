@@ -59,6 +59,8 @@ BOOL CTextFieldVal::Save(void* pContext)
             ReportDaoError(e);
             return FALSE;
         }
+        // The row is gone: the same text typed again is a new row.
+        m_strStoredText.Empty();
         return TRUE;
     }
     if (!hasText || (stored && !IsModified()))

@@ -185,7 +185,9 @@ int CField::Save(CDaoDatabase* pDatabase)
             result = FIELD_SAVE_NONE;
         }
     }
-    SaveValues(db);
+    // Pick-list values hang on the field's row; a field without one has none.
+    if (m_nFieldID != -1)
+        SaveValues(db);
     return result;
 }
 

@@ -69,6 +69,8 @@ BOOL CTermVal::Save(CDaoDatabase* pDatabase, BOOL bForceUpdate)
             ReportDaoError(e);
             return FALSE;
         }
+        // The row is gone: the same text typed again is a new row.
+        m_strStoredText.Empty();
         return TRUE;
     }
 

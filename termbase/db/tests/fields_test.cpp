@@ -195,3 +195,35 @@ TEST_F(FieldsTest, ChangedTextValueWhoseRowIsGoneStaysUnwritten)
     value->m_strText = U("first");
     EXPECT_FALSE(value->Save(&cache)); // back to its stored text: nothing to write
 }
+
+TEST_F(FieldsTest, TextValueErasedAndTypedAgainIsWrittenAgain)
+{
+    CFieldsDBCache cache(Db());
+    cache.NewField(FIELD_TEXT, "Note");
+    cache.SaveFieldDefs();
+    CTextFieldVal* value = dynamic_cast<CTextFieldVal*>(cache.GetFieldValue(1));
+    value->m_nConceptID = 1;
+    value->m_nLCID = 1033;
+    value->m_nLangIndex = 1;
+    value->m_strText = U("same");
+    ASSERT_TRUE(value->Save(&cache));
+    value->m_strText.Empty();
+    ASSERT_TRUE(value->Save(&cache));
+    EXPECT_TRUE(Query(*Db(), "SELECT * FROM GDTextValues").empty());
+    value->m_strText = U("same");
+    EXPECT_TRUE(value->Save(&cache));
+    EXPECT_EQ(Query(*Db(), "SELECT ConceptID, LCID, LangIndex, FieldID, TextValue FROM GDTextValues"),
+              (Rows{{"1", "1033", "1", "1", "same"}}));
+}
+
+TEST_F(FieldsTest, PickFieldWhoseInsertFailsWritesNoValues)
+{
+    CPickField pick;
+    pick.m_strFieldName = std::string(300, 'x').c_str(); // longer than the column takes
+    pick.m_Attributes.push_back(std::make_unique<CAttribute>());
+    pick.m_Attributes.back()->m_strText = U("Law");
+    EXPECT_EQ(pick.Save(Db()), FIELD_SAVE_NONE);
+    EXPECT_EQ(pick.m_nFieldID, -1);
+    EXPECT_EQ(m_messages.m_texts.size(), 1u);
+    EXPECT_TRUE(Query(*Db(), "SELECT * FROM GDAttributes").empty());
+}

@@ -62,7 +62,22 @@ TEST_F(TermsTest, SaveInsertsUpdatesAndDeletes)
     term.m_strText.Empty();
     EXPECT_TRUE(term.Save(&m_session.m_DB, FALSE));
     EXPECT_TRUE(Query(m_session.m_DB, "SELECT * FROM GDMain").empty());
-    EXPECT_TRUE(term.Save(&m_session.m_DB, FALSE)); // the same delete again, nothing left to remove
+    EXPECT_FALSE(term.Save(&m_session.m_DB, FALSE)); // no row left: nothing to do
+}
+
+TEST_F(TermsTest, ErasedTermTypedAgainIsWrittenAgain)
+{
+    ASSERT_TRUE(SaveTerm(1, 1033, 1, "placeholder"));
+    CTermsSet set(&m_session.m_DB);
+    set.Open(dbOpenDynaset, "SELECT * FROM GDMain");
+    CTermVal term(&set);
+    set.Close();
+    term.m_strText.Empty();
+    ASSERT_TRUE(term.Save(NULL, FALSE));
+    term.m_strText = U("placeholder");
+    EXPECT_TRUE(term.Save(NULL, FALSE));
+    EXPECT_EQ(Query(m_session.m_DB, "SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain"),
+              (Rows{{"1", "1033", "1", "placeholder"}}));
 }
 
 TEST_F(TermsTest, TermOfPunctuationOnlyStoresABlankIndex)

@@ -312,17 +312,20 @@ int CWzdExportObject::WriteConcept(CExchangeTextFile& file, int format, size_t p
     return file.Write(text) ? 1 : 0;
 }
 
+const std::set<long>& CWzdExportObject::SelectedFields(long lcid) const
+{
+    // A language marked without any of its fields gives its entries bare.
+    static const std::set<long> none;
+    auto selection = m_FieldSelections.find(lcid);
+    return selection != m_FieldSelections.end() ? selection->second : none;
+}
+
 std::string CWzdExportObject::ZtxConcept(long conceptID, BOOL& bOk)
 {
     std::string text = "<concept id =\"" + std::to_string(conceptID) + "\">\n";
     for (const auto& pLanguage : m_Languages) {
         const long lcid = pLanguage->m_nLCID;
-        auto selection = m_FieldSelections.find(lcid);
-        if (selection == m_FieldSelections.end()) {
-            bOk = FALSE;
-            return std::string();
-        }
-        const std::set<long>& fields = selection->second;
+        const std::set<long>& fields = SelectedFields(lcid);
         text += "<lang id=\"" + std::to_string(lcid) + "\">\n";
         for (const ExportEntry& entry : m_pSource->Entries(lcid, conceptID)) {
             text += "<entry id=\"" + std::to_string(entry.langIndex) + "\">\n<term>";
@@ -354,12 +357,7 @@ std::string CWzdExportObject::MultiTermConcept(long conceptID, BOOL& bOk)
     for (const auto& pLanguage : m_Languages) {
         const long lcid = pLanguage->m_nLCID;
         const UINT codePage = CodePageOf(lcid);
-        auto selection = m_FieldSelections.find(lcid);
-        if (selection == m_FieldSelections.end()) {
-            bOk = FALSE;
-            return std::string();
-        }
-        const std::set<long>& fields = selection->second;
+        const std::set<long>& fields = SelectedFields(lcid);
         const std::string shortName = static_cast<LPCSTR>(GetShortLanguageName(lcid));
         for (const ExportEntry& entry : m_pSource->Entries(lcid, conceptID)) {
             if (first) {
@@ -407,10 +405,6 @@ std::string CWzdExportObject::TabConcept(long conceptID, BOOL& bOk)
     std::string text;
     for (const auto& pLanguage : m_Languages) {
         const long lcid = pLanguage->m_nLCID;
-        if (m_FieldSelections.count(lcid) == 0) {
-            bOk = FALSE;
-            return std::string();
-        }
         const UINT codePage = CodePageOf(lcid);
         const std::string shortName = static_cast<LPCSTR>(GetShortLanguageName(lcid));
         for (const ExportEntry& entry : m_pSource->Entries(lcid, conceptID)) {

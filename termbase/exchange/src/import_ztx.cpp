@@ -171,6 +171,7 @@ int CWzdImportObject::ImportZtx()
         AfxMessageBox(TermBaseString(IDS_TBX_ZTX_ERROR), MB_OK);
         return 0;
     }
-    LogFormat(IDS_TBX_IMPORT_DONE, FormatNow());
+    if (m_nState != IMPORT_STATE_STOP)
+        LogFormat(IDS_TBX_IMPORT_DONE, FormatNow());
     return 1;
 }

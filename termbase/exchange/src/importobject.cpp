@@ -8,6 +8,7 @@
 #include "exchange_ids.h"
 #include "import_writer.h"
 #include "tbx_text.h"
+#include "termbase/exchange/delimitedfield.h"
 #include "termbase/exchange/tbxmonitor.h"
 #include "termbase/exchange/unicodetextfile.h"
 #include "afx/msgbox.h"
@@ -84,6 +85,9 @@ int CWzdImportObject::Run()
         Log(TermBaseString(IDS_TBX_IMPORT_INTERNAL_ERROR));
         return -1;
     }
+    // What was read before the stop is kept; the log says it was stopped.
+    if (m_nState == IMPORT_STATE_STOP)
+        Log(TermBaseString(IDS_TBX_IMPORT_USER_BREAK));
     return 0;
 }
 
@@ -181,15 +185,7 @@ std::basic_string<Ch> CutField(const std::basic_string<Ch>& line, size_t& p, Ch 
         p = line.size();
         return String();
     }
-    size_t d = line.find(delimiter, p);
-    const size_t q = line.find(qualifier, p);
-    if (qualifierUsed && d != String::npos && q != String::npos && q < d) {
-        const size_t closing = line.find(qualifier, q + 1);
-        if (closing == String::npos)
-            d = String::npos;
-        else if (closing > d)
-            d = line.find(delimiter, closing + 1);
-    }
+    const size_t d = delimited::FieldEnd(line, p, delimiter, qualifier, qualifierUsed);
     if (pEnd != nullptr)
         *pEnd = d == String::npos ? line.size() : d;
     String field = d == String::npos ? line.substr(p) : line.substr(p, d - p);
@@ -203,19 +199,6 @@ void TrimTrailingSpace(std::basic_string<Ch>& text)
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n' ||
                              text.back() == '\v' || text.back() == '\f'))
         text.pop_back();
-}
-
-void RemoveQualifiers(std::u16string& text, WCHAR qualifier)
-{
-    const size_t first = text.find(qualifier);
-    if (first != std::u16string::npos)
-        text.erase(first, 1);
-    const size_t last = text.rfind(qualifier);
-    if (last != std::u16string::npos)
-        text.erase(last, 1);
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == qualifier)
-            text.erase(i, 1); // and the character moving in is kept
 }
 
 std::u16string ToWide(const std::string& bytes, UINT codePage)
@@ -264,7 +247,7 @@ void CWzdImportObject::SplitLine(int bUnicode, int layout, std::vector<std::uniq
             }
             TrimTrailingSpace(field);
             if (qualifierUsed)
-                RemoveQualifiers(field, qualifier);
+                delimited::RemoveQualifiers(field, qualifier);
         }
         fields.push_back(std::move(field));
     }

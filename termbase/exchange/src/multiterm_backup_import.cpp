@@ -149,11 +149,15 @@ public:
     void Flush()
     {
         m_pLastColumn = NULL;
-        long conceptID = -1;
-        for (const auto& language : m_Backup.m_Languages)
-            conceptID = SaveWithEntryValues(*language, conceptID);
-        for (const auto& synonym : m_Synonyms)
-            conceptID = SaveWithEntryValues(*synonym, conceptID);
+        // Values hang on a concept, and a concept on its terms: an entry
+        // without any term writes nothing and takes no concept.
+        if (HasTerm()) {
+            long conceptID = -1;
+            for (const auto& language : m_Backup.m_Languages)
+                conceptID = SaveWithEntryValues(*language, conceptID);
+            for (const auto& synonym : m_Synonyms)
+                conceptID = SaveWithEntryValues(*synonym, conceptID);
+        }
         DropSynonyms();
         for (const auto& column : m_Backup.m_Columns)
             column->Reset();
@@ -164,6 +168,15 @@ public:
     ~CBackupEntry() { DropSynonyms(); }
 
 private:
+    bool HasTerm() const
+    {
+        // A synonym is made only for a language that has its term already.
+        for (const auto& language : m_Backup.m_Languages)
+            if (const CImportColumn* pTerm = language->FindColumn(0); pTerm != NULL && !pTerm->m_strValue.IsEmpty())
+                return true;
+        return false;
+    }
+
     void SetEntryValue(const CString& name, const CString& value)
     {
         for (auto& [known, text] : m_EntryValues) {

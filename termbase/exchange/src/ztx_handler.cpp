@@ -64,6 +64,7 @@ void CTermBaseXmlHandler::ResetPass()
     m_bInTermbase = m_bInConfiguration = m_bInConcept = m_bInValue = m_bInTerm = m_bConceptUsed = false;
     m_bDocumentEnded = false;
     m_nConceptID = m_nFieldID = m_nLangIndex = m_nLCID = -1;
+    m_WaitingValues.clear();
     m_strError.Empty();
 }
 
@@ -115,6 +116,7 @@ void CTermBaseXmlHandler::startElement(const XMLCh* const name, xercesc::Attribu
     if (Is(name, u"concept")) {
         m_bInConcept = true;
         m_bConceptUsed = false;
+        m_WaitingValues.clear();
         m_nConceptID = m_pWriter->GetNextConceptID();
         m_nLCID = m_nLangIndex = -1;
     } else if (Is(name, u"lang")) {
@@ -125,7 +127,7 @@ void CTermBaseXmlHandler::startElement(const XMLCh* const name, xercesc::Attribu
         m_bInTerm = true;
         m_strTerm.Empty();
     } else if (Is(name, u"fieldvalue")) {
-        WriteFieldValue(attributes);
+        ReadFieldValue(attributes);
     }
 }
 
@@ -138,7 +140,9 @@ void CTermBaseXmlHandler::StartField(xercesc::AttributeList& attributes)
     const long allowMultiple = multiple == nullptr || Is(multiple, u"1") ? 1 : 0;
     // Values of a field that is not taken must not land in the one before.
     m_nFieldID = -1;
-    if (name.IsEmpty() || length == -1 || (type != 0 && type != 1))
+    // Any length is taken as it stands: pick-list fields made by the legacy
+    // conversion have -1, and their values must come back with them.
+    if (name.IsEmpty() || (type != 0 && type != 1))
         return;
     m_nFieldID = m_pWriter->FindField(name, type);
     if (m_nFieldID >= 0)
@@ -151,35 +155,43 @@ void CTermBaseXmlHandler::StartField(xercesc::AttributeList& attributes)
     }
 }
 
-void CTermBaseXmlHandler::WriteFieldValue(xercesc::AttributeList& attributes)
+void CTermBaseXmlHandler::ReadFieldValue(xercesc::AttributeList& attributes)
 {
-    if (!m_bInConcept || !m_bConceptUsed) {
-        // Nothing to hang the value on: the previous concept is not it.
+    if (!m_bInConcept) {
         Fail(IDS_TBX_ZTX_VALUE_BEFORE_TERM);
         return;
     }
-    if (m_nLCID < 1 || m_nLangIndex < 1)
+    FieldValue field{m_nLCID, m_nLangIndex, Number(attributes, u"type", -1), LineNumber(), Attribute(attributes, u"name"),
+                     EscapeStoredText(Attribute(attributes, u"value"))};
+    // Values before the concept's first term (its export had the term of
+    // their language unmarked) belong to the concept all the same.
+    if (m_bConceptUsed)
+        WriteFieldValue(field);
+    else
+        m_WaitingValues.push_back(std::move(field));
+}
+
+void CTermBaseXmlHandler::WriteFieldValue(const FieldValue& field)
+{
+    if (field.lcid < 1 || field.langIndex < 1)
         return;
-    const CUString name = Attribute(attributes, u"name");
-    const long type = Number(attributes, u"type", -1);
-    const CUString value = EscapeStoredText(Attribute(attributes, u"value"));
-    if (value.IsEmpty() || (type != 0 && type != 1))
+    if (field.value.IsEmpty() || (field.type != 0 && field.type != 1))
         return;
-    const long fieldID = m_pWriter->FindField(name, type);
+    const long fieldID = m_pWriter->FindField(field.name, field.type);
     if (fieldID < 0)
         return;
     try {
-        if (type == 0) {
-            CUString index = StripQuoteChars(value, m_nLCID);
-            MakeIndexString(index, m_nLCID);
-            m_pWriter->AddTextValue(m_nConceptID, m_nLCID, m_nLangIndex, fieldID, value, index);
+        if (field.type == 0) {
+            CUString index = StripQuoteChars(field.value, field.lcid);
+            MakeIndexString(index, field.lcid);
+            m_pWriter->AddTextValue(m_nConceptID, field.lcid, field.langIndex, fieldID, field.value, index);
         } else {
-            const long valueID = m_pWriter->FindPickValue(fieldID, value);
+            const long valueID = m_pWriter->FindPickValue(fieldID, field.value);
             if (valueID >= 0)
-                m_pWriter->AddAttributeValue(m_nConceptID, m_nLCID, m_nLangIndex, fieldID, valueID);
+                m_pWriter->AddAttributeValue(m_nConceptID, field.lcid, field.langIndex, fieldID, valueID);
         }
     } catch (CDaoException* e) {
-        m_pImport->LogRowFailure(LineNumber(), e->m_pErrorInfo != NULL ? e->m_pErrorInfo->m_strDescription : CString());
+        m_pImport->LogRowFailure(field.line, e->m_pErrorInfo != NULL ? e->m_pErrorInfo->m_strDescription : CString());
         e->Delete();
     }
 }
@@ -207,6 +219,10 @@ void CTermBaseXmlHandler::WriteTerm()
     try {
         m_pWriter->AddTerm(m_nConceptID, m_nLCID, m_nLangIndex, m_strTerm, index);
         m_bConceptUsed = true;
+        std::vector<FieldValue> waiting;
+        waiting.swap(m_WaitingValues);
+        for (const FieldValue& field : waiting)
+            WriteFieldValue(field);
     } catch (CDaoException* e) {
         m_pImport->LogRowFailure(LineNumber(), e->m_pErrorInfo != NULL ? e->m_pErrorInfo->m_strDescription : CString());
         e->Delete();
@@ -233,6 +249,8 @@ BOOL CTermBaseXmlHandler::FinishConcept()
 {
     const bool used = m_bInConcept && m_bConceptUsed;
     m_bInConcept = m_bConceptUsed = false;
+    // Values of a concept without any term have nothing to belong to.
+    m_WaitingValues.clear();
     if (used && !m_pWriter->IncrementNextConceptID()) {
         Fail(IDS_TBX_ZTX_CONCEPT_ID);
         return FALSE;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax/Locator.hpp>
@@ -42,8 +43,16 @@ public:
     long m_nElements;
 
 private:
+    // A field value of the concept being read, kept until the concept has
+    // a term to hang it on.
+    struct FieldValue {
+        long lcid, langIndex, type, line;
+        CUString name, value;
+    };
+
     void StartField(xercesc::AttributeList& attributes);
-    void WriteFieldValue(xercesc::AttributeList& attributes);
+    void ReadFieldValue(xercesc::AttributeList& attributes);
+    void WriteFieldValue(const FieldValue& field);
     void WriteTerm();
     void WriteValue();
     long LineNumber() const;
@@ -56,5 +65,6 @@ private:
     bool m_bInValue, m_bInTerm, m_bConceptUsed, m_bDocumentEnded;
     long m_nConceptID, m_nFieldID, m_nLangIndex, m_nLCID;
     CUString m_strValue, m_strTerm;
+    std::vector<FieldValue> m_WaitingValues;
     CString m_strError;
 };

@@ -180,13 +180,14 @@ TEST_F(ExportTest, MultiTermDropsTagsButKeepsLiteralTagText)
     EXPECT_NE(std::string::npos, ReadFile(m_out).find("<" + english + ">x <B> y & z\r\n"));
 }
 
-TEST_F(ExportTest, LanguageWithoutFieldSelectionIsAnInternalError)
+TEST_F(ExportTest, FileThatCannotBeWrittenIsAnInternalError)
 {
     FillSample();
     CWzdExportObject engine(&Db(), nullptr);
     engine.SetFormat(EXPORT_ZTX);
-    engine.SetPath(m_out.c_str());
+    engine.SetPath((m_out + ".missing/out.ztx").c_str());
     engine.AddLanguage(1033);
+    engine.SelectField(1033, 0);
     ASSERT_TRUE(engine.Start());
     EXPECT_EQ(EXPORT_ERROR, engine.Join());
     const std::string log = Text(engine.GetLog());

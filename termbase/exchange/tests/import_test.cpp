@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "quoted_field_cases.h"
 #include "tbx_fixture.h"
 #include "termbase/exchange/importobject.h"
 
@@ -70,6 +71,26 @@ TEST(SplitLine, DelimitersAndQualifiers)
         ASSERT_EQ(3u, cells.size()) << c.line;
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(0, cells[i]->m_strText.Compare(CUString(c.cells[i].c_str()))) << c.line << " cell " << i;
+    }
+}
+
+TEST(SplitLine, QualifiedFieldsInAnsiAndUnicodeLines)
+{
+    CImportSettings settings;
+    settings.m_bQualifierUsed = TRUE;
+    settings.m_Columns = {Column(IMPORT_COLUMN_TERM, "", "EN-US"), Column(IMPORT_COLUMN_TERM, "", "DE"),
+                          Column(IMPORT_COLUMN_TERM, "", "FR-FR")};
+    CWzdImportObject engine(nullptr, nullptr, settings);
+    for (const QuotedFieldCase& c : QuotedFieldCases()) {
+        for (int unicode : {0, 1}) {
+            std::vector<std::unique_ptr<CImportTermCell>> cells;
+            engine.SplitLine(unicode, IMPORT_LAYOUT_DELIMITED, cells, unicode ? CString() : CString(c.line),
+                             unicode ? CUString(c.line) : CUString(), c.delimiter, u'"');
+            ASSERT_EQ(3u, cells.size()) << c.line;
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(0, cells[i]->m_strText.Compare(CUString(c.cells[i].c_str())))
+                    << c.line << " cell " << i << (unicode ? " (UTF-16)" : " (ANSI)");
+        }
     }
 }
 
@@ -222,6 +243,49 @@ TEST_F(ImportTest, PauseAndStopWithoutAWindow)
     }
 }
 
+namespace {
+
+// Stops the import at its first look at the state word.
+class StoppingImportMonitor : public RecordingMonitor {
+public:
+    void PumpMessages() override { m_pEngine->SetState(IMPORT_STATE_STOP); }
+    CWzdImportObject* m_pEngine = nullptr;
+};
+
+} // namespace
+
+TEST_F(ImportTest, ImportStoppedByTheUserIsNotLoggedAsCompleted)
+{
+    struct Case {
+        int format;
+        const char* file;
+    };
+    const Case cases[] = {
+        {IMPORT_FORMAT_TEXT, "one\r\ntwo\r\n"},
+        {IMPORT_FORMAT_MULTITERM, "**\r\n<English>one\r\n**\r\n<English>two\r\n**\r\n"},
+        {IMPORT_FORMAT_ZTX, "<?xml version = \"1.0\"?>\r\n<termbase>\r\n<concept id =\"1\">\r\n<lang id=\"1033\">\r\n"
+                            "<entry id=\"1\">\r\n<term>one</term>\r\n</entry>\r\n</lang>\r\n</concept>\r\n"
+                            "<concept id =\"2\">\r\n<lang id=\"1033\">\r\n<entry id=\"1\">\r\n<term>two</term>\r\n"
+                            "</entry>\r\n</lang>\r\n</concept>\r\n</termbase>\r\n"},
+    };
+    for (const Case& c : cases) {
+        SwitchToFreshTermBase();
+        WriteFile(m_file, c.file);
+        CImportSettings settings = m_settings;
+        settings.m_nFormat = c.format;
+        settings.m_strPath = m_file.c_str();
+        settings.m_Columns = {Column(IMPORT_COLUMN_TERM, "", "EN-US")};
+        settings.m_Languages = {{"English", 1033}};
+        StoppingImportMonitor monitor;
+        CWzdImportObject engine(&Db(), &monitor, settings);
+        monitor.m_pEngine = &engine;
+        EXPECT_EQ(0, engine.Run()) << c.format;
+        const std::string log = static_cast<LPCSTR>(engine.GetLog());
+        EXPECT_EQ(std::string::npos, log.find("Successfully Completed")) << c.format << log;
+        EXPECT_TRUE(log.ends_with("USER BREAKED - IMPORT ABORTED")) << c.format << log;
+    }
+}
+
 TEST_F(ImportTest, MissingFileIsAnInternalError)
 {
     m_settings.m_strPath = FreshPath("missing.txt").c_str();
@@ -339,15 +403,32 @@ TEST_F(ZtxImportTest, DamagedOrHostileFilesFailWithNothingWritten)
     }
 }
 
-TEST_F(ZtxImportTest, FieldValueBeforeAnyTermIsAnError)
+TEST_F(ZtxImportTest, FieldValueOutsideAnyConceptIsAnError)
 {
-    EXPECT_EQ(-1, Import(std::string(kHead) +
-                         "<concept id =\"1\">\r\n<lang id=\"1033\">\r\n<entry id=\"1\">\r\n<term></term>\r\n"
-                         "<fieldvalue name = \"Note\" type = \"0\" value = \"lost\">\r\n</fieldvalue>\r\n</entry>\r\n"
-                         "</lang>\r\n</concept>\r\n</termbase>\r\n"));
-    EXPECT_NE(std::string::npos, m_log.find("A field value comes before any term of its concept (line 14)"));
-    EXPECT_TRUE(Query(Db(), "SELECT * FROM GDTextValues").empty());
+    EXPECT_EQ(-1, Import(std::string(kHead) + "<fieldvalue name = \"Note\" type = \"0\" value = \"lost\">\r\n"
+                                              "</fieldvalue>\r\n</termbase>\r\n"));
+    EXPECT_NE(std::string::npos, m_log.find("A field value comes before any term of its concept (line 10)"));
     EXPECT_TRUE(Query(Db(), "SELECT * FROM GDFields").empty());
+}
+
+// A concept exported with the term of a language unmarked starts with that
+// language's values; they belong to the concept, whose first term comes later.
+TEST_F(ZtxImportTest, FieldValuesBeforeTheConceptsFirstTermBelongToIt)
+{
+    EXPECT_EQ(0, Import(std::string(kHead) +
+                        "<concept id =\"1\">\r\n<lang id=\"1033\">\r\n<entry id=\"1\">\r\n<term></term>\r\n"
+                        "<fieldvalue name = \"Note\" type = \"0\" value = \"kept\">\r\n</fieldvalue>\r\n</entry>\r\n"
+                        "</lang>\r\n<lang id=\"1031\">\r\n<entry id=\"1\">\r\n<term>Gericht</term>\r\n</entry>\r\n"
+                        "</lang>\r\n</concept>\r\n"
+                        // A concept without any term has nothing to hang its value on.
+                        "<concept id =\"2\">\r\n<lang id=\"1033\">\r\n<entry id=\"1\">\r\n<term></term>\r\n"
+                        "<fieldvalue name = \"Note\" type = \"0\" value = \"dropped\">\r\n</fieldvalue>\r\n"
+                        "</entry>\r\n</lang>\r\n</concept>\r\n</termbase>\r\n"))
+        << m_log;
+    EXPECT_EQ((Rows{{"1", "1031", "1", "Gericht"}}), Query(Db(), "SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain"));
+    EXPECT_EQ((Rows{{"1", "1033", "1", "kept"}}),
+              Query(Db(), "SELECT ConceptID, LCID, LangIndex, TextValue FROM GDTextValues"));
+    EXPECT_EQ("2", Query(Db(), "SELECT NextConceptID FROM GDSettings")[0][0]);
 }
 
 TEST_F(ZtxImportTest, UnstorableNextConceptIDIsAnError)
@@ -373,11 +454,12 @@ TEST_F(ZtxImportTest, EntriesWithoutTermsAndUnknownValuesWriteNothing)
                         "</entry>\r\n</lang>\r\n<lang id=\"1031\">\r\n<entry id=\"-1\">\r\n<term></term>\r\n"
                         "</entry>\r\n</lang>\r\n</concept>\r\n</termbase>\r\n"));
     EXPECT_EQ((Rows{{"1", "1033", "1", "court"}}), Terms());
-    // Length -1: no field; no allowmultiple attribute: several values allowed.
-    EXPECT_EQ((Rows{{"1", "Dom", "1", "50", "1"}}),
+    // Length -1 is kept as it stands; no allowmultiple attribute: several values allowed.
+    EXPECT_EQ((Rows{{"1", "Kind", "1", "-1", "1"}, {"2", "Dom", "1", "50", "1"}}),
               Query(Db(), "SELECT FieldID, FieldName, FieldType, FieldLength, AllowMultiple FROM GDFields"));
-    EXPECT_EQ((Rows{{"1", "1", "x &amp; y"}}), Query(Db(), "SELECT FieldID, ValueID, AttributeValue FROM GDAttributes"));
-    EXPECT_EQ((Rows{{"1", "1", "1"}}), Query(Db(), "SELECT ConceptID, FieldID, ValueID FROM GDAttributeValues"));
+    EXPECT_EQ((Rows{{"1", "1", "a"}, {"2", "1", "x &amp; y"}}),
+              Query(Db(), "SELECT FieldID, ValueID, AttributeValue FROM GDAttributes ORDER BY FieldID"));
+    EXPECT_EQ((Rows{{"1", "2", "1"}}), Query(Db(), "SELECT ConceptID, FieldID, ValueID FROM GDAttributeValues"));
 }
 
 TEST_F(ZtxImportTest, ARowTheDatabaseRefusesIsReportedAndTheRestImported)

@@ -180,29 +180,43 @@ TEST_F(MultiTermBackupTest, ImportWritesConceptsSynonymsAndEntryLevelValues)
     EXPECT_TRUE(m_messages.m_texts.empty());
     EXPECT_GT(monitor.m_nUpper, 0);
 
-    // The file's first, empty entry draws concept 1 and writes nothing.
-    EXPECT_EQ((Rows{{"2", "1031", "1", "Gericht"}, {"2", "1033", "1", "court"}, {"2", "1033", "2", "tribunal"},
-                  {"3", "1031", "1", "Haus"}, {"4", "1031", "1", "B\xC3\xA4ume"}}), // read in the language's code page
+    // The file's first, empty entry takes no concept and writes nothing.
+    EXPECT_EQ((Rows{{"1", "1031", "1", "Gericht"}, {"1", "1033", "1", "court"}, {"1", "1033", "2", "tribunal"},
+                  {"2", "1031", "1", "Haus"}, {"3", "1031", "1", "B\xC3\xA4ume"}}), // read in the language's code page
         Query(Db(), "SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain ORDER BY ConceptID, LCID, LangIndex"));
     // Continuations join with a line feed, empty lines add nothing, "** "
     // continues; an entry-level text value wins over the term's own, also
     // for a language without a term line; the rule fires on an empty line.
-    EXPECT_EQ((Rows{{"2", "1033", "1", "term note"}, {"2", "1033", "2", "first\nsecond &amp; more\n** "},
-                  {"3", "1031", "1", "entry note"}, {"3", "1033", "1", "entry note"}, {"4", "1031", "1", "n/a"}}),
+    EXPECT_EQ((Rows{{"1", "1033", "1", "term note"}, {"1", "1033", "2", "first\nsecond &amp; more\n** "},
+                  {"2", "1031", "1", "entry note"}, {"2", "1033", "1", "entry note"}, {"3", "1031", "1", "n/a"}}),
         Query(Db(),
             "SELECT ConceptID, LCID, LangIndex, TextValue FROM GDTextValues WHERE FieldID = 2 "
             "ORDER BY ConceptID, LCID, LangIndex"));
     // Pick-list values of the entry and of the term are both kept.
-    EXPECT_EQ((Rows{{"2", "1031", "1", "Law"}, {"2", "1033", "1", "Civil"}, {"2", "1033", "1", "Law"},
-                  {"2", "1033", "2", "Law"}}),
+    EXPECT_EQ((Rows{{"1", "1031", "1", "Law"}, {"1", "1033", "1", "Civil"}, {"1", "1033", "1", "Law"},
+                  {"1", "1033", "2", "Law"}}),
         Query(Db(),
             "SELECT v.ConceptID, v.LCID, v.LangIndex, a.AttributeValue FROM GDAttributeValues v "
             "INNER JOIN GDAttributes a ON a.FieldID = v.FieldID AND a.ValueID = v.ValueID "
             "ORDER BY v.ConceptID, v.LCID, v.LangIndex, a.AttributeValue"));
-    EXPECT_EQ((Rows{{"5"}}), Query(Db(), "SELECT NextConceptID FROM GDSettings"));
+    EXPECT_EQ((Rows{{"4"}}), Query(Db(), "SELECT NextConceptID FROM GDSettings"));
     for (const auto& column : backup.m_Columns)
         EXPECT_TRUE(column->m_strValue.IsEmpty() && column->m_PickValues.empty());
     EXPECT_EQ(IMPORT_RULE_WHEN_EMPTY, pGermanNote->m_nRuleKind);
+}
+
+TEST_F(MultiTermBackupTest, EntryWithoutAnyTermWritesNoValues)
+{
+    CMultiTermBackup backup;
+    MapEnglishGerman(backup);
+    backup.m_strPath = WriteBackup("**\r\n<Subject>Law\r\n<Note>no term\r\n<English>\r\n<Note>empty term\r\n"
+                                   "**\r\n<German>Haus\r\n<Subject>Law\r\n**\r\n")
+                           .c_str();
+    ASSERT_EQ(1, backup.RunImport(&Db()));
+    EXPECT_EQ((Rows{{"1", "1031", "1", "Haus"}}), Query(Db(), "SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain"));
+    EXPECT_TRUE(Query(Db(), "SELECT * FROM GDTextValues").empty());
+    EXPECT_EQ((Rows{{"1", "1031", "1"}}), Query(Db(), "SELECT ConceptID, LCID, LangIndex FROM GDAttributeValues"));
+    EXPECT_EQ((Rows{{"2"}}), Query(Db(), "SELECT NextConceptID FROM GDSettings"));
 }
 
 TEST_F(MultiTermBackupTest, MissingOrEmptyFilesAreReportedAndImportNothing)

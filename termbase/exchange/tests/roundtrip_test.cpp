@@ -2,7 +2,9 @@
 // carries comes back the same.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tbx_fixture.h"
 #include "termbase/exchange/exportobject.h"
@@ -50,6 +52,21 @@ protected:
              "VALUES (3, 1033, 2, 3, 'line one\r\nline \"two\"&nbsp;&lt;x&gt;', '1', 'line')");
         Exec("INSERT INTO GDAttributeValues (ConceptID, LCID, LangIndex, FieldID, ValueID) VALUES (3, 1031, 1, 1, 2)");
         Exec("UPDATE GDSettings SET NextConceptID = 4");
+    }
+
+    // Exports the marked languages, each with its marked fields (0 the term).
+    std::string ExportMarked(int format, const std::vector<std::pair<long, std::vector<long>>>& marks)
+    {
+        CWzdExportObject engine(&Db(), nullptr);
+        engine.SetFormat(format);
+        engine.SetPath(m_file.c_str());
+        for (const auto& [lcid, fields] : marks) {
+            engine.AddLanguage(lcid);
+            for (long field : fields)
+                engine.SelectField(lcid, field);
+        }
+        EXPECT_EQ(EXPORT_DONE, engine.Run()) << format;
+        return static_cast<LPCSTR>(engine.GetLog());
     }
 
     std::string m_file = FreshPath("roundtrip.out");
@@ -138,4 +155,64 @@ TEST_F(RoundTripTest, TabDelimitedGivesBackTermsAndValues)
     EXPECT_EQ((Rows{{"1", "1033", "1", "a &amp; b"}}),
               Query(Db(), "SELECT ConceptID, LCID, LangIndex, TextValue FROM GDTextValues"));
     EXPECT_EQ((Rows{{"1", "Law"}}), Query(Db(), "SELECT ValueID, AttributeValue FROM GDAttributes"));
+}
+
+// The termbase's own exports come back whatever the wizard marked: values
+// of a language whose term was not marked belong to their concept, a
+// language marked without fields gives bare entries, and pick-list fields
+// of length -1 (made by the legacy conversion) keep their values.
+TEST_F(RoundTripTest, ZtxExportsComeBackWhateverWasMarked)
+{
+    const std::vector<long> all = {0, 1, 2, 3}, values = {1, 2, 3};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<long, std::vector<long>>> marks;
+        std::vector<const char*> lost; // what the export leaves out
+    };
+    const Case cases[] = {
+        {"everything", {{1033, all}, {1031, all}}, {}},
+        {"no term in the first language", {{1033, values}, {1031, all}}, {"DELETE FROM GDMain WHERE LCID = 1033"}},
+        {"no term in the second language", {{1033, all}, {1031, values}}, {"DELETE FROM GDMain WHERE LCID = 1031"}},
+        {"no term in any language",
+         {{1033, values}, {1031, values}},
+         {"DELETE FROM GDMain", "DELETE FROM GDTextValues", "DELETE FROM GDAttributeValues"}},
+        {"a language without fields",
+         {{1033, all}, {1031, {}}},
+         {"DELETE FROM GDMain WHERE LCID = 1031", "DELETE FROM GDTextValues WHERE LCID = 1031",
+          "DELETE FROM GDAttributeValues WHERE LCID = 1031"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SwitchToFreshTermBase();
+        FillSample();
+        Exec("INSERT INTO GDFields (FieldID, FieldName, FieldType, FieldLength, AllowMultiple) "
+             "VALUES (3, 'Gender', 1, -1, 1)");
+        Exec("INSERT INTO GDAttributes (FieldID, ValueID, AttributeValue, AttributeFormat) VALUES (3, 1, 'masc', '1')");
+        Exec("INSERT INTO GDAttributeValues (ConceptID, LCID, LangIndex, FieldID, ValueID) VALUES (1, 1031, 1, 3, 1)");
+        Exec("INSERT INTO GDTextValues (ConceptID, LCID, LangIndex, FieldID, TextValue, TextFormat, IndexString) "
+             "VALUES (1, 1031, 1, 2, 'de note', '1', 'de note')");
+        ExportMarked(EXPORT_ZTX, c.marks);
+        for (const char* sql : c.lost)
+            Exec(sql);
+        const std::string expected = Dump(Db());
+        const std::string concepts = Query(Db(), "SELECT COUNT(*) + 1 FROM (SELECT DISTINCT ConceptID FROM GDMain)")[0][0];
+
+        SwitchToFreshTermBase();
+        CImportSettings settings;
+        settings.m_nFormat = IMPORT_FORMAT_ZTX;
+        ASSERT_EQ(0, Import(settings)) << static_cast<LPCSTR>(m_monitor.m_strLog);
+        EXPECT_EQ(expected, Dump(Db()));
+        EXPECT_EQ(concepts, Query(Db(), "SELECT NextConceptID FROM GDSettings")[0][0]);
+        EXPECT_TRUE(m_messages.m_texts.empty());
+    }
+}
+
+TEST_F(RoundTripTest, LanguageMarkedWithoutFieldsExportsInEveryFormat)
+{
+    FillSample();
+    for (int format : {EXPORT_ZTX, EXPORT_MULTITERM, EXPORT_TAB}) {
+        const std::string log = ExportMarked(format, {{1033, {0}}, {1031, {}}});
+        EXPECT_EQ(std::string::npos, log.find("INTERNAL ERROR")) << format << log;
+        EXPECT_NE(std::string::npos, ReadFile(m_file).find("tribunal")) << format;
+    }
 }

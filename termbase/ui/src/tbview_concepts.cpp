@@ -3,6 +3,7 @@
 #include "tbview.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "afx/msgbox.h"
@@ -18,6 +19,7 @@
 #include "termbase/tbsession.h"
 #include "termbase/tbstrings.h"
 #include "termbase/tbterms.h"
+#include "termbase/tbwritelock.h"
 
 BOOL CTermBaseView::IsOpen() const
 {
@@ -62,6 +64,17 @@ void CTermBaseView::SaveConcept()
         }
         toSave.push_back(block.get());
     }
+    // The concept and all its rows are one unit of work: a save cut short
+    // (the program killed, a fault) leaves the concept as it was.
+    std::optional<CTermBaseWriteLock> unit;
+    if (!toSave.empty()) {
+        try {
+            unit.emplace(&m_pSession->m_DB);
+        } catch (CDaoException* e) {
+            ReportDaoError(e);
+            return;
+        }
+    }
     if (isNew && !toSave.empty())
         conceptID = TakeNextConceptID(&m_pSession->m_DB);
     if (conceptID < 0)
@@ -76,6 +89,14 @@ void CTermBaseView::SaveConcept()
             language.m_nLangIndex = 1;
         language.Save(&m_pSession->m_DB);
         ++saved;
+    }
+    if (unit) {
+        try {
+            unit->Commit();
+        } catch (CDaoException* e) {
+            ReportDaoError(e);
+            return;
+        }
     }
 
     if (m_bNewConcept && saved == 0) {

@@ -668,4 +668,28 @@ TEST(ProgressBarDialog, ShowsItsCaptionAndKeepsThePositionWithinTheRange)
     EXPECT_EQ(progress.m_Progress.GetPos(), 10);
 }
 
+// A save cut short between two languages (the program killed, a fault
+// raised) leaves none of the concept's rows changed.
+TEST_F(LanguageBlocks, ConceptSaveCutShortChangesNoRow)
+{
+    struct CutShort {};
+    struct CutAtFirstBox : IMessageBoxSink {
+        IMessageBoxSink* m_pPrevious = AfxSetMessageBoxSink(this);
+        ~CutAtFirstBox() override { AfxSetMessageBoxSink(m_pPrevious); }
+        int Show(const char*, const char*, UINT) override { throw CutShort{}; }
+    };
+    // The German row goes behind the window's back: its save stops with a
+    // message, after the English row was written.
+    m_session.m_DB.Execute("DELETE FROM GDMain WHERE ConceptID = 1 AND LCID = 1031");
+    const char* terms = "SELECT GDString FROM GDMain WHERE ConceptID = 1 ORDER BY LCID, LangIndex";
+    const std::string before = Rows(terms);
+    View().Block(0).Term().SetText(CUString("keyboard (PC)"), 1033);
+    View().Block(1).Term().SetText(CUString("Tastatur (PC)"), 1031);
+    {
+        CutAtFirstBox cut;
+        EXPECT_THROW(View().SaveConcept(), CutShort);
+    }
+    EXPECT_EQ(Rows(terms), before);
+}
+
 } // namespace

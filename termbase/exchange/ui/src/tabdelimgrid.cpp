@@ -8,6 +8,7 @@
 #include "afxui/afxmsg.h"
 #include "afxui/wininput.h"
 #include "import_wizard_ids.h"
+#include "termbase/exchange/delimitedfield.h"
 #include "termbase/tblanguages.h"
 
 namespace {
@@ -520,15 +521,7 @@ std::vector<CUString> CTabDelimGridCtrl::SplitPreviewLine(const CUString& text, 
     std::vector<CUString> cells;
     size_t start = 0;
     for (;;) {
-        size_t d = line.find(delimiter, start);
-        const size_t q = line.find(qualifier, start);
-        if (bQualifierUsed && q != std::u16string::npos && q < d) {
-            const size_t closing = line.find(qualifier, q + 1);
-            if (closing == std::u16string::npos)
-                d = std::u16string::npos;
-            else if (d != std::u16string::npos && closing > d)
-                d = line.find(delimiter, closing + 1);
-        }
+        const size_t d = delimited::FieldEnd(line, start, delimiter, qualifier, bQualifierUsed != FALSE);
         const size_t end = d == std::u16string::npos ? line.size() : d;
         cells.emplace_back(line.data() + start, static_cast<int>(end - start));
         if (d == std::u16string::npos)
@@ -540,15 +533,7 @@ std::vector<CUString> CTabDelimGridCtrl::SplitPreviewLine(const CUString& text, 
 CUString CTabDelimGridCtrl::RemoveQualifier(const CUString& cell, WCHAR qualifier)
 {
     std::u16string text(static_cast<const WCHAR*>(cell), cell.GetLength());
-    const size_t first = text.find(qualifier);
-    if (first != std::u16string::npos)
-        text.erase(first, 1);
-    const size_t last = text.rfind(qualifier);
-    if (last != std::u16string::npos)
-        text.erase(last, 1);
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == qualifier)
-            text.erase(i, 1); // the character moving in is kept
+    delimited::RemoveQualifiers(text, qualifier);
     return CUString(text.data(), static_cast<int>(text.size()));
 }
 

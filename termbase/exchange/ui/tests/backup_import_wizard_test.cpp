@@ -215,14 +215,15 @@ TEST_F(BackupImportWizardTest, UserClassesNamesSetsARuleAndImports)
         tbx_test::Query(Db(), "SELECT FieldName, FieldType FROM GDFields ORDER BY FieldID"));
     EXPECT_EQ((Rows{{"1033", "English"}, {"1031", "German"}}),
         tbx_test::Query(Db(), "SELECT LCID, ImportLang FROM GDTradosImportLangs"));
-    EXPECT_EQ((Rows{{"2", "1031", "Gericht"}, {"2", "1033", "court"}, {"3", "1031", "Haus"}, {"3", "1033", "house"}}),
+    // The file's first, empty entry takes no concept.
+    EXPECT_EQ((Rows{{"1", "1031", "Gericht"}, {"1", "1033", "court"}, {"2", "1031", "Haus"}, {"2", "1033", "house"}}),
         tbx_test::Query(Db(), "SELECT ConceptID, LCID, GDString FROM GDMain ORDER BY ConceptID, LCID"));
-    EXPECT_EQ((Rows{{"2", "1031", "Note", "none given"}, {"2", "1033", "Notes on usage", "formal"},
-                  {"3", "1031", "Note", "a building"}}),
+    EXPECT_EQ((Rows{{"1", "1031", "Note", "none given"}, {"1", "1033", "Notes on usage", "formal"},
+                  {"2", "1031", "Note", "a building"}}),
         tbx_test::Query(Db(),
             "SELECT t.ConceptID, t.LCID, f.FieldName, t.TextValue FROM GDTextValues t "
             "INNER JOIN GDFields f ON f.FieldID = t.FieldID ORDER BY t.ConceptID, t.LCID"));
-    EXPECT_EQ((Rows{{"2", "1031", "Law"}, {"2", "1033", "Law"}}),
+    EXPECT_EQ((Rows{{"1", "1031", "Law"}, {"1", "1033", "Law"}}),
         tbx_test::Query(Db(),
             "SELECT v.ConceptID, v.LCID, a.AttributeValue FROM GDAttributeValues v INNER JOIN "
             "GDAttributes a ON a.FieldID = v.FieldID AND a.ValueID = v.ValueID "

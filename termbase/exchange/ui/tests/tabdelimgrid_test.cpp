@@ -4,6 +4,7 @@
 #include "ui_environment.h"
 
 #include "afx/msgbox_capture.h"
+#include "quoted_field_cases.h"
 #include "termbase/tbtext.h"
 
 #include <QTest>
@@ -68,6 +69,18 @@ TEST(TabDelimGridCut, CellsFollowDelimiterAndQualifier)
         std::vector<std::string> cells;
         for (const CUString& cell : CTabDelimGridCtrl::SplitPreviewLine(Wide(c.line), c.delimiter, u'"', c.used))
             cells.push_back(Narrow(c.used ? CTabDelimGridCtrl::RemoveQualifier(cell, u'"') : cell));
+        EXPECT_EQ(c.cells, cells) << c.line;
+    }
+}
+
+TEST(TabDelimGridCut, QualifiedCellsAsTheImportCutsThem)
+{
+    for (const tbx_test::QuotedFieldCase& c : tbx_test::QuotedFieldCases()) {
+        std::vector<std::string> cells;
+        for (const CUString& cell : CTabDelimGridCtrl::SplitPreviewLine(Wide(c.line), c.delimiter, u'"', TRUE))
+            cells.push_back(Narrow(CTabDelimGridCtrl::RemoveQualifier(cell, u'"')));
+        // The preview shows as many cells as the line has.
+        cells.resize(std::max<size_t>(cells.size(), 3));
         EXPECT_EQ(c.cells, cells) << c.line;
     }
 }

@@ -198,23 +198,30 @@ void CSimpleConceptObject::GetColumnValues(CImportLanguage& record)
     for (CImportColumn* column : record.m_Columns) {
         if (column == nullptr)
             continue;
+        // Tags go while the text is still in its stored form, so that angle
+        // brackets the user typed (stored as entities) stay in the text.
         CUString text;
         if (column->m_nFieldID == 0) {
-            text = EscapeEntities(m_Term.m_strText, FALSE, record.m_nLCID);
+            text = m_Term.m_strText;
+            StripTags(text);
+            text = EscapeEntities(text, FALSE, record.m_nLCID);
         } else {
             const long type = m_Fields.GetFieldType(column->m_nFieldID);
             CConceptFieldVal* value = ExistingValue(m_Fields, column->m_nFieldID);
             if (type == FIELD_TEXT) {
-                if (auto* textValue = dynamic_cast<CTextFieldVal*>(value))
-                    text = EscapeEntities(textValue->m_strText, FALSE, record.m_nLCID);
+                if (auto* textValue = dynamic_cast<CTextFieldVal*>(value)) {
+                    text = textValue->m_strText;
+                    StripTags(text);
+                    text = EscapeEntities(text, FALSE, record.m_nLCID);
+                }
             } else if (type == FIELD_PICKLIST) {
                 if (value != nullptr)
                     value->GetText(text);
+                StripTags(text);
             } else {
                 continue;
             }
         }
-        StripTags(text);
         column->m_strValue = text;
     }
 }

@@ -194,6 +194,20 @@ TEST_F(SimpleConceptTest, ExportColumnsAreDecodedAndWithoutTags)
     EXPECT_EQ(u"Law", Wide(record.language.FindColumn(m_domainID)->m_strValue).substr(0, 3));
 }
 
+TEST_F(SimpleConceptTest, ExportColumnsKeepAngleBracketsTheUserTyped)
+{
+    AddTerm(5, kEnglish, 1, "a &lt;b&gt; <B>c</B>");
+    AddNote(5, kEnglish, 1, "a &lt;b&gt; c");
+    CSimpleConceptObject entry;
+    ASSERT_EQ(-1, entry.Load(kEnglish, 5, -1));
+    Record record(kEnglish);
+    record.Column("TERM", nullptr);
+    record.Column("Note", nullptr);
+    entry.GetColumnValues(record.language);
+    EXPECT_EQ(u"a <b> c", Wide(record.language.FindColumn(0)->m_strValue));
+    EXPECT_EQ(u"a <b> c", Wide(record.language.FindColumn(m_noteID)->m_strValue));
+}
+
 TEST_F(SimpleConceptTest, ReplacingChangesEachOriginalOccurrenceOnceWithoutRegardToCase)
 {
     struct Case {

@@ -486,6 +486,19 @@ void CUEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         UpdateCaret(trailing && m_pText->GetLines().size() > 1);
 }
 
+namespace {
+
+// The bytes of the ANSI code page character that starts with this byte.
+size_t AnsiCharLength(unsigned char lead)
+{
+    const UINT codePage = ::GetACP();
+    if (codePage == CP_UTF8)
+        return lead < 0xC0 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    return ::IsDBCSLeadByteEx(codePage, lead) ? 2 : 1;
+}
+
+} // namespace
+
 void CUEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     CWnd::OnChar(nChar, nRepCnt, nFlags);
@@ -493,12 +506,10 @@ void CUEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     if (m_pText == nullptr || m_Caret.run == nullptr)
         return;
-    // Characters come as bytes of the display's ANSI code page (UTF-8): a
-    // character of several bytes is inserted once its last byte is in.
+    // Characters come as bytes of the ANSI code page: a character of
+    // several bytes is inserted once its last byte is in.
     m_PendingBytes.push_back(static_cast<char>(nChar & 0xFF));
-    const unsigned char lead = static_cast<unsigned char>(m_PendingBytes[0]);
-    const size_t needed = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (m_PendingBytes.size() < needed)
+    if (m_PendingBytes.size() < AnsiCharLength(static_cast<unsigned char>(m_PendingBytes[0])))
         return;
     WCHAR units[4] = {};
     const int count = ::MultiByteToWideChar(CP_ACP, 0, m_PendingBytes.data(), static_cast<int>(m_PendingBytes.size()),

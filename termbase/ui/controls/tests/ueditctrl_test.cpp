@@ -88,6 +88,27 @@ TEST_F(UEditCtrlTest, TypingInsertsWithTheMarkupOfTheRunAtTheCaret)
     uitest::SaveScreenshot(host.m_hWnd, "tbcontrols_edit_typed");
 }
 
+TEST_F(UEditCtrlTest, EachCharacterAppearsAsItsKeyIsTypedInAnyAnsiCodePage)
+{
+    struct Case {
+        UINT codePage;
+        const char16_t* typed;
+    };
+    const Case cases[] = {{1252, u"\u00E9a"}, {1251, u"\u0436a"}, {932, u"\u65E5a"}, {CP_UTF8, u"\u00E9a"}};
+    const UINT previous = ::GetACP();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(::SetProcessAnsiCodePage(c.codePage));
+        Load(u"x");
+        Click(2, 5);
+        Key(Qt::Key_End);
+        Type(std::u16string(c.typed).substr(0, 1).c_str());
+        EXPECT_EQ(u"x" + std::u16string(c.typed).substr(0, 1), Tagged()) << c.codePage;
+        Type(u"a");
+        EXPECT_EQ(u"x" + std::u16string(c.typed), Tagged()) << c.codePage;
+    }
+    ::SetProcessAnsiCodePage(previous);
+}
+
 TEST_F(UEditCtrlTest, ArrowsStopAtTheEndsAndCrossRunsAsDescribed)
 {
     Load(u"ab<I>cd</I>");

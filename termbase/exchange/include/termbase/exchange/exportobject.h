@@ -79,6 +79,8 @@ private:
     void Log(const CString& text);
     void LogFormat(UINT nFormatID, const CString& argument);
 
+    // The fields marked for a language, none when it has no marks.
+    const std::set<long>& SelectedFields(long lcid) const;
     std::string ZtxConcept(long conceptID, BOOL& bOk);
     std::string MultiTermConcept(long conceptID, BOOL& bOk);
     std::string TabConcept(long conceptID, BOOL& bOk);
