@@ -138,10 +138,10 @@ TEST(SubstDocFiles, DamagedFileIsReportedAndLeavesTheOpenDocumentUnchanged)
         std::ofstream out(broken, std::ios::binary);
         out << raw.substr(0, raw.size() * 2 / 3);
     }
-    // An entry that inflates a thousandfold (64 MiB of zeros).
+    // An entry that inflates a thousandfold (16 MiB of zeros).
     const std::string bomb = Path("bomb.duv");
     {
-        const std::string zeros(64u << 20, '\0');
+        const std::string zeros(16u << 20, '\0');
         uLongf size = compressBound(zeros.size());
         std::string packed(size, '\0');
         compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()),

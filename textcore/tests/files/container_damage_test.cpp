@@ -120,9 +120,9 @@ std::string ZlibBest(const std::string& plain)
 
 TEST(ContainerDamageTest, EntryInflatingFarBeyondItsSizeIsRefusedEarly)
 {
-    // 64 MiB of zeros packed at the best level: a ratio of about 1000, which
+    // 16 MiB of zeros packed at the best level: a ratio of about 1000, which
     // the writer's level never reaches. Reading once delivered all of it.
-    const std::string zeros(64u << 20, '\0');
+    const std::string zeros(16u << 20, '\0');
     const std::string bomb = ZlibBest(zeros);
     const std::string path = TestPath("bomb.xx");
     WriteFileBytes(path, ContainerBuilder().RawEntry("-", bomb, Crc32(zeros)).Bytes());
@@ -132,7 +132,7 @@ TEST(ContainerDamageTest, EntryInflatingFarBeyondItsSizeIsRefusedEarly)
     EXPECT_LE(read.data.size(), 256 * bomb.size() + (1u << 16));
 
     // The writer's own level on the most repetitive bytes reads in full.
-    const std::string dense(16u << 20, '\0');
+    const std::string dense(8u << 20, '\0');
     WriteFileBytes(path, ContainerBuilder().Entry("-", dense).Bytes());
     const EntryRead whole = ReadEntry(path, "-", 1u << 16);
     EXPECT_EQ(whole.read, 0);
