@@ -268,6 +268,83 @@ TEST_F(EditorDocument, AFailedOpenKeepsHoldingTheOpenDocumentsFile)
     doc->OnCloseDocument();
 }
 
+// The document's archive bytes, as its entry holds them.
+std::string Archived(CSubstDoc& doc)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.m_pDocument = &doc;
+        doc.Serialize(ar);
+        ar.Close();
+    }
+    std::string bytes(file.GetLength(), '\0');
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+void WriteDocumentEntry(const std::string& path, const std::string& bytes)
+{
+    CZFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.Close();
+}
+
+std::string SourceTexts(CSubstDoc& doc)
+{
+    std::string texts;
+    for (POSITION pos = doc.m_SourceSegList.GetHeadPosition(); pos != NULL;)
+        texts += std::string(CString(doc.m_SourceSegList.GetNext(pos).m_strText)) + "|";
+    return texts;
+}
+
+TEST_F(EditorDocument, ADamagedFileOpenedOverADocumentLeavesItWholeAndSaved)
+{
+    const std::string good = Path("good.duv");
+    {
+        auto doc = MakeDoc();
+        doc->m_strSourceLang = "EN-US";
+        for (int i = 1; i <= 65; ++i) {
+            CSegment seg;
+            seg.m_nSegNum = i;
+            seg.m_strText = CUString(("source " + std::to_string(i)).c_str());
+            doc->m_SourceSegList.AddTail(seg);
+        }
+        ASSERT_TRUE(doc->OnSaveDocument(good.c_str()));
+        doc->OnCloseDocument();
+    }
+    // A text whose length prefix reads 0xFFFFFFFF, with room behind it for
+    // the 0x65 UTF-16 units a misreading of it as the marker would take.
+    auto empty = MakeDoc();
+    const std::string emptyBytes = Archived(*empty);
+    empty->OnCloseDocument();
+    std::string damaged = emptyBytes.substr(0, emptyBytes.size() - 6); // the header
+    damaged += std::string("\0\0\x01\0", 4) + std::string(16, '\0');
+    damaged += std::string(7, '\xFF') + "\x65" + std::string(2 * 0x65, 'a') + std::string(2, '\0');
+    const std::string bad = Path("damaged.duv");
+    WriteDocumentEntry(bad, damaged);
+
+    auto doc = MakeDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(good.c_str()));
+    doc->SetPathName(good.c_str(), FALSE);
+    const std::string before = SourceTexts(*doc);
+    ASSERT_EQ(doc->m_SourceSegList.GetCount(), 65);
+
+    EXPECT_FALSE(doc->OnOpenDocument(bad.c_str()));
+    EXPECT_TRUE(SawBox(bad.c_str())) << AllBoxes();
+    EXPECT_EQ(SourceTexts(*doc), before);
+    EXPECT_EQ(std::string(doc->GetPathName()), good);
+    ASSERT_TRUE(doc->OnSaveDocument(good.c_str()));
+    doc->OnCloseDocument();
+
+    auto again = MakeDoc();
+    ASSERT_TRUE(again->OnOpenDocument(good.c_str()));
+    EXPECT_EQ(SourceTexts(*again), before);
+    again->OnCloseDocument();
+}
+
 struct IndexEntryCase {
     int bytes;
     long warnings;

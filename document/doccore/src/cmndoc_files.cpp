@@ -29,6 +29,21 @@ CString NameFromTitle(const CString& title)
     return name;
 }
 
+// Damage found inside a file is raised without the file's name (the
+// readers work on bytes); the message names the file being opened or saved.
+void NameTheFile(CException* e, LPCSTR lpszPathName)
+{
+    if (lpszPathName == NULL)
+        return;
+    if (auto* archiveError = dynamic_cast<CArchiveException*>(e)) {
+        if (archiveError->m_strFileName.IsEmpty())
+            archiveError->m_strFileName = lpszPathName;
+    } else if (auto* fileError = dynamic_cast<CFileException*>(e)) {
+        if (fileError->m_strFileName.IsEmpty())
+            fileError->m_strFileName = lpszPathName;
+    }
+}
+
 } // namespace
 
 BOOL CK63CmnDoc::OnOpenDocument(LPCSTR lpszPathName)
@@ -111,8 +126,10 @@ void CK63CmnDoc::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOO
         AfxMessageBox(text, MB_OK);
         return;
     }
-    if (e != NULL)
+    if (e != NULL) {
+        NameTheFile(e, lpszPathName);
         e->ReportError(MB_ICONEXCLAMATION, nIDPDefault);
+    }
 }
 
 BOOL CK63CmnDoc::PromptSaveName(CString& name, BOOL)

@@ -64,9 +64,9 @@ DWORD ReadDword(CArchive& ar)
 
 // Undo is off while the containers are replaced, and their histories (which
 // point into the old items) go with the old content.
-class CContainersReplaced {
+class CUndoSuspended {
 public:
-    explicit CContainersReplaced(CK63BaseDoc& doc)
+    explicit CUndoSuspended(CK63BaseDoc& doc)
         : m_doc(doc), m_bSource(doc.m_SourceSegList.IsUndoEnabled()),
           m_bTran(doc.m_TranSegList.IsUndoEnabled()), m_bData(doc.m_SegDataArr.IsUndoEnabled())
     {
@@ -74,11 +74,8 @@ public:
         doc.m_SourceSegList.ClearUndoBuffer();
         doc.m_TranSegList.ClearUndoBuffer();
         doc.m_SegDataArr.ClearUndoBuffer();
-        doc.m_SourceSegList.RemoveAll();
-        doc.m_TranSegList.RemoveAll();
-        doc.m_SegDataArr.RemoveAll();
     }
-    ~CContainersReplaced() { Enable(m_bSource, m_bTran, m_bData); }
+    ~CUndoSuspended() { Enable(m_bSource, m_bTran, m_bData); }
 
 private:
     void Enable(int bSource, int bTran, int bData)
@@ -90,6 +87,21 @@ private:
     CK63BaseDoc& m_doc;
     int m_bSource, m_bTran, m_bData;
 };
+
+void ReplaceList(CUndoSegList& list, CUndoSegList& loaded)
+{
+    list.RemoveAll();
+    list.AddTail(&loaded);
+}
+
+void ReplaceDataArray(CUndoSegDataArr& arr, CUndoSegDataArr& loaded)
+{
+    const int n = loaded.GetSize();
+    arr.RemoveAll();
+    arr.SetSize(n, -1);
+    for (int i = 0; i < n; ++i)
+        const_cast<CSegData&>(arr.ElementAt(i)) = loaded.ElementAt(i);
+}
 
 void LoadDataArray(CArchive& ar, CUndoSegDataArr& arr)
 {
@@ -169,6 +181,29 @@ void CK63BaseDoc::StoreDocument(CArchive& ar)
     m_SourceSegList.Serialize(ar);
 }
 
+// Everything a file holds, read in full before any of it reaches the
+// document: a load that fails leaves the open document as it was.
+struct CK63BaseDoc::LoadedDocument {
+    double dVersion = 0.0;
+    DWORD dwPasswordSet = 0;
+    CString strLockPassword;
+    long nSourceCP = 0;
+    long nTargetCP = 0;
+    CString strSourceLang, strTargetLang;
+    DWORD dwTargetLangFixed = 0;
+    CString strDataType, strSourceFile, strOTFTimeStamp;
+    long nSourceSegs = 0;
+    long nTranSegs = 0;
+    LOGFONT lfSource, lfTran;
+    DWORD dwReserved = 0;
+    long nSourceGotoMarker = -1;
+    long nTranGotoMarker = -1;
+    DWORD dwBuiltFromOTF = 0;
+    DWORD dwDocFlags = 1;
+    CUndoSegList sourceList, tranList;
+    CUndoSegDataArr dataArr;
+};
+
 void CK63BaseDoc::LoadDocument(CArchive& ar)
 {
     double dVersion;
@@ -179,58 +214,86 @@ void CK63BaseDoc::LoadDocument(CArchive& ar)
             throw;
         e->Delete();
         // An empty entry is a new, empty document.
+        BeforeContentsReplaced();
         DeleteContents();
         OnNewDocument();
         return;
     }
     if (!(dVersion >= 0.0 && dVersion <= duv::V012))
         AfxThrowArchiveException(CArchiveException::badIndex);
-    m_dVersion = dVersion;
+    LoadedDocument d;
+    d.dVersion = dVersion;
     const double v = dVersion;
 
-    m_dwPasswordSet = 0;
-    m_strLockPassword.Empty();
     if (v >= duv::V011) {
-        m_dwPasswordSet = ReadDword(ar);
-        ar >> m_strLockPassword;
+        d.dwPasswordSet = ReadDword(ar);
+        ar >> d.strLockPassword;
     }
-    m_nSourceCP = ReadLong(ar);
-    m_nTargetCP = ReadLong(ar);
-    ar >> m_strSourceLang >> m_strTargetLang;
-    m_dwTargetLangFixed = v >= duv::V005 ? ReadDword(ar) : 0;
-    ar >> m_strDataType >> m_strSourceFile;
-    m_strOTFTimeStamp.Empty();
+    d.nSourceCP = ReadLong(ar);
+    d.nTargetCP = ReadLong(ar);
+    ar >> d.strSourceLang >> d.strTargetLang;
+    d.dwTargetLangFixed = v >= duv::V005 ? ReadDword(ar) : 0;
+    ar >> d.strDataType >> d.strSourceFile;
     if (v >= duv::V006)
-        ar >> m_strOTFTimeStamp;
-    m_nSourceSegs = ReadLong(ar);
-    m_nTranSegs = ReadLong(ar);
-    ReadRaw(ar, m_lfSource);
-    ReadRaw(ar, m_lfTran);
-    m_dwReserved = v > duv::V002 ? ReadDword(ar) : 0;
-    m_nSourceGotoMarker = -1;
-    m_nTranGotoMarker = -1;
+        ar >> d.strOTFTimeStamp;
+    d.nSourceSegs = ReadLong(ar);
+    d.nTranSegs = ReadLong(ar);
+    ReadRaw(ar, d.lfSource);
+    ReadRaw(ar, d.lfTran);
+    d.dwReserved = v > duv::V002 ? ReadDword(ar) : 0;
     if (v >= duv::V007) {
-        m_nSourceGotoMarker = ReadLong(ar);
-        m_nTranGotoMarker = ReadLong(ar);
+        d.nSourceGotoMarker = ReadLong(ar);
+        d.nTranGotoMarker = ReadLong(ar);
     }
-    m_dwBuiltFromOTF = v >= duv::V008 ? ReadDword(ar) : 0;
-    m_dwDocFlags = v >= duv::V009 ? ReadDword(ar) : 1;
-    if (v >= duv::V012 && (m_dwDocFlags & DOCF_DATA_FIRST) == 0)
+    d.dwBuiltFromOTF = v >= duv::V008 ? ReadDword(ar) : 0;
+    d.dwDocFlags = v >= duv::V009 ? ReadDword(ar) : 1;
+    if (v >= duv::V012 && (d.dwDocFlags & DOCF_DATA_FIRST) == 0)
         AfxThrowArchiveException(CArchiveException::generic);
 
-    CContainersReplaced replaced(*this);
-    if (m_dwDocFlags & DOCF_DATA_FIRST) {
-        LoadDataArray(ar, m_SegDataArr);
-        m_TranSegList.Serialize(ar);
-        m_SourceSegList.Serialize(ar);
+    if (d.dwDocFlags & DOCF_DATA_FIRST) {
+        LoadDataArray(ar, d.dataArr);
+        d.tranList.Serialize(ar);
+        d.sourceList.Serialize(ar);
     } else {
-        m_SourceSegList.Serialize(ar);
-        m_TranSegList.Serialize(ar);
+        d.sourceList.Serialize(ar);
+        d.tranList.Serialize(ar);
         if (v >= duv::V004)
-            LoadDataArray(ar, m_SegDataArr);
+            LoadDataArray(ar, d.dataArr);
     }
     if (v < duv::V012)
-        m_dwDocFlags |= DOCF_DATA_FIRST;
-    m_nSourceSegs = CheckedSegmentCount(m_nSourceSegs, m_SourceSegList);
-    m_nTranSegs = CheckedSegmentCount(m_nTranSegs, m_TranSegList);
+        d.dwDocFlags |= DOCF_DATA_FIRST;
+    d.nSourceSegs = CheckedSegmentCount(d.nSourceSegs, d.sourceList);
+    d.nTranSegs = CheckedSegmentCount(d.nTranSegs, d.tranList);
+    BeforeContentsReplaced();
+    TakeLoaded(d);
 }
+
+void CK63BaseDoc::TakeLoaded(LoadedDocument& d)
+{
+    m_dVersion = d.dVersion;
+    m_dwPasswordSet = d.dwPasswordSet;
+    m_strLockPassword = d.strLockPassword;
+    m_nSourceCP = d.nSourceCP;
+    m_nTargetCP = d.nTargetCP;
+    m_strSourceLang = d.strSourceLang;
+    m_strTargetLang = d.strTargetLang;
+    m_dwTargetLangFixed = d.dwTargetLangFixed;
+    m_strDataType = d.strDataType;
+    m_strSourceFile = d.strSourceFile;
+    m_strOTFTimeStamp = d.strOTFTimeStamp;
+    m_nSourceSegs = d.nSourceSegs;
+    m_nTranSegs = d.nTranSegs;
+    m_lfSource = d.lfSource;
+    m_lfTran = d.lfTran;
+    m_dwReserved = d.dwReserved;
+    m_nSourceGotoMarker = d.nSourceGotoMarker;
+    m_nTranGotoMarker = d.nTranGotoMarker;
+    m_dwBuiltFromOTF = d.dwBuiltFromOTF;
+    m_dwDocFlags = d.dwDocFlags;
+    CUndoSuspended suspended(*this);
+    ReplaceDataArray(m_SegDataArr, d.dataArr);
+    ReplaceList(m_TranSegList, d.tranList);
+    ReplaceList(m_SourceSegList, d.sourceList);
+}
+
+void CK63BaseDoc::BeforeContentsReplaced() {}

@@ -1,9 +1,11 @@
 #include "duv_layout.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "afx/exceptions.h"
 #include "document/k63basedoc.h"
+#include "textcore/stringprefix.h"
 
 namespace duv {
 namespace {
@@ -53,35 +55,13 @@ private:
     size_t m_nLeft;
 };
 
-constexpr DWORD UNICODE_MARKER = 0xFFFFFFFF;
-
-DWORD StringLength(ByteCursor& c)
-{
-    const BYTE b = c.U8();
-    if (b < 0xFF)
-        return b;
-    const WORD w = c.U16();
-    if (w == 0xFFFE)
-        return UNICODE_MARKER;
-    if (w < 0xFFFF)
-        return w;
-    return c.U32();
-}
-
-// Both string classes' forms: 8-bit, or the marker and UTF-16 units.
+// Both string classes' forms, their prefix read as the strings read it.
 void SkipString(ByteCursor& c)
 {
-    DWORD n = StringLength(c);
-    size_t nUnit = 1;
-    if (n == UNICODE_MARKER) {
-        n = StringLength(c);
-        if (n == UNICODE_MARKER)
-            AfxThrowArchiveException(CArchiveException::generic);
-        nUnit = 2;
-    }
-    if (n > c.Left() / nUnit)
+    const textcore::ArchivedStringHeader header = textcore::DecodeStringHeader(c);
+    if (header.Bytes() > c.Left())
         AfxThrowArchiveException(CArchiveException::endOfFile);
-    c.Skip(n * nUnit);
+    c.Skip(static_cast<size_t>(header.Bytes()));
 }
 
 // An element count that cannot be met by the bytes left is refused before
@@ -96,20 +76,43 @@ DWORD Count(ByteCursor& c, size_t nMinElementBytes)
     return n;
 }
 
-void SkipDataArray(ByteCursor& c)
+// What the containers hold: the number of records and items, and the
+// highest segment number an item carries.
+struct ContainerTally {
+    size_t nRecords = 0;
+    size_t nItems = 0;
+    long nHighestSegment = 0;
+};
+
+void SkipDataArray(ByteCursor& c, ContainerTally& tally)
 {
     const DWORD n = Count(c, SEGDATA_BYTES);
     c.Skip(n * SEGDATA_BYTES);
+    tally.nRecords += n;
 }
 
-DWORD SkipSegmentList(ByteCursor& c)
+// Segment numbers index the data array: a number below 0 is damage.
+void SkipSegmentList(ByteCursor& c, ContainerTally& tally)
 {
     const DWORD n = Count(c, SEGMENT_FIXED_BYTES + MIN_STRING_BYTES);
     for (DWORD i = 0; i < n; ++i) {
-        c.Skip(SEGMENT_FIXED_BYTES);
+        c.Skip(SEGMENT_FIXED_BYTES - 4); // paragraph, flags, tag id
+        const long nSegment = static_cast<LONG>(c.U32());
+        if (nSegment < 0)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        tally.nHighestSegment = std::max(tally.nHighestSegment, nSegment);
         SkipString(c);
     }
-    return n;
+    tally.nItems += n;
+}
+
+// Every segment has an item of its own in a list and a record in the data
+// array, so no real document numbers a segment beyond their sum; a higher
+// number would have the data array grown to it.
+void CheckSegmentNumbers(const ContainerTally& tally)
+{
+    if (static_cast<size_t>(tally.nHighestSegment) > tally.nItems + tally.nRecords)
+        AfxThrowArchiveException(CArchiveException::badIndex);
 }
 
 } // namespace
@@ -159,16 +162,18 @@ Layout CheckLayout(const BYTE* pData, size_t nSize)
     if (v >= V012 && (dwFlags & DOCF_DATA_FIRST) == 0)
         AfxThrowArchiveException(CArchiveException::generic);
 
+    ContainerTally tally;
     if (dwFlags & DOCF_DATA_FIRST) {
-        SkipDataArray(c);
-        SkipSegmentList(c);
-        SkipSegmentList(c);
+        SkipDataArray(c, tally);
+        SkipSegmentList(c, tally);
+        SkipSegmentList(c, tally);
     } else {
-        SkipSegmentList(c);
-        SkipSegmentList(c);
+        SkipSegmentList(c, tally);
+        SkipSegmentList(c, tally);
         if (v >= V004)
-            SkipDataArray(c);
+            SkipDataArray(c, tally);
     }
+    CheckSegmentNumbers(tally);
     return layout;
 }
 

@@ -33,7 +33,8 @@ struct Layout {
     double dVersion = 0.0;
 };
 
-// Raises CArchiveException: badIndex for a version outside 0 .. 0.12,
+// Raises CArchiveException: badIndex for a version outside 0 .. 0.12 or a
+// segment number below 0 or beyond what the containers can number,
 // generic for a 0.12 file without the data-first flag or a damaged string,
 // endOfFile for anything that runs past the end.
 Layout CheckLayout(const BYTE* pData, size_t nSize);

@@ -179,7 +179,7 @@ TEST(DuvLoad, EntryShorterThanAVersionLoadsWithoutError)
 }
 
 struct BadCase {
-    const char* name;
+    std::string name;
     std::string bytes;
     int cause;
 };
@@ -232,6 +232,23 @@ std::vector<BadCase> BadFiles()
         DuvBytes b;
         b.F64(0.12).U32(1).Raw("\xFF").U16(0xFFFF).U32(0xFFFFFFF0u);
         cases.push_back({"password length overruns", b.Bytes(), CArchiveException::endOfFile});
+    }
+    {
+        // A text's 32-bit length 0xFFFFFFFF: the layout check once took it
+        // for the UTF-16 marker and passed the file; loading then failed
+        // with the lists already emptied.
+        DuvBytes b = DuvHeader(0.12);
+        AppendData(b);
+        b.Count(1).U32(1).U32(0x20).U32(0).U32(1).Raw(std::string(7, '\xFF')).Raw("\x65");
+        b.Raw(std::string(2 * 0x65, 'a')).Count(0);
+        cases.push_back({"text length of all ones", b.Bytes(), CArchiveException::endOfFile});
+    }
+    for (long seg : {2000000L, 0x7FFFFFF0L, -1L, -0x7FFFFFFFL}) {
+        DuvBytes b = DuvHeader(0.12);
+        AppendData(b);
+        AppendList(b, "tran");
+        b.Count(1).Segment(1, 0x20, 0, seg, "far");
+        cases.push_back({"segment numbered " + std::to_string(seg), b.Bytes(), CArchiveException::badIndex});
     }
     {
         DuvBytes b;

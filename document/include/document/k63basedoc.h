@@ -91,6 +91,15 @@ protected:
     static bool IsCheckedImage(CArchive& ar);
     void LoadDocument(CArchive& ar);
     void StoreDocument(CArchive& ar);
+    // Called once a file has loaded in full, right before its contents take
+    // the place of the document's; a failed load never gets here.
+    virtual void BeforeContentsReplaced();
+
+private:
+    struct LoadedDocument;
+    void TakeLoaded(LoadedDocument& loaded);
+
+protected:
 
     DECLARE_MESSAGE_MAP()
 };

@@ -78,6 +78,7 @@ public:
 
     // Framework overrides.
     void Serialize(CArchive& ar) override;
+    void BeforeContentsReplaced() override;
     BOOL OnNewDocument() override;
     void SetModifiedFlag(BOOL bModified = TRUE) override;
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;

@@ -127,11 +127,6 @@ void CK63SubstDoc::Serialize(CArchive& ar)
 {
     if (ReloadFromCheckedImage(ar))
         return;
-    if (ar.IsLoading()) {
-        EnableUndo(FALSE);
-        ClearUndoBuffer();
-        OnDelete(TRUE);
-    }
     CK63CmnDoc::Serialize(ar);
     if (ar.IsLoading()) {
         ResetFontSettings();
@@ -153,6 +148,14 @@ void CK63SubstDoc::Serialize(CArchive& ar)
     }
     ConsistencyCheck(m_SourceSegList);
     ConsistencyCheck(m_TranSegList);
+}
+
+// The file has loaded in full: only now does the old content go.
+void CK63SubstDoc::BeforeContentsReplaced()
+{
+    EnableUndo(FALSE);
+    ClearUndoBuffer();
+    OnDelete(TRUE);
 }
 
 void CK63SubstDoc::SetModifiedFlag(BOOL bModified)

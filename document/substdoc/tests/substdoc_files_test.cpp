@@ -2,6 +2,7 @@
 // other entries, a failed save keeps the old file, a damaged file is
 // reported and leaves the open document as it was.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <string>
@@ -137,12 +138,33 @@ TEST(SubstDocFiles, DamagedFileIsReportedAndLeavesTheOpenDocumentUnchanged)
         std::ofstream out(broken, std::ios::binary);
         out << raw.substr(0, raw.size() * 2 / 3);
     }
-    for (const std::string& path : {hostile, broken, Path("missing.duv")}) {
+    // An entry that inflates a thousandfold (16 MiB of zeros).
+    const std::string bomb = Path("bomb.duv");
+    {
+        const std::string zeros(16u << 20, '\0');
+        uLongf size = compressBound(zeros.size());
+        std::string packed(size, '\0');
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(zeros.data()),
+                  zeros.size(), Z_BEST_COMPRESSION);
+        packed.resize(size);
+        auto le32 = [](uLong v) {
+            std::string b(4, '\0');
+            for (int i = 0; i < 4; ++i)
+                b[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+            return b;
+        };
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(zeros.size()));
+        std::ofstream(bomb, std::ios::binary) << "QuonARCH" << le32(1) << "-" << le32(packed.size()) << packed
+                                              << le32(crc);
+    }
+    for (const std::string& path : {hostile, broken, bomb, Path("missing.duv")}) {
         SCOPED_TRACE(path);
         boxes.Clear();
         doc.SetModifiedFlag(TRUE);
         EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
-        EXPECT_EQ(1u, boxes.Boxes().size());
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        // The message names the file, whatever is wrong inside it.
+        EXPECT_NE(boxes.Boxes()[0].text.find(path), std::string::npos) << boxes.Boxes()[0].text;
         EXPECT_EQ(before, ListText(doc.m_TranSegList));
         EXPECT_EQ(4, doc.m_SegDataArr.GetSize());
         EXPECT_TRUE(doc.IsModified());

@@ -14,6 +14,8 @@ void CSklStream::Need(size_t n) const
 size_t CSklStream::ReadSome(void* out, size_t n)
 {
     n = std::min(n, Left());
+    if (n == 0) // an empty stream has no bytes to copy from
+        return 0;
     std::memcpy(out, m_bytes.data() + m_pos, n);
     m_pos += n;
     return n;

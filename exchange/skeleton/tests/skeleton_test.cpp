@@ -250,6 +250,16 @@ TEST_F(Skeleton, ShortStreamHasNoHeader)
     EXPECT_EQ(ArchiveCause([&] { skl.GetParagraph(3, &lines); }), CArchiveException::endOfFile);
 }
 
+TEST_F(Skeleton, EmptyStreamHasNoHeaderAndNoParagraphs)
+{
+    // The signature was copied from the stream's empty buffer (a null
+    // pointer): the sanitizer build stops there.
+    const std::string path = SklWriter().Save("empty.skl");
+    CSklParse skl(path.c_str(), nullptr, "k63rtf");
+    CStringList* lines = nullptr;
+    EXPECT_EQ(ArchiveCause([&] { skl.GetParagraph(1, &lines); }), CArchiveException::endOfFile);
+}
+
 TEST_F(Skeleton, HtmlLinesReadOnlyForHtmlSkeletons)
 {
     SklWriter w;

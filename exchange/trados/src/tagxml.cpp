@@ -7,6 +7,7 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
 
 #include "exchange/tagsubst.h"
 #include "cptext.h"
@@ -14,6 +15,10 @@
 using namespace xercesc;
 
 namespace {
+
+// Entity expansions one skeleton may cause, as for the termbase's XML
+// import: enough for any real file, too few for one built to exhaust memory.
+constexpr XMLSize_t kEntityExpansionLimit = 100000;
 
 constexpr int kInsertLength = 20;
 const WCHAR kInsert[] = u"<?QXMLEXT:insert p=\"";
@@ -85,6 +90,9 @@ std::optional<std::vector<CXmlGeneric>> ReadXmlSkeleton(const char* path)
     std::optional<std::vector<CXmlGeneric>> result;
     {
         XercesDOMParser parser;
+        SecurityManager security;
+        security.setEntityExpansionLimit(kEntityExpansionLimit);
+        parser.setSecurityManager(&security);
         QuietErrors errors;
         parser.setErrorHandler(&errors);
         parser.setDoNamespaces(false);

@@ -201,4 +201,29 @@ TEST_F(XmlSkeleton, UnreadableSkeletonRendersNothing)
     EXPECT_TRUE(subst->SkeletonMissing());
 }
 
+TEST(XmlSkeletonEntities, BombIsRefusedNotExpanded)
+{
+    // Six levels of ten: a million expansions from a few hundred bytes (each
+    // further level multiplies them by ten; the reader once never ended).
+    std::string dtd = "<!DOCTYPE skl [<!ENTITY e0 \"lol\">";
+    for (int level = 1; level <= 6; ++level) {
+        dtd += "<!ENTITY e" + std::to_string(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            dtd += "&e" + std::to_string(level - 1) + ";";
+        dtd += "\">";
+    }
+    dtd += "]>";
+    const std::string body = "<skl><file><extract><g p=\"1.1\">&e6;</g></extract></file></skl>";
+    const std::string path = TestPath("bomb.skl");
+    WriteBytes(path, "<?xml version=\"1.0\"?>\n" + dtd + body);
+    EXPECT_FALSE(ReadXmlSkeleton(path.c_str()).has_value());
+
+    // The same skeleton with a few expansions reads.
+    WriteBytes(path, "<?xml version=\"1.0\"?>\n" + dtd + "<skl><file><extract><g p=\"1.1\">&e1;</g></extract></file></skl>");
+    const auto generics = ReadXmlSkeleton(path.c_str());
+    ASSERT_TRUE(generics.has_value());
+    ASSERT_EQ(generics->size(), 1u);
+    EXPECT_EQ(generics->front().text.GetLength(), 30);
+}
+
 } // namespace

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr UINT kUnicodeMarker = static_cast<UINT>(-1);
-
 void WriteStringLength(CArchive& ar, UINT nLength)
 {
     if (nLength < 0xFF) {
@@ -26,17 +24,21 @@ void WriteStringLength(CArchive& ar, UINT nLength)
     }
 }
 
-// The length, or kUnicodeMarker for the UTF-16 marker.
-UINT ReadStringLength(CArchive& ar)
+// The length; bMarker tells the UTF-16 marker apart from every length,
+// 0xFFFFFFFF among them.
+UINT ReadStringLength(CArchive& ar, bool& bMarker)
 {
+    bMarker = false;
     BYTE bLen;
     ar >> bLen;
     if (bLen < 0xFF)
         return bLen;
     WORD wLen;
     ar >> wLen;
-    if (wLen == 0xFFFE)
-        return kUnicodeMarker;
+    if (wLen == 0xFFFE) {
+        bMarker = true;
+        return 0;
+    }
     if (wLen < 0xFFFF)
         return wLen;
     DWORD dwLen;
@@ -56,12 +58,13 @@ CArchive& operator<<(CArchive& ar, const CString& string)
 
 CArchive& operator>>(CArchive& ar, CString& string)
 {
-    UINT nLength = ReadStringLength(ar);
-    bool bWide = nLength == kUnicodeMarker;
+    bool bWide = false;
+    UINT nLength = ReadStringLength(ar, bWide);
+    bool bSecondMarker = false;
     if (bWide)
-        nLength = ReadStringLength(ar);
+        nLength = ReadStringLength(ar, bSecondMarker);
     // A second marker, or a length no string can have, is a damaged archive.
-    if (nLength == kUnicodeMarker || nLength > 0x3FFFFFFF)
+    if (bSecondMarker || nLength > 0x3FFFFFFF)
         AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
 
     if (nLength == 0) {

@@ -50,11 +50,14 @@ public:
 
     const CSegData* GetData() const { return CBaseArray::GetData(); }
     const CSegData* GetData() { return CBaseArray::GetData(); }
+    // An index outside the stored elements (a segment number no element
+    // has) reads an empty record and writes to a spare one that nothing
+    // reads back, never to memory around the array.
     // Copies: a copy never takes over the element's cached tokenizer.
-    CSegData operator[](int nIndex) const { return CBaseArray::GetAt(nIndex); }
-    CSegData GetAt(int nIndex) const { return CBaseArray::GetAt(nIndex); }
-    const CSegData& operator[](int nIndex) { return CBaseArray::ElementAt(nIndex); }
-    const CSegData& ElementAt(int nIndex) { return CBaseArray::ElementAt(nIndex); }
+    CSegData operator[](int nIndex) const { return GetAt(nIndex); }
+    CSegData GetAt(int nIndex) const { return Holds(nIndex) ? CBaseArray::GetAt(nIndex) : CSegData(); }
+    const CSegData& operator[](int nIndex) { return ElementAt(nIndex); }
+    const CSegData& ElementAt(int nIndex) { return Holds(nIndex) ? CBaseArray::ElementAt(nIndex) : Outside(); }
 
     // Writable element; records its value unless the open level already
     // holds a record of this index.
@@ -99,6 +102,10 @@ protected:
     int m_nHeadLevels = 0;        // done levels before the first record
 
 private:
+    bool Holds(int nIndex) const { return nIndex >= 0 && nIndex < CBaseArray::GetSize(); }
+    CSegData& Outside();
+    CSegData m_outside;
+
     // Which elements the open level holds a record of, so that writing an
     // element does not walk the level (a whole-document operation writes
     // thousands in one). An element is in the open level when its mark

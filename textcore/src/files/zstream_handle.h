@@ -25,6 +25,7 @@ struct ZStream {
     BYTE buffer[kZBufferSize];
     DWORD dwCrc = 0;
     DWORD dwRemaining = 0; // compressed bytes of the entry not yet read
+    DWORD dwEntrySize = 0; // reader: the entry's compressed size
     BOOL bInputEnded = FALSE;
     BOOL bCreate = FALSE;
 

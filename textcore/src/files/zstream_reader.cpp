@@ -4,8 +4,11 @@
 // every later read repeats them, so no caller takes a cut entry for a whole one.
 #include "zstream_handle.h"
 #include "streamfile.h"
+#include "zstream_target.h"
 
 #include "win/errors.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,20 @@ int Damage(ZStream* z, int nFailure)
 }
 
 BOOL Readable(const ZStream* z) { return z && !z->bWriter; }
+
+// Entries are written at level 1, which never packs more than about 230
+// bytes into one, however repetitive they are; an entry that inflates far
+// beyond that was made to exhaust memory and is refused as damaged once
+// its output passes the bound. Small entries may always give a little more.
+constexpr unsigned long long kMaxInflateRatio = 256;
+constexpr unsigned long long kMinInflateAllowance = 1 << 20;
+
+bool InflatedTooFar(const ZStream* z)
+{
+    const unsigned long long allowed =
+        std::max(kMinInflateAllowance, static_cast<unsigned long long>(z->dwEntrySize) * kMaxInflateRatio);
+    return z->zs.total_out > allowed;
+}
 
 // The zlib stream has ended: the entry must end with it, and its CRC match.
 int FinishEntry(ZStream* z, const BYTE* pOut, UINT produced)
@@ -57,6 +74,8 @@ int Inflate(ZStream* z, BYTE* pOut, UINT count)
             zs.avail_in = n;
         }
         const int r = inflate(&zs, Z_NO_FLUSH);
+        if ((r == Z_OK || r == Z_STREAM_END) && InflatedTooFar(z))
+            return Damage(z, ZSTREAM_E_DAMAGED);
         if (r == Z_STREAM_END)
             return FinishEntry(z, pOut, count - zs.avail_out);
         if (r == Z_BUF_ERROR) // no input left, the stream unfinished
@@ -81,6 +100,8 @@ ZStream* ZStreamOpenRead(const char* path)
     z->pFile = std::move(pFile);
     if (!ZReadSignature(z->pFile.get()))
         return NULL;
+    // Held now, the container has no save of its own under way.
+    ZRemoveLeftoverContainers(ZTargetOf(path));
     return z.release();
 }
 
@@ -114,6 +135,7 @@ int ZStreamFindEntry(ZStream* z, const char* name)
     if (ZReadFull(pFile, z->buffer, first) != first)
         return ZFail(ZSTREAM_E_SHORT, ERROR_HANDLE_EOF);
     z->dwRemaining = size - first;
+    z->dwEntrySize = size;
     z->bInputEnded = FALSE;
     z->zs = z_stream{};
     z->zs.next_in = z->buffer;

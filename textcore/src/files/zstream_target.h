@@ -13,6 +13,11 @@ CString ZTargetOf(const char* path);
 // the thread's last error set when the folder takes no new file.
 BOOL ZCreateNewContainerFile(ZStream& z);
 
+// Removes the new containers that saves of target killed half-way left
+// beside it: only files named for target, the user's own, that no open file
+// holds. Nothing is reported: a file that stays is only clutter.
+void ZRemoveLeftoverContainers(const char* target);
+
 // Flushes the new container to the disk and renames it over the target.
 // Failures raise CFileException; the target is then unchanged.
 void ZReplaceTarget(ZStream& z);

@@ -43,8 +43,16 @@ void CUndoSegDataArr::RemoveAll()
     m_nLogicalSize = 0;
 }
 
+CSegData& CUndoSegDataArr::Outside()
+{
+    m_outside = CSegData();
+    return m_outside;
+}
+
 CSegData& CUndoSegDataArr::WriteElementAt(int nIndex)
 {
+    if (!Holds(nIndex))
+        return Outside();
     CSegData& element = CBaseArray::ElementAt(nIndex);
     if (!m_bEnabled)
         return element;
@@ -62,6 +70,8 @@ void CUndoSegDataArr::SetAt(int nIndex, CSegData& data)
 
 void CUndoSegDataArr::SetAtGrow(int nIndex, CSegData& data)
 {
+    if (nIndex < 0)
+        return;
     if (!m_bEnabled) {
         CBaseArray::SetAtGrow(nIndex, data);
         return;

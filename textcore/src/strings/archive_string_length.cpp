@@ -2,8 +2,6 @@
 
 #include "afx/exceptions.h"
 
-#include <climits>
-
 namespace textcore {
 
 void WriteStringLength(CArchive& ar, DWORD length)
@@ -21,30 +19,28 @@ void WriteStringLength(CArchive& ar, DWORD length)
     ar << length;
 }
 
-StringLengthPrefix ReadStringLength(CArchive& ar)
-{
-    StringLengthPrefix prefix;
-    BYTE b;
-    ar >> b;
-    if (b < 0xFF) {
-        prefix.length = b;
-        return prefix;
+namespace {
+
+// The archive as a source of the prefix's values.
+class CArchiveValues {
+public:
+    explicit CArchiveValues(CArchive& ar) : m_ar(ar) {}
+    BYTE U8() { return Take<BYTE>(); }
+    WORD U16() { return Take<WORD>(); }
+    DWORD U32() { return Take<DWORD>(); }
+
+private:
+    template <class T>
+    T Take()
+    {
+        T v;
+        m_ar >> v;
+        return v;
     }
-    WORD w;
-    ar >> w;
-    if (w == 0xFFFE) {
-        prefix.unicodeMarker = true;
-        return prefix;
-    }
-    if (w < 0xFFFF) {
-        prefix.length = w;
-        return prefix;
-    }
-    DWORD d;
-    ar >> d;
-    prefix.length = d;
-    return prefix;
-}
+    CArchive& m_ar;
+};
+
+} // namespace
 
 std::string ReadTextBytes(CArchive& ar, size_t nBytes)
 {
@@ -55,17 +51,11 @@ std::string ReadTextBytes(CArchive& ar, size_t nBytes)
 
 ArchivedStringHeader ReadStringHeader(CArchive& ar)
 {
-    StringLengthPrefix prefix = ReadStringLength(ar);
-    const bool unicode = prefix.unicodeMarker;
-    if (unicode) {
-        prefix = ReadStringLength(ar);
-        if (prefix.unicodeMarker) // a damaged archive: two markers
-            AfxThrowArchiveException(CArchiveException::generic);
-    }
-    if (prefix.length > static_cast<DWORD>(INT_MAX / 2))
-        AfxThrowMemoryException();
-    ar.CheckBytesLeft(static_cast<ULONGLONG>(prefix.length) * (unicode ? sizeof(WCHAR) : 1));
-    return {unicode, static_cast<int>(prefix.length)};
+    CArchiveValues in(ar);
+    const ArchivedStringHeader header = DecodeStringHeader(in);
+    ar.CheckBytesLeft(header.Bytes());
+    CheckedStringLength(header);
+    return header;
 }
 
 } // namespace textcore

@@ -5,32 +5,21 @@
 #pragma once
 
 #include "afx/archive.h"
+#include "textcore/stringprefix.h"
 #include "win/types.h"
 
 #include <string>
 
 namespace textcore {
 
-struct StringLengthPrefix {
-    bool unicodeMarker = false;
-    DWORD length = 0;
-};
-
 void WriteStringLength(CArchive& ar, DWORD length);
-StringLengthPrefix ReadStringLength(CArchive& ar);
 
 // Reads exactly nBytes or raises the end-of-file archive exception; what is
 // allocated grows with what arrives (CArchive::ReadBytes).
 std::string ReadTextBytes(CArchive& ar, size_t nBytes);
 
-// What stands before an archived string's text: whether it is UTF-16 (the
-// marker) and its length in units. Two markers raise the archive exception,
-// a length no string can hold the memory exception.
-struct ArchivedStringHeader {
-    bool unicode = false;
-    int length = 0;
-};
-
+// What stands before an archived string's text (textcore/stringprefix.h),
+// checked against the bytes the archive still has.
 ArchivedStringHeader ReadStringHeader(CArchive& ar);
 
 // SerializeElements of both string classes: each element in its own form.

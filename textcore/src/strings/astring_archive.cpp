@@ -20,7 +20,7 @@ CArchive& operator<<(CArchive& ar, const CAString& s)
 CArchive& operator>>(CArchive& ar, CAString& s)
 {
     const textcore::ArchivedStringHeader header = textcore::ReadStringHeader(ar);
-    const int nLength = header.length;
+    const int nLength = static_cast<int>(header.length);
     if (nLength == 0) {
         s.Empty();
         return ar;

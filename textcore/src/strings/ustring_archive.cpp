@@ -25,7 +25,7 @@ CArchive& operator<<(CArchive& ar, const CUString& s)
 CArchive& operator>>(CArchive& ar, CUString& s)
 {
     const textcore::ArchivedStringHeader header = textcore::ReadStringHeader(ar);
-    const int nLength = header.length;
+    const int nLength = static_cast<int>(header.length);
     if (nLength == 0) {
         s.Empty();
         return ar;

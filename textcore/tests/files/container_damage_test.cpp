@@ -4,6 +4,7 @@
 #include "container_calls.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 
@@ -101,6 +102,41 @@ TEST(ContainerDamageTest, DamageIsRepeatedByEveryLaterRead)
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
         ZStreamCloseRead(r);
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string ZlibBest(const std::string& plain)
+{
+    uLongf size = compressBound(plain.size());
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(plain.data()), plain.size(),
+              Z_BEST_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+TEST(ContainerDamageTest, EntryInflatingFarBeyondItsSizeIsRefusedEarly)
+{
+    // 16 MiB of zeros packed at the best level: a ratio of about 1000, which
+    // the writer's level never reaches. Reading once delivered all of it.
+    const std::string zeros(16u << 20, '\0');
+    const std::string bomb = ZlibBest(zeros);
+    const std::string path = TestPath("bomb.xx");
+    WriteFileBytes(path, ContainerBuilder().RawEntry("-", bomb, Crc32(zeros)).Bytes());
+    const EntryRead read = ReadEntry(path, "-", 1u << 16);
+    EXPECT_EQ(read.read, ZSTREAM_E_DAMAGED);
+    EXPECT_EQ(read.error, static_cast<DWORD>(ERROR_BAD_FORMAT));
+    EXPECT_LE(read.data.size(), 256 * bomb.size() + (1u << 16));
+
+    // The writer's own level on the most repetitive bytes reads in full.
+    const std::string dense(8u << 20, '\0');
+    WriteFileBytes(path, ContainerBuilder().Entry("-", dense).Bytes());
+    const EntryRead whole = ReadEntry(path, "-", 1u << 16);
+    EXPECT_EQ(whole.read, 0);
+    EXPECT_EQ(whole.data.size(), dense.size());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -190,6 +191,71 @@ TEST_F(ContainerSaveFailureTest, SaveKilledMidwayLeavesOldContainer)
         },
         testing::ExitedWithCode(3), "");
     EXPECT_TRUE(ReadFileBytes(m_path) == m_old);
+}
+
+// A save of path killed half-way, in a child process of this one (so that
+// its files land in this test's folder).
+void KillSaveMidway(const std::string& path, const std::string& doc)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CZFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        file.Write(doc.data(), static_cast<UINT>(doc.size()));
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+}
+
+TEST_F(ContainerSaveFailureTest, WhatKilledSavesLeftGoesWithTheNextSaveOrOpen)
+{
+    const std::string doc = NoiseLike(400000, 6);
+    KillSaveMidway(m_path, doc);
+    KillSaveMidway(m_path, doc); // its own start removed the first one's
+    ASSERT_EQ(CountFilesStartingWith(m_folder, "zar"), 1);
+    EXPECT_EQ(ReadEntry(m_path, "-").data, "old document");
+    EXPECT_EQ(CountFilesStartingWith(m_folder, "zar"), 0) << "opened";
+
+    KillSaveMidway(m_path, doc);
+    ASSERT_EQ(CountFilesStartingWith(m_folder, "zar"), 1);
+    ASSERT_EQ(WriteEntry(m_path, "-", "saved", CFile::modeReadWrite), 0);
+    EXPECT_EQ(CountFilesStartingWith(m_folder, "zar"), 0) << "saved";
+    EXPECT_EQ(ReadEntry(m_path, "-").data, "saved");
+}
+
+TEST_F(ContainerSaveFailureTest, OnlyTheDocumentsOwnAbandonedFilesAreRemoved)
+{
+    namespace fs = std::filesystem;
+    KillSaveMidway(m_path, "half");
+    std::string left;
+    for (const auto& e : fs::directory_iterator(m_folder))
+        if (e.path().filename().string().rfind("zar", 0) == 0)
+            left = e.path().filename().string();
+    ASSERT_FALSE(left.empty());
+    const std::string tail = left.substr(left.find('~'));
+    // Another document's, another program's, one in use, and a link whose
+    // target lies elsewhere: all stay.
+    fs::create_directories(m_folder + "/sub");
+    const std::string elsewhere = m_folder + "/sub/elsewhere.bin";
+    WriteFileBytes(elsewhere, "keep");
+    const std::string others[] = {"zar12~other.xx.TMP", "zar12.TMP", "zarXYZ~doc.xx.TMP", "zar1~doc.xx.TMP.bak"};
+    for (const std::string& name : others)
+        WriteFileBytes(m_folder + "/" + name, "keep");
+    const std::string held = m_folder + "/zar7" + tail;
+    WriteFileBytes(held, "keep");
+    CFile holder(held.c_str(), CFile::modeReadWrite | CFile::shareExclusive);
+    fs::create_symlink(elsewhere, m_folder + "/zar8" + tail);
+
+    ASSERT_EQ(WriteEntry(m_path, "-", "saved", CFile::modeReadWrite), 0);
+    EXPECT_FALSE(fs::exists(m_folder + "/" + left));
+    for (const std::string& name : others)
+        EXPECT_TRUE(fs::exists(m_folder + "/" + name)) << name;
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_TRUE(fs::is_symlink(m_folder + "/zar8" + tail));
+    EXPECT_EQ(ReadFileBytes(elsewhere), "keep");
+    holder.Close();
 }
 
 TEST(ContainerSaveTest, PermissionsAndLinksOfTheOldFileStay)

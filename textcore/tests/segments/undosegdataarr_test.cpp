@@ -87,6 +87,25 @@ TEST_F(UndoDataArrTest, ShrinkingTheLogicalSizeKeepsTheStoredElements)
     EXPECT_EQ(arr.StoredSize(), 2);
 }
 
+TEST_F(UndoDataArrTest, IndexesOutsideTheElementsNeitherReadNorWriteAroundThem)
+{
+    // A damaged file's segment numbers reached the views as indexes: -1
+    // wrote before the array's memory, the stored size past its end.
+    const std::string before = Picture(arr);
+    for (int index : {-1, -100, 5, 1000}) {
+        SCOPED_TRACE(index);
+        arr.WriteElementAt(index).m_nFlags = SD_LOCKED;
+        EXPECT_EQ(arr.ElementAt(index).m_nFlags, 0);
+        EXPECT_EQ(arr[index].m_nFlags, 0);
+        EXPECT_EQ(arr.GetAt(index).m_nFlags, 0);
+        CSegData data = Data(SD_LOCKED);
+        if (index < 0)
+            arr.SetAtGrow(index, data);
+    }
+    EXPECT_EQ(Picture(arr), before);
+    EXPECT_EQ(arr.RecordCount(), 0);
+}
+
 TEST_F(UndoDataArrTest, WriteElementAtRecordsAnElementOncePerLevel)
 {
     arr.WriteElementAt(2).m_nFlags = SD_EDITED;

@@ -78,12 +78,21 @@ TEST_P(ArchiveStringTest, EndOfDataRaisesEndOfFile)
     }
 }
 
-TEST_P(ArchiveStringTest, SecondMarkerIsRefused)
+TEST_P(ArchiveStringTest, SecondMarkerAndImpossibleLengthsAreRefused)
 {
-    const Bytes bytes = {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF};
-    CString loaded;
-    EXPECT_EQ(ArchiveCause([&] { Load(bytes, [&](CArchive& ar) { ar >> loaded; }); }),
-              CArchiveException::generic);
+    // The 32-bit length 0xFFFFFFFF is a length, not the UTF-16 marker: read
+    // as the marker, the bytes after it passed for a string of 0x65 units.
+    Bytes allOnes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x65};
+    allOnes.resize(allOnes.size() + 2 * 0x65, 'a');
+    const Bytes cases[] = {
+        {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF},
+        allOnes,
+    };
+    for (const Bytes& bytes : cases) {
+        CString loaded;
+        EXPECT_EQ(ArchiveCause([&] { Load(bytes, [&](CArchive& ar) { ar >> loaded; }); }),
+                  CArchiveException::generic);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ArchiveStringTest, testing::Values(FileKind::Direct, FileKind::OwnBuffer),
