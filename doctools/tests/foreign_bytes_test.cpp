@@ -3,6 +3,8 @@
 // bytes it does not change, whatever they are.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "asp2html/cls_asp2html.h"
 #include "htmlvalidate/cls_html_validate.h"
 #include "mif/cls_mif_utilities.h"
@@ -29,6 +31,25 @@ protected:
 private:
     UINT m_saved = GetACP();
 };
+
+TEST_P(ForeignBytesTest, AnyBytesComeBackFromTheirText)
+{
+    std::vector<std::string> samples;
+    for (int byte = 0; byte < 256; ++byte)
+        samples.push_back(std::string(1, static_cast<char>(byte)) + "a");
+    std::mt19937 random(GetParam());
+    for (int i = 0; i < 300; ++i) {
+        std::string bytes(random() % 40, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random() % 3 == 0 ? 0x80 + random() % 0x80 : random() % 0x100);
+        samples.push_back(bytes);
+    }
+    for (const std::string& bytes : samples) {
+        const ZString text = FromAnsi(bytes);
+        EXPECT_EQ(ToAnsi(text), bytes);
+        EXPECT_EQ(AnsiByteCount(text), bytes.size());
+    }
+}
 
 TEST_P(ForeignBytesTest, TheReaderGivesBackEveryByteAndItsPosition)
 {

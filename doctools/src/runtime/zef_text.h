@@ -13,6 +13,9 @@ BSTR ToBstr(const ZString& text);  // the caller owns the result
 // Replaces *target (freeing the old string) with text.
 void AssignBstr(BSTR* target, const ZString& text);
 
+// Text to the ANSI code page and back. Bytes that are no character there
+// are kept in the text (as U+DC80..U+DCFF) and written back as they were,
+// so ToAnsi(FromAnsi(bytes)) == bytes for any bytes.
 std::string ToAnsi(const ZString& text);
 // The bytes the text takes in the ANSI code page.
 size_t AnsiByteCount(const ZString& text);
