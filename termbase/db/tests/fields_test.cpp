@@ -31,6 +31,17 @@ protected:
         m_session.Close();
     }
     CDaoDatabase* Db() { return &m_session.m_DB; }
+    // The value of a new text field "Note" for the first English term of concept 1.
+    CTextFieldVal* NewNoteValue(CFieldsDBCache& cache)
+    {
+        cache.NewField(FIELD_TEXT, "Note");
+        cache.SaveFieldDefs();
+        auto* value = dynamic_cast<CTextFieldVal*>(cache.GetFieldValue(1));
+        value->m_nConceptID = 1;
+        value->m_nLCID = 1033;
+        value->m_nLangIndex = 1;
+        return value;
+    }
 
     CTermBaseSession m_session;
 };
@@ -178,12 +189,7 @@ TEST_F(FieldsTest, TextValueWithoutOpenTermbase)
 TEST_F(FieldsTest, ChangedTextValueWhoseRowIsGoneStaysUnwritten)
 {
     CFieldsDBCache cache(Db());
-    cache.NewField(FIELD_TEXT, "Note");
-    cache.SaveFieldDefs();
-    CTextFieldVal* value = dynamic_cast<CTextFieldVal*>(cache.GetFieldValue(1));
-    value->m_nConceptID = 1;
-    value->m_nLCID = 1033;
-    value->m_nLangIndex = 1;
+    CTextFieldVal* value = NewNoteValue(cache);
     value->m_strText = U("first");
     ASSERT_TRUE(value->Save(&cache));
     m_session.m_DB.Execute("DELETE FROM GDTextValues");
@@ -199,12 +205,7 @@ TEST_F(FieldsTest, ChangedTextValueWhoseRowIsGoneStaysUnwritten)
 TEST_F(FieldsTest, TextValueErasedAndTypedAgainIsWrittenAgain)
 {
     CFieldsDBCache cache(Db());
-    cache.NewField(FIELD_TEXT, "Note");
-    cache.SaveFieldDefs();
-    CTextFieldVal* value = dynamic_cast<CTextFieldVal*>(cache.GetFieldValue(1));
-    value->m_nConceptID = 1;
-    value->m_nLCID = 1033;
-    value->m_nLangIndex = 1;
+    CTextFieldVal* value = NewNoteValue(cache);
     value->m_strText = U("same");
     ASSERT_TRUE(value->Save(&cache));
     value->m_strText.Empty();
