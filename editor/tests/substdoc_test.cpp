@@ -209,8 +209,7 @@ TEST_F(EditorDocument, SaveUnderANewNameCarriesTheSkeleton)
     ASSERT_TRUE(doc->OnSaveDocument(first.c_str()));
     const std::string second = Path("second.duv");
     ASSERT_TRUE(doc->OnSaveDocument(second.c_str()));
-    // The editor holds the file it saved last; the files are read once it
-    // has let go.
+    // The editor holds its own file; the files are read once it has let go.
     doc->OnCloseDocument();
     EXPECT_EQ(ReadEntry(first, "skl"), "SKELETON");
     EXPECT_EQ(ReadEntry(second, "skl"), "SKELETON");
