@@ -19,6 +19,7 @@ BOOL COpenFileHandle::Hold(const char* pszPath)
     if (!pFile->Open(pszPath, CFile::modeRead | CFile::shareExclusive))
         return FALSE;
     m_pFile = std::move(pFile);
+    m_path = pszPath;
     return TRUE;
 }
 
@@ -32,6 +33,12 @@ void COpenFileHandle::Release()
         e->Delete();
     }
     m_pFile.reset();
+    m_path.clear();
+}
+
+BOOL COpenFileHandle::IsHolding(const char* pszPath) const
+{
+    return m_pFile != nullptr && pszPath != nullptr && m_path == pszPath;
 }
 
 BOOL COpenFileHandle::IsHeldElsewhere(const char* pszPath)

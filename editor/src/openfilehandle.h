@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "win/types.h"
 
@@ -20,10 +21,15 @@ public:
     BOOL Hold(const char* pszPath);
     void Release();
     BOOL IsHeld() const { return m_pFile != nullptr; }
+    // TRUE when the file held is the one at pszPath.
+    BOOL IsHolding(const char* pszPath) const;
+    // The path of the file held, empty when none.
+    const std::string& HeldPath() const { return m_path; }
 
     // TRUE when another open of the file refuses to share it.
     static BOOL IsHeldElsewhere(const char* pszPath);
 
 private:
     std::unique_ptr<CFile> m_pFile;
+    std::string m_path;
 };

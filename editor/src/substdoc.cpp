@@ -377,6 +377,8 @@ CString CSubstDoc::FindSkeletonSource(const CString& currentPath, BOOL& bTempora
 BOOL CSubstDoc::OnSaveDocument(LPCSTR lpszPathName)
 {
     const CString currentPath = GetPathName();
+    // Let go for the save: the skeleton may be read from the held file.
+    const CString heldPath = m_pOpenFile->HeldPath().c_str();
     m_pOpenFile->Release();
     BOOL bTemporary = FALSE;
     const CString skeleton = FindSkeletonSource(currentPath, bTemporary);
@@ -385,13 +387,12 @@ BOOL CSubstDoc::OnSaveDocument(LPCSTR lpszPathName)
     if (bTemporary)
         std::remove(skeleton);
     const BOOL bResult = CK63SubstDoc::OnSaveDocument(lpszPathName);
-    // The saved file is held; after a failed save, the document's own.
-    if (!m_pOpenFile->IsHeld()) {
-        if (bResult)
-            m_pOpenFile->Hold(lpszPathName);
-        else if (!currentPath.IsEmpty())
-            m_pOpenFile->Hold(currentPath);
-    }
+    // The document's own file is held again, never the copy just saved (the
+    // auto-save backup); a new name is held once it becomes the document's
+    // (SetPathName).
+    const CString own = !currentPath.IsEmpty() ? currentPath : heldPath;
+    if (!own.IsEmpty())
+        m_pOpenFile->Hold(own);
     return bResult;
 }
 
@@ -404,6 +405,9 @@ void CSubstDoc::OnCloseDocument()
 void CSubstDoc::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU)
 {
     CK63SubstDoc::SetPathName(lpszPathName, bAddToMRU);
+    // The file held is always the document's own, also after Save As.
+    if (!GetPathName().IsEmpty() && !m_pOpenFile->IsHolding(GetPathName()))
+        m_pOpenFile->Hold(GetPathName());
     if (bAddToMRU)
         EditorRecentFiles().Add(GetPathName());
 }

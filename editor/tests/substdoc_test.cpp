@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -159,6 +160,38 @@ TEST_F(EditorDocument, OpenFileIsHeldUntilClosedAndASecondInstanceIsToldItIsInUs
     second->OnCloseDocument();
 }
 
+TEST_F(EditorDocument, AutoSaveAndSaveAsKeepHoldingTheDocumentsOwnFile)
+{
+    const std::string path = Path("autosaved.duv");
+    const std::string backup = Path("autosaved.backup.duv");
+    SaveSmallDocument(path);
+    auto doc = MakeDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    doc->SetPathName(path.c_str(), FALSE);
+    doc->m_bAutoSaveEnabled = 1;
+    doc->m_nAutoSaveDelay = 5;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        doc->SetModifiedFlag(TRUE);
+        doc->m_tLastAutoSave = std::time(NULL) - 10 * 60;
+        doc->CheckAutoSave();
+        ASSERT_TRUE(std::filesystem::exists(backup));
+        EXPECT_TRUE(COpenFileHandle::IsHeldElsewhere(path.c_str()));
+        EXPECT_FALSE(COpenFileHandle::IsHeldElsewhere(backup.c_str()));
+        // A second editor is told the document is in use.
+        auto second = MakeDoc();
+        m_boxes.Clear();
+        EXPECT_FALSE(second->OnOpenDocument(path.c_str()));
+        EXPECT_TRUE(SawBox("is open in another Zef Edit window or program"));
+    }
+    const std::string renamed = Path("renamed.duv");
+    ASSERT_TRUE(doc->DoSave(renamed.c_str(), TRUE));
+    EXPECT_TRUE(COpenFileHandle::IsHeldElsewhere(renamed.c_str()));
+    EXPECT_FALSE(COpenFileHandle::IsHeldElsewhere(path.c_str()));
+    doc->OnCloseDocument();
+    EXPECT_FALSE(COpenFileHandle::IsHeldElsewhere(renamed.c_str()));
+}
+
 TEST_F(EditorDocument, SaveUnderANewNameCarriesTheSkeleton)
 {
     const std::string skeleton = Path("packed.skl");
@@ -176,8 +209,7 @@ TEST_F(EditorDocument, SaveUnderANewNameCarriesTheSkeleton)
     ASSERT_TRUE(doc->OnSaveDocument(first.c_str()));
     const std::string second = Path("second.duv");
     ASSERT_TRUE(doc->OnSaveDocument(second.c_str()));
-    // The editor holds the file it saved last; the files are read once it
-    // has let go.
+    // The editor holds its own file; the files are read once it has let go.
     doc->OnCloseDocument();
     EXPECT_EQ(ReadEntry(first, "skl"), "SKELETON");
     EXPECT_EQ(ReadEntry(second, "skl"), "SKELETON");

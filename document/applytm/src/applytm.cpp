@@ -214,7 +214,9 @@ void CK63CmnDoc::ReApplyTM(CProgressCtrl* p1, int from1, int to1, CProgressCtrl*
                     if (StopProcessNow(bAnalysis))
                         return;
                 }
-            } else if (!bAnalysis && useMT) {
+            } else if (!bAnalysis && useMT && d.m_dScore < 100.0 - m_dMTPenalty) {
+                // A translation scored at or above what machine translation
+                // earns is better than it: only weaker segments are filled.
                 CUString text = format.ConvertToTMFormat(m_SourceSegList, d.m_posSource, bFOU);
                 DropTypePrefix(text);
                 try {

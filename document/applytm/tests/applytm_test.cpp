@@ -153,6 +153,30 @@ TEST_F(ApplyTest, MachineTranslationWhereTheMemoryHasNothing)
     EXPECT_EQ("MT[Something the memory never saw at all.]", TranslationOf(*m_doc, 2));
 }
 
+TEST_F(ApplyTest, MachineTranslationNeverReplacesAFuzzyTranslationScoredAtOrAboveIt)
+{
+    StoreAll();
+    FakeMachineTranslation& mt = InstallMT();
+    const char* unseen = "Something the memory never saw at all.";
+    struct Case {
+        double score;
+        bool translated;
+    } cases[] = {{90.0, false}, {75.0, false}, {74.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        FillPairs(*m_doc, {{unseen, "Eine ungefaehre Uebersetzung."}});
+        Record(*m_doc, 1).m_nFlags = SD_MATCHED;
+        Record(*m_doc, 1).m_dScore = c.score;
+        mt.m_sent.clear();
+        int exact = 0, fuzzy = 0;
+        Apply(70.0, exact, fuzzy, 1);
+        EXPECT_EQ(c.translated, !mt.m_sent.empty());
+        EXPECT_EQ(c.translated ? 75.0 : c.score, Record(*m_doc, 1).m_dScore);
+        EXPECT_EQ(c.translated ? "MT[Something the memory never saw at all.]" : "Eine ungefaehre Uebersetzung.",
+                  TranslationOf(*m_doc, 1));
+    }
+}
+
 TEST_F(ApplyTest, WithoutTheComponentMachineTranslationSaysSoAndTranslatesNothing)
 {
     FillPairs(*m_doc, {{"Nothing in the memory.", ""}});

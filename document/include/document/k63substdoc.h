@@ -335,6 +335,9 @@ protected:
     // store failed (reason in failure).
     int SendToTransMem(long nSeg, POSITION posSrc, POSITION posTrn, long nFlags, int nFormat, CString& failure,
                        BOOL& bOK);
+    // Translation Memory > Update's loop over segments 0..n: the segment
+    // whose items are missing, or 0.
+    long SendConfirmedSegments(int n, CString& lastFailure);
 
     ISegmentViewSink* m_pViewSink = NULL;
 

@@ -182,6 +182,34 @@ BOOL CK63SubstDoc::AddToTransMem(long nSeg, POSITION posSrc, POSITION posTrn, lo
     return bOK;
 }
 
+long CK63SubstDoc::SendConfirmedSegments(int n, CString& lastFailure)
+{
+    POSITION src = NULL;
+    POSITION trn = NULL;
+    for (int i = 0; i <= n; ++i) {
+        if (i > 0 && (m_SegDataArr.ElementAt(i).m_nFlags & SD_ACCEPTED)) {
+            src = FindSegment(m_SourceSegList, src, i);
+            trn = FindSegment(m_TranSegList, trn, i);
+            if (src == NULL || trn == NULL)
+                return i;
+            CString failure;
+            BOOL bOK = TRUE;
+            const int stored = SendToTransMem(i, src, trn, 0x41, 0, failure, bOK);
+            if (!bOK)
+                break;
+            if (stored > 0)
+                ++m_nTMUpdateStored;
+            else if (stored < 0) {
+                ++m_nTMUpdateFailed;
+                lastFailure = failure;
+            }
+        }
+        SetProgressPos(i);
+        CYeildApp::YeildProcessing(this);
+    }
+    return 0;
+}
+
 void CK63SubstDoc::OnUpdateTm()
 {
     m_nTMUpdateStored = 0;
@@ -215,45 +243,46 @@ void CK63SubstDoc::OnUpdateTm()
     BeginProgress(IDS_TM_CAPTION, IDS_TM_UPDATING, n);
     const bool timings = AfxGetApp() != NULL && AfxGetApp()->GetProfileInt("Settings", "ShowDebugTimings", 0) != 0;
     const auto start = std::chrono::steady_clock::now();
-    m_bTMBusy = 1;
-    POSITION src = NULL;
-    POSITION trn = NULL;
     CString lastFailure;
     long missing = 0;
-    for (int i = 0; i <= n; ++i) {
-        if (i > 0 && (m_SegDataArr.ElementAt(i).m_nFlags & SD_ACCEPTED)) {
-            src = FindSegment(m_SourceSegList, src, i);
-            trn = FindSegment(m_TranSegList, trn, i);
-            if (src == NULL || trn == NULL) {
-                missing = i;
-                break;
+    {
+        // However the run ends, a failing memory call included, the memory
+        // commands come back, the progress window goes and other users may
+        // update again.
+        struct CUpdateScope {
+            CK63SubstDoc& doc;
+            ~CUpdateScope()
+            {
+                try {
+                    CBstrHolder language(doc.m_strSourceLang);
+                    doc.m_pTMObj->CreateIndex(&language, TMINDEX_DEFERRED_ONLY);
+                } catch (CException* e) {
+                    e->Delete();
+                }
+                try {
+                    doc.m_pTMObj->SetOptions(doc.m_pTMObj->GetOptions() | TMOPTION_RESET);
+                } catch (CException* e) {
+                    e->Delete();
+                }
+                doc.m_bTMBusy = 0;
+                doc.EndProgress();
             }
-            CString failure;
-            BOOL bOK = TRUE;
-            const int stored = SendToTransMem(i, src, trn, 0x41, 0, failure, bOK);
-            if (!bOK)
-                break;
-            if (stored > 0)
-                ++m_nTMUpdateStored;
-            else if (stored < 0) {
-                ++m_nTMUpdateFailed;
-                lastFailure = failure;
-            }
+        } scope{*this};
+        m_bTMBusy = 1;
+        try {
+            missing = SendConfirmedSegments(n, lastFailure);
+        } catch (CException* e) {
+            e->ReportError(MB_ICONEXCLAMATION);
+            e->Delete();
+            return;
         }
-        SetProgressPos(i);
-        CYeildApp::YeildProcessing(this);
     }
-    CBstrHolder language(m_strSourceLang);
-    m_pTMObj->CreateIndex(&language, TMINDEX_DEFERRED_ONLY);
-    m_pTMObj->SetOptions(m_pTMObj->GetOptions() | TMOPTION_RESET);
-    m_bTMBusy = 0;
     if (timings) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         CString text;
         text.Format("Time Taken : %0.2f seconds", seconds);
         MessageBoxA(NULL, text, "Debug Timings", MB_ICONEXCLAMATION);
     }
-    EndProgress();
     // A failed store or a segment that vanished is said, never passed over
     // as a successful update.
     if (missing != 0) {

@@ -102,6 +102,43 @@ TEST_F(UpdateTest, AFailedStoreIsReportedNotCountedAsStored)
     m_doc->m_pTMObj->DetachDispatch();
 }
 
+// Open, lock granted, every Update fails inside the automation layer.
+class ThrowingMemory : public FailingMemory {
+public:
+    STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                        EXCEPINFO* info, UINT* arg) override
+    {
+        if (id == 44 && (params->rgvarg[0].lVal & TMOPTION_RESET)) { // a reset gives the lock back
+            m_nOptions = params->rgvarg[0].lVal & ~(TMOPTION_RESET | TMOPTION_UPDATE_LOCK);
+            return S_OK;
+        }
+        if (id != 4)
+            return FailingMemory::Invoke(id, iid, lcid, flags, params, result, info, arg);
+        if (info != NULL) {
+            *info = EXCEPINFO{};
+            info->bstrDescription = CUString("The memory file is damaged.").AllocSysString();
+        }
+        return DISP_E_EXCEPTION;
+    }
+};
+
+TEST_F(UpdateTest, AFailingMemoryCallEndsTheUpdateClearingBusyProgressAndLock)
+{
+    ThrowingMemory throwing;
+    m_doc->m_pTMObj->AttachDispatch(&throwing, FALSE);
+    FillPairs(*m_doc, {{"Open the cover carefully.", "Oeffnen Sie die Abdeckung vorsichtig."}});
+    Record(*m_doc, 1).m_nFlags = SD_ACCEPTED;
+    m_boxes.Clear();
+    EXPECT_NO_THROW(m_doc->OnUpdateTm());
+    EXPECT_EQ(0, m_doc->m_bTMBusy);
+    EXPECT_EQ(1, m_doc->m_nBegun);
+    EXPECT_EQ(1, m_doc->m_nEnded);
+    EXPECT_EQ(0, throwing.m_nOptions & TMOPTION_UPDATE_LOCK);
+    ASSERT_EQ(1u, m_boxes.Boxes().size());
+    EXPECT_NE(std::string::npos, m_boxes.Boxes()[0].text.find("The memory file is damaged."));
+    m_doc->m_pTMObj->DetachDispatch();
+}
+
 TEST_F(UpdateTest, UpdateStopsAndSaysSoWhenASegmentIsMissing)
 {
     FillPairs(*m_doc, {{"Open the cover carefully.", "Oeffnen Sie die Abdeckung vorsichtig."},

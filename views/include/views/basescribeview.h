@@ -112,6 +112,11 @@ protected:
                                 long& nHeight, int nSeg, int nMode);
     POSITION PaintFormattedTextLine(CDC* pDC, CSLineItem& line, int nLineWidth, int x, long& y, int nRuns);
     void PaintFormattedTextItem(CDC* pDC, int x, long y, CSItem* pRun, int nFirst, int nCount);
+    // While a composition is active: a run of the caret item that holds part
+    // of it is marked (repainted first when bRepaint), and the running
+    // offset into the caret item moves past the run.
+    bool IsComposing() const { return m_arrIMEFormat.GetSize() > 0 && m_nIMEStart != m_nIMEEnd; }
+    void MarkComposition(CDC* pDC, CSItem* pRun, int drawX, long y, bool bRepaint);
     void InitDrawingObjects(CDC* pDC);
     void SelectDrawingObjects(CDC* pDC, CSItem* pRun);
     void RestoreDrawingObjects(CDC* pDC);

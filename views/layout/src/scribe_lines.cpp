@@ -43,8 +43,9 @@ int CBaseScribeView::BreakRun(CDC* /*pDC*/, CSItem* pRun, int nAvail, int bForce
     while (k > 0 && k < n && !IsBreakCandidate(attrs[k]))
         k--;
     const int candidate = k;
-    // A break that would leave nothing but spaces and breaks before it is no break.
-    while (k > 0 && IsBreakCandidate(attrs[k]))
+    // A break that would leave nothing but spaces and breaks before it is no
+    // break. The run's attributes end at n: a run that fits whole stops there.
+    while (k > 0 && k < n && IsBreakCandidate(attrs[k]))
         k--;
     k = k == 0 ? 0 : candidate;
 

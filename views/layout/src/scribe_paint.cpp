@@ -120,7 +120,7 @@ POSITION CBaseScribeView::DrawSegmentGetSize(CDC* pDC, CList<CSegment, CSegment&
 POSITION CBaseScribeView::PaintFormattedTextLine(CDC* pDC, CSLineItem& line, int nLineWidth, int x, long& y,
                                                  int nRuns)
 {
-    const bool composing = m_arrIMEFormat.GetSize() > 0 && m_nIMEStart != m_nIMEEnd;
+    const bool composing = IsComposing();
     if (line.m_ppVisual == NULL || line.m_nRuns != nRuns) {
         delete[] line.m_ppVisual;
         line.m_ppVisual = new CSItem*[(size_t)(nRuns > 0 ? nRuns : 1)];
@@ -143,20 +143,30 @@ POSITION CBaseScribeView::PaintFormattedTextLine(CDC* pDC, CSLineItem& line, int
         run->m_y = y;
         PaintFormattedTextItem(pDC, drawX, y, run, 0, run->m_cChars);
         run->m_bHighlight = 0;
-        if (composing && run->m_posItem == m_posCaret) {
-            const int offset = m_nIMERunOffset;
-            if (m_nIMEStart < offset + run->m_cChars && m_nIMEEnd > offset) {
-                const int first = m_nIMEStart - offset > 0 ? m_nIMEStart - offset : 0;
-                const int last = m_nIMEEnd - offset < run->m_cChars ? m_nIMEEnd - offset : run->m_cChars;
-                run->m_bHighlight = (first == 0 && last == run->m_cChars) ? 0x10 : 0x20;
-                IMEDrawFormatting(pDC, run->m_x, y, run->m_pwcText, offset, first, last);
-            }
-            m_nIMERunOffset += run->m_cChars;
-        }
+        if (composing)
+            MarkComposition(pDC, run, drawX, y, false);
         xx += run->m_nWidth;
     }
     y += m_nCharHeight;
     return after;
+}
+
+void CBaseScribeView::MarkComposition(CDC* pDC, CSItem* pRun, int drawX, long y, bool bRepaint)
+{
+    if (pRun->m_posItem != m_posCaret)
+        return;
+    const int offset = m_nIMERunOffset;
+    m_nIMERunOffset += pRun->m_cChars;
+    if (m_nIMEStart >= offset + pRun->m_cChars || m_nIMEEnd <= offset)
+        return;
+    if (bRepaint) {
+        SelectDrawingObjects(pDC, pRun);
+        PaintFormattedTextItem(pDC, drawX, y, pRun, 0, pRun->m_cChars);
+    }
+    const int first = m_nIMEStart - offset > 0 ? m_nIMEStart - offset : 0;
+    const int last = m_nIMEEnd - offset < pRun->m_cChars ? m_nIMEEnd - offset : pRun->m_cChars;
+    pRun->m_bHighlight = (first == 0 && last == pRun->m_cChars) ? 0x10 : 0x20;
+    IMEDrawFormatting(pDC, pRun->m_x, y, pRun->m_pwcText, offset, first, last);
 }
 
 void CBaseScribeView::PaintFormattedTextItem(CDC* pDC, int x, long y, CSItem* pRun, int nFirst, int nCount)

@@ -105,6 +105,7 @@ int CBaseScribeView::FindSameBottomLines(CSegUniData* pOld, CSegUniData* pNew, i
 BOOL CBaseScribeView::DrawUpdatedLines(CDC* pDC, CSegUniData* pOld, CSegUniData* pNew, int nLines)
 {
     m_nIMERunOffset = 0;
+    const bool composing = IsComposing();
     CRect client;
     GetClientorPrintRect(&client);
     CRect area;
@@ -120,7 +121,10 @@ BOOL CBaseScribeView::DrawUpdatedLines(CDC* pDC, CSegUniData* pOld, CSegUniData*
         const int same = SameLine(i < (int)oldLines.size() ? oldLines[(size_t)i] : NULL, pN, 0);
         if (same < 0)
             return FALSE;
-        if (same == 1 || pN->m_ppVisual == NULL || pN->m_nRuns < 1)
+        // Every line is walked while composing: the marks are drawn over
+        // the text and the offset into the caret item counts all its runs.
+        const bool changed = same != 1;
+        if ((!changed && !composing) || pN->m_ppVisual == NULL || pN->m_nRuns < 1)
             continue;
         long minLeft = area.right;
         long maxRight = area.left;
@@ -136,10 +140,16 @@ BOOL CBaseScribeView::DrawUpdatedLines(CDC* pDC, CSegUniData* pOld, CSegUniData*
             minLeft = std::min(minLeft, run->m_x);
             maxRight = std::max(maxRight, run->m_x + run->m_nWidth);
             const int drawX = (int)run->m_x + (m_nReadingOrder < 0 ? run->m_nWidth : 0);
-            SelectDrawingObjects(pDC, run);
-            PaintFormattedTextItem(pDC, drawX, run->m_y, run, 0, run->m_cChars);
-            run->m_bHighlight = 0;
+            if (changed) {
+                SelectDrawingObjects(pDC, run);
+                PaintFormattedTextItem(pDC, drawX, run->m_y, run, 0, run->m_cChars);
+                run->m_bHighlight = 0;
+            }
+            if (composing)
+                MarkComposition(pDC, run, drawX, run->m_y, !changed);
         }
+        if (!changed)
+            continue;
         const COLORREF window = ::GetSysColor(COLOR_WINDOW);
         if (minLeft > area.left)
             pDC->FillSolidRect(area.left - 1, (int)y, (int)minLeft - area.left + 1, m_nCharHeight, window);

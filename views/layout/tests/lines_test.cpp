@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -184,6 +186,29 @@ TEST(LineBreaking, ForcedBreakInAJoiningWordLinksItsHalves)
     EXPECT_FALSE(runs[0]->m_sa.fLinkBefore);
     EXPECT_TRUE(runs[1]->m_sa.fLinkBefore);
     EXPECT_EQ(runs[1]->m_bWhole, 0);
+}
+
+TEST(LineBreaking, ARunThatFitsWholeIsJudgedByItsOwnBreakAttributesOnly)
+{
+    // The run's attributes are followed by a space's: that character
+    // belongs to no run here and must not turn the fit into "no break".
+    TestScribeView view;
+    SCRIPT_LOGATTR attrs[4] = {};
+    for (SCRIPT_LOGATTR& a : attrs)
+        a.fWhiteSpace = 1;
+    const WCHAR text[] = u"   ";
+    CSItem run;
+    run.m_pwcText = text;
+    run.m_cChars = 3;
+    run.m_pLogAttr = attrs;
+    // The run owns its widths and frees them with std::free.
+    run.m_piLogWidths = static_cast<int*>(std::malloc(3 * sizeof(int)));
+    for (int i = 0; i < 3; i++)
+        run.m_piLogWidths[i] = 4;
+    CSItem tail;
+    int nBreak = -1;
+    EXPECT_EQ(1, view.BreakRun(view.DC(), &run, 100, 0, 0, tail, nBreak));
+    EXPECT_EQ(0, nBreak);
 }
 
 TEST(LineBreaking, WithoutStrictFitTheSegmentIsOneLine)

@@ -359,7 +359,8 @@ void CSourceView::DisplaySegment(long nSeg)
         for (long s = nSeg; s >= p; s--) {
             sum += GetViewsSegSize((int)s).bottom;
             if (sum > client.bottom) {
-                t = s + 1;
+                // A segment taller than the window is shown from its top.
+                t = std::min(s + 1, nSeg);
                 break;
             }
             t = s;

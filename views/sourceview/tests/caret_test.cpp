@@ -167,6 +167,24 @@ TEST(SourceViewCaret, PageKeysScrollAndTheCaretFollows)
     EXPECT_EQ(40, v->m_nLastDrawn);
 }
 
+TEST(SourceViewCaret, ASegmentTallerThanTheWindowIsShownFromItsTop)
+{
+    SourceViewFixture f(300, 120, false);
+    std::u16string tall;
+    for (int i = 0; i < 40; i++)
+        tall += u"A long segment that wraps over many lines. ";
+    for (int n = 1; n <= 12; n++)
+        f.AddText(n, n == 8 ? tall : u"Segment text");
+    f.Open();
+    CSourceView* v = f.m_pSource;
+    f.Paint();
+    ASSERT_GT(v->GetViewsSegSize(8).bottom, 120);
+    v->DisplaySegment(8);
+    f.Paint();
+    EXPECT_EQ(8, v->GetScrollPos(SB_VERT));
+    EXPECT_EQ(8, v->m_nFirstDrawn);
+}
+
 } // namespace
 
 namespace {

@@ -56,6 +56,34 @@ TEST(SourceViewRepaint, AnEditRepaintsOnlyTheEditedSegmentsLine)
     EXPECT_EQ(top, e.Layout(3)->m_y);
 }
 
+TEST(SourceViewRepaint, AnEditDuringACompositionDrawsItsMarks)
+{
+    Edited e;
+    CSourceView* v = e.f.m_pSource;
+    const long top = e.Layout(3)->m_y;
+    e.f.m_doc->m_SourceSegList.TypeChar(e.items[2], 8, u'x');
+    // The first four characters are the clause being converted.
+    v->m_arrIMEFormat.SetSize(10);
+    for (int i = 0; i < 4; i++)
+        v->m_arrIMEFormat.SetAt(i, 1);
+    v->m_nIMEStart = 0;
+    v->m_nIMEEnd = 4;
+    CSegment hint = e.f.m_doc->m_SourceSegList.GetAt(e.items[2]);
+    v->OnUpdate(NULL, 0, &hint);
+    ASSERT_TRUE(e.NothingInvalidated());
+    int marked = 0;
+    {
+        CClientDC dc(v);
+        const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+        for (int y = (int)top; y < (int)top + v->m_nCharHeight; y++)
+            for (int x = 50; x < 320; x++)
+                marked += dc.GetPixel(x, y) == highlight ? 1 : 0;
+    }
+    EXPECT_GT(marked, 20);
+    v->m_arrIMEFormat.RemoveAll();
+    v->m_nIMEStart = v->m_nIMEEnd = 0;
+}
+
 TEST(SourceViewRepaint, AGrownSegmentMovesTheRowsBelowIt)
 {
     Edited e;

@@ -258,6 +258,9 @@ TEST(SourceViewSelection, DraggingPastTheEdgeScrollsAndExtendsEachTick)
     v->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, client.bottom + 20));
     EXPECT_EQ(2u, v->m_nScrollTimer);
     EXPECT_EQ(2, v->m_nScrollDir);
+    // The test gives the ticks itself: the window's own timer, which fires
+    // whenever painting takes longer than its period, is stopped.
+    v->KillTimer(2);
     const int top = v->GetScrollPos(SB_VERT);
     v->SendMessage(WM_TIMER, 2, 0);
     f.Paint();
@@ -272,6 +275,7 @@ TEST(SourceViewSelection, DraggingPastTheEdgeScrollsAndExtendsEachTick)
     // Above it: the up timer replaces the down one and scrolls back.
     v->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, -15));
     EXPECT_EQ(1u, v->m_nScrollTimer);
+    v->KillTimer(1);
     v->SendMessage(WM_TIMER, 1, 0);
     f.Paint();
     EXPECT_EQ(top + 1, v->GetScrollPos(SB_VERT));

@@ -74,6 +74,23 @@ std::string ToCodePage(UINT codePage, const std::u16string& text, size_t maxByte
     return bytes;
 }
 
+// How much of the token the engine's buffer takes: the longest start whose
+// bytes fit in maxBytes (bytes receives them). A longer token is checked,
+// and corrected, only that far; the rest of it stays as it is.
+size_t FittingStart(UINT codePage, const std::u16string& token, size_t maxBytes, std::string& bytes)
+{
+    size_t units = token.size();
+    for (;;) {
+        bytes = ToCodePage(codePage, token.substr(0, units), units * 4 + 4);
+        if (bytes.size() <= maxBytes || units == 0)
+            return units;
+        units = units * maxBytes / bytes.size();
+        // A character of two units is never split.
+        if (units > 0 && token[units - 1] >= 0xD800 && token[units - 1] <= 0xDBFF)
+            --units;
+    }
+}
+
 std::u16string FromCodePage(UINT codePage, const std::string& bytes)
 {
     if (bytes.empty())
@@ -259,7 +276,7 @@ void CTranView::SpellRun::CheckItem(POSITION pos)
     int shift = 0;
     const UINT codePage = m_view.GetCodePage();
     for (const Token& t : Tokenize(copy)) {
-        const std::u16string token = copy.substr((size_t)t.offset, (size_t)t.length);
+        std::u16string token = copy.substr((size_t)t.offset, (size_t)t.length);
         bool bInRange = true;
         if (m_bHasSelection && pos == m_selStart.pos && t.offset < m_selStart.offset)
             bInRange = false;
@@ -278,7 +295,7 @@ void CTranView::SpellRun::CheckItem(POSITION pos)
             bInRange = false;
         std::string bytes;
         if (!m_bComponent) {
-            bytes = ToCodePage(codePage, token, sizeof m_buffer - 1);
+            token.resize(FittingStart(codePage, token, sizeof m_buffer - 1, bytes));
             std::memcpy(m_buffer, bytes.c_str(), bytes.size() + 1);
         }
         if (m_bSecondPass && pos == m_posStart && t.offset + t.length > m_nStart)
@@ -290,10 +307,10 @@ void CTranView::SpellRun::CheckItem(POSITION pos)
             std::u16string correction;
             const int at = shift + t.offset;
             const bool bHave = m_bComponent ? CheckWithComponent(pos, nSeg, at, token, bDoubled, correction)
-                                            : CheckWithEngine(pos, nSeg, at, t.length, bDoubled, correction);
+                                            : CheckWithEngine(pos, nSeg, at, (int)token.size(), bDoubled, correction);
             HideWord();
             if (bHave && correction != token) {
-                shift += WriteCorrection(pos, at, t.length, correction);
+                shift += WriteCorrection(pos, at, (int)token.size(), correction);
                 written = correction;
                 bWritten = true;
             }
@@ -348,7 +365,14 @@ bool CTranView::SpellRun::CheckWithEngine(POSITION pos, long nSeg, int at, int l
     if (bDoubled) {
         // The engine sees the pair, so the user can delete the repeat.
         std::string block = m_prevBytes + " " + m_buffer;
-        block.resize(std::min(block.size(), sizeof m_buffer - 1));
+        // A pair the buffer cannot take whole is not offered: the word
+        // keeps what it was given alone.
+        if (block.size() > sizeof m_buffer - 1) {
+            if (result.empty())
+                return false;
+            correction = FromCodePage(m_view.GetCodePage(), result);
+            return true;
+        }
         std::memcpy(m_buffer, block.c_str(), block.size() + 1);
         const S32 n = SSCE_CheckBlockDlg(m_view.GetSafeHwnd(), m_buffer, (S32)block.size(), sizeof m_buffer, 0);
         m_view.RestoreWaitCursor();

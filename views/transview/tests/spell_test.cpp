@@ -189,6 +189,20 @@ TEST(TranViewSpelling, ACorrectionMovesTheSelectionAfterItAndADeletionTakesOneSp
     }
 }
 
+TEST(TranViewSpelling, ACorrectionOfATokenLongerThanTheEnginesBufferKeepsItsTail)
+{
+    // The engine takes 511 bytes of the token; the correction replaces
+    // those and the rest of the token stays.
+    const std::u16string token(700, u'x');
+    Doc d({token + u" end."});
+    d.f.PlaceCaret(d.seg[1], 0);
+    DialogUser user({"word"});
+    d.f.m_pTran->OnCheckSpelling(0);
+    ASSERT_EQ(1u, user.shown.size());
+    EXPECT_EQ(std::string(511, 'x'), user.shown[0]);
+    EXPECT_EQ(u"word" + std::u16string(700 - 511, u'x') + u" end.", d.Text(1));
+}
+
 TEST(TranViewSpelling, CancelEndsTheRunAndKeepsTheCorrectionsMade)
 {
     Doc d({u"Teh wrold is big.", u"Frist."});
