@@ -7,12 +7,11 @@
 
 #include "../../views/editordlg/tests/dialog_driver.h"
 #include "dialogs_editor.h"
-#include "docframe_fixture.h"
+#include "termbase_fixture.h"
 #include "textcore/cpcatalogue.h"
 #include "textcore/segflags.h"
 #include "win/registry.h"
 
-using editortest::DocFrameTest;
 using editortest::Path;
 
 namespace {
@@ -25,7 +24,7 @@ const std::vector<SegPair> kSampleDoc = {
     {"Descale it.", "Entkalken."},
 };
 
-class TermBaseServerCommands : public DocFrameTest {
+class TermBaseServerCommands : public editortest::TermBaseFrameTest {
 protected:
     void SetUp() override
     {
@@ -50,30 +49,9 @@ protected:
     {
         DocFrameTest::TearDown();
         RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Zef\\K63TBase");
-    }
-
-    void CaretAtEndOf(long nSeg)
-    {
-        CUndoSegList& list = m_pDoc->m_TranSegList;
-        for (POSITION pos = list.GetHeadPosition(); pos != NULL; list.GetNext(pos))
-            if (list.GetAt(pos).m_nSegNum == nSeg && (list.GetAt(pos).m_dwFlags & SEG_TEXT)) {
-                m_pTran->m_posCaret = pos;
-                m_pTran->m_nCaretOffset = list.GetAt(pos).m_strText.GetLength();
-                m_pTran->OnSetCaret(0);
-                Paint();
-                return;
-            }
-        ADD_FAILURE() << "segment " << nSeg << " has no translation text";
-    }
-
-    static void SelectText(CSourceView* pView, long nSeg)
-    {
-        CUndoSegList& list = pView->GetSegList();
-        for (POSITION pos = list.GetHeadPosition(); pos != NULL; list.GetNext(pos))
-            if (list.GetAt(pos).m_nSegNum == nSeg && (list.GetAt(pos).m_dwFlags & SEG_TEXT)) {
-                pView->SetSelection(pos, pos, 0, list.GetAt(pos).m_strText.GetLength());
-                return;
-            }
+        // The tests after these find no termbase server, as before them.
+        const std::string command = "\"" K63_REGSVR "\" /s /u \"" K63TBASE_LIBRARY "\" 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
     std::vector<std::string> GlossaryTexts()

@@ -23,6 +23,7 @@
 #include "tbserverids.h"
 #include "tbserversettings.h"
 #include "win/oleauto.h"
+#include "win/registry.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ protected:
             server->Release();
         if (SUCCEEDED(m_com))
             CoUninitialize();
+        RegDeleteKeyA(HKEY_CURRENT_USER, kTBaseServerKey);
+        const std::string command = "\"" K63_REGSVR "\" /s /u \"" K63TBASE_LIBRARY "\" 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
     // A new server object as the editor makes it: by ProgID, then its own
