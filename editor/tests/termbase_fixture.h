@@ -3,12 +3,20 @@
 #pragma once
 
 #include "docframe_fixture.h"
+#include "textcore/cpcatalogue.h"
 #include "textcore/segflags.h"
 
 namespace editortest {
 
 class TermBaseFrameTest : public DocFrameTest {
 protected:
+    void SetUp() override
+    {
+        DocFrameTest::SetUp();
+        if (g_CodePageTable == NULL)
+            g_CodePageTable = BuildCodePageTable(Path("mlang.tmp").c_str());
+    }
+
     // The caret at the end of segment nSeg's translation.
     void CaretAtEndOf(long nSeg)
     {

@@ -28,9 +28,7 @@ class TermBaseServerCommands : public editortest::TermBaseFrameTest {
 protected:
     void SetUp() override
     {
-        DocFrameTest::SetUp();
-        if (g_CodePageTable == NULL)
-            g_CodePageTable = BuildCodePageTable(Path("mlang.tmp").c_str());
+        TermBaseFrameTest::SetUp();
         const std::string command = "\"" K63_REGSVR "\" /s \"" K63TBASE_LIBRARY "\" 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         m_termbase = Path((std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".tdb").c_str());

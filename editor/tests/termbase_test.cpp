@@ -26,9 +26,7 @@ class TermBaseCommands : public editortest::TermBaseFrameTest {
 protected:
     void SetUp() override
     {
-        DocFrameTest::SetUp();
-        if (g_CodePageTable == NULL)
-            g_CodePageTable = BuildCodePageTable(Path("mlang.tmp").c_str());
+        TermBaseFrameTest::SetUp();
         m_termbase = std::make_unique<FakeTermBase>();
         m_termbase->m_pairs = {{u"printer", u"Drucker"}, {u"paper", u"Papier"}, {u"toner", u"Toner"}};
     }
