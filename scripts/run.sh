@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the editor on the bundled sample (made at build time in
-# <build>/samples/: a translation document and a small memory beside it).
-# The sample has a registry file of its own there, in which the memory
-# server is registered, so trying the editor leaves the user's settings
+# <build>/samples/: a translation document, a small memory and a small
+# termbase beside it). The sample has a registry file of its own there, in
+# which the memory server and the termbase server are registered (the
+# termbase server set to open the sample termbase), so trying the editor leaves the user's settings
 # (~/.config/k63/registry.reg) alone.
 set -euo pipefail
 build=${1:-build}

@@ -6,6 +6,7 @@
 #include "dialogs_editor.h"
 #include "docframe_fixture.h"
 #include "fake_termbase.h"
+#include "termbase_fixture.h"
 #include "textcore/cpcatalogue.h"
 #include "textcore/segflags.h"
 #include "views/resultpanes.h"
@@ -21,13 +22,11 @@ const std::vector<SegPair> kTermDoc = {
     {"Thank you.", ""},
 };
 
-class TermBaseCommands : public DocFrameTest {
+class TermBaseCommands : public editortest::TermBaseFrameTest {
 protected:
     void SetUp() override
     {
-        DocFrameTest::SetUp();
-        if (g_CodePageTable == NULL)
-            g_CodePageTable = BuildCodePageTable(Path("mlang.tmp").c_str());
+        TermBaseFrameTest::SetUp();
         m_termbase = std::make_unique<FakeTermBase>();
         m_termbase->m_pairs = {{u"printer", u"Drucker"}, {u"paper", u"Papier"}, {u"toner", u"Toner"}};
     }
@@ -40,32 +39,6 @@ protected:
     void OpenPrinterDoc(const std::vector<SegPair>& pairs = kTermDoc)
     {
         Open([&](CSubstDoc& doc) { FillPairs(doc, pairs); }, "termbase.duv");
-    }
-
-    // The caret at the end of segment nSeg's translation.
-    void CaretAtEndOf(long nSeg)
-    {
-        CUndoSegList& list = m_pDoc->m_TranSegList;
-        for (POSITION pos = list.GetHeadPosition(); pos != NULL; list.GetNext(pos))
-            if (list.GetAt(pos).m_nSegNum == nSeg && (list.GetAt(pos).m_dwFlags & SEG_TEXT)) {
-                m_pTran->m_posCaret = pos;
-                m_pTran->m_nCaretOffset = list.GetAt(pos).m_strText.GetLength();
-                m_pTran->OnSetCaret(0);
-                Paint();
-                return;
-            }
-        ADD_FAILURE() << "segment " << nSeg << " has no translation text";
-    }
-
-    // Selects the whole first text item of segment nSeg in a pane.
-    static void SelectText(CSourceView* pView, long nSeg)
-    {
-        CUndoSegList& list = pView->GetSegList();
-        for (POSITION pos = list.GetHeadPosition(); pos != NULL; list.GetNext(pos))
-            if (list.GetAt(pos).m_nSegNum == nSeg && (list.GetAt(pos).m_dwFlags & SEG_TEXT)) {
-                pView->SetSelection(pos, pos, 0, list.GetAt(pos).m_strText.GetLength());
-                return;
-            }
     }
 
     // The glossary paste entries the TermBase menu offers.

@@ -1,5 +1,8 @@
 // CTermBaseApp: start-up from the command line and the end of the program.
 #include "tbapp.h"
+
+#include <cstdlib>
+
 #include "tbrelatedhooks.h"
 #include "tbwizards.h"
 
@@ -53,8 +56,14 @@ BOOL CTermBaseApp::InitInstance()
     pFrame->CenterWindow();
     pFrame->ShowWindow(SW_SHOW);
     pFrame->UpdateWindow();
-    if (m_argc > 1 && m_argv[1] != nullptr && *m_argv[1] != '\0')
-        pFrame->m_wndView.OpenFromCommandLine(m_argv[1]);
+    if (m_argc > 1 && m_argv[1] != nullptr && *m_argv[1] != '\0' &&
+        pFrame->m_wndView.OpenFromCommandLine(m_argv[1]) && m_argc > 2 && m_argv[2] != nullptr) {
+        // A concept number after the file: the editor's termbase server
+        // shows a concept so.
+        const long conceptID = std::strtol(m_argv[2], nullptr, 10);
+        if (conceptID > 0)
+            pFrame->m_wndView.GoToConcept(-1, conceptID, -1);
+    }
     return TRUE;
 }
 

@@ -1,0 +1,66 @@
+// The terms of one language pair of a termbase, held for finding them in
+// running text: every source term under the key its index string gives,
+// with the translation of its concept.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "textcore/ustring.h"
+#include "tbwords.h"
+
+class CDaoDatabase;
+
+// One term found in a text; offsets in UTF-16 units of the text.
+struct FoundTerm {
+    int start;
+    int length;
+    long conceptID;
+    long targetIndex; // the translation's number within its concept
+    const CUString* source;
+    const CUString* target;
+};
+
+class CTermIndex {
+public:
+    CTermIndex(long sourceLCID, long targetLCID);
+
+    long SourceLCID() const { return m_sourceLCID; }
+    long TargetLCID() const { return m_targetLCID; }
+
+    // Every concept of the termbase with a term in both languages.
+    void Load(CDaoDatabase& db);
+    // The texts are the terms as they read (no tags, no entities).
+    void Add(long conceptID, const CUString& source, const CUString& target, long targetIndex);
+
+    // Every term in text, by start, the longer first at one start. Without
+    // nested, a term that lies inside a longer one found before it is left
+    // out (replacing both would break the text); terms that share a start
+    // all stay.
+    std::vector<FoundTerm> Find(const CUString& text, bool nested);
+
+    size_t Size() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        long conceptID;
+        long targetIndex;
+        CUString source;
+        CUString target;
+    };
+
+    std::string Key(const CUString& text) const;
+
+    long m_sourceLCID;
+    long m_targetLCID;
+    std::vector<Entry> m_entries;
+    // Index string of a whole term -> its entries.
+    std::unordered_map<std::string, std::vector<size_t>> m_byKey;
+    // Index string of a term's first word -> the most words a term starting so has.
+    std::unordered_map<std::string, int> m_firstWords;
+    CWordSplitter m_words;
+};
+
+// A stored term's text as it reads: tags stripped, entities resolved.
+CUString PlainTermText(const CString& utf8, long lcid);

@@ -1,0 +1,28 @@
+// The words of a text as ICU's word rules cut it: every segment between two
+// word boundaries that is not white space, with its offsets in UTF-16 units.
+#pragma once
+
+#include <vector>
+
+#include "textcore/ustring.h"
+
+struct UBreakIterator;
+
+struct TextToken {
+    int start;
+    int end;
+};
+
+class CWordSplitter {
+public:
+    CWordSplitter();
+    ~CWordSplitter();
+    CWordSplitter(const CWordSplitter&) = delete;
+    CWordSplitter& operator=(const CWordSplitter&) = delete;
+
+    // Empty when ICU has no word rules here (never expected).
+    std::vector<TextToken> Split(const CUString& text);
+
+private:
+    UBreakIterator* m_pWords;
+};
