@@ -9,7 +9,7 @@
 #include "previewoptionsdlg.h"
 #include "textcore/cmnsettings.h"
 #include "dockind.h"
-#include "workflowcomponent.h"
+#include "exchange/workflowcomponent.h"
 
 using editortest::DocFrameTest;
 using editortest::Path;
