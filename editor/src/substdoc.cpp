@@ -12,6 +12,7 @@
 #include "document/mtclient.h"
 #include "exchange/sklparse.h"
 #include "resource.h"
+#include "storage/objidl.h"
 #include "textcore/consistency.h"
 #include "textcore/zefconv.h"
 #include "textcore/zfile.h"

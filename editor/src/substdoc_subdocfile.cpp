@@ -6,6 +6,7 @@
 #include "afxui/afxwin.h"
 #include "com/ole_exceptions.h"
 #include "resource.h"
+#include "storage/objidl.h"
 #include "textcore/zfile.h"
 #include "views/editorsmalldlgs.h"
 
