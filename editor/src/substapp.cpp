@@ -18,6 +18,7 @@
 #include "panes.h"
 #include "placement.h"
 #include "recentfiles.h"
+#include "shippedservers.h"
 #include "substcmdline.h"
 #include "substdoc.h"
 
@@ -62,6 +63,7 @@ BOOL CSubstApp::InitInstance()
         return FALSE;
     }
     SetRegistryKey("Zef");
+    RegisterShippedServers();
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CSubstDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CK63SubstView)));
     RegisterFileTypes();

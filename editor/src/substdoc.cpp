@@ -12,6 +12,7 @@
 #include "document/mtclient.h"
 #include "exchange/sklparse.h"
 #include "resource.h"
+#include "storage/objidl.h"
 #include "textcore/consistency.h"
 #include "textcore/zefconv.h"
 #include "textcore/zfile.h"
@@ -169,6 +170,9 @@ void CSubstDoc::CreateTermBaseServer()
 void CSubstDoc::ReleaseComponents()
 {
     m_pFilterHost.reset();
+    if (m_pSubDocStream != nullptr)
+        m_pSubDocStream->Release();
+    m_pSubDocStream = nullptr;
     m_pWorkflow.reset();
 }
 
@@ -345,15 +349,8 @@ void CSubstDoc::ActivateChosenPane()
 CFile* CSubstDoc::GetFile(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
     const DWORD kind = m_dwFileType & 0xF;
-    if (kind == DOCTYPE_WORKFLOW) {
-        // The container's sub-documents are reached through the workflow
-        // component; without it the container cannot be read.
-        if (WorkflowComponent() == nullptr)
-            return NULL;
-        if (pError != NULL)
-            pError->m_cause = CFileException::generic;
-        return NULL;
-    }
+    if (kind == DOCTYPE_WORKFLOW)
+        return OpenSubDocumentFile(lpszFileName, nOpenFlags, pError);
     auto pFile = std::make_unique<CZFile>();
     if (!pFile->Open(lpszFileName, nOpenFlags, pError))
         return NULL;
@@ -380,13 +377,20 @@ BOOL CSubstDoc::OnSaveDocument(LPCSTR lpszPathName)
     // Let go for the save: the skeleton may be read from the held file.
     const CString heldPath = m_pOpenFile->HeldPath().c_str();
     m_pOpenFile->Release();
-    BOOL bTemporary = FALSE;
-    const CString skeleton = FindSkeletonSource(currentPath, bTemporary);
-    if (!skeleton.IsEmpty() && skeleton != lpszPathName)
-        SavePrependedSKLDoc(lpszPathName, skeleton);
-    if (bTemporary)
-        std::remove(skeleton);
-    const BOOL bResult = CK63SubstDoc::OnSaveDocument(lpszPathName);
+    const BOOL bWorkflow = (m_dwFileType & 0xF) == DOCTYPE_WORKFLOW;
+    // A sub-document carries its skeleton in its own stream; a container
+    // file is never written as a translation document.
+    if (!bWorkflow) {
+        BOOL bTemporary = FALSE;
+        const CString skeleton = FindSkeletonSource(currentPath, bTemporary);
+        if (!skeleton.IsEmpty() && skeleton != lpszPathName)
+            SavePrependedSKLDoc(lpszPathName, skeleton);
+        if (bTemporary)
+            std::remove(skeleton);
+    }
+    BOOL bResult = CK63SubstDoc::OnSaveDocument(lpszPathName);
+    if (bResult && bWorkflow && m_pWorkflow)
+        bResult = HandBackSubDocument(lpszPathName);
     // The document's own file is held again, never the copy just saved (the
     // auto-save backup); a new name is held once it becomes the document's
     // (SetPathName).

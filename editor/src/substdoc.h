@@ -19,6 +19,8 @@ class CTranView;
 class COleDispatchDriver;
 class COpenFileHandle;
 class IK63FLTObj;
+struct IK63WorkflowComponent;
+struct IStream;
 namespace editordoc {
 class CTermBaseRef;
 }
@@ -221,6 +223,13 @@ protected:
     virtual BOOL AskPreviewOptions(CString& fontMapFile, BOOL& bMapping, BOOL& bColours);
     // The current sub-document written to a temporary ".DUV" file.
     BOOL WriteSubDocumentCopy(CString& temporary);
+    // The file of the chosen sub-document of a workflow container, on the
+    // stream the component hands out; NULL with pError filled on failure.
+    CFile* OpenSubDocumentFile(LPCSTR lpszPathName, UINT nOpenFlags, CFileException* pError);
+    // Asks which sub-document to open; FALSE when there is none or on Cancel.
+    BOOL ChooseSubDocument(IK63WorkflowComponent& component);
+    // The saved sub-document goes back into the container, which is saved.
+    BOOL HandBackSubDocument(LPCSTR lpszPathName);
 
     // The menu bar of the frame that shows the document.
     CMenu* GetMainMenu() override;
@@ -266,6 +275,8 @@ private:
     std::unique_ptr<COpenFileHandle> m_pOpenFile;
     std::unique_ptr<CEditorViewSink> m_pSegmentViews;
     std::unique_ptr<COleDispatchDriver> m_pWorkflow;
+    // The chosen sub-document's stream, handed out by the component.
+    IStream* m_pSubDocStream = nullptr;
     std::unique_ptr<IK63FLTObj> m_pFilterHost;
 
     DECLARE_MESSAGE_MAP()

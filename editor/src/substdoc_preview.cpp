@@ -18,7 +18,7 @@
 #include "fontmapper.h"
 #include "openfilehandle.h"
 #include "previewoptionsdlg.h"
-#include "workflowcomponent.h"
+#include "workflowcalls.h"
 
 using namespace editordoc;
 
@@ -89,18 +89,12 @@ BOOL CSubstDoc::WriteSubDocumentCopy(CString& temporary)
     std::remove(name);
     temporary = name;
     temporary = temporary.Left(temporary.GetLength() - 3) + "DUV";
-    void* pInterface = NULL;
-    if (m_pWorkflow->m_lpDispatch == NULL ||
-        FAILED(m_pWorkflow->m_lpDispatch->QueryInterface(IID_IK63WorkflowComponent, &pInterface)))
-        AfxThrowOleException(E_NOINTERFACE);
-    auto* pComponent = static_cast<IK63WorkflowComponent*>(pInterface);
+    CWorkflowCalls component(*m_pWorkflow);
     BSTR bstrPath = temporary.AllocSysString();
     LONG result = 0;
-    const HRESULT hr = pComponent->WriteSubDocument(m_nSubDocIndex, bstrPath, &result);
+    const HRESULT hr = component->WriteSubDocument(m_nSubDocIndex, bstrPath, &result);
     SysFreeString(bstrPath);
-    pComponent->Release();
-    if (FAILED(hr))
-        AfxThrowOleException(hr);
+    CWorkflowCalls::Check(hr);
     return TRUE;
 }
 

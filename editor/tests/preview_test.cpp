@@ -9,9 +9,10 @@
 #include "previewoptionsdlg.h"
 #include "textcore/cmnsettings.h"
 #include "dockind.h"
-#include "workflowcomponent.h"
+#include "fake_workflow.h"
 
 using editortest::DocFrameTest;
+using editortest::FakeWorkflow;
 using editortest::Path;
 
 namespace {
@@ -241,57 +242,6 @@ TEST_F(PreviewOptions, WithMappingOffTheFileControlsAreOffAndTheSettingStaysOff)
 } // namespace
 
 namespace {
-
-constexpr CLSID kWorkflowClsid = {0x4B7E9C01, 0x2A6D, 0x4E3F, {0xB1, 0x58, 0x09, 0xC4, 0x7A, 0x33, 0xE6, 0x12}};
-
-// A workflow component that writes any sub-document as a small file.
-class FakeWorkflow : public IK63WorkflowComponent, public IClassFactory {
-public:
-    FakeWorkflow() : m_registration("TTD.TTDObj", kWorkflowClsid, this) {}
-
-    std::string m_written;
-    LONG m_nIndex = -1;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IK63WorkflowComponent) {
-            *ppv = static_cast<IK63WorkflowComponent*>(this);
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown*, REFIID riid, void** ppv) override { return QueryInterface(riid, ppv); }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-    STDMETHODIMP WriteSubDocument(LONG index, BSTR path, LONG* result) override
-    {
-        m_nIndex = index;
-        m_written = std::string(CString(CUString(path)));
-        std::ofstream(m_written) << "sub-document\n";
-        *result = 1;
-        return S_OK;
-    }
-
-private:
-    CComponentRegistration m_registration;
-};
 
 // The document holds the component until it closes, after the test's body.
 class WorkflowPreview : public Preview {

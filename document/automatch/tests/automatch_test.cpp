@@ -3,6 +3,8 @@
 #include "document/amlocale.h"
 #include "document/automatch.h"
 #include "../src/automatch_locale_table.h"
+#include "afxui/wininput.h"
+#include "win/system.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,42 @@ TEST(AutoMatchFormat, ItemsWrittenForAnotherLocale)
         ASSERT_TRUE(again);
         EXPECT_EQ(again->m_value, item->m_value) << Narrow(text);
     }
+}
+
+std::string ClipboardText()
+{
+    std::string text;
+    if (!OpenClipboard(NULL))
+        return "<closed>";
+    if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+        text = Narrow(CUString(static_cast<const WCHAR*>(GlobalLock(block))));
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+}
+
+TEST(AutoMatchClipboard, EachItemsDistinctRenderingsGoOnTheClipboardUnderTheirHeadings)
+{
+    Locale us = Get("en-US");
+    Locale de = Get("de-DE");
+    Item date = Parse(us, u"5/3/01");
+    Item number = Parse(us, u"1,234,567");
+    ASSERT_TRUE(date && number);
+    AMCopyDTFormatStringsToClipboar(de.get(), date.get(), number.get());
+    const std::string text = ClipboardText();
+    EXPECT_EQ(0u, text.find("Possible Old Translations:\r\n03.05.01\r\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("\r\n03.05.2001\r\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("Possible New Translations:\r\n1.234.567\r\n")) << text;
+    // A rendering that two patterns share is listed once.
+    size_t lines = 0;
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2)
+        ++lines;
+    EXPECT_LE(lines, 7u) << text;
+
+    // Without an old item the clipboard is left as it was.
+    AMCopyDTFormatStringsToClipboar(de.get(), nullptr, number.get());
+    EXPECT_EQ(text, ClipboardText());
 }
 
 TEST(AutoMatchFormat, ProcessLocaleIsNeitherReadNorChanged)

@@ -38,3 +38,8 @@ CUString AMFormatString(HAMLOCALE hLocale, HAMFORMAT value, HAMFORMAT src, HAMFO
 int IsAutoMatchPair(HAMFORMAT a, HAMFORMAT b);
 // Same kind of item and equal value.
 int IsEqualMatchPair(HAMFORMAT a, HAMFORMAT b, HAMFORMAT unused);
+// Puts on the clipboard, as Unicode text, how the locale may write the old
+// item (and the new one, when given): each distinct rendering on a line of
+// its own under "Possible Old Translations:" and "Possible New
+// Translations:". Nothing happens without a locale or an old item.
+void AMCopyDTFormatStringsToClipboar(HAMLOCALE hLocale, HAMFORMAT hOld, HAMFORMAT hNew);

@@ -6,22 +6,33 @@
 
 namespace {
 
-// The document is idle again and the frame enabled however the pump ends.
+BOOL CALLBACK RefuseClose(CFrameWnd*)
+{
+    return FALSE;
+}
+
+// The document is idle again and the frame enabled, with its own close
+// procedure, however the pump ends.
 class CBusyWhilePumping {
 public:
     CBusyWhilePumping(CK63CmnDoc* doc, CFrameWnd* frame) : m_doc(doc), m_frame(frame)
     {
         if (m_doc)
             m_doc->m_bIdle = 0;
-        if (m_frame)
+        if (m_frame) {
+            m_previousCloseProc = m_frame->m_lpfnCloseProc;
+            m_frame->m_lpfnCloseProc = &RefuseClose;
             m_frame->EnableWindow(FALSE);
+        }
     }
     ~CBusyWhilePumping()
     {
         if (m_doc)
             m_doc->m_bIdle = 1;
-        if (m_frame)
+        if (m_frame) {
+            m_frame->m_lpfnCloseProc = m_previousCloseProc;
             m_frame->EnableWindow(TRUE);
+        }
     }
     CBusyWhilePumping(const CBusyWhilePumping&) = delete;
     CBusyWhilePumping& operator=(const CBusyWhilePumping&) = delete;
@@ -29,6 +40,7 @@ public:
 private:
     CK63CmnDoc* m_doc;
     CFrameWnd* m_frame;
+    CYeildFrame::CloseProc m_previousCloseProc = NULL;
 };
 
 } // namespace

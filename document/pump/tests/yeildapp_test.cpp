@@ -25,6 +25,8 @@ protected:
         ++handled;
         idleSeen = doc->m_bIdle;
         enabledSeen = IsWindowEnabled();
+        // A user closing the window meanwhile is refused.
+        SendMessage(WM_CLOSE);
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -53,8 +55,33 @@ TEST(YeildProcessing, WaitingMessagesRunWhileTheDocumentIsBusyAndTheFrameDisable
     EXPECT_FALSE(frame->enabledSeen);
     EXPECT_EQ(1, doc.m_bIdle);
     EXPECT_TRUE(frame->IsWindowEnabled());
+    ASSERT_TRUE(::IsWindow(frame->m_hWnd));
+    EXPECT_EQ(NULL, frame->m_lpfnCloseProc);
     uitest::App().m_pMainWnd = previous;
     frame->DestroyWindow();
+}
+
+TEST(YeildProcessing, AFramesOwnCloseProcedureDecidesAndComesBackAfterThePump)
+{
+    static int asked = 0;
+    auto* frame = new CYeildFrame;
+    ASSERT_TRUE(frame->Create(NULL, "Hooked"));
+    frame->SetCloseProc([](CFrameWnd*) -> BOOL {
+        ++asked;
+        return FALSE;
+    });
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(1, asked);
+    ASSERT_TRUE(::IsWindow(frame->m_hWnd));
+
+    CWnd* previous = uitest::App().m_pMainWnd;
+    uitest::App().m_pMainWnd = frame;
+    CYeildApp::YeildProcessing(NULL);
+    uitest::App().m_pMainWnd = previous;
+    EXPECT_NE(nullptr, frame->GetCloseProc());
+    frame->SetCloseProc(NULL);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(1, asked);
 }
 
 TEST(YeildProcessing, DocumentPumpingRefusesToCloseItsFrame)

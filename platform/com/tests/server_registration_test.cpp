@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 
 #include "sample_server_fixture.h"
+#include "com/registration.h"
 #include "win/registry.h"
 
 namespace {
@@ -160,6 +161,21 @@ TEST(ServerRegistration, ObjectsKeepTheServerLoadedUntilReleased)
               S_OK)
         << "and loaded again on demand";
     sample->Release();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServerRegistration, AShippedServerIsRegisteredOnceAndAMissingOneIsAFailure)
+{
+    EXPECT_EQ(S_OK, RegisterShippedServer("K63ComTest.Sample.1", K63_SAMPLE_SERVER));
+    ExpectRegistered();
+    // Registered already: left as it is.
+    EXPECT_EQ(S_FALSE, RegisterShippedServer("K63ComTest.Sample.1", "/no/such/library.so"));
+    EXPECT_TRUE(FAILED(RegisterShippedServer("K63ComTest.Missing.1", "/no/such/library.so")));
+    ASSERT_EQ(comtest::RunRegsvr("/u"), 0);
+    ExpectUnregistered();
 }
 
 } // namespace

@@ -197,6 +197,8 @@ public:
     HACCEL m_hAccelTable;
     BOOL m_bAutoMenuEnable; // menu items without a handler are disabled
     UINT m_nIDHelp;
+    // Asked before the frame closes; FALSE refuses the close.
+    BOOL(CALLBACK* m_lpfnCloseProc)(CFrameWnd* pFrameWnd) = NULL;
 
 protected:
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);

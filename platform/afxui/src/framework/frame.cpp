@@ -164,6 +164,8 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
 
 void CFrameWnd::OnClose()
 {
+    if (m_lpfnCloseProc != NULL && !(*m_lpfnCloseProc)(this))
+        return;
     // The document decides whether its frame may close.
     CDocument* pDocument = GetActiveDocument();
     if (pDocument != NULL && !pDocument->CanCloseFrame(this))

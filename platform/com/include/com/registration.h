@@ -52,3 +52,9 @@ struct TypeLibRegistration {
 // SELFREG_E_TYPELIB when a key cannot be written.
 HRESULT RegisterTypeLibrary(const TypeLibRegistration& registration, const char* path);
 HRESULT UnregisterTypeLibrary(const TypeLibRegistration& registration);
+
+// An installed program's first start: registers the in-process server at
+// libraryPath for this user when progId names no class yet. S_FALSE when it
+// was registered already; a failure when the library is missing, does not
+// load or does not register.
+HRESULT RegisterShippedServer(const char* progId, const char* libraryPath);

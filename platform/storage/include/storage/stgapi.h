@@ -19,3 +19,11 @@ HRESULT StgOpenStorage(const WCHAR* pwcsName, IStorage* pstgPriority, DWORD grfM
 
 // Writes an empty compound file at once; STGM_CREATE replaces an existing file.
 HRESULT StgCreateDocfile(const WCHAR* pwcsName, DWORD grfMode, DWORD reserved, IStorage** ppstgOpen);
+
+// A stream in memory over hGlobal (NULL: a new block). With
+// fDeleteOnRelease the block goes with the stream's last reference;
+// otherwise it stays the caller's (GetHGlobalFromStream hands it out).
+// The block grows as the stream is written; the stream's size is kept apart
+// from the block's, which may be larger.
+HRESULT CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, IStream** ppstm);
+HRESULT GetHGlobalFromStream(IStream* pstm, HGLOBAL* phglobal);

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The suite as a user installs it: `cmake --install` into a folder of the
+# test's own, the desktop entries and MIME types valid, nothing installed
+# still pointing into the build tree, and the installed editor started
+# under Xvfb on a copy of the sample: it registers the servers installed
+# with it and paints its window.
+set -euo pipefail
+build=$(realpath "$1")
+sample=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for entry in "$prefix"/share/applications/*.desktop; do
+  desktop-file-validate "$entry"
+done
+update-mime-database "$prefix/share/mime"
+for type in application/x-k63-translation:duv application/x-k63-workflow:ttd application/x-k63-termbase:tdb; do
+  grep -q "${type%%:*}:\*\.${type##*:}" "$prefix/share/mime/globs2" || { echo "no MIME type for .${type##*:}"; exit 1; }
+done
+
+for program in "$prefix"/bin/K63Subst "$prefix"/bin/K63TermBase "$prefix"/lib/k63/*.so; do
+  if ldd "$program" | grep -E "not found|$build" >&2; then
+    echo "$program needs the build tree or a missing library" >&2
+    exit 1
+  fi
+done
+
+if ! command -v xvfb-run >/dev/null; then
+  echo "xvfb-run is not installed: the installed editor is not started"
+  exit 0
+fi
+export K63_REGISTRY_FILE="$work/registry.reg"
+cp "$sample" "$work/sample.duv"
+# The editor paints, saves a picture of its window and ends.
+env QT_QPA_PLATFORM=xcb K63SUBST_EXIT_AFTER_PAINT="$work/window.png" \
+  timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' "$prefix/bin/K63Subst" "$work/sample.duv" >"$work/editor.log" 2>&1 ||
+  { cat "$work/editor.log"; exit 1; }
+[ -s "$work/window.png" ] || { echo "the installed editor showed no window"; cat "$work/editor.log"; exit 1; }
+for server in K63TMObj.K63TMObj.1 TTD.TTDObj; do
+  grep -q "$server" "$K63_REGISTRY_FILE" || { echo "$server was not registered on the first start"; exit 1; }
+done
+grep -q "$prefix/lib/k63/libK63TM.so" "$K63_REGISTRY_FILE" || { echo "the memory server is not the installed one"; exit 1; }
