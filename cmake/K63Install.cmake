@@ -4,7 +4,7 @@
 # containers (.ttd) and termbases (.tdb). The editor registers the servers
 # in lib/k63 for the user on its first start.
 set(K63_PROGRAMS K63Subst K63TermBase k63regsvr)
-set(K63_LIBRARIES afx afxui com win uniscribe K63Ext K63TM K63Workflow K63OfficeHost ZefTools Wcbridge)
+set(K63_LIBRARIES afx afxui com win uniscribe K63Ext K63TM K63TBase K63Workflow K63OfficeHost ZefTools Wcbridge)
 install(TARGETS ${K63_PROGRAMS} RUNTIME DESTINATION bin)
 install(TARGETS ${K63_LIBRARIES} LIBRARY DESTINATION lib/k63)
 install(FILES ${CMAKE_SOURCE_DIR}/doctools/officehost/quon_macro.py DESTINATION lib/k63)

@@ -15,6 +15,7 @@ struct ShippedServer {
 
 const ShippedServer kServers[] = {
     {"K63TMObj.K63TMObj.1", "libK63TM.so"},
+    {"K63TBaseObj.K63TBase.1", "libK63TBase.so"},
     {"TTD.TTDObj", "libK63Workflow.so"},
 };
 

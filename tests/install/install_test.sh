@@ -39,7 +39,7 @@ env QT_QPA_PLATFORM=xcb K63SUBST_EXIT_AFTER_PAINT="$work/window.png" \
   timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' "$prefix/bin/K63Subst" "$work/sample.duv" >"$work/editor.log" 2>&1 ||
   { cat "$work/editor.log"; exit 1; }
 [ -s "$work/window.png" ] || { echo "the installed editor showed no window"; cat "$work/editor.log"; exit 1; }
-for server in K63TMObj.K63TMObj.1 TTD.TTDObj; do
+for server in K63TMObj.K63TMObj.1 K63TBaseObj.K63TBase.1 TTD.TTDObj; do
   grep -q "$server" "$K63_REGISTRY_FILE" || { echo "$server was not registered on the first start"; exit 1; }
 done
 grep -q "$prefix/lib/k63/libK63TM.so" "$K63_REGISTRY_FILE" || { echo "the memory server is not the installed one"; exit 1; }
