@@ -1,6 +1,7 @@
 // Display input events to window messages.
 #include "input_bridge.h"
 
+#include "cursors.h"
 #include "dialog_state.h"
 #include "display.h"
 #include "key_codes.h"
@@ -211,6 +212,8 @@ bool HandleMouse(QObject* watched, HWND hWnd, QMouseEvent* event)
     const UINT message = event->type() == QEvent::MouseMove ? (UINT)WM_MOUSEMOVE : MouseMessage(event, hWnd);
     if (message == 0)
         return false;
+    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+        AskWindowForCursor(hWnd, qobject_cast<QWidget*>(watched), message);
     MSG msg{hWnd, message, MouseKeyFlags(event->buttons(), event->modifiers()),
             MAKELPARAM((SHORT)client.x(), (SHORT)client.y()), (DWORD)event->timestamp(), t_lastPos};
     return !Deliver(msg).passToDisplay;
