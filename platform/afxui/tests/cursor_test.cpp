@@ -3,18 +3,28 @@
 // every window while they are on.
 #include "ui_environment.h"
 
-#include "test_resource.h"
+#include "fixtures/test_resource.h"
 
 #include "afxui/wincursor.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The mouse moved over the widget's point, as the display reports it.
+void MoveMouse(QWidget* widget, QPoint at)
+{
+    QCursor::setPos(widget->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
 
 // The hand over the left half of the client area; the class's arrow
 // elsewhere.
@@ -60,8 +70,7 @@ protected:
     Qt::CursorShape ShapeAt(QPoint client)
     {
         QWidget* widget = uitest::Widget(m_wnd.m_hWnd);
-        QCursor::setPos(widget->mapToGlobal(client));
-        QTest::mouseMove(widget, client);
+        MoveMouse(widget, client);
         uitest::ProcessEvents();
         return widget->cursor().shape();
     }
@@ -116,7 +125,7 @@ TEST(CursorLoadTest, StockCursorsAreSharedAndResourceCursorsKeepTheirHotSpot)
     HandOverLeftHalfWnd wnd;
     ASSERT_TRUE(wnd.CreatePopup());
     QWidget* widget = uitest::Widget(wnd.m_hWnd);
-    QTest::mouseMove(widget, QPoint(250, 20));
+    MoveMouse(widget, QPoint(250, 20));
     ::SetCursor(own);
     EXPECT_EQ(Qt::BitmapCursor, widget->cursor().shape());
     EXPECT_EQ(QPoint(4, 2), widget->cursor().hotSpot());

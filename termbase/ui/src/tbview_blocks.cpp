@@ -112,7 +112,7 @@ void CTermBaseView::RemoveRelatedTerms(CLayoutCtrl* pBlock)
 CLayoutCtrl* CTermBaseView::FocusedBlock() const
 {
     CWnd* pFocus = CWnd::GetFocus();
-    if (pFocus == nullptr || DYNAMIC_DOWNCAST(CUEditCtrl, pFocus) == nullptr)
+    if (dynamic_cast<CUEditCtrl*>(pFocus) == nullptr)
         return nullptr;
     for (const auto& block : m_Blocks)
         if (block->m_pCtrl->IsChild(pFocus))

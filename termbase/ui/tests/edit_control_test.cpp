@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 
 #include <cstring>
 #include <filesystem>
@@ -29,6 +32,15 @@
 using namespace structure_test;
 
 namespace {
+
+// The mouse moved over the widget's point, as the display reports it.
+void MoveMouse(QWidget* widget, QPoint at)
+{
+    QCursor::setPos(widget->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
 
 // The window with what lies over it (an open menu, the mouse cursor) drawn
 // in, saved beside the other screenshots.
@@ -166,7 +178,7 @@ TEST_F(EditControlInWindow, ALinkInTheTermIsFollowedOnlyWithCtrlHeld)
     Pause();
     EXPECT_EQ(View().CurrentConcept(), 3);
     // The keyboard as the test found it: Ctrl is up again.
-    QTest::mouseMove(uitest::Widget(View().m_hWnd), QPoint(5, 5));
+    MoveMouse(uitest::Widget(View().m_hWnd), QPoint(5, 5));
     EXPECT_EQ(::GetKeyState(VK_CONTROL) & 0x8000, 0);
 }
 
@@ -235,8 +247,7 @@ TEST_F(EditControlInWindow, TheHandShowsOverALinkAndTheArrowBesideIt)
     ASSERT_GE(link.x(), 0);
     QWidget* widget = uitest::Widget(links.m_hWnd);
     auto moveTo = [&](QPoint at) {
-        QCursor::setPos(widget->mapToGlobal(at));
-        QTest::mouseMove(widget, at);
+        MoveMouse(widget, at);
         Pause();
         return widget->cursor();
     };

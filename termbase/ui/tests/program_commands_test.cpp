@@ -264,6 +264,9 @@ TEST_F(ProgramCommands, EveryOfferedCommandActsOnTheOpenTermBaseOrIsOffForAReaso
                 static_cast<QDialog*>(widget)->reject();
             });
         m_pFrame->SendMessage(WM_COMMAND, c.id);
+        // Checked before the display runs on: Exit's close request waits in the queue.
+        if (c.done)
+            EXPECT_TRUE(c.done());
         Pause();
         EXPECT_EQ(windowShown, c.window != nullptr);
         EXPECT_EQ(displayDialogShown, c.displayDialog != nullptr);
@@ -271,8 +274,6 @@ TEST_F(ProgramCommands, EveryOfferedCommandActsOnTheOpenTermBaseOrIsOffForAReaso
             ASSERT_FALSE(m_boxes.Boxes().empty());
             EXPECT_EQ(m_boxes.Boxes()[0].text, c.box);
         }
-        if (c.done)
-            EXPECT_TRUE(c.done());
     }
 }
 
@@ -336,6 +337,72 @@ TEST_F(ProgramCommands, ADeletedConceptGivesWayToTheNextOrAtTheEndToThePrevious)
         if (c.shownAfter == -1)
             EXPECT_EQ(TermText(), "");
     }
+}
+
+TEST_F(ProgramCommands, FunctionKeysTypedInTheTermReachTheirCommands)
+{
+    Reset();
+    QWidget* term = uitest::Widget(Term().m_hWnd);
+    bool filters = false;
+    uitest::WhenWindowShows("Filter Conditions", [&](HWND hDlg) {
+        filters = true;
+        ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    QTest::keyClick(term, Qt::Key_F2);
+    Pause();
+    EXPECT_TRUE(filters);
+
+    const BOOL details = View().Block(0).m_pCtrl->DetailsShown();
+    FocusTerm();
+    QTest::keyClick(uitest::Widget(Term().m_hWnd), Qt::Key_F8);
+    EXPECT_NE(View().Block(0).m_pCtrl->DetailsShown(), details);
+
+    FocusTerm();
+    QTest::keyClick(uitest::Widget(Term().m_hWnd), Qt::Key_F1);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "No help is installed for Zef TermBase.");
+}
+
+TEST_F(ProgramCommands, ChangingTheLayoutKeepsWhatWasTyped)
+{
+    auto editLayout = [this] {
+        uitest::WhenWindowShows("Edit Layout", [](HWND hDlg) { ::SendMessage(hDlg, WM_COMMAND, IDOK, 0); });
+        m_pFrame->SendMessage(WM_COMMAND, ID_TB_TERM_LAYOUT);
+        Pause();
+    };
+    // A concept being added exists only in what was typed.
+    Reset();
+    m_pFrame->SendMessage(WM_COMMAND, ID_TB_ADD_CONCEPT);
+    FocusTerm();
+    Type("fresh");
+    editLayout();
+    EXPECT_EQ(TermText(), "fresh");
+    m_pFrame->SendMessage(WM_COMMAND, ID_TB_SAVE_CONCEPT);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM GDMain WHERE GDString = 'fresh'"), "1;");
+
+    // A stored concept is saved first.
+    Reset();
+    const std::string before = TermText();
+    Type("xy");
+    editLayout();
+    EXPECT_NE(TermText(), before);
+    EXPECT_NE(Rows("SELECT GDString FROM GDMain WHERE ConceptID = 1 AND LCID = 1033").find("xy"), std::string::npos);
+}
+
+TEST_F(ProgramCommands, TheViewKeepsItsTextsWhileTheFindDialogIsOpen)
+{
+    Reset();
+    const std::string term = TermText();
+    std::string shownMeanwhile;
+    uitest::WhenWindowShows("Find/Replace", [&](HWND hDlg) {
+        uitest::ProcessEvents(50);
+        shownMeanwhile = std::string(View().BlockTermText(0));
+        uitest::SaveScreenshot(m_pFrame->m_hWnd, "find_dialog_over_the_view");
+        ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    m_pFrame->SendMessage(WM_COMMAND, ID_EDIT_FIND);
+    EXPECT_EQ(shownMeanwhile, term);
+    EXPECT_EQ(TermText(), term);
 }
 
 TEST_F(ProgramCommands, HelpOpensTheInstalledPageOrSaysThatNoneIsInstalled)

@@ -71,12 +71,26 @@ HCURSOR ResourceCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
     const DWORD size = SizeofResource(hInstance, resource);
     if (bytes == nullptr || size < 22)
         return nullptr;
-    const QByteArray file(reinterpret_cast<const char*>(bytes), (qsizetype)size);
-    QImage image;
-    if (!image.loadFromData(file, "CUR") && !image.loadFromData(file, "ICO"))
-        return nullptr;
     const int hotX = bytes[10] | (bytes[11] << 8);
     const int hotY = bytes[12] | (bytes[13] << 8);
+    // The display reads icon files: the same layout with type 1, and planes
+    // and bit depth where a cursor keeps its hot spot.
+    QByteArray file(reinterpret_cast<const char*>(bytes), (qsizetype)size);
+    file[2] = 1;
+    const int count = bytes[4] | (bytes[5] << 8);
+    for (int i = 0; i < count && 6 + 16 * (i + 1) <= (int)size; ++i) {
+        const int entry = 6 + 16 * i;
+        const DWORD offset = bytes[entry + 12] | (bytes[entry + 13] << 8) | (bytes[entry + 14] << 16) |
+                             ((DWORD)bytes[entry + 15] << 24);
+        const int bitCount = offset + 16 <= size ? bytes[offset + 14] | (bytes[offset + 15] << 8) : 32;
+        file[entry + 4] = 1;
+        file[entry + 5] = 0;
+        file[entry + 6] = (char)(bitCount & 0xFF);
+        file[entry + 7] = (char)(bitCount >> 8);
+    }
+    QImage image;
+    if (!image.loadFromData(file, "ICO"))
+        return nullptr;
     return loaded[resource] = new HCURSOR__{QCursor(QPixmap::fromImage(image), hotX, hotY)};
 }
 
@@ -132,6 +146,8 @@ void afxui::SetClassCursor(HWND hWnd, UINT hitTest)
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     else if (record->wndClass != nullptr && record->wndClass->cursor != nullptr)
         SetCursor(record->wndClass->cursor);
+    else if (g_cursorWidget != nullptr)
+        g_cursorWidget->unsetCursor(); // a control of the display's shows its own again
 }
 
 void afxui::WaitCursor(int nCode)

@@ -150,15 +150,17 @@ UINT MouseMessage(const QMouseEvent* event, HWND hWnd)
 
 bool HandleKey(HWND hWnd, QKeyEvent* event)
 {
-    // Keys go to the focus window; the same event reaching a parent is a
-    // propagation the display makes, not new input.
-    if (FromWidget(QApplication::focusWidget()) != hWnd)
-        return false;
+    // The keyboard's state is the keyboard's, whichever window the event
+    // reaches: a Ctrl released while a modal dialog closed is up again.
     NoteModifiers(event->modifiers());
     const UINT vk = VirtualKeyFromQt(event->key(), event->modifiers());
     const bool press = event->type() == QEvent::KeyPress;
     if (vk != 0)
         t_keys[vk] = press ? 0x80 : 0;
+    // Keys go to the focus window; the same event reaching a parent is a
+    // propagation the display makes, not new input.
+    if (FromWidget(QApplication::focusWidget()) != hWnd)
+        return false;
     const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     const bool sys = alt || vk == VK_F10;
     LPARAM lParam = 1 | (LPARAM)((event->nativeScanCode() & 0xFF) << 16);

@@ -4,15 +4,30 @@
 #include "termbase/ui/iconbutton.h"
 
 #include "afxui/afxgdi.h"
+#include "afxui/wincursor.h"
 #include "afxui/winicon.h"
+#include "controls_ids.h"
 #include "ui_environment.h"
 
 #include <QImage>
+#include <QTest>
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The mouse moved over the widget's point, as the display reports it.
+void MoveMouse(QWidget* widget, QPoint at)
+{
+    QCursor::setPos(widget->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
 
 constexpr QRgb kIconRed = 0xFFFF0000;
 constexpr COLORREF kParentGreen = RGB(0, 160, 0);
@@ -149,6 +164,24 @@ TEST_F(IconButtonTest, AFlatButtonShowsItsBorderOnlyWhileHovered)
     EXPECT_FALSE(button.IsHovered());
     const QImage after = Grab();
     EXPECT_EQ(after.pixel(60, 0), after.pixel(60, 39));
+}
+
+TEST_F(IconButtonTest, ItsOwnCursorShowsOverItUntilItIsTakenAway)
+{
+    QWidget* widget = uitest::Widget(button.m_hWnd);
+    auto shapeOver = [&] {
+        MoveMouse(widget, QPoint(60, 20));
+        uitest::ProcessEvents();
+        return widget->cursor().shape();
+    };
+    const Qt::CursorShape own = shapeOver();
+    ASSERT_TRUE(button.SetBtnCursor(IDC_TB_LINK_CURSOR));
+    EXPECT_EQ(shapeOver(), Qt::BitmapCursor);
+    EXPECT_EQ(::GetCursor(), button.GetBtnCursor());
+    EXPECT_FALSE(button.SetBtnCursor(31999)); // no such cursor: none is kept
+    EXPECT_EQ(button.GetBtnCursor(), nullptr);
+    EXPECT_TRUE(button.SetBtnCursor(-1));
+    EXPECT_EQ(shapeOver(), own);
 }
 
 TEST_F(IconButtonTest, ADisabledButtonDrawsItsIconWithoutColour)
