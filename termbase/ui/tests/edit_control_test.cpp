@@ -151,6 +151,8 @@ TEST_F(EditControlInWindow, TheEditsOwnMenuGreysWhatCannotBeDoneAndItsItemsReach
     }
 
     // An item chosen from the menu is done by the edit itself.
+    for (const char* p = "keys"; *p != '\0'; ++p)
+        Term().SendMessage(WM_CHAR, static_cast<unsigned char>(*p), 1);
     Term().OnEditSelectAll();
     EXPECT_EQ(RightClickMenu("Cu&t", "edit_control_menu"), "&Undo:off Cu&t:on &Copy:on &Paste:on &Delete:on Select &All:on");
     EXPECT_EQ(std::string(View().BlockTermText(0)), "");

@@ -82,6 +82,9 @@ protected:
         uitest::App().m_pMainWnd = m_pFrame;
         ASSERT_TRUE(View().OpenFromCommandLine(m_path.c_str()));
         ASSERT_EQ(View().BlockCount(), 2);
+        // The block commands act on the block the user is in: the English term.
+        QTest::mouseClick(uitest::Widget(English().TermEdit().m_hWnd), Qt::LeftButton, {}, QPoint(4, 8));
+        uitest::ProcessEvents(20);
     }
     void TearDown() override
     {

@@ -255,7 +255,9 @@ TEST_F(ProgramCommands, EveryOfferedCommandActsOnTheOpenTermBaseOrIsOffForAReaso
         if (c.window != nullptr)
             uitest::WhenWindowShows(c.window, [&](HWND hWnd) {
                 windowShown = true;
-                ::SendMessage(hWnd, WM_COMMAND, IDCANCEL, 0);
+                // The field manager has no Cancel: its Close is OK.
+                const bool closeOnly = std::string(c.window) == "Define Structure";
+                ::SendMessage(hWnd, WM_COMMAND, closeOnly ? IDOK : IDCANCEL, 0);
             });
         bool displayDialogShown = false;
         if (c.displayDialog != nullptr)

@@ -166,22 +166,23 @@ TEST_F(IconButtonTest, AFlatButtonShowsItsBorderOnlyWhileHovered)
     EXPECT_EQ(after.pixel(60, 0), after.pixel(60, 39));
 }
 
-TEST_F(IconButtonTest, ItsOwnCursorShowsOverItUntilItIsTakenAway)
+TEST_F(IconButtonTest, ItsOwnCursorIsSetWhenTheCursorIsAskedForUntilItIsTakenAway)
 {
-    QWidget* widget = uitest::Widget(button.m_hWnd);
-    auto shapeOver = [&] {
-        MoveMouse(widget, QPoint(60, 20));
-        uitest::ProcessEvents();
-        return widget->cursor().shape();
+    auto askCursor = [&] {
+        return button.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(button.m_hWnd),
+                                  MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     };
-    const Qt::CursorShape own = shapeOver();
+    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    EXPECT_FALSE(askCursor()); // no cursor of its own: the default answer
     ASSERT_TRUE(button.SetBtnCursor(IDC_TB_LINK_CURSOR));
-    EXPECT_EQ(shapeOver(), Qt::BitmapCursor);
+    EXPECT_TRUE(askCursor());
     EXPECT_EQ(::GetCursor(), button.GetBtnCursor());
     EXPECT_FALSE(button.SetBtnCursor(31999)); // no such cursor: none is kept
     EXPECT_EQ(button.GetBtnCursor(), nullptr);
     EXPECT_TRUE(button.SetBtnCursor(-1));
-    EXPECT_EQ(shapeOver(), own);
+    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    EXPECT_FALSE(askCursor());
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_ARROW));
 }
 
 TEST_F(IconButtonTest, ADisabledButtonDrawsItsIconWithoutColour)
