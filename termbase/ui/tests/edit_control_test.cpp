@@ -186,7 +186,7 @@ TEST_F(EditControlInWindow, ALinkInTheTermIsFollowedOnlyWithCtrlHeld)
 
 TEST_F(EditControlInWindow, TheCaretStaysInViewWhileTypingPastTheWindowsBottom)
 {
-    m_pFrame->MoveWindow(0, 0, 640, 260);
+    m_pFrame->MoveWindow(0, 0, 640, 220);
     Pause();
     CLayoutCtrl& german = *View().Block(1).m_pCtrl;
     CUEditCtrl& term = german.TermEdit();
@@ -202,7 +202,7 @@ TEST_F(EditControlInWindow, TheCaretStaysInViewWhileTypingPastTheWindowsBottom)
     };
     EXPECT_TRUE(caretInView()); // focusing scrolled the block into view
     const int lines = static_cast<int>(term.GetRenderer()->GetLines().size());
-    for (int word = 0; word < 60; ++word) {
+    for (int word = 0; word < 160; ++word) {
         for (const char* p = " Wort"; *p != '\0'; ++p)
             term.SendMessage(WM_CHAR, static_cast<unsigned char>(*p), 1);
         ASSERT_TRUE(caretInView()) << "after word " << word;

@@ -265,6 +265,9 @@ TEST_F(LanguageBlocks, TheRelatedCommandsOpenTheRelatedTermDialogsOnTheBlocksTer
         members = ::SendDlgItemMessage(hDialog, IDC_TB_RELATED_LIST, LB_GETCOUNT, 0, 0);
         ::SendMessage(hDialog, WM_COMMAND, IDCANCEL, 0);
     });
+    // Back in the English term, as the user is after closing the dialog.
+    QTest::mouseClick(uitest::Widget(English().TermEdit().m_hWnd), Qt::LeftButton, {}, QPoint(4, 8));
+    uitest::ProcessEvents(20);
     Command(ID_TB_DELETE_RELATED);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(members, 1);
