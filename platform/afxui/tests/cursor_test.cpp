@@ -17,14 +17,6 @@
 
 namespace {
 
-// The mouse moved over the widget's point, as the display reports it.
-void MoveMouse(QWidget* widget, QPoint at)
-{
-    QCursor::setPos(widget->mapToGlobal(at));
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
 
 // The hand over the left half of the client area; the class's arrow
 // elsewhere.
@@ -70,7 +62,7 @@ protected:
     Qt::CursorShape ShapeAt(QPoint client)
     {
         QWidget* widget = uitest::Widget(m_wnd.m_hWnd);
-        MoveMouse(widget, client);
+        uitest::MoveMouse(widget, client);
         uitest::ProcessEvents();
         return widget->cursor().shape();
     }
@@ -125,7 +117,7 @@ TEST(CursorLoadTest, StockCursorsAreSharedAndResourceCursorsKeepTheirHotSpot)
     HandOverLeftHalfWnd wnd;
     ASSERT_TRUE(wnd.CreatePopup());
     QWidget* widget = uitest::Widget(wnd.m_hWnd);
-    MoveMouse(widget, QPoint(250, 20));
+    uitest::MoveMouse(widget, QPoint(250, 20));
     ::SetCursor(own);
     EXPECT_EQ(Qt::BitmapCursor, widget->cursor().shape());
     EXPECT_EQ(QPoint(4, 2), widget->cursor().hotSpot());

@@ -33,14 +33,6 @@ using namespace structure_test;
 
 namespace {
 
-// The mouse moved over the widget's point, as the display reports it.
-void MoveMouse(QWidget* widget, QPoint at)
-{
-    QCursor::setPos(widget->mapToGlobal(at));
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
 
 // The window with what lies over it (an open menu, the mouse cursor) drawn
 // in, saved beside the other screenshots.
@@ -180,7 +172,7 @@ TEST_F(EditControlInWindow, ALinkInTheTermIsFollowedOnlyWithCtrlHeld)
     Pause();
     EXPECT_EQ(View().CurrentConcept(), 3);
     // The keyboard as the test found it: Ctrl is up again.
-    MoveMouse(uitest::Widget(View().m_hWnd), QPoint(5, 5));
+    uitest::MoveMouse(uitest::Widget(View().m_hWnd), QPoint(5, 5));
     EXPECT_EQ(::GetKeyState(VK_CONTROL) & 0x8000, 0);
 }
 
@@ -249,7 +241,7 @@ TEST_F(EditControlInWindow, TheHandShowsOverALinkAndTheArrowBesideIt)
     ASSERT_GE(link.x(), 0);
     QWidget* widget = uitest::Widget(links.m_hWnd);
     auto moveTo = [&](QPoint at) {
-        MoveMouse(widget, at);
+        uitest::MoveMouse(widget, at);
         Pause();
         return widget->cursor();
     };

@@ -20,14 +20,6 @@
 
 namespace {
 
-// The mouse moved over the widget's point, as the display reports it.
-void MoveMouse(QWidget* widget, QPoint at)
-{
-    QCursor::setPos(widget->mapToGlobal(at));
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
 
 constexpr QRgb kIconRed = 0xFFFF0000;
 constexpr COLORREF kParentGreen = RGB(0, 160, 0);
