@@ -74,7 +74,15 @@ def delete_related(img):
     img.fill(10, 3, 14, 3, bmp.RED)
 
 
+def termbase(img):
+    # The program's own icon: a card of terms with a blue heading.
+    bmp.page(img, 1, 1, 14, 14)
+    img.fill(2, 2, 13, 4, bmp.BLUE)
+    bmp.lines(img, 3, 12, (7, 9, 11))
+
+
 ICONS = {
+    'termbase.ico': termbase,
     'information.ico': information,
     'hide_details.ico': hide_details,
     'delete.ico': delete,

@@ -104,3 +104,7 @@
 #define ID_TB_SHOW_SYNONYMS 32824
 #define ID_TB_SHOW_RELS 32825
 #define IDS_TB_NOT_IMPLEMENTED 61207
+
+// Help: what the program says when it has no help page to open.
+#define IDS_TB_NO_HELP 61910
+#define IDS_TB_NO_HELP_VIEWER 61911

@@ -1,5 +1,5 @@
 // The statements of resource scripts: STRINGTABLE, DIALOG, DIALOGEX, MENU,
-// ACCELERATORS, BITMAP, ICON and other types given by a file or by data.
+// ACCELERATORS, BITMAP, ICON, CURSOR and other types given by a file or by data.
 #include "rc_parser.h"
 
 #include "rc_binary.h"
@@ -233,6 +233,14 @@ private:
             if (resource.data.size() < 6 || resource.data[0] != 0 || resource.data[1] != 0 || resource.data[2] != 1 ||
                 resource.data[3] != 0)
                 throw Error(where, "not a .ico file");
+        } else if (keyword == "CURSOR") {
+            // The whole ".cur" file under the group type, as for icons.
+            resource.type = Numbered(12);
+            SkipMemoryOptions();
+            resource.data = FileBytes(String(), where);
+            if (resource.data.size() < 6 || resource.data[0] != 0 || resource.data[1] != 0 || resource.data[2] != 2 ||
+                resource.data[3] != 0)
+                throw Error(where, "not a .cur file");
         } else if (kind.kind == TokenKind::Name || kind.kind == TokenKind::Number || kind.kind == TokenKind::String) {
             // A custom type (or RCDATA): from a file or from data.
             if (keyword == "RCDATA")

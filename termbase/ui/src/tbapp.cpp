@@ -14,9 +14,6 @@
 #include "tbsettings.h"
 
 BEGIN_MESSAGE_MAP(CTermBaseApp, CWinApp)
-    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
-    ON_COMMAND(ID_TB_OPTIONS, OnOptions)
-    ON_UPDATE_COMMAND_UI(ID_TB_OPTIONS, OnUpdateOptions)
 END_MESSAGE_MAP()
 
 CTermBaseApp::CTermBaseApp() : CWinApp(), m_bShowSynonyms(TRUE), m_bShowRels(TRUE) {}
@@ -95,27 +92,3 @@ void CTermBaseApp::PumpWaitingMessages()
             break;
 }
 
-void CTermBaseApp::OnAppAbout()
-{
-    CDialog about(IDD_TB_ABOUT);
-    about.DoModal();
-}
-
-void CTermBaseApp::OnOptions()
-{
-    COptionsDlg dlg(&MainFrame()->m_wndView);
-    dlg.m_bShowSynonyms = m_bShowSynonyms;
-    dlg.m_bShowRels = m_bShowRels;
-    if (dlg.DoModal() != IDOK)
-        return;
-    m_bShowSynonyms = dlg.m_bShowSynonyms;
-    m_bShowRels = dlg.m_bShowRels;
-    WriteTermBaseSetting("ShowSynonyms", m_bShowSynonyms);
-    WriteTermBaseSetting("ShowRels", m_bShowRels);
-    MainFrame()->m_wndView.ApplyShowSwitches();
-}
-
-void CTermBaseApp::OnUpdateOptions(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_Session.IsOpen());
-}

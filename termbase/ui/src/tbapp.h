@@ -30,10 +30,6 @@ public:
     std::function<void(CWnd*)> m_exitAfterFirstPaint;
 
 protected:
-    afx_msg void OnAppAbout();
-    afx_msg void OnOptions();
-    afx_msg void OnUpdateOptions(CCmdUI* pCmdUI);
-
     int m_argc = 0;
     char** m_argv = nullptr;
     BOOL m_bExitPending = FALSE;

@@ -66,6 +66,8 @@ void CFieldEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     CUEditCtrl::OnChar(nChar, nRepCnt, nFlags);
     ReportHeight(before);
+    // The block may have grown under the caret: the view follows it.
+    ScrollCaretIntoView();
 }
 
 void CFieldEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -92,6 +94,8 @@ void CFieldEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const int before = pText != nullptr ? pText->GetHeight() : 0;
     CUEditCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
     ReportHeight(before);
+    // The block may have grown under the caret: the view follows it.
+    ScrollCaretIntoView();
 }
 
 BEGIN_MESSAGE_MAP(CFieldsContainerCtrl, CWnd)
@@ -99,6 +103,7 @@ BEGIN_MESSAGE_MAP(CFieldsContainerCtrl, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 CFieldsContainerCtrl::CFieldsContainerCtrl() { m_Edit.m_pContainer = this; }
@@ -295,6 +300,25 @@ void CFieldsContainerCtrl::OnLButtonDown(UINT nFlags, CPoint point)
             ActivateRow(static_cast<int>(i), point, nFlags);
             return;
         }
+    }
+}
+
+// The value under the mouse sets the cursor: the hand over its links.
+void CFieldsContainerCtrl::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CWnd::OnMouseMove(nFlags, point);
+    auto* rows = Rows();
+    if (rows == nullptr || m_Rects.size() != rows->size())
+        return;
+    for (size_t i = 0; i < m_Rects.size(); ++i) {
+        const CRect value = m_Rects[i].value;
+        if (!value.PtInRect(point))
+            continue;
+        CUniscribeText& text = (*rows)[i]->m_Value;
+        const RECT saved = text.GetRect();
+        text.SetRect(CRect(value.left, value.top, value.right, value.top + text.GetHeight()));
+        text.UpdateCursor(point.x, point.y);
+        text.SetRect(saved);
     }
 }
 

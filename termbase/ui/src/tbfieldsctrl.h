@@ -39,7 +39,7 @@ public:
     // Caption column: captions are drawn right-aligned from 20 to 145.
     static constexpr int kCaptionWidth = 165;
     // The mark of a click the program makes, not the user.
-    static constexpr UINT kProgramClick = 1000;
+    static constexpr UINT kProgramClick = CUEditCtrl::kForwardedClick;
 
     CFieldsContainerCtrl();
     ~CFieldsContainerCtrl() override;
@@ -68,6 +68,7 @@ public:
 protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()

@@ -17,16 +17,8 @@ public:
                !(m_Edit.GetAnchor() == m_Edit.GetActiveEnd());
     }
     BOOL HasCaret() const override { return m_Edit.GetCaret().run != nullptr; }
-    BOOL IsAllSelected() const override
-    {
-        const CUniscribeText* pText = m_Edit.GetRenderer();
-        if (pText == nullptr || pText->GetRuns().IsEmpty() || m_Edit.GetAnchor().run == nullptr ||
-            m_Edit.GetActiveEnd().run == nullptr)
-            return FALSE;
-        const CTextRun& last = pText->GetRuns().GetTail();
-        return m_Edit.GetAnchor().offset == 0 && m_Edit.GetActiveEnd().offset == last.m_Text.GetLength() &&
-               last.m_Text.IsEmpty() && m_Edit.IsEditable();
-    }
+    BOOL IsAllSelected() const override { return m_Edit.IsAllSelected(); }
+    BOOL HasDeletedWord() const override { return m_Edit.HasDeletedWord(); }
 
     void Undo() override { m_Edit.OnEditUndo(); }
     void Cut() override { m_Edit.OnEditCut(); }

@@ -1,11 +1,15 @@
 // CMainFrame: the view as the one client window, and the status bar.
 #include "tbframe.h"
 
+#include <unistd.h>
+
 #include <iterator>
 
 #include "afxui/afxwin.h"
 #include "afxui/menu.h"
+#include "afxui/winiconmsg.h"
 #include "resource.h"
+#include "tbhelp.h"
 #include "tbsettings.h"
 #include "termbase/tbstrings.h"
 
@@ -36,11 +40,44 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_SETFOCUS()
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
     ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnOpenRecentFile)
+    ON_COMMAND(ID_HELP_FINDER, OnHelp)
+    ON_COMMAND(ID_DEFAULT_HELP, OnHelp)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_COMMAND(ID_CONTEXT_HELP, OnHelp)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() : m_RecentFiles(ID_FILE_MRU_FILE1, "Recent File List", "File%d", kRecentFiles)
+CMainFrame::CMainFrame()
+    : m_RecentFiles(ID_FILE_MRU_FILE1, "Recent File List", "File%d", kRecentFiles),
+      m_strHelpPage(FindTermBaseHelpPage()), m_openHelp(OpenWithDesktopViewer)
 {
     m_wndView.m_pRecentFiles = &m_RecentFiles;
+}
+
+// Every help command shows the one help page; without one the user is told so.
+void CMainFrame::OnHelp()
+{
+    if (m_strHelpPage.IsEmpty() || ::access(m_strHelpPage, R_OK) != 0) {
+        AfxMessageBox(TermBaseString(IDS_TB_NO_HELP), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!m_openHelp || !m_openHelp(m_strHelpPage)) {
+        CString text;
+        AfxFormatString1(text, IDS_TB_NO_HELP_VIEWER, m_strHelpPage);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CDialog about(IDD_TB_ABOUT);
+    about.DoModal();
+}
+
+void CMainFrame::OnAppExit()
+{
+    PostMessage(WM_CLOSE);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -63,6 +100,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
             pMenu->RemoveMenu(kDebugMenuPosition, MF_BYPOSITION);
             DrawMenuBar();
         }
+    SendMessage(WM_SETICON, ICON_BIG,
+                reinterpret_cast<LPARAM>(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_TB_MAINFRAME))));
     CenterWindow();
     return 0;
 }

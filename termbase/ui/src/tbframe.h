@@ -7,6 +7,8 @@
 #include "afxui/mrulist.h"
 #include "tbview.h"
 
+#include <functional>
+
 class CMainFrame : public CFrameWnd {
 public:
     CMainFrame();
@@ -24,11 +26,19 @@ public:
     // opened leaves the list. FALSE when nothing was opened.
     afx_msg BOOL OnOpenRecentFile(UINT nID);
 
+    // The help page the help commands show (empty: none is installed) and
+    // how they show it; both are set at construction.
+    CString m_strHelpPage;
+    std::function<BOOL(const CString&)> m_openHelp;
+
 protected:
     BOOL CreateFilterBar();
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    afx_msg void OnHelp();
+    afx_msg void OnAppExit();
+    afx_msg void OnAppAbout();
 
     DECLARE_MESSAGE_MAP()
 };

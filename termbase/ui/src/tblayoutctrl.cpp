@@ -114,16 +114,19 @@ void CTermEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     const int before = pText != nullptr ? pText->GetHeight() : 0;
     CUEditCtrl::OnChar(nChar, nRepCnt, nFlags);
     ReportHeight(before);
+    // The block may have grown under the caret: the view follows it.
+    ScrollCaretIntoView();
 }
 
 void CTermEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (m_pHeader != nullptr) {
-        if (nChar == VK_RETURN || (nChar == VK_DOWN && CaretOnLastLine(*this))) {
+        const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        if (nChar == VK_RETURN || ((nChar == VK_DOWN || (nChar == VK_TAB && !shift)) && CaretOnLastLine(*this))) {
             m_pHeader->FocusDown();
             return;
         }
-        if (nChar == VK_UP && CaretOnFirstLine(*this)) {
+        if ((nChar == VK_UP || (nChar == VK_TAB && shift)) && CaretOnFirstLine(*this)) {
             m_pHeader->FocusUp();
             return;
         }
@@ -132,6 +135,8 @@ void CTermEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const int before = pText != nullptr ? pText->GetHeight() : 0;
     CUEditCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
     ReportHeight(before);
+    // The block may have grown under the caret: the view follows it.
+    ScrollCaretIntoView();
 }
 
 // ---------------------------------------------------------------- header
@@ -468,10 +473,14 @@ void CLayoutCtrl::RefreshContent(BOOL relayout)
     if (m_pLanguage != nullptr) {
         m_Fields.AttachBlock(this);
         m_Header.SetData();
-        m_Related.SetData([this](const CUString& target) {
+        auto followLink = [this](const CUString& target) {
             if (m_pView != nullptr)
                 m_pView->OnRelatedLink(this, target);
-        });
+        };
+        m_Related.SetData(followLink);
+        // Ctrl+click on a link typed into the term or a field follows it too.
+        m_Header.m_Term.SetLinkCallback(followLink);
+        m_Fields.Edit().SetLinkCallback(followLink);
         m_Synonyms.SetData([this](const CUString& target) {
             if (m_pView != nullptr)
                 m_pView->OnSynonymLink(this, target);
@@ -712,7 +721,9 @@ void CLayoutCtrl::EditLayout()
     dlg.SetBlock(this);
     if (dlg.DoModal() != IDOK)
         return;
-    m_pLanguage->LoadTerms(m_pLanguage->m_nConceptID, m_pLanguage->m_nLangIndex);
+    // A concept not saved yet lives only in what was typed: kept, not read back.
+    if (m_pLanguage->m_nConceptID != -1)
+        m_pLanguage->LoadTerms(m_pLanguage->m_nConceptID, m_pLanguage->m_nLangIndex);
     m_Fields.DeactivateField();
     RefreshContent(TRUE);
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

@@ -97,7 +97,11 @@ BOOL CUserDlg::OnInitDialog()
         OnNew();
         return TRUE;
     }
+    // The user chosen last in this run is offered again.
+    const CTermBaseSession* pSession = TermBaseGetSession();
+    const long lastUser = pSession != nullptr ? pSession->m_nUserID : -1;
     int loginEntry = -1;
+    int lastEntry = -1;
     for (; !users.IsEOF(); users.MoveNext()) {
         const int entry = pCombo->AddString(users.m_Username);
         if (entry < 0)
@@ -106,6 +110,8 @@ BOOL CUserDlg::OnInitDialog()
         // Case matters: "Anna" is not "anna".
         if (loginEntry < 0 && !login.IsEmpty() && users.m_Username == login)
             loginEntry = entry;
+        if (lastEntry < 0 && users.m_UserID == lastUser)
+            lastEntry = entry;
     }
     users.Close();
     if (loginEntry >= 0) {
@@ -113,6 +119,8 @@ BOOL CUserDlg::OnInitDialog()
         OnOK();
         return TRUE;
     }
+    if (lastEntry >= 0)
+        pCombo->SetCurSel(lastEntry);
     UpdateOK();
     return TRUE;
 }

@@ -92,13 +92,7 @@ BEGIN_MESSAGE_MAP(CTermBaseView, CWnd)
     ON_UPDATE_COMMAND_UI(ID_TB_ADD_CONCEPT, OnUpdateOpenBlocksNoFilter)
     ON_UPDATE_COMMAND_UI(ID_TB_DELETE_CONCEPT, OnUpdateOpenBlocksNoFilter)
     ON_COMMAND_RANGE(ID_TB_ADD_SYNONYM, ID_TB_TERM_DETAILS, OnBlockCommand)
-    ON_UPDATE_COMMAND_UI(ID_TB_ADD_SYNONYM, OnUpdateOpenBlocks)
-    ON_UPDATE_COMMAND_UI(ID_TB_ADD_RELATED, OnUpdateOpenBlocks)
-    ON_UPDATE_COMMAND_UI(ID_TB_DELETE_RELATED, OnUpdateOpenBlocks)
-    ON_UPDATE_COMMAND_UI(ID_TB_TERM_INFO, OnUpdateOpenBlocks)
-    ON_UPDATE_COMMAND_UI(ID_TB_DELETE_TERM, OnUpdateOpenBlocks)
-    ON_UPDATE_COMMAND_UI(ID_TB_TERM_LAYOUT, OnUpdateOpenBlocks)
-    ON_UPDATE_COMMAND_UI(ID_TB_TERM_DETAILS, OnUpdateOpenBlocks)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TB_ADD_SYNONYM, ID_TB_TERM_DETAILS, OnUpdateBlockCommand)
     ON_COMMAND(ID_TB_FIELD_MANAGER, OnFieldManager)
     ON_UPDATE_COMMAND_UI(ID_TB_FIELD_MANAGER, OnUpdateOpen)
     ON_COMMAND(ID_TB_FILTERS, OnFilters)
@@ -123,6 +117,8 @@ BEGIN_MESSAGE_MAP(CTermBaseView, CWnd)
     ON_COMMAND(ID_TB_CREATE_LINK, OnCreateLink)
     ON_UPDATE_COMMAND_UI(ID_TB_CREATE_LINK, OnUpdateCreateLink)
     ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateOpen)
+    ON_COMMAND(ID_TB_OPTIONS, OnOptions)
+    ON_UPDATE_COMMAND_UI(ID_TB_OPTIONS, OnUpdateOpen)
 END_MESSAGE_MAP()
 
 CLanguageBlock::CLanguageBlock() = default;
@@ -470,6 +466,9 @@ void CTermBaseView::OnAddLanguage()
         pBlock->m_pCtrl->RefreshContent(FALSE);
     }
     RecalcLayout(TRUE);
+    // The new language's fields are chosen at once.
+    pBlock->m_pCtrl->EditLayout();
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CTermBaseView::OnLanguageManager()

@@ -110,7 +110,8 @@ public:
     std::function<void(CLayoutCtrl*)> m_removeRelated;
     void SelectRelatedTerms(CLayoutCtrl* pBlock);
     void RemoveRelatedTerms(CLayoutCtrl* pBlock);
-    // The block whose term or field has the focus, else the first; null without blocks.
+    // The block whose term or field edit has the focus; null when the focus
+    // is in no block's edit.
     CLayoutCtrl* FocusedBlock() const;
 
     BOOL m_bNewConcept;
@@ -155,6 +156,7 @@ public:
     afx_msg void OnUpdateNever(CCmdUI* pCmdUI);
     afx_msg void OnUpdateSpareSelection(CCmdUI* pCmdUI);
     afx_msg void OnShowSynonyms();
+    afx_msg void OnOptions();
     afx_msg void OnShowRels();
     afx_msg void OnUpdateShowSynonyms(CCmdUI* pCmdUI);
     afx_msg void OnUpdateShowRels(CCmdUI* pCmdUI);
@@ -164,6 +166,7 @@ public:
     afx_msg void OnUpdateOpenBlocks(CCmdUI* pCmdUI);
     afx_msg void OnUpdateOpenBlocksNoFilter(CCmdUI* pCmdUI);
     afx_msg void OnBlockCommand(UINT nID);
+    afx_msg void OnUpdateBlockCommand(CCmdUI* pCmdUI, UINT nID);
     afx_msg void OnFieldManager();
     afx_msg void OnConvertLegacy();
     afx_msg void OnUpdateConvertLegacy(CCmdUI* pCmdUI);

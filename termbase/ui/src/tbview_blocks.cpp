@@ -11,6 +11,7 @@
 #include "termbase/tbfilters.h"
 #include "termbase/tbstrings.h"
 #include "termbase/tbtext.h"
+#include "termbase/ui/ueditctrl.h"
 
 namespace {
 
@@ -106,15 +107,25 @@ void CTermBaseView::RemoveRelatedTerms(CLayoutCtrl* pBlock)
         m_removeRelated(pBlock);
 }
 
+// Only a block whose term or field edit has the focus: the block commands
+// act on what the user is typing in, never on a block chosen for them.
 CLayoutCtrl* CTermBaseView::FocusedBlock() const
 {
-    if (m_Blocks.empty())
+    CWnd* pFocus = CWnd::GetFocus();
+    if (dynamic_cast<CUEditCtrl*>(pFocus) == nullptr)
         return nullptr;
-    if (CWnd* pFocus = CWnd::GetFocus())
-        for (const auto& block : m_Blocks)
-            if (block->m_pCtrl->IsChild(pFocus))
-                return block->m_pCtrl.get();
-    return m_Blocks.front()->m_pCtrl.get();
+    for (const auto& block : m_Blocks)
+        if (block->m_pCtrl->IsChild(pFocus))
+            return block->m_pCtrl.get();
+    return nullptr;
+}
+
+void CTermBaseView::OnUpdateBlockCommand(CCmdUI* pCmdUI, UINT nID)
+{
+    CLayoutCtrl* pBlock = IsOpen() ? FocusedBlock() : nullptr;
+    pCmdUI->Enable(pBlock != nullptr);
+    if (nID == ID_TB_TERM_DETAILS)
+        pCmdUI->SetCheck(pBlock != nullptr && pBlock->DetailsShown());
 }
 
 void CTermBaseView::OnBlockCommand(UINT nID)

@@ -311,14 +311,12 @@ void CTermBaseView::OnDeleteConcept()
     }
     if (m_NavSet.m_nCurrentConcept == -1 || AfxMessageBox(TermBaseString(IDS_TB_DELETE_CONCEPT), MB_YESNO) != IDYES)
         return;
+    // The next concept, else the previous one, found while the deleted one
+    // still stands: a walk from a concept that is gone starts at the first.
+    const long neighbour = NeighbourConcept();
     // All of the concept's rows go together or none does.
     DeleteConceptRows(&m_pSession->m_DB, m_NavSet.m_nCurrentConcept);
-    if (m_NavSet.CanMove(view, m_pFilter, NAV_NEXT))
-        m_NavSet.Move(view, m_pFilter, NAV_NEXT);
-    else if (m_NavSet.CanMove(view, m_pFilter, NAV_PREVIOUS))
-        m_NavSet.Move(view, m_pFilter, NAV_PREVIOUS);
-    else
-        m_NavSet.m_nCurrentConcept = -1;
+    m_NavSet.m_nCurrentConcept = neighbour;
     ReloadConcept();
     ComputeCanMove();
 }

@@ -1,5 +1,6 @@
 // CTermBaseView: commands that no menu item, button or key reaches, kept
-// for callers that send them, and the two display switches as commands.
+// for callers that send them, and the two display switches as commands and
+// in the Options dialog.
 #include "tbview.h"
 
 #include "afx/msgbox.h"
@@ -7,6 +8,7 @@
 #include "resource.h"
 #include "tbapp.h"
 #include "tbfocusededit.h"
+#include "tboptionsdlg.h"
 #include "tblayoutctrl.h"
 #include "tbsettings.h"
 #include "termbase/tbstrings.h"
@@ -22,13 +24,17 @@ BOOL ShowSwitch(const char* entry, BOOL CTermBaseApp::*member)
     return GetTermBaseSetting(entry, 1) != 0;
 }
 
-// Turned over and stored at once, like the Options dialog does.
-void ToggleShowSwitch(const char* entry, BOOL CTermBaseApp::*member)
+// Stored at once, in the application's copy and in the settings.
+void SetShowSwitch(const char* entry, BOOL CTermBaseApp::*member, BOOL bOn)
 {
-    const BOOL bOn = !ShowSwitch(entry, member);
     if (auto* pApp = dynamic_cast<CTermBaseApp*>(AfxGetApp()))
         pApp->*member = bOn;
     WriteTermBaseSetting(entry, bOn);
+}
+
+void ToggleShowSwitch(const char* entry, BOOL CTermBaseApp::*member)
+{
+    SetShowSwitch(entry, member, !ShowSwitch(entry, member));
 }
 
 } // namespace
@@ -71,6 +77,18 @@ void CTermBaseView::OnUpdateShowSynonyms(CCmdUI* pCmdUI)
 void CTermBaseView::OnUpdateShowRels(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(IsOpen() && ShowSwitch("ShowRels", &CTermBaseApp::m_bShowRels));
+}
+
+void CTermBaseView::OnOptions()
+{
+    COptionsDlg dlg(this);
+    dlg.m_bShowSynonyms = ShowSwitch("ShowSynonyms", &CTermBaseApp::m_bShowSynonyms);
+    dlg.m_bShowRels = ShowSwitch("ShowRels", &CTermBaseApp::m_bShowRels);
+    if (dlg.DoModal() != IDOK)
+        return;
+    SetShowSwitch("ShowSynonyms", &CTermBaseApp::m_bShowSynonyms, dlg.m_bShowSynonyms);
+    SetShowSwitch("ShowRels", &CTermBaseApp::m_bShowRels, dlg.m_bShowRels);
+    ApplyShowSwitches();
 }
 
 void CTermBaseView::ApplyShowSwitches()

@@ -82,6 +82,24 @@ TEST_F(UserDialog, ANameThatDiffersFromTheLoginInCaseIsAskedFor)
     EXPECT_EQ(m_session.m_nUserID, 1);
 }
 
+TEST_F(UserDialog, AReopenedTermBaseOffersTheUserChosenLast)
+{
+    Open("again.tdb", "somebody else");
+    m_session.m_nUserID = 1; // chosen when the termbase was open before
+    LRESULT chosen = -1;
+    bool okAtStart = false;
+    uitest::WhenWindowShows("User name", [&](HWND hDlg) {
+        chosen = ::SendMessage(::GetDlgItem(hDlg, IDC_TB_USER_COMBO), CB_GETCURSEL, 0, 0);
+        okAtStart = ItemEnabled(hDlg, IDOK);
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    CUserDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(okAtStart);
+    EXPECT_EQ(m_session.m_nUserID, 1);
+}
+
 TEST_F(UserDialog, CancelLeavesTheUserUnchosen)
 {
     Open("cancel.tdb", "somebody else");

@@ -82,6 +82,9 @@ protected:
         uitest::App().m_pMainWnd = m_pFrame;
         ASSERT_TRUE(View().OpenFromCommandLine(m_path.c_str()));
         ASSERT_EQ(View().BlockCount(), 2);
+        // The block commands act on the block the user is in: the English term.
+        QTest::mouseClick(uitest::Widget(English().TermEdit().m_hWnd), Qt::LeftButton, {}, QPoint(4, 8));
+        uitest::ProcessEvents(20);
     }
     void TearDown() override
     {
@@ -262,6 +265,9 @@ TEST_F(LanguageBlocks, TheRelatedCommandsOpenTheRelatedTermDialogsOnTheBlocksTer
         members = ::SendDlgItemMessage(hDialog, IDC_TB_RELATED_LIST, LB_GETCOUNT, 0, 0);
         ::SendMessage(hDialog, WM_COMMAND, IDCANCEL, 0);
     });
+    // Back in the English term, as the user is after closing the dialog.
+    QTest::mouseClick(uitest::Widget(English().TermEdit().m_hWnd), Qt::LeftButton, {}, QPoint(4, 8));
+    uitest::ProcessEvents(20);
     Command(ID_TB_DELETE_RELATED);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(members, 1);

@@ -467,7 +467,13 @@ TEST_F(ConceptEditing, SelectLanguageOffersTheTermBasesOwnLanguagesFirstAndNoSho
         uitest::SaveScreenshot(hDlg, "select_language_dialog");
         ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
     });
+    bool layoutShown = false;
+    uitest::WhenWindowShows("Edit Layout", [&](HWND hDlg) {
+        layoutShown = true;
+        ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
     Command(ID_TB_ADD_LANGUAGE);
+    EXPECT_TRUE(layoutShown); // the new language's layout is asked for at once
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries[0], "* French (France)");
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const std::string& e) { return e[0] == '*'; }), 1);

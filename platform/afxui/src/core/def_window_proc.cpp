@@ -1,6 +1,8 @@
 // The default handling of window messages.
+#include "cursors.h"
 #include "display.h"
 #include "window_class.h"
+#include "window_icon.h"
 #include "window_record.h"
 
 #include "afxui/winctrl.h"
@@ -62,6 +64,10 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(record->font);
+    case WM_SETICON:
+        return SetWindowIcon(hWnd, wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON:
+        return GetWindowIcon(hWnd, wParam);
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hWnd, &ps);
@@ -106,9 +112,12 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return SendMessageA(record->parent, Msg, wParam, lParam);
         return 0;
     case WM_SETCURSOR:
+        // The parent may decide first; else the window's class cursor.
         if ((record->style & WS_CHILD) && record->parent != nullptr &&
             SendMessageA(record->parent, WM_SETCURSOR, wParam, lParam))
             return TRUE;
+        if (reinterpret_cast<HWND>(wParam) == hWnd)
+            SetClassCursor(hWnd, LOWORD(lParam));
         return FALSE;
     case WM_MOUSEACTIVATE:
         if ((record->style & WS_CHILD) && record->parent != nullptr) {

@@ -1,6 +1,7 @@
 // Display input events to window messages.
 #include "input_bridge.h"
 
+#include "cursors.h"
 #include "dialog_state.h"
 #include "display.h"
 #include "key_codes.h"
@@ -149,15 +150,17 @@ UINT MouseMessage(const QMouseEvent* event, HWND hWnd)
 
 bool HandleKey(HWND hWnd, QKeyEvent* event)
 {
-    // Keys go to the focus window; the same event reaching a parent is a
-    // propagation the display makes, not new input.
-    if (FromWidget(QApplication::focusWidget()) != hWnd)
-        return false;
+    // The keyboard's state is the keyboard's, whichever window the event
+    // reaches: a Ctrl released while a modal dialog closed is up again.
     NoteModifiers(event->modifiers());
     const UINT vk = VirtualKeyFromQt(event->key(), event->modifiers());
     const bool press = event->type() == QEvent::KeyPress;
     if (vk != 0)
         t_keys[vk] = press ? 0x80 : 0;
+    // Keys go to the focus window; the same event reaching a parent is a
+    // propagation the display makes, not new input.
+    if (FromWidget(QApplication::focusWidget()) != hWnd)
+        return false;
     const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     const bool sys = alt || vk == VK_F10;
     LPARAM lParam = 1 | (LPARAM)((event->nativeScanCode() & 0xFF) << 16);
@@ -211,6 +214,8 @@ bool HandleMouse(QObject* watched, HWND hWnd, QMouseEvent* event)
     const UINT message = event->type() == QEvent::MouseMove ? (UINT)WM_MOUSEMOVE : MouseMessage(event, hWnd);
     if (message == 0)
         return false;
+    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+        AskWindowForCursor(hWnd, qobject_cast<QWidget*>(watched), message);
     MSG msg{hWnd, message, MouseKeyFlags(event->buttons(), event->modifiers()),
             MAKELPARAM((SHORT)client.x(), (SHORT)client.y()), (DWORD)event->timestamp(), t_lastPos};
     return !Deliver(msg).passToDisplay;

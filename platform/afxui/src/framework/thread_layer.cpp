@@ -1,6 +1,7 @@
 // The window half of the framework's thread (CWinThread in the core):
 // the queue, pre-translation from the target up to the main window, idle
 // work (command states of the main window) and the wait cursor.
+#include "cursors.h"
 #include "framework_strings.h"
 #include "window_layer.h"
 
@@ -58,19 +59,11 @@ BOOL LayerOnIdle(CWinThread* pThread, LONG lCount)
     return lCount < 0;
 }
 
-int g_waitCursors = 0;
-
+// The wait cursor is the display layer's own (cursors.cpp), so GetCursor
+// and SetCursor see it.
 void LayerWaitCursor(int nCode)
 {
-    if (nCode > 0) {
-        if (g_waitCursors++ == 0)
-            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    } else if (nCode < 0) {
-        if (g_waitCursors > 0 && --g_waitCursors == 0)
-            QApplication::restoreOverrideCursor();
-    } else if (g_waitCursors > 0) {
-        QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
-    }
+    afxui::WaitCursor(nCode);
 }
 
 const AFX_WINDOW_LAYER kLayer = {

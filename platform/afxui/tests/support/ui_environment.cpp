@@ -5,6 +5,8 @@
 #include "afxui/qt.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -142,6 +144,14 @@ void SendKey(HWND hWnd, UINT vk, bool ctrl, bool shift)
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(widget, &up);
     }
+}
+
+void MoveMouse(QWidget* widget, QPoint at)
+{
+    QCursor::setPos(widget->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
 }
 
 QWidget* Widget(HWND hWnd)

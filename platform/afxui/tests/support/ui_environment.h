@@ -4,6 +4,8 @@
 
 #include "afxui/afxwin.h"
 
+#include <QPoint>
+
 #include <functional>
 #include <vector>
 
@@ -36,6 +38,9 @@ void WhenDisplayDialogShows(const char* className, std::function<void(QWidget*)>
 // A key pressed and released through the display with Ctrl and Shift
 // held as asked, so handlers read the keyboard state a user leaves.
 void SendKey(HWND hWnd, UINT vk, bool ctrl, bool shift);
+// The mouse moved over the widget's point, as the display reports it (the
+// pointer's position included).
+void MoveMouse(QWidget* widget, QPoint at);
 // The control's widget, for the display's own test input.
 QWidget* Widget(HWND hWnd);
 QWidget* DialogItemWidget(HWND hDlg, int id);

@@ -2,12 +2,14 @@
 #include "termbase/ui/iconbutton.h"
 
 #include "afxui/afxgdi.h"
+#include "afxui/wincursor.h"
 #include "afxui/winicon.h"
 
 IMPLEMENT_DYNAMIC(CIconButton, CButton)
 
 BEGIN_MESSAGE_MAP(CIconButton, CButton)
     ON_WM_MOUSEMOVE()
+    ON_WM_SETCURSOR()
     ON_WM_KILLFOCUS()
     ON_WM_CAPTURECHANGED()
     ON_WM_SYSCOLORCHANGE()
@@ -23,6 +25,23 @@ CIconButton::~CIconButton()
     if (m_pOldBackground != nullptr)
         m_BackgroundDC.SelectObject(m_pOldBackground);
     FreeIcons();
+}
+
+BOOL CIconButton::SetBtnCursor(int nCursorId)
+{
+    m_hCursor = nullptr;
+    if (nCursorId == -1)
+        return TRUE;
+    m_hCursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCEA(nCursorId));
+    return m_hCursor != nullptr;
+}
+
+BOOL CIconButton::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (m_hCursor == nullptr)
+        return CButton::OnSetCursor(pWnd, nHitTest, message);
+    ::SetCursor(m_hCursor);
+    return TRUE;
 }
 
 BOOL CIconButton::Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)

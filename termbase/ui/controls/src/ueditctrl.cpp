@@ -24,6 +24,13 @@ BEGIN_MESSAGE_MAP(CUEditCtrl, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONUP()
+    ON_COMMAND(ID_TB_UEDIT_CUT, OnEditCut)
+    ON_COMMAND(ID_TB_UEDIT_COPY, OnEditCopy)
+    ON_COMMAND(ID_TB_UEDIT_PASTE, OnEditPaste)
+    ON_COMMAND(ID_TB_UEDIT_DELETE, OnEditDelete)
+    ON_COMMAND(ID_TB_UEDIT_UNDO, OnEditUndo)
+    ON_COMMAND(ID_TB_UEDIT_SELECT_ALL, OnEditSelectAll)
     ON_WM_CREATE()
     ON_MESSAGE(WM_IME_SETCONTEXT, OnImeSetContext)
     ON_MESSAGE(WM_INPUTLANGCHANGE, OnInputLangChange)
@@ -444,12 +451,21 @@ void CUEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             if (m_CaretPoint.y - h / 2 >= 0)
                 PlaceCaretAt(m_CaretPoint.x, m_CaretPoint.y - h / 2, TRUE);
             break;
+        case VK_TAB:
+            // Tab moves down a line, Shift+Tab up one; the hosts take it at the text's edges.
+            if (!shift)
+                PlaceCaretAt(m_CaretPoint.x, m_CaretPoint.y + h + h / 2, TRUE);
+            else if (m_CaretPoint.y - h / 2 >= 0)
+                PlaceCaretAt(m_CaretPoint.x, m_CaretPoint.y - h / 2, TRUE);
+            break;
         case VK_DELETE:
         case VK_BACK:
             if (!m_Editable)
                 return;
             if (!HasSelection()) {
                 m_Anchor = m_Caret;
+                if (ctrl && nChar == VK_DELETE)
+                    m_WordDeleted = TRUE;
                 if (ctrl)
                     MoveWord(nChar == VK_DELETE);
                 else if (nChar == VK_DELETE)
@@ -484,6 +500,7 @@ void CUEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     if (!(m_Caret == before) || trailing)
         UpdateCaret(trailing && m_pText->GetLines().size() > 1);
+    ScrollCaretIntoView();
 }
 
 namespace {
@@ -521,12 +538,16 @@ void CUEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         DeleteSelectionAndRelayout();
     for (int i = 0; i < count; i++)
         InsertChar(units[i]);
+    ScrollCaretIntoView();
 }
 
 void CUEditCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CWnd::OnLButtonDown(nFlags, point);
     if (m_pText == nullptr)
+        return;
+    // The fields container forwards its clicks with flags of its own.
+    if ((nFlags & MK_CONTROL) != 0 && nFlags != kForwardedClick && FollowLinkAt(point))
         return;
     SetCapture();
     if (!m_Focused)
@@ -544,6 +565,7 @@ void CUEditCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         m_ActiveEnd = CUEditPos{};
     }
     Invalidate();
+    ScrollCaretIntoView();
 }
 
 void CUEditCtrl::OnMouseMove(UINT nFlags, CPoint point)

@@ -2,11 +2,14 @@
 // character position is drawn.
 #include "termbase/ui/uniscribetext.h"
 
+#include "controls_ids.h"
 #include "stylevariants.h"
 #include "termbase/tbstylefont.h"
 
 #include "afxui/afxgdi.h"
 #include "afxui/wingdi.h"
+#include "afxui/wincursor.h"
+#include "afx/resources.h"
 
 #include <cstdio>
 
@@ -121,9 +124,22 @@ CScriptItem* CUniscribeText::HitTest(int x, int y) const
 CUniscribeText::Cursor CUniscribeText::UpdateCursor(int x, int y) const
 {
     const CScriptItem* item = HitTest(x - m_Rect.left, y - m_Rect.top);
-    if (item == nullptr)
+    if (item == nullptr) {
+        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
         return Cursor::Arrow;
-    return item->m_Link ? Cursor::Link : Cursor::Unchanged;
+    }
+    if (!item->m_Link)
+        return Cursor::Unchanged;
+    ::SetCursor(LinkCursor());
+    return Cursor::Link;
+}
+
+HCURSOR CUniscribeText::LinkCursor()
+{
+    // The stock hand stands in where the program's resources are not linked.
+    if (HCURSOR own = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDC_TB_LINK_CURSOR)))
+        return own;
+    return ::LoadCursor(NULL, IDC_HAND);
 }
 
 CTextLine* CUniscribeText::FindItem(POSITION runPos, int charIndex, CScriptItem*& pItem, int& offset, int* pItemIndex,

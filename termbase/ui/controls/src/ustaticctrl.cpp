@@ -77,8 +77,6 @@ void CUStaticCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CUStaticCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
-    const CUniscribeText::Cursor cursor = m_Text->UpdateCursor(point.x, point.y);
-    if (cursor != CUniscribeText::Cursor::Unchanged)
-        m_Cursor = cursor;
+    m_Text->UpdateCursor(point.x, point.y);
     CWnd::OnMouseMove(nFlags, point);
 }

@@ -4,15 +4,22 @@
 #include "termbase/ui/iconbutton.h"
 
 #include "afxui/afxgdi.h"
+#include "afxui/wincursor.h"
 #include "afxui/winicon.h"
+#include "controls_ids.h"
 #include "ui_environment.h"
 
 #include <QImage>
+#include <QTest>
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
+
 
 constexpr QRgb kIconRed = 0xFFFF0000;
 constexpr COLORREF kParentGreen = RGB(0, 160, 0);
@@ -149,6 +156,25 @@ TEST_F(IconButtonTest, AFlatButtonShowsItsBorderOnlyWhileHovered)
     EXPECT_FALSE(button.IsHovered());
     const QImage after = Grab();
     EXPECT_EQ(after.pixel(60, 0), after.pixel(60, 39));
+}
+
+TEST_F(IconButtonTest, ItsOwnCursorIsSetWhenTheCursorIsAskedForUntilItIsTakenAway)
+{
+    auto askCursor = [&] {
+        return button.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(button.m_hWnd),
+                                  MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
+    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    EXPECT_FALSE(askCursor()); // no cursor of its own: the default answer
+    ASSERT_TRUE(button.SetBtnCursor(IDC_TB_LINK_CURSOR));
+    EXPECT_TRUE(askCursor());
+    EXPECT_EQ(::GetCursor(), button.GetBtnCursor());
+    EXPECT_FALSE(button.SetBtnCursor(31999)); // no such cursor: none is kept
+    EXPECT_EQ(button.GetBtnCursor(), nullptr);
+    EXPECT_TRUE(button.SetBtnCursor(-1));
+    ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+    EXPECT_FALSE(askCursor());
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_ARROW));
 }
 
 TEST_F(IconButtonTest, ADisabledButtonDrawsItsIconWithoutColour)

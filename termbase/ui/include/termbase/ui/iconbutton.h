@@ -43,6 +43,10 @@ public:
     COLORREF GetActiveBgColor() const { return m_ActiveBg; }
     void SetTransparent(BOOL transparent = TRUE) { m_Transparent = transparent; }
     void SetTooltipText(LPCSTR text, BOOL activate = TRUE);
+    // The mouse cursor over the button, from a cursor resource; -1 gives
+    // the button the cursor of its class again. FALSE when there is no such cursor.
+    BOOL SetBtnCursor(int nCursorId = -1);
+    HCURSOR GetBtnCursor() const { return m_hCursor; }
     CToolTipCtrl* GetToolTip() { return m_ToolTip.m_hWnd != nullptr ? &m_ToolTip : nullptr; }
 
     BOOL IsHovered() const { return m_MouseOnButton; }
@@ -53,6 +57,7 @@ public:
 protected:
     void PreSubclassWindow() override;
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg void OnSysColorChange();
@@ -73,6 +78,7 @@ private:
     BOOL m_DrawBorder = TRUE;
     BOOL m_MouseOnButton = FALSE;
     BOOL m_DrawFlatFocus = FALSE;
+    HCURSOR m_hCursor = nullptr;
     HICON m_hIconIn = nullptr;
     HICON m_hIconOut = nullptr;
     int m_IconWidth = 0;

@@ -7,6 +7,7 @@
 #include "afxui/afxwin.h"
 #include "termbase/ui/uniscribetext.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ class CUEditCtrl : public CWnd {
 public:
     CUEditCtrl();
     ~CUEditCtrl() override;
+
+    // The flags of a click a host forwards to place the caret; never a Ctrl+click.
+    static constexpr UINT kForwardedClick = 1000;
 
     using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* pParent, UINT id);
@@ -96,6 +100,21 @@ public:
     // line's end and the next line's start apart.
     void PlaceCaretAt(int x, int y, BOOL keyboard);
 
+    // Ctrl+click on a link run calls this with the run's target.
+    void SetLinkCallback(std::function<void(const CUString&)> handler) { m_LinkHandler = std::move(handler); }
+    // Set by Ctrl+Delete for good: the context menu's Undo is greyed then.
+    BOOL HasDeletedWord() const { return m_WordDeleted; }
+    // Anchor and active end set at different offsets.
+    BOOL HasTextSelected() const;
+    // Select All has nothing left to add: all of an empty last run is chosen.
+    BOOL IsAllSelected() const;
+    // MF_GRAYED or MF_ENABLED: the state of an item of the control's menu.
+    UINT ContextMenuState(UINT nID) const;
+    // Whether the caret's line lies inside the window that scrolls the
+    // control (TRUE when nothing scrolls it), and scrolling it there.
+    BOOL IsCaretVisible() const;
+    void ScrollCaretIntoView();
+
 protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -108,6 +127,7 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg LRESULT OnImeSetContext(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInputLangChange(WPARAM wParam, LPARAM lParam);
@@ -160,12 +180,16 @@ private:
     void ApplyLinkToRun(POSITION runPos, int from, int to, const CUString& target);
     void MoveHome();
     void MoveEnd();
+    BOOL FollowLinkAt(CPoint point);
+    CWnd* ScrollingWindow() const;
 
     std::unique_ptr<CUniscribeText> m_OwnedText;
     CUniscribeText* m_pText = nullptr;
     CWnd* m_pNotify = nullptr;
     DWORD m_Cookie = 0;
     BOOL m_Editable = TRUE;
+    BOOL m_WordDeleted = FALSE;
+    std::function<void(const CUString&)> m_LinkHandler;
     BOOL m_Focused = FALSE;
     BOOL m_Trailing = FALSE;
     CUEditPos m_Anchor;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "afx/coll_list.h"
+#include "afxui/winwindow.h"
 #include "termbase/ui/scriptitem.h"
 #include "termbase/ui/textrun.h"
 
@@ -75,10 +76,13 @@ public:
     void DeleteLines();
 
     CScriptItem* HitTest(int x, int y) const;
-    // The mouse cursor for a window point over the text: the arrow outside
-    // every item, the link cursor over a link, else the cursor stays.
+    // Sets the mouse cursor for a window point over the text: the arrow
+    // outside every item, the link cursor over a link, else the cursor
+    // stays. Says which it was.
     enum class Cursor { Unchanged, Arrow, Link };
     Cursor UpdateCursor(int x, int y) const;
+    // The program's cursor over links (the pointing hand).
+    static HCURSOR LinkCursor();
     CTextLine* FindItem(POSITION runPos, int charIndex, CScriptItem*& pItem, int& offset, int* pItemIndex = nullptr,
                         int* pLineIndex = nullptr) const;
     SCRIPT_CACHE* GetScriptCache(DWORD flags);

@@ -44,5 +44,4 @@ private:
     CWnd* m_pNotify = nullptr;
     std::function<void()> m_FitToText;
     LinkHandler m_LinkHandler;
-    CUniscribeText::Cursor m_Cursor = CUniscribeText::Cursor::Arrow;
 };
