@@ -2,11 +2,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "../support/bench_smoke.h"
 #include "afx/msgbox_capture.h"
 #include "win/codepage.h"
 #include "win/oleauto.h"
@@ -50,12 +52,18 @@ CMessageBoxCapture& Boxes()
 const std::string& DataFolder()
 {
     static const std::string folder = [] {
-        std::filesystem::create_directories(TMBENCH_DATA_DIR);
-        setenv("K63_REGISTRY_FILE", TMBENCH_DATA_DIR "/registry.reg", 0);
+        const std::string path = std::string(TMBENCH_DATA_DIR) + (k63bench::SmokeRun() ? "/smoke" : "");
+        std::filesystem::create_directories(path);
+        setenv("K63_REGISTRY_FILE", (path + "/registry.reg").c_str(), 0);
         Boxes();
-        return std::string(TMBENCH_DATA_DIR);
+        return path;
     }();
     return folder;
+}
+
+size_t UnitsOf(size_t nUnits)
+{
+    return std::min(nUnits, k63bench::Sized(nUnits, k63bench::kSmokeUnits));
 }
 
 const std::vector<TMPair>& SharedCorpus()
@@ -63,16 +71,22 @@ const std::vector<TMPair>& SharedCorpus()
     static const std::vector<TMPair> corpus = [] {
         size_t nFromCatalogs = 0;
         std::vector<TMPair> pairs =
-            Corpus(kLargestMemory + kFreshPairs, (DataFolder() + "/corpus.tsv").c_str(), &nFromCatalogs);
+            Corpus(UnitsOf(kLargestMemory) + kFreshPairs, (DataFolder() + "/corpus.tsv").c_str(), &nFromCatalogs);
         std::fprintf(stderr, "corpus: %zu pairs, %zu from catalogues\n", pairs.size(), nFromCatalogs);
         return pairs;
     }();
     return corpus;
 }
 
-std::string MemoryOf(size_t nUnits)
+const TMPair& FreshPair(size_t i)
 {
-    const std::string path = DataFolder() + "/memory-" + std::to_string(nUnits) + ".mdb";
+    return SharedCorpus()[UnitsOf(kLargestMemory) + i % kFreshPairs];
+}
+
+std::string MemoryOf(size_t nNamedUnits)
+{
+    const size_t nUnits = UnitsOf(nNamedUnits);
+    const std::string path = DataFolder() + "/memory-" + std::to_string(nNamedUnits) + ".mdb";
     if (std::filesystem::exists(path))
         return path;
     const std::vector<TMPair>& corpus = SharedCorpus();

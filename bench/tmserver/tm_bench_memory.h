@@ -11,17 +11,23 @@
 
 namespace tmbench {
 
-// The folder of the corpus and the memories (made when missing).
+// The folder of the corpus and the memories (made when missing); a run of
+// the test suite (k63bench::SmokeRun) has a folder of its own.
 const std::string& DataFolder();
 
-// The corpus of every benchmark: the pairs the memories hold, then the
-// pairs the storing benchmark adds.
-const std::vector<TMPair>& SharedCorpus();
 constexpr size_t kLargestMemory = 100000;
 constexpr size_t kFreshPairs = 5000;
+// The units a memory named by its size holds: nUnits, or a few hundred in a
+// run of the test suite.
+size_t UnitsOf(size_t nUnits);
 
-// A memory of the first nUnits pairs, indexed; made when missing, with the
-// time its making took written to stderr.
+// The corpus of every benchmark: the pairs the memories hold, then the
+// pairs the storing benchmark adds (FreshPair).
+const std::vector<TMPair>& SharedCorpus();
+const TMPair& FreshPair(size_t i);
+
+// A memory of the first UnitsOf(nUnits) pairs, indexed; made when missing,
+// with the time its making took written to stderr.
 std::string MemoryOf(size_t nUnits);
 
 // A copy of a memory to be changed by one benchmark iteration.

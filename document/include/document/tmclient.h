@@ -52,6 +52,14 @@ public:
     void ReleaseUpdateControl(BSTR* language);
     long ChangeLanguage(BSTR* oldLanguage, BSTR* newLanguage);
     long CompactDatabase(BSTR* oldFile, BSTR* newFile);
+
+    // Moves on with every call of this client that may change which memory
+    // is open, what it holds or how it is indexed, so that what a caller
+    // learnt of the memory stays good while the count stays the same.
+    unsigned long ChangeCount() const { return m_nChanges; }
+
+private:
+    unsigned long m_nChanges = 0;
 };
 
 // The same members on the outside ODBC component; the document closes it

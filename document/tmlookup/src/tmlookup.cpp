@@ -8,6 +8,7 @@
 #include "afx/exceptions.h"
 #include "document/tmclient.h"
 #include "document/tmmatch.h"
+#include "document/docmessages.h"
 #include "textcore/delimsets.h"
 #include "textcore/segflags.h"
 #include "textcore/segtok.h"
@@ -61,12 +62,7 @@ int CK63SubstDoc::LookupTMSegment(long nSeg, CString* pFailure)
     CSegTok tok(&m_SourceSegList, g_szSeps, g_szPunct, m_nSourceCP, m_strSourceLang, posSource);
     int found = 0;
     try {
-        int languagesFound = 0;
-        IK63TMObj* pTM = m_pTMObj;
-        if (pTM != NULL && pTM->IsOpen() && !pTM->IsEmpty()) {
-            CString message;
-            languagesFound = DoesTMSupportCurrentLangs(0, message);
-        }
+        const int languagesFound = MemoryReadyForLookup();
         found = match.FindClosestMatches((int)nSeg, m_SourceSegList, posSource, &tok, m_dDefAccept, 0,
                                          languagesFound, 1);
     } catch (CException* e) {
@@ -87,6 +83,24 @@ int CK63SubstDoc::LookupTMSegment(long nSeg, CString* pFailure)
     // The memory pane shows the new hits.
     UpdateAllViews(NULL, HINT_MEMORY_PANE, NULL);
     return result;
+}
+
+int CK63SubstDoc::MemoryReadyForLookup()
+{
+    IK63TMObj* pTM = m_pTMObj;
+    if (pTM == NULL)
+        return 0;
+    // The server's answers cost more than a look-up's own calls: they are
+    // asked again only when the memory or the languages changed.
+    if (const CTMReadiness::Answer* known = m_tmReadiness.Find(*pTM, m_strSourceLang, m_strTargetLang)) {
+        if (!known->message.IsEmpty())
+            ShowTMMessage(known->message, MB_ICONEXCLAMATION);
+        return known->nUsable;
+    }
+    CTMReadiness::Answer answer;
+    if (pTM->IsOpen() && !pTM->IsEmpty())
+        answer.nUsable = DoesTMSupportCurrentLangs(0, answer.message);
+    return m_tmReadiness.Keep(*pTM, m_strSourceLang, m_strTargetLang, answer).nUsable;
 }
 
 int CK63SubstDoc::AddClosestMatchesToHits(CTMMatch& match)

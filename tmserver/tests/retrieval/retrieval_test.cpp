@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "../../src/retrieval/tm_word_window.h"
+#include "dao/engine.h"
 #include "tmserver/tmoptions.h"
 #include "wordtree/tmwordlist.h"
 
@@ -255,6 +258,44 @@ TEST_F(RetrievalTest, AUnitDeletedBetweenTheCallsIsNotReturned)
     m_tm->GetNextIndexMatch(&tid, &words, &text);
     EXPECT_EQ(tid, 0);
     EXPECT_EQ(Take(text), "<null>");
+}
+
+// Fault: every call after the first locked the file and looked at its
+// status again, though it only handed over what the search had read; with
+// another program holding the file, those calls waited for it and failed.
+TEST_F(RetrievalTest, WhatTheSearchReadComesBackWithoutTheFile)
+{
+    ASSERT_EQ(Update("alpha beta gamma delta", "eins"), 1);
+    ASSERT_EQ(Update("alpha beta gamma", "zwei"), 1);
+    Bstr q("alpha beta gamma delta"), s("EN-US"), t("DE");
+    LONG tid = 0, words = 0;
+    BSTR text = NULL;
+    m_tm->GetFirstIndexMatch(&q, &s, &t, 50, &tid, &words, &text);
+    ASSERT_EQ(tid, 1);
+    Take(text);
+
+    sqlite3* holder = NULL;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", NULL, NULL, NULL), SQLITE_OK);
+    const int wait = DaoGetLockTimeout();
+    DaoSetLockTimeout(50);
+    std::vector<std::string> seen;
+    m_tm->GetIndexMatchTranslation(&text);
+    seen.push_back(Take(text));
+    text = NULL;
+    m_tm->GetNextIndexMatch(&tid, &words, &text);
+    seen.push_back(std::to_string(tid) + " " + Take(text));
+    m_tm->GetIndexMatchTranslation(&text);
+    seen.push_back(Take(text));
+    text = NULL;
+    m_tm->GetNextIndexMatch(&tid, &words, &text);
+    seen.push_back(std::to_string(tid));
+    sqlite3_exec(holder, "ROLLBACK", NULL, NULL, NULL);
+    sqlite3_close(holder);
+    DaoSetLockTimeout(wait);
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"eins", "2 alpha beta gamma", "zwei", "0"}));
+    EXPECT_EQ(LastError(m_tm), "");
 }
 
 // Fault: deleted units keep their postings, and a group of candidates that
