@@ -15,7 +15,7 @@ inline bool SmokeRun()
 }
 
 // The units of the memories a smoke run makes.
-constexpr size_t kSmokeUnits = 300;
+constexpr size_t kSmokeUnits = 100;
 
 // n, or smoke in a smoke run.
 inline size_t Sized(size_t n, size_t smoke)

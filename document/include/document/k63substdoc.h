@@ -11,7 +11,6 @@
 #include "afx/collections.h"
 #include "document/k63cmndoc.h"
 #include "document/termbaseserver.h"
-#include "document/tmreadiness.h"
 #include "document/tmsegdata.h"
 
 class CCmdUI;
@@ -259,8 +258,6 @@ public:
     // segments whose store failed.
     long m_nTMUpdateStored = 0;
     long m_nTMUpdateFailed = 0;
-    // What the server last said of the memory for the look-ups.
-    CTMReadiness m_tmReadiness;
 
     // The lookup of one segment in the open memory and the document's own
     // segments: the hit list and records hold the closest matches, best
@@ -270,10 +267,6 @@ public:
     // A memory that fails leaves no hits; pFailure, when given, receives
     // the reason (empty when nothing failed).
     int LookupTMSegment(long nSeg, CString* pFailure = NULL);
-    // 1 when the open memory can answer look-ups in the document's
-    // languages; the server is asked once per memory and language pair
-    // (CTMReadiness), and a memory that cannot answer says why each time.
-    int MemoryReadyForLookup();
     // Appends the closest matches of match, best first, as the next hits:
     // each match's segments renumbered with its hit number, its record
     // (with the hit's source text) at that index. Returns how many.

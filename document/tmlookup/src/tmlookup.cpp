@@ -28,6 +28,27 @@ POSITION FirstItemOfSegment(CUndoSegList& list, long nSeg)
     return NULL;
 }
 
+// 1 when the open memory can answer look-ups in the document's languages;
+// a memory that cannot says why each time. The server's answers cost more
+// than a look-up's own calls: they are asked again only when the memory or
+// the languages changed (CTMReadiness).
+int MemoryReadyForLookup(CK63SubstDoc& doc)
+{
+    IK63TMObj* pTM = doc.m_pTMObj;
+    if (pTM == NULL)
+        return 0;
+    CTMReadiness& readiness = pTM->m_readiness;
+    if (const CTMReadiness::Answer* known = readiness.Find(*pTM, doc.m_strSourceLang, doc.m_strTargetLang)) {
+        if (!known->message.IsEmpty())
+            ShowTMMessage(known->message, MB_ICONEXCLAMATION);
+        return known->nUsable;
+    }
+    CTMReadiness::Answer answer;
+    if (pTM->IsOpen() && !pTM->IsEmpty())
+        answer.nUsable = doc.DoesTMSupportCurrentLangs(0, answer.message);
+    return readiness.Keep(*pTM, doc.m_strSourceLang, doc.m_strTargetLang, answer).nUsable;
+}
+
 } // namespace
 
 int CK63SubstDoc::LookupTMSegment(long nSeg, CString* pFailure)
@@ -62,7 +83,7 @@ int CK63SubstDoc::LookupTMSegment(long nSeg, CString* pFailure)
     CSegTok tok(&m_SourceSegList, g_szSeps, g_szPunct, m_nSourceCP, m_strSourceLang, posSource);
     int found = 0;
     try {
-        const int languagesFound = MemoryReadyForLookup();
+        const int languagesFound = MemoryReadyForLookup(*this);
         found = match.FindClosestMatches((int)nSeg, m_SourceSegList, posSource, &tok, m_dDefAccept, 0,
                                          languagesFound, 1);
     } catch (CException* e) {
@@ -83,24 +104,6 @@ int CK63SubstDoc::LookupTMSegment(long nSeg, CString* pFailure)
     // The memory pane shows the new hits.
     UpdateAllViews(NULL, HINT_MEMORY_PANE, NULL);
     return result;
-}
-
-int CK63SubstDoc::MemoryReadyForLookup()
-{
-    IK63TMObj* pTM = m_pTMObj;
-    if (pTM == NULL)
-        return 0;
-    // The server's answers cost more than a look-up's own calls: they are
-    // asked again only when the memory or the languages changed.
-    if (const CTMReadiness::Answer* known = m_tmReadiness.Find(*pTM, m_strSourceLang, m_strTargetLang)) {
-        if (!known->message.IsEmpty())
-            ShowTMMessage(known->message, MB_ICONEXCLAMATION);
-        return known->nUsable;
-    }
-    CTMReadiness::Answer answer;
-    if (pTM->IsOpen() && !pTM->IsEmpty())
-        answer.nUsable = DoesTMSupportCurrentLangs(0, answer.message);
-    return m_tmReadiness.Keep(*pTM, m_strSourceLang, m_strTargetLang, answer).nUsable;
 }
 
 int CK63SubstDoc::AddClosestMatchesToHits(CTMMatch& match)

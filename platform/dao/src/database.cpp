@@ -156,11 +156,6 @@ ULONGLONG CDaoDatabase::GetChangeStamp()
     return m_pConnection->ChangeStamp();
 }
 
-ULONGLONG CDaoDatabase::GetOwnChanges() const
-{
-    return m_pConnection != NULL ? m_pConnection->OwnChanges() : 0;
-}
-
 BOOL CDaoDatabase::InTransaction() const
 {
     return m_pConnection != NULL && m_pConnection->InTransaction();

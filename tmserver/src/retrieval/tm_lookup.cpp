@@ -4,6 +4,7 @@
 #include "engine/tmengine.h"
 
 #include "dao/dao.h"
+#include "dao/ownchanges.h"
 #include "recordsets/tmdatasets.h"
 #include "index/tmpostings.h"
 #include "wordtree/tmwordlist.h"
@@ -48,7 +49,7 @@ void CTMEngine::LoadNextResults(LPCSTR lpszSourceLang, BOOL bSameSearch)
     // Texts read before the memory changed may be of units that are gone.
     // Once a search has read its texts, only this engine's own changes (a
     // unit deleted between the calls) make it read them again.
-    const ULONGLONG nOwnChanges = m_pDatabase->GetOwnChanges();
+    const ULONGLONG nOwnChanges = DaoOwnChanges(*m_pDatabase);
     if (!bSameSearch || nOwnChanges != search.m_nOwnChanges) {
         const ULONGLONG nStamp = m_pDatabase->GetChangeStamp();
         if (nStamp != search.m_nTextsStamp) {

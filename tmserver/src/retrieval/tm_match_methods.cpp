@@ -8,6 +8,7 @@
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
+#include "dao/ownchanges.h"
 #include "object/tmbstr.h"
 #include "recordsets/tmdatasets.h"
 #include "engine/tmlanguages.h"
@@ -146,7 +147,7 @@ STDMETHODIMP CTMDaoEngine::GetIndexMatchTranslation(BSTR* pretval)
         // Read with the search's texts, unless this engine changed the
         // memory since.
         const auto fetched = m_search.m_translations.find(m_search.m_nCurrentCandidate);
-        if (fetched != m_search.m_translations.end() && m_pDatabase->GetOwnChanges() == m_search.m_nOwnChanges) {
+        if (fetched != m_search.m_translations.end() && DaoOwnChanges(*m_pDatabase) == m_search.m_nOwnChanges) {
             if (fetched->second.nTID != 0)
                 *pretval = StoredText(fetched->second.strText, fetched->second.nCodePage, lpszStrip);
             return;

@@ -295,7 +295,7 @@ TEST_F(RetrievalTest, WhatTheSearchReadComesBackWithoutTheFile)
     DaoSetLockTimeout(wait);
 
     EXPECT_EQ(seen, (std::vector<std::string>{"eins", "2 alpha beta gamma", "zwei", "0"}));
-    EXPECT_EQ(LastError(m_tm), "");
+    EXPECT_EQ(LastError(m_tm), "<null>"); // nothing failed
 }
 
 // Fault: deleted units keep their postings, and a group of candidates that

@@ -68,11 +68,6 @@ public:
     // transaction, it keeps other connections from committing until the
     // transaction ends, so only this database's own writes move it on there.
     ULONGLONG GetChangeStamp();
-    // The layer's own: a count that grows with every change this database
-    // makes itself (rows written, rollbacks, schema changes). Unlike
-    // GetChangeStamp it neither locks nor looks at the file: commits of
-    // other connections do not move it.
-    ULONGLONG GetOwnChanges() const;
     // The layer's own: TRUE while a transaction is open on the file. A
     // failure that made the engine give the transaction up (a write error)
     // shows here as FALSE although the workspace's transaction was not ended.
