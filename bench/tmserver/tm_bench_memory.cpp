@@ -10,6 +10,7 @@
 
 #include "../support/bench_smoke.h"
 #include "afx/msgbox_capture.h"
+#include "engine/tmtransaction.h"
 #include "win/codepage.h"
 #include "win/oleauto.h"
 
@@ -35,6 +36,15 @@ public:
 private:
     BSTR m_bstr;
 };
+
+// The memory's database, which the memory maker stores its batches in.
+struct DatabaseOfEngine : CTMDaoEngine {
+    static CDaoDatabase* Of(CTMDaoEngine& engine) { return engine.*(&DatabaseOfEngine::m_pDatabase); }
+};
+
+// Units stored in one transaction while a memory is made: the same rows as
+// one by one, without a synced commit for each.
+constexpr size_t kMakingBatch = 1000;
 
 const char* const kSource = "EN-US";
 const char* const kTarget = "DE";
@@ -106,8 +116,8 @@ std::string MemoryOf(size_t nNamedUnits)
     const auto start = std::chrono::steady_clock::now();
     {
         OpenMemory memory(building);
-        for (size_t i = 0; i < nUnits && i < corpus.size(); ++i)
-            memory.Store(corpus[i]);
+        for (size_t first = 0; first < nUnits && first < corpus.size(); first += kMakingBatch)
+            memory.StoreBatch(corpus, first, std::min({first + kMakingBatch, nUnits, corpus.size()}));
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "memory of %zu units made in %.1f s (%.0f units/s)\n", nUnits, seconds, nUnits / seconds);
@@ -143,6 +153,14 @@ long OpenMemory::Store(const TMPair& pair, long nFlags)
     LONG nResult = 0;
     m_pEngine->Update(&source, &sourceLang, &target, &targetLang, &file, &project, nFlags, 0, &nResult);
     return nResult;
+}
+
+void OpenMemory::StoreBatch(const std::vector<TMPair>& pairs, size_t nFirst, size_t nEnd)
+{
+    CTMTransaction batch(DatabaseOfEngine::Of(*m_pEngine));
+    for (size_t i = nFirst; i < nEnd; ++i)
+        Store(pairs[i]);
+    batch.Commit();
 }
 
 long OpenMemory::CreateIndex(long nFlags)

@@ -45,6 +45,8 @@ public:
     // Update with the flags (0: postings written at once, 0x40: deferred to
     // CreateIndex with 0x40): 1 when postings were recorded.
     long Store(const TMPair& pair, long nFlags = 0);
+    // Pairs [nFirst, nEnd) in one transaction, as when the memory is made.
+    void StoreBatch(const std::vector<TMPair>& pairs, size_t nFirst, size_t nEnd);
     long CreateIndex(long nFlags);
     // A look-up as the matcher runs it: the first candidate, the others,
     // and the translation of the first. Returns the number of candidates.

@@ -118,6 +118,9 @@ public:
     // The translations of every candidate of the search, read with their
     // texts; a language without a table leaves them to be read one by one.
     void PrefetchTranslations(LPCSTR lpszTargetLang);
+    // The kept table set of a language's texts that translations are sought
+    // in by translation id (opened when it is not open for the language).
+    CTMDataSet& MatchTextSet(const CString& strLang);
     // The postings of the query's words from the source language's index.
     virtual void LookupIndexWords(CTMWordList& query);
     // Copies one translation pair into the destination; 1 when it changed.

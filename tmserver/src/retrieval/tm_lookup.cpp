@@ -114,22 +114,38 @@ void CTMEngine::PrefetchTranslations(LPCSTR lpszTargetLang)
     }
     if (ids.empty())
         return;
+    // Sought one by one in the kept table set: a query of their ids would
+    // cost more to make than the seeks.
     try {
-        CTMDataSet rows(m_pDatabase);
-        OpenUnitTexts(rows, lpszTargetLang, ids);
-        // A candidate without a row here has no translation.
-        for (LONG nTID : ids)
-            search.m_translations[nTID];
-        for (; !rows.IsEOF(); rows.MoveNext()) {
-            TMCandidateText& text = search.m_translations[rows.m_TranslationID];
-            text.nTID = rows.m_TranslationID;
+        CTMDataSet& rows = MatchTextSet(lpszTargetLang);
+        for (LONG nTID : ids) {
+            // A candidate without a row here has no translation.
+            TMCandidateText& text = search.m_translations[nTID];
+            COleVariant id(nTID);
+            if (!rows.Seek("=", &id))
+                continue;
+            text.nTID = nTID;
             text.nCodePage = rows.m_CodePage;
             text.strText = rows.m_TextString;
         }
     } catch (CDaoException* e) {
         e->Delete();
+        m_pMatchTextSet.Close();
         search.m_translations.clear();
     }
+}
+
+CTMDataSet& CTMEngine::MatchTextSet(const CString& strLang)
+{
+    const CString key = strLang + "|match";
+    if (!m_pMatchTextSet.IsOpenFor(key)) {
+        CTMDataSet& set = m_pMatchTextSet.Make(m_pDatabase);
+        set.m_bCheckCacheForDirtyFields = FALSE;
+        set.Open(DataTableName(strLang), 0, TMDATA_ALL, TRUE);
+        set.SetCurrentIndex("DataIndex");
+        m_pMatchTextSet.SetKey(key);
+    }
+    return *m_pMatchTextSet;
 }
 
 void CTMEngine::PrefetchCandidateTexts(LPCSTR lpszSourceLang, size_t nFrom)

@@ -152,18 +152,11 @@ STDMETHODIMP CTMDaoEngine::GetIndexMatchTranslation(BSTR* pretval)
                 *pretval = StoredText(fetched->second.strText, fetched->second.nCodePage, lpszStrip);
             return;
         }
-        const CString key = strTarget + "|match";
         try {
-            if (!m_pMatchTextSet.IsOpenFor(key)) {
-                CTMDataSet& set = m_pMatchTextSet.Make(m_pDatabase);
-                set.m_bCheckCacheForDirtyFields = FALSE;
-                set.Open(DataTableName(strTarget), 0, TMDATA_ALL, TRUE);
-                set.SetCurrentIndex("DataIndex");
-                m_pMatchTextSet.SetKey(key);
-            }
+            CTMDataSet& set = MatchTextSet(strTarget);
             COleVariant id(m_search.m_nCurrentCandidate);
-            if (m_pMatchTextSet->Seek("=", &id))
-                *pretval = StoredText(*m_pMatchTextSet, lpszStrip);
+            if (set.Seek("=", &id))
+                *pretval = StoredText(set, lpszStrip);
         } catch (CDaoException*) {
             m_pMatchTextSet.Close();
             throw;
