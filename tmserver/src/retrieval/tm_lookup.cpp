@@ -114,23 +114,22 @@ void CTMEngine::PrefetchTranslations(LPCSTR lpszTargetLang)
     }
     if (ids.empty())
         return;
-    // Sought one by one in the kept table set: a query of their ids would
-    // cost more to make than the seeks.
+    // One query for all of them, in the search's read: sought one by one
+    // they cost more.
     try {
-        CTMDataSet& rows = MatchTextSet(lpszTargetLang);
-        for (LONG nTID : ids) {
-            // A candidate without a row here has no translation.
-            TMCandidateText& text = search.m_translations[nTID];
-            COleVariant id(nTID);
-            if (!rows.Seek("=", &id))
-                continue;
-            text.nTID = nTID;
+        CTMDataSet rows(m_pDatabase);
+        OpenUnitTexts(rows, lpszTargetLang, ids);
+        // A candidate without a row here has no translation.
+        for (LONG nTID : ids)
+            search.m_translations[nTID];
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            TMCandidateText& text = search.m_translations[rows.m_TranslationID];
+            text.nTID = rows.m_TranslationID;
             text.nCodePage = rows.m_CodePage;
             text.strText = rows.m_TextString;
         }
     } catch (CDaoException* e) {
         e->Delete();
-        m_pMatchTextSet.Close();
         search.m_translations.clear();
     }
 }
