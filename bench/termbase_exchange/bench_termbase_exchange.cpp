@@ -22,9 +22,7 @@ namespace {
 
 std::string Folder()
 {
-    const std::string folder = TBXBENCH_DATA_DIR;
-    mkdir(folder.c_str(), 0755);
-    return folder;
+    return SampleDataFolder(TBXBENCH_DATA_DIR);
 }
 
 std::string SourcePath()
