@@ -47,6 +47,19 @@ struct Match {
 
 class RetrievalTest : public StoreTest {
 protected:
+    // Two units sharing three words, and a search that returned the first.
+    void FindTheFirstOfTwo()
+    {
+        ASSERT_EQ(Update("alpha beta gamma delta", "eins"), 1);
+        ASSERT_EQ(Update("alpha beta gamma", "zwei"), 1);
+        Bstr q("alpha beta gamma delta"), s("EN-US"), t("DE");
+        LONG tid = 0, words = 0;
+        BSTR text = NULL;
+        m_tm->GetFirstIndexMatch(&q, &s, &t, 50, &tid, &words, &text);
+        ASSERT_EQ(tid, 1);
+        Take(text);
+    }
+
     std::vector<Match> Search(const std::string& query, double acceptance, const char* src = "EN-US",
                               const char* trn = "DE")
     {
@@ -245,14 +258,9 @@ LONG DeleteUnit(CTMDaoEngine* tm, LONG nTID, const char* lang)
 // deleted before GetNextIndexMatch still came back with its old text.
 TEST_F(RetrievalTest, AUnitDeletedBetweenTheCallsIsNotReturned)
 {
-    ASSERT_EQ(Update("alpha beta gamma delta", "eins"), 1);
-    ASSERT_EQ(Update("alpha beta gamma", "zwei"), 1);
-    Bstr q("alpha beta gamma delta"), s("EN-US"), t("DE");
+    ASSERT_NO_FATAL_FAILURE(FindTheFirstOfTwo());
     LONG tid = 0, words = 0;
     BSTR text = NULL;
-    m_tm->GetFirstIndexMatch(&q, &s, &t, 50, &tid, &words, &text);
-    ASSERT_EQ(tid, 1);
-    Take(text);
     ASSERT_EQ(DeleteUnit(m_tm, 2, "EN-US"), 1);
     text = NULL;
     m_tm->GetNextIndexMatch(&tid, &words, &text);
@@ -265,14 +273,9 @@ TEST_F(RetrievalTest, AUnitDeletedBetweenTheCallsIsNotReturned)
 // another program holding the file, those calls waited for it and failed.
 TEST_F(RetrievalTest, WhatTheSearchReadComesBackWithoutTheFile)
 {
-    ASSERT_EQ(Update("alpha beta gamma delta", "eins"), 1);
-    ASSERT_EQ(Update("alpha beta gamma", "zwei"), 1);
-    Bstr q("alpha beta gamma delta"), s("EN-US"), t("DE");
+    ASSERT_NO_FATAL_FAILURE(FindTheFirstOfTwo());
     LONG tid = 0, words = 0;
     BSTR text = NULL;
-    m_tm->GetFirstIndexMatch(&q, &s, &t, 50, &tid, &words, &text);
-    ASSERT_EQ(tid, 1);
-    Take(text);
 
     sqlite3* holder = NULL;
     ASSERT_EQ(sqlite3_open(m_path.c_str(), &holder), SQLITE_OK);
