@@ -200,6 +200,11 @@ int main(int argc, char** argv)
     // The memory benchmarks' folder keeps the registry the server is
     // registered in.
     transbench::UseBenchFolder();
+    // Every memory the benchmarks open is made first: made in this process
+    // after the server's library had been loaded and let go, one crashed
+    // in SQLite.
+    for (size_t units : {size_t(10000), transbench::kMemoryUnits})
+        transbench::MemoryOf(units);
     const std::string command = "\"" K63_REGSVR "\" /s \"" K63TM_LIBRARY "\"";
     if (std::system(command.c_str()) != 0)
         return 1;
