@@ -22,7 +22,7 @@ test: build
 run: build
 	@bash scripts/run.sh $(BUILD)
 
-# Benchmarks are not part of the default build; run them from $(BUILD)/bench/.
+# The benchmarks alone (the default build makes them too); run them from $(BUILD)/bench/.
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target bench
 

@@ -57,13 +57,30 @@ function(k63_add_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# k63_add_bench(<name> SOURCES ... LIBS ...): built by `make bench` (the
-# bench target), never by the default build or CI.
+# k63_add_bench(<name> SOURCES ... LIBS ... [SMOKE_FILTER regex]
+#               [SMOKE_LOCK data]): built with the rest and by `make bench`.
+# Outside a sanitized build it also runs as the test bench.<name> (LABEL
+# bench): every case once, at the smallest sizes the program offers when
+# K63_BENCH_SMOKE is set (or those SMOKE_FILTER picks), to show it still
+# runs to the end. No time is judged. Benchmarks that make the same data
+# files name them in SMOKE_LOCK, so that they never run at once.
 function(k63_add_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "" "SMOKE_FILTER;SMOKE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   k63_bench_member(${name})
+  if(NOT K63_SANITIZE)
+    set(filter)
+    if(B_SMOKE_FILTER)
+      set(filter --benchmark_filter=${B_SMOKE_FILTER})
+    endif()
+    add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.000001 ${filter})
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench
+      ENVIRONMENT "K63_BENCH_SMOKE=1;QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    if(B_SMOKE_LOCK)
+      set_tests_properties(bench.${name} PROPERTIES RESOURCE_LOCK ${B_SMOKE_LOCK})
+    endif()
+  endif()
 endfunction()
 
 # k63_bench_member(<target>): a benchmark's helper program joins `make bench`.

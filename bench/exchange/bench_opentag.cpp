@@ -74,9 +74,11 @@ void BM_Write(benchmark::State& state)
     CUndoSegDataArr data;
     COTFParser parser(path.c_str(), &tran);
     parser.parse();
-    UINT cpS = 65001, cpT = 65001;
+    long cpS = 65001, cpT = 65001;
     CString sl = "EN-US", tl = "DE", type = "RTF", original, skl;
-    int opened = 1, ss = 0, ts = 0, fixed = 0, end = 0;
+    DWORD opened = 1, fixed = 0;
+    long ss = 0, ts = 0;
+    int end = 0;
     NoOps ops;
     COTFDocument doc{source, tran, data, cpS, cpT, sl, tl, type, original, skl, opened, ss, ts, fixed, end, ops};
     const std::string out = path + ".out";

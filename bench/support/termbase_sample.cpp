@@ -1,8 +1,20 @@
 #include "termbase_sample.h"
 
+#include <filesystem>
+
+#include "bench_smoke.h"
 #include "dao/dao.h"
 #include "termbase/tbschema.h"
 #include "termbase/tbsession.h"
+
+const long kSampleConcepts = static_cast<long>(k63bench::Sized(100000, 3000));
+
+std::string SampleDataFolder(const std::string& folder)
+{
+    const std::string path = k63bench::SmokeRun() ? folder + "/smoke" : folder;
+    std::filesystem::create_directories(path);
+    return path;
+}
 
 std::string SampleWord(unsigned seed)
 {
@@ -89,7 +101,9 @@ void BuildSampleTermBase(const std::string& path, bool withNotes)
         texts.Close();
     values.Close();
     terms.Close();
-    db.Execute("UPDATE GDSettings SET NextConceptID = 100001");
+    CString next;
+    next.Format("UPDATE GDSettings SET NextConceptID = %ld", kSampleConcepts + 1);
+    db.Execute(next);
     db.m_pWorkspace->CommitTrans();
     session.Close();
 }

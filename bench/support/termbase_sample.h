@@ -7,7 +7,12 @@
 
 #include "termbase/tbtext.h"
 
-constexpr long kSampleConcepts = 100000;
+// 100,000, or a few thousand in a run of the test suite (K63_BENCH_SMOKE).
+extern const long kSampleConcepts;
+
+// The folder (made when missing) a benchmark keeps its termbases in: folder,
+// or a folder of its own inside it in a run of the test suite.
+std::string SampleDataFolder(const std::string& folder);
 constexpr long kSampleEnglish = 1033, kSampleGerman = 1031;
 
 // A pronounceable word of 4 to 12 letters, the same for a seed on every run.

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "dao/dao.h"
+#include "exchange_floor.h"
 #include "termbase_sample.h"
 #include "termbase/exchange/exportobject.h"
 #include "termbase/exchange/importobject.h"
@@ -21,9 +22,7 @@ namespace {
 
 std::string Folder()
 {
-    const std::string folder = TBXBENCH_DATA_DIR;
-    mkdir(folder.c_str(), 0755);
-    return folder;
+    return SampleDataFolder(TBXBENCH_DATA_DIR);
 }
 
 std::string SourcePath()
@@ -38,6 +37,12 @@ std::string SourcePath()
 std::string ExportPath(int format)
 {
     return Folder() + "/export-" + std::to_string(format) + ".out";
+}
+
+void SetConceptRate(benchmark::State& state)
+{
+    state.counters["concepts_per_s"] = benchmark::Counter(static_cast<double>(kSampleConcepts) * state.iterations(),
+                                                          benchmark::Counter::kIsRate);
 }
 
 void Export(benchmark::State& state, int format)
@@ -59,8 +64,7 @@ void Export(benchmark::State& state, int format)
             state.SkipWithError("export failed");
         session.Close();
     }
-    state.counters["concepts_per_s"] = benchmark::Counter(static_cast<double>(kSampleConcepts) * state.iterations(),
-                                                          benchmark::Counter::kIsRate);
+    SetConceptRate(state);
 }
 
 CTabDelimColumn Column(int type, const char* label, const char* code)
@@ -72,9 +76,9 @@ CTabDelimColumn Column(int type, const char* label, const char* code)
     return c;
 }
 
-void Import(benchmark::State& state, int format)
+// The file the export of the import's format writes, written once per run.
+std::string ImportFile(int format)
 {
-    // The file the export of the same format wrote.
     const std::string source = SourcePath();
     {
         CTermBaseSession session;
@@ -90,9 +94,14 @@ void Import(benchmark::State& state, int format)
         engine.Run();
         session.Close();
     }
+    return ExportPath(format + 10);
+}
+
+void Import(benchmark::State& state, int format)
+{
     CImportSettings settings;
     settings.m_nFormat = format;
-    settings.m_strPath = ExportPath(format + 10).c_str();
+    settings.m_strPath = ImportFile(format).c_str();
     settings.m_Columns = {Column(IMPORT_COLUMN_TERM, "", "EN-US"), Column(IMPORT_COLUMN_PICKLIST, "Domain", "EN-US"),
                           Column(IMPORT_COLUMN_TEXT, "Note", "EN-US"), Column(IMPORT_COLUMN_TERM, "", "DE")};
     settings.m_Languages = {{GetShortLanguageName(kSampleEnglish), kSampleEnglish}, {GetShortLanguageName(kSampleGerman), kSampleGerman}};
@@ -117,8 +126,31 @@ void Import(benchmark::State& state, int format)
         session.Close();
         state.ResumeTiming();
     }
-    state.counters["concepts_per_s"] = benchmark::Counter(static_cast<double>(kSampleConcepts) * state.iterations(),
-                                                          benchmark::Counter::kIsRate);
+    SetConceptRate(state);
+}
+
+// The floor beside each import: the same file read with nothing done per
+// item, and the same rows bulk-inserted.
+void ImportFloorOf(benchmark::State& state, int format)
+{
+    const std::string file = ImportFile(format);
+    const std::string target = Folder() + "/floor.tdb";
+    for (auto _ : state) {
+        if (!ImportFloor(file, format == IMPORT_FORMAT_ZTX, target))
+            state.SkipWithError("the floor's insert failed");
+    }
+    SetConceptRate(state);
+}
+
+// The floor beside the exports: a plain scan of the tables they read.
+void BM_ExportFloor(benchmark::State& state)
+{
+    const std::string source = SourcePath();
+    for (auto _ : state) {
+        if (ExportFloor(source) < 0)
+            state.SkipWithError("the termbase does not open");
+    }
+    SetConceptRate(state);
 }
 
 void BM_ExportZtx(benchmark::State& state) { Export(state, EXPORT_ZTX); }
@@ -127,12 +159,19 @@ void BM_ExportTab(benchmark::State& state) { Export(state, EXPORT_TAB); }
 void BM_ImportZtx(benchmark::State& state) { Import(state, IMPORT_FORMAT_ZTX); }
 void BM_ImportMultiTerm(benchmark::State& state) { Import(state, IMPORT_FORMAT_MULTITERM); }
 void BM_ImportTab(benchmark::State& state) { Import(state, IMPORT_FORMAT_TEXT); }
+void BM_ImportFloorZtx(benchmark::State& state) { ImportFloorOf(state, IMPORT_FORMAT_ZTX); }
+void BM_ImportFloorMultiTerm(benchmark::State& state) { ImportFloorOf(state, IMPORT_FORMAT_MULTITERM); }
+void BM_ImportFloorTab(benchmark::State& state) { ImportFloorOf(state, IMPORT_FORMAT_TEXT); }
 
 } // namespace
 
 BENCHMARK(BM_ExportZtx)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ExportMultiTerm)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ExportTab)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ImportZtx)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ImportMultiTerm)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ImportTab)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ImportFloorZtx)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ImportFloorMultiTerm)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ImportFloorTab)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

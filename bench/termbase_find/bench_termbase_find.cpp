@@ -22,8 +22,7 @@ CTermBaseSession& Session()
 {
     static CTermBaseSession& session = *new CTermBaseSession;
     if (!session.IsOpen()) {
-        const std::string folder = TBBENCH_DATA_DIR;
-        mkdir(folder.c_str(), 0755);
+        const std::string folder = SampleDataFolder(TBBENCH_DATA_DIR);
         const std::string path = folder + "/bench-100k-notes.tdb";
         struct stat info;
         if (stat(path.c_str(), &info) != 0)

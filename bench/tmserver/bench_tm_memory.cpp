@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "../support/bench_smoke.h"
 #include "tm_bench_memory.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 using namespace tmbench;
 
 constexpr double kAcceptance = 75;
-constexpr size_t kStoredPerIteration = 1000;
+const size_t kStoredPerIteration = k63bench::Sized(1000, 20);
 constexpr size_t kQueries = 2000;
 
 void SetPeakMemory(benchmark::State& state)
@@ -30,9 +31,7 @@ void SetPeakMemory(benchmark::State& state)
 // storing many units at once may do.
 void StoreUnits(benchmark::State& state, long nFlags)
 {
-    const size_t nUnits = static_cast<size_t>(state.range(0));
-    const std::string memory = MemoryOf(nUnits);
-    const std::vector<TMPair>& corpus = SharedCorpus();
+    const std::string memory = MemoryOf(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         const std::string copy = ScratchCopyOf(memory);
@@ -40,7 +39,7 @@ void StoreUnits(benchmark::State& state, long nFlags)
             OpenMemory tm(copy);
             state.ResumeTiming();
             for (size_t i = 0; i < kStoredPerIteration; ++i)
-                tm.Store(corpus[kLargestMemory + i], nFlags);
+                tm.Store(FreshPair(i), nFlags);
             if ((nFlags & 0x40) && tm.CreateIndex(0x40) != 0)
                 state.SkipWithError("CreateIndex failed");
             state.PauseTiming();
@@ -67,8 +66,8 @@ BENCHMARK(BM_StoreDeferred)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchm
 // The whole index of a memory made again (CreateIndex with the rebuild flag).
 void BM_CreateIndex(benchmark::State& state)
 {
-    const size_t nUnits = static_cast<size_t>(state.range(0));
-    const std::string memory = MemoryOf(nUnits);
+    const std::string memory = MemoryOf(static_cast<size_t>(state.range(0)));
+    const size_t nUnits = UnitsOf(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         const std::string copy = ScratchCopyOf(memory);
@@ -93,8 +92,8 @@ BENCHMARK(BM_CreateIndex)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmar
 // one translation.
 void LookUp(benchmark::State& state, size_t nFirstQuery)
 {
-    const size_t nUnits = static_cast<size_t>(state.range(0));
-    const std::string memory = MemoryOf(nUnits);
+    const std::string memory = MemoryOf(static_cast<size_t>(state.range(0)));
+    const size_t nUnits = UnitsOf(static_cast<size_t>(state.range(0)));
     const std::vector<TMPair>& corpus = SharedCorpus();
     const std::vector<TMPair> stored(corpus.begin(), corpus.begin() + static_cast<ptrdiff_t>(nUnits));
     std::vector<std::string> queries;

@@ -2,12 +2,15 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "../support/bench_smoke.h"
 #include "afx/msgbox_capture.h"
+#include "engine/tmtransaction.h"
 #include "win/codepage.h"
 #include "win/oleauto.h"
 
@@ -34,6 +37,15 @@ private:
     BSTR m_bstr;
 };
 
+// The memory's database, which the memory maker stores its batches in.
+struct DatabaseOfEngine : CTMDaoEngine {
+    static CDaoDatabase* Of(CTMDaoEngine& engine) { return engine.*(&DatabaseOfEngine::m_pDatabase); }
+};
+
+// Units stored in one transaction while a memory is made: the same rows as
+// one by one, without a synced commit for each.
+constexpr size_t kMakingBatch = 1000;
+
 const char* const kSource = "EN-US";
 const char* const kTarget = "DE";
 
@@ -50,12 +62,18 @@ CMessageBoxCapture& Boxes()
 const std::string& DataFolder()
 {
     static const std::string folder = [] {
-        std::filesystem::create_directories(TMBENCH_DATA_DIR);
-        setenv("K63_REGISTRY_FILE", TMBENCH_DATA_DIR "/registry.reg", 0);
+        const std::string path = std::string(TMBENCH_DATA_DIR) + (k63bench::SmokeRun() ? "/smoke" : "");
+        std::filesystem::create_directories(path);
+        setenv("K63_REGISTRY_FILE", (path + "/registry.reg").c_str(), 0);
         Boxes();
-        return std::string(TMBENCH_DATA_DIR);
+        return path;
     }();
     return folder;
+}
+
+size_t UnitsOf(size_t nUnits)
+{
+    return std::min(nUnits, k63bench::Sized(nUnits, k63bench::kSmokeUnits));
 }
 
 const std::vector<TMPair>& SharedCorpus()
@@ -63,16 +81,22 @@ const std::vector<TMPair>& SharedCorpus()
     static const std::vector<TMPair> corpus = [] {
         size_t nFromCatalogs = 0;
         std::vector<TMPair> pairs =
-            Corpus(kLargestMemory + kFreshPairs, (DataFolder() + "/corpus.tsv").c_str(), &nFromCatalogs);
+            Corpus(UnitsOf(kLargestMemory) + kFreshPairs, (DataFolder() + "/corpus.tsv").c_str(), &nFromCatalogs);
         std::fprintf(stderr, "corpus: %zu pairs, %zu from catalogues\n", pairs.size(), nFromCatalogs);
         return pairs;
     }();
     return corpus;
 }
 
-std::string MemoryOf(size_t nUnits)
+const TMPair& FreshPair(size_t i)
 {
-    const std::string path = DataFolder() + "/memory-" + std::to_string(nUnits) + ".mdb";
+    return SharedCorpus()[UnitsOf(kLargestMemory) + i % kFreshPairs];
+}
+
+std::string MemoryOf(size_t nNamedUnits)
+{
+    const size_t nUnits = UnitsOf(nNamedUnits);
+    const std::string path = DataFolder() + "/memory-" + std::to_string(nNamedUnits) + ".mdb";
     if (std::filesystem::exists(path))
         return path;
     const std::vector<TMPair>& corpus = SharedCorpus();
@@ -92,8 +116,8 @@ std::string MemoryOf(size_t nUnits)
     const auto start = std::chrono::steady_clock::now();
     {
         OpenMemory memory(building);
-        for (size_t i = 0; i < nUnits && i < corpus.size(); ++i)
-            memory.Store(corpus[i]);
+        for (size_t first = 0; first < nUnits && first < corpus.size(); first += kMakingBatch)
+            memory.StoreBatch(corpus, first, std::min({first + kMakingBatch, nUnits, corpus.size()}));
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "memory of %zu units made in %.1f s (%.0f units/s)\n", nUnits, seconds, nUnits / seconds);
@@ -129,6 +153,14 @@ long OpenMemory::Store(const TMPair& pair, long nFlags)
     LONG nResult = 0;
     m_pEngine->Update(&source, &sourceLang, &target, &targetLang, &file, &project, nFlags, 0, &nResult);
     return nResult;
+}
+
+void OpenMemory::StoreBatch(const std::vector<TMPair>& pairs, size_t nFirst, size_t nEnd)
+{
+    CTMTransaction batch(DatabaseOfEngine::Of(*m_pEngine));
+    for (size_t i = nFirst; i < nEnd; ++i)
+        Store(pairs[i]);
+    batch.Commit();
 }
 
 long OpenMemory::CreateIndex(long nFlags)

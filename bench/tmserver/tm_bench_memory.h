@@ -11,17 +11,23 @@
 
 namespace tmbench {
 
-// The folder of the corpus and the memories (made when missing).
+// The folder of the corpus and the memories (made when missing); a run of
+// the test suite (k63bench::SmokeRun) has a folder of its own.
 const std::string& DataFolder();
 
-// The corpus of every benchmark: the pairs the memories hold, then the
-// pairs the storing benchmark adds.
-const std::vector<TMPair>& SharedCorpus();
 constexpr size_t kLargestMemory = 100000;
 constexpr size_t kFreshPairs = 5000;
+// The units a memory named by its size holds: nUnits, or a few hundred in a
+// run of the test suite.
+size_t UnitsOf(size_t nUnits);
 
-// A memory of the first nUnits pairs, indexed; made when missing, with the
-// time its making took written to stderr.
+// The corpus of every benchmark: the pairs the memories hold, then the
+// pairs the storing benchmark adds (FreshPair).
+const std::vector<TMPair>& SharedCorpus();
+const TMPair& FreshPair(size_t i);
+
+// A memory of the first UnitsOf(nUnits) pairs, indexed; made when missing,
+// with the time its making took written to stderr.
 std::string MemoryOf(size_t nUnits);
 
 // A copy of a memory to be changed by one benchmark iteration.
@@ -39,6 +45,8 @@ public:
     // Update with the flags (0: postings written at once, 0x40: deferred to
     // CreateIndex with 0x40): 1 when postings were recorded.
     long Store(const TMPair& pair, long nFlags = 0);
+    // Pairs [nFirst, nEnd) in one transaction, as when the memory is made.
+    void StoreBatch(const std::vector<TMPair>& pairs, size_t nFirst, size_t nEnd);
     long CreateIndex(long nFlags);
     // A look-up as the matcher runs it: the first candidate, the others,
     // and the translation of the first. Returns the number of candidates.

@@ -4,9 +4,9 @@
 
 namespace transbench {
 
-void UseBenchFolder()
+const std::string& UseBenchFolder()
 {
-    tmbench::DataFolder();
+    return tmbench::DataFolder();
 }
 
 const std::vector<tmbench::TMPair>& Corpus()
@@ -14,10 +14,15 @@ const std::vector<tmbench::TMPair>& Corpus()
     return tmbench::SharedCorpus();
 }
 
-std::string Memory()
+std::string MemoryOf(size_t nUnits)
 {
     static_assert(kMemoryUnits <= tmbench::kLargestMemory);
-    return tmbench::MemoryOf(kMemoryUnits);
+    return tmbench::MemoryOf(nUnits);
+}
+
+size_t UnitsOf(size_t nUnits)
+{
+    return tmbench::UnitsOf(nUnits);
 }
 
 } // namespace transbench

@@ -14,10 +14,12 @@ constexpr size_t kMemoryUnits = 100000;
 
 // The folder the memory benchmarks keep their corpus, memories and
 // registry in (made when missing).
-void UseBenchFolder();
-// The corpus whose first kMemoryUnits pairs the memory holds.
+const std::string& UseBenchFolder();
+// The corpus whose first pairs the memories hold.
 const std::vector<tmbench::TMPair>& Corpus();
-// The memory of kMemoryUnits units (made once, then reused).
-std::string Memory();
+// The memory named by nUnits units (made once, then reused), and the units
+// it holds (fewer in a run of the test suite).
+std::string MemoryOf(size_t nUnits = kMemoryUnits);
+size_t UnitsOf(size_t nUnits = kMemoryUnits);
 
 } // namespace transbench

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ public:
 
 class Editor {
 public:
-    Editor(const std::string& memory) : m_doc(std::make_unique<CLookupDoc>())
+    Editor(const std::string& memory, size_t nUnits) : m_doc(std::make_unique<CLookupDoc>())
     {
         m_doc->m_bAutoDelete = FALSE;
         std::strcpy(m_doc->m_lfSource.lfFaceName, "Noto Sans");
@@ -62,7 +63,7 @@ public:
             CSegment item;
             item.m_nSegNum = n;
             item.m_dwFlags = SEG_TEXT;
-            const size_t unit = (size_t)n * 487 % transbench::kMemoryUnits;
+            const size_t unit = (size_t)n * 487 % nUnits;
             item.m_strText = CUString(tmbench::Perturbed(corpus[unit].source, corpus, (unsigned)n).c_str());
             m_doc->m_SourceSegList.AddTail(item);
             item.m_strText = CUString("");
@@ -101,8 +102,7 @@ public:
 
 void BM_EnterSegmentToHitsAndRepaint(benchmark::State& state)
 {
-    const std::string memory = transbench::Memory();
-    Editor editor(memory);
+    Editor editor(transbench::MemoryOf(), transbench::UnitsOf());
     if (!editor.m_bOpen) {
         state.SkipWithError("the memory server did not open the memory");
         return;
@@ -133,6 +133,65 @@ void BM_EnterSegmentToHitsAndRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_EnterSegmentToHitsAndRepaint)->Unit(benchmark::kMillisecond)->Iterations(400);
 
+void SetLatencies(benchmark::State& state, std::vector<double>& millis)
+{
+    std::sort(millis.begin(), millis.end());
+    state.counters["p50_ms"] = millis[millis.size() / 2];
+    state.counters["p95_ms"] = millis[millis.size() * 95 / 100];
+}
+
+// The editor's look-up of a segment (its closest matches, then the hit
+// list) against the server's own calls for the same segments through the
+// same client: the first candidate, the others, and each one's translation
+// (Arg: the memory's units).
+void BM_EditorLookup(benchmark::State& state)
+{
+    const size_t nNamed = static_cast<size_t>(state.range(0));
+    Editor editor(transbench::MemoryOf(nNamed), transbench::UnitsOf(nNamed));
+    if (!editor.m_bOpen)
+        return state.SkipWithError("the memory server did not open the memory");
+    std::vector<double> millis;
+    int n = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        editor.m_doc->LookupTMSegment(n++ % kSegments + 1);
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    SetLatencies(state, millis);
+}
+BENCHMARK(BM_EditorLookup)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+void BM_ServerLookup(benchmark::State& state)
+{
+    const size_t nNamed = static_cast<size_t>(state.range(0));
+    Editor editor(transbench::MemoryOf(nNamed), transbench::UnitsOf(nNamed));
+    if (!editor.m_bOpen)
+        return state.SkipWithError("the memory server did not open the memory");
+    IK63TMObj& tm = *editor.m_doc->m_pTMObj;
+    std::deque<CBstrHolder> queries;
+    for (POSITION pos = editor.m_doc->m_SourceSegList.GetHeadPosition(); pos != NULL;)
+        queries.emplace_back(editor.m_doc->m_SourceSegList.GetNext(pos).m_strText);
+    CBstrHolder source(CString("EN-US")), target(CString("DE"));
+    std::vector<double> millis;
+    size_t n = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        long id = 0, words = 0;
+        CBstrHolder candidate;
+        tm.GetFirstIndexMatch(&queries[n++ % queries.size()], &source, &target, editor.m_doc->m_dDefAccept, &id,
+                              &words, &candidate);
+        while (!candidate.IsEmpty()) {
+            CBstrHolder translation;
+            tm.GetIndexMatchTranslation(&translation);
+            candidate.Reset();
+            tm.GetNextIndexMatch(&id, &words, &candidate);
+        }
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    SetLatencies(state, millis);
+}
+BENCHMARK(BM_ServerLookup)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,6 +200,11 @@ int main(int argc, char** argv)
     // The memory benchmarks' folder keeps the registry the server is
     // registered in.
     transbench::UseBenchFolder();
+    // Every memory the benchmarks open is made first: made in this process
+    // after the server's library had been loaded and let go, one crashed
+    // in SQLite.
+    for (size_t units : {size_t(10000), transbench::kMemoryUnits})
+        transbench::MemoryOf(units);
     const std::string command = "\"" K63_REGSVR "\" /s \"" K63TM_LIBRARY "\"";
     if (std::system(command.c_str()) != 0)
         return 1;

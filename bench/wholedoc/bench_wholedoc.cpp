@@ -1,8 +1,8 @@
 // Applying a 100,000-unit memory to a 10,000-segment document, and
 // Translation Memory > Update of a 10,000-segment document into it, next to
 // the rate of bare SQLite commits on the same disk. The memory is the one
-// bench_tm_memory makes (run it once first: BM_Lookup/100000); every run
-// works on a copy of it.
+// the memory benchmarks make (made here when missing); every run works on a
+// copy of it.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -20,22 +20,19 @@
 #include "document/bstrholder.h"
 #include "document/k63substdoc.h"
 #include "document/tmclient.h"
-#include "tm_corpus.h"
+#include "../support/bench_smoke.h"
+#include "bench_memory.h"
 
 namespace {
 
 using tmbench::TMPair;
 
 constexpr size_t kUnits = 100000;
-constexpr size_t kSegments = 10000;
-
-const std::string kData = TMBENCH_DATA_DIR;
+const size_t kSegments = k63bench::Sized(10000, 100);
 
 const std::vector<TMPair>& Corpus()
 {
-    static const std::vector<TMPair> corpus =
-        tmbench::Corpus(kUnits + 5000, (kData + "/corpus.tsv").c_str());
-    return corpus;
+    return transbench::Corpus();
 }
 
 // The server registered in a registry of the benchmark's own, COM up, and
@@ -43,7 +40,7 @@ const std::vector<TMPair>& Corpus()
 struct Environment {
     Environment()
     {
-        setenv("K63_REGISTRY_FILE", (kData + "/registry-wholedoc.reg").c_str(), 1);
+        setenv("K63_REGISTRY_FILE", (transbench::UseBenchFolder() + "/registry-wholedoc.reg").c_str(), 1);
         const std::string command = "\"" K63_REGSVR "\" /s \"" K63TM_LIBRARY "\" 2>/dev/null";
         registered = std::system(command.c_str()) == 0;
         CoInitialize(NULL);
@@ -60,10 +57,10 @@ Environment& Env()
 
 std::string ScratchMemory()
 {
-    const std::string source = kData + "/memory-" + std::to_string(kUnits) + ".mdb";
-    if (!std::filesystem::exists(source))
+    const std::string source = transbench::MemoryOf(kUnits);
+    if (source.empty())
         return std::string();
-    const std::string copy = kData + "/wholedoc-scratch.mdb";
+    const std::string copy = transbench::UseBenchFolder() + "/wholedoc-scratch.mdb";
     std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
     return copy;
 }
@@ -131,7 +128,7 @@ void BM_ApplyMemory(benchmark::State& state)
         state.PauseTiming();
         const std::string memory = ScratchMemory();
         if (memory.empty())
-            return state.SkipWithError("no memory: run bench_tm_memory --benchmark_filter=BM_Lookup/100000 first");
+            return state.SkipWithError("the memory could not be made");
         CK63SubstDoc doc;
         if (!OpenMemory(doc, memory))
             return state.SkipWithError("the memory does not open");
@@ -165,11 +162,11 @@ void BM_UpdateMemory(benchmark::State& state)
         state.PauseTiming();
         const std::string memory = ScratchMemory();
         if (memory.empty())
-            return state.SkipWithError("no memory: run bench_tm_memory --benchmark_filter=BM_Lookup/100000 first");
+            return state.SkipWithError("the memory could not be made");
         CK63SubstDoc doc;
         if (!OpenMemory(doc, memory))
             return state.SkipWithError("the memory does not open");
-        FillDocument(doc, kUnits, true);
+        FillDocument(doc, transbench::UnitsOf(kUnits), true);
         state.ResumeTiming();
         doc.OnUpdateTm();
         stored = doc.m_nTMUpdateStored;
@@ -183,7 +180,7 @@ BENCHMARK(BM_UpdateMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime
 // rollback journal memories keep: the disk's bound on one-unit commits.
 void BM_BareSqliteCommit(benchmark::State& state)
 {
-    const std::string path = kData + "/wholedoc-commit.db";
+    const std::string path = transbench::UseBenchFolder() + "/wholedoc-commit.db";
     std::filesystem::remove(path);
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
@@ -205,6 +202,6 @@ void BM_BareSqliteCommit(benchmark::State& state)
     std::filesystem::remove(path);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_BareSqliteCommit)->Iterations(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareSqliteCommit)->Iterations(static_cast<benchmark::IterationCount>(k63bench::Sized(2000, 20)))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

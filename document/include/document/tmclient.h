@@ -7,6 +7,7 @@
 #pragma once
 
 #include "com/dispatch_driver.h"
+#include "document/tmreadiness.h"
 
 // Option bits of SetOptions / GetOptions.
 constexpr long TMOPTION_NO_MESSAGES = 0x1;
@@ -52,6 +53,16 @@ public:
     void ReleaseUpdateControl(BSTR* language);
     long ChangeLanguage(BSTR* oldLanguage, BSTR* newLanguage);
     long CompactDatabase(BSTR* oldFile, BSTR* newFile);
+
+    // Moves on with every call of this client that may change which memory
+    // is open, what it holds or how it is indexed, so that what a caller
+    // learnt of the memory stays good while the count stays the same.
+    unsigned long ChangeCount() const { return m_nChanges; }
+    // What the server last said of the memory for the document's look-ups.
+    CTMReadiness m_readiness;
+
+private:
+    unsigned long m_nChanges = 0;
 };
 
 // The same members on the outside ODBC component; the document closes it

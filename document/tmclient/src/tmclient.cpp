@@ -117,22 +117,26 @@ void CallGetIndexMatchTranslation(COleDispatchDriver& driver, BSTR* storedTransl
 
 long IK63TMObj::Open(BSTR* file)
 {
+    ++m_nChanges;
     return CallStringLong(*this, DISPID_OPEN, file);
 }
 
 long IK63TMObj::Create(BSTR* file)
 {
+    ++m_nChanges;
     return CallStringLong(*this, DISPID_CREATE, file);
 }
 
 void IK63TMObj::Close()
 {
+    ++m_nChanges;
     InvokeHelper(DISPID_CLOSE, DISPATCH_METHOD, VT_EMPTY, NULL, NULL);
 }
 
 long IK63TMObj::Update(BSTR* source, BSTR* sourceLang, BSTR* translation, BSTR* translationLang,
                        BSTR* sourceFile, BSTR* project, long nFlags, long nEntryID)
 {
+    ++m_nChanges;
     return CallUpdate(*this, source, sourceLang, translation, translationLang, sourceFile, project, nFlags,
                       nEntryID);
 }
@@ -147,6 +151,7 @@ long IK63TMObj::SetUsed(long nEntryID, BSTR* language)
 
 long IK63TMObj::Delete(long nEntryID, BSTR* language)
 {
+    ++m_nChanges;
     static const BYTE params[] = VTS_I4 VTS_PBSTR;
     LONG result = 0;
     InvokeHelper(DISPID_DELETE, DISPATCH_METHOD, VT_I4, &result, params, static_cast<LONG>(nEntryID), language);
@@ -200,6 +205,7 @@ long IK63TMObj::GetNextLanguage(BSTR* language, BSTR* description, long* indexed
 
 long IK63TMObj::CreateIndex(BSTR* language, long nFlags)
 {
+    ++m_nChanges;
     static const BYTE params[] = VTS_PBSTR VTS_I4;
     LONG result = 0;
     InvokeHelper(DISPID_CREATEINDEX, DISPATCH_METHOD, VT_I4, &result, params, language, static_cast<LONG>(nFlags));
@@ -208,6 +214,7 @@ long IK63TMObj::CreateIndex(BSTR* language, long nFlags)
 
 long IK63TMObj::DeleteIndex(BSTR* language)
 {
+    ++m_nChanges;
     return CallStringLong(*this, DISPID_DELETEINDEX, language);
 }
 
@@ -282,11 +289,13 @@ void IK63TMObj::ReleaseUpdateControl(BSTR* language)
 
 long IK63TMObj::ChangeLanguage(BSTR* oldLanguage, BSTR* newLanguage)
 {
+    ++m_nChanges;
     return CallTwoStringsLong(*this, DISPID_CHANGELANGUAGE, oldLanguage, newLanguage);
 }
 
 long IK63TMObj::CompactDatabase(BSTR* oldFile, BSTR* newFile)
 {
+    ++m_nChanges;
     return CallTwoStringsLong(*this, DISPID_COMPACTDATABASE, oldFile, newFile);
 }
 

@@ -8,6 +8,7 @@
 #include "afx/exceptions.h"
 #include "document/tmclient.h"
 #include "document/tmmatch.h"
+#include "document/docmessages.h"
 #include "textcore/delimsets.h"
 #include "textcore/segflags.h"
 #include "textcore/segtok.h"
@@ -25,6 +26,27 @@ POSITION FirstItemOfSegment(CUndoSegList& list, long nSeg)
             return here;
     }
     return NULL;
+}
+
+// 1 when the open memory can answer look-ups in the document's languages;
+// a memory that cannot says why each time. The server's answers cost more
+// than a look-up's own calls: they are asked again only when the memory or
+// the languages changed (CTMReadiness).
+int MemoryReadyForLookup(CK63SubstDoc& doc)
+{
+    IK63TMObj* pTM = doc.m_pTMObj;
+    if (pTM == NULL)
+        return 0;
+    CTMReadiness& readiness = pTM->m_readiness;
+    if (const CTMReadiness::Answer* known = readiness.Find(*pTM, doc.m_strSourceLang, doc.m_strTargetLang)) {
+        if (!known->message.IsEmpty())
+            ShowTMMessage(known->message, MB_ICONEXCLAMATION);
+        return known->nUsable;
+    }
+    CTMReadiness::Answer answer;
+    if (pTM->IsOpen() && !pTM->IsEmpty())
+        answer.nUsable = doc.DoesTMSupportCurrentLangs(0, answer.message);
+    return readiness.Keep(*pTM, doc.m_strSourceLang, doc.m_strTargetLang, answer).nUsable;
 }
 
 } // namespace
@@ -61,12 +83,7 @@ int CK63SubstDoc::LookupTMSegment(long nSeg, CString* pFailure)
     CSegTok tok(&m_SourceSegList, g_szSeps, g_szPunct, m_nSourceCP, m_strSourceLang, posSource);
     int found = 0;
     try {
-        int languagesFound = 0;
-        IK63TMObj* pTM = m_pTMObj;
-        if (pTM != NULL && pTM->IsOpen() && !pTM->IsEmpty()) {
-            CString message;
-            languagesFound = DoesTMSupportCurrentLangs(0, message);
-        }
+        const int languagesFound = MemoryReadyForLookup(*this);
         found = match.FindClosestMatches((int)nSeg, m_SourceSegList, posSource, &tok, m_dDefAccept, 0,
                                          languagesFound, 1);
     } catch (CException* e) {

@@ -429,6 +429,11 @@ unsigned long long Connection::ChangeStamp()
     return m_changeStamp;
 }
 
+unsigned long long Connection::OwnChanges() const
+{
+    return static_cast<unsigned long long>(sqlite3_total_changes64(m_db)) + m_rollbacks + m_schemaChanges;
+}
+
 long long Connection::SchemaVersion()
 {
     Statement statement = Prepare("PRAGMA schema_version");
@@ -457,6 +462,7 @@ const TableSchema* Connection::FindTable(const std::string& name)
 
 void Connection::SchemaChanged()
 {
+    ++m_schemaChanges;
     m_tables.clear();
     m_translations.clear();
     m_catalogue = -1;

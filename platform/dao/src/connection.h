@@ -108,6 +108,8 @@ public:
 
     // See CDaoDatabase::GetChangeStamp.
     unsigned long long ChangeStamp();
+    // See CDaoDatabase::GetOwnChanges.
+    unsigned long long OwnChanges() const;
 
     // Whether the layer's catalogue tables exist (made on the first change of
     // the schema).
@@ -146,6 +148,7 @@ private:
     };
     StampSources m_stampSources;
     unsigned long long m_rollbacks = 0;
+    unsigned long long m_schemaChanges = 0;
     unsigned long long m_changeStamp = 0;
 
     void ReturnStatement(sqlite3_stmt* stmt);

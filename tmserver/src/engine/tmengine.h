@@ -109,10 +109,18 @@ public:
     // The texts of the next group of fuzzy candidates.
     virtual void LoadCandidateTexts(LPCSTR lpszSourceLang);
     // The next group of candidates that still has texts, into the results;
-    // texts read before the memory last changed are read again.
-    void LoadNextResults(LPCSTR lpszSourceLang);
+    // texts read before the memory last changed are read again. Later calls
+    // of the same search (bSameSearch) look only for this engine's own
+    // changes: they neither lock nor look at the file.
+    void LoadNextResults(LPCSTR lpszSourceLang, BOOL bSameSearch);
     // The texts of the candidates from nFrom on that the cache lacks.
     void PrefetchCandidateTexts(LPCSTR lpszSourceLang, size_t nFrom);
+    // The translations of every candidate of the search, read with their
+    // texts; a language without a table leaves them to be read one by one.
+    void PrefetchTranslations(LPCSTR lpszTargetLang);
+    // The kept table set of a language's texts that translations are sought
+    // in by translation id (opened when it is not open for the language).
+    CTMDataSet& MatchTextSet(const CString& strLang);
     // The postings of the query's words from the source language's index.
     virtual void LookupIndexWords(CTMWordList& query);
     // Copies one translation pair into the destination; 1 when it changed.

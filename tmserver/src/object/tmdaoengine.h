@@ -207,6 +207,7 @@ private:
     // The stored text of a unit in a language, null when it has none or it
     // holds nothing but tags.
     BSTR StoredText(CTMDataSet& row, LPCSTR lpszStripLang);
+    BSTR StoredText(const CString& strStored, LONG nCodePage, LPCSTR lpszStripLang);
     // The word index.
     LONG BuildIndex(LPCSTR lpszLang, long nFlags);
     // The scan (unless deferred only) and the write-out of a language's

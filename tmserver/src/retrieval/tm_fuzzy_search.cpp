@@ -43,6 +43,7 @@ void CTMFuzzySearch::Start()
 {
     m_results.clear();
     m_prefetched.clear();
+    m_translations.clear();
     m_candidates.clear();
     m_nNextCandidate = 0;
     m_nCurrentCandidate = 0;
@@ -52,6 +53,7 @@ void CTMFuzzySearch::ResetTexts()
 {
     m_textCache.clear();
     m_prefetched.clear();
+    m_translations.clear();
 }
 
 void CTMFuzzySearch::Reset()

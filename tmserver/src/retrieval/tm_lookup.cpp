@@ -4,6 +4,7 @@
 #include "engine/tmengine.h"
 
 #include "dao/dao.h"
+#include "dao/ownchanges.h"
 #include "recordsets/tmdatasets.h"
 #include "index/tmpostings.h"
 #include "wordtree/tmwordlist.h"
@@ -40,14 +41,24 @@ void CTMEngine::LookupIndexWords(CTMWordList& query)
     }
 }
 
-void CTMEngine::LoadNextResults(LPCSTR lpszSourceLang)
+void CTMEngine::LoadNextResults(LPCSTR lpszSourceLang, BOOL bSameSearch)
 {
     CTMFuzzySearch& search = m_search;
+    if (!search.HasCandidatesLeft())
+        return;
     // Texts read before the memory changed may be of units that are gone.
-    const ULONGLONG nStamp = m_pDatabase->GetChangeStamp();
-    if (nStamp != search.m_nTextsStamp) {
-        search.ResetTexts();
-        search.m_nTextsStamp = nStamp;
+    // Once a search has read its texts, only this engine's own changes (a
+    // unit deleted between the calls) make it read them again.
+    const ULONGLONG nOwnChanges = DaoOwnChanges(*m_pDatabase);
+    if (!bSameSearch || nOwnChanges != search.m_nOwnChanges) {
+        const ULONGLONG nStamp = m_pDatabase->GetChangeStamp();
+        if (nStamp != search.m_nTextsStamp) {
+            search.ResetTexts();
+            search.m_nTextsStamp = nStamp;
+        }
+        if (nOwnChanges != search.m_nOwnChanges)
+            search.m_translations.clear();
+        search.m_nOwnChanges = nOwnChanges;
     }
     // A group whose units all lost their texts gives no result: the next
     // group may.
@@ -90,6 +101,50 @@ void CTMEngine::LoadCandidateTexts(LPCSTR lpszSourceLang)
         search.m_textCache.emplace(nTID, found->second);
         search.m_prefetched.erase(found);
     }
+}
+
+void CTMEngine::PrefetchTranslations(LPCSTR lpszTargetLang)
+{
+    CTMFuzzySearch& search = m_search;
+    search.m_translations.clear();
+    std::vector<LONG> ids;
+    for (LONG nTID : search.m_candidates) {
+        if (search.Fits(nTID))
+            ids.push_back(nTID);
+    }
+    if (ids.empty())
+        return;
+    // One query for all of them, in the search's read: sought one by one
+    // they cost more.
+    try {
+        CTMDataSet rows(m_pDatabase);
+        OpenUnitTexts(rows, lpszTargetLang, ids);
+        // A candidate without a row here has no translation.
+        for (LONG nTID : ids)
+            search.m_translations[nTID];
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            TMCandidateText& text = search.m_translations[rows.m_TranslationID];
+            text.nTID = rows.m_TranslationID;
+            text.nCodePage = rows.m_CodePage;
+            text.strText = rows.m_TextString;
+        }
+    } catch (CDaoException* e) {
+        e->Delete();
+        search.m_translations.clear();
+    }
+}
+
+CTMDataSet& CTMEngine::MatchTextSet(const CString& strLang)
+{
+    const CString key = strLang + "|match";
+    if (!m_pMatchTextSet.IsOpenFor(key)) {
+        CTMDataSet& set = m_pMatchTextSet.Make(m_pDatabase);
+        set.m_bCheckCacheForDirtyFields = FALSE;
+        set.Open(DataTableName(strLang), 0, TMDATA_ALL, TRUE);
+        set.SetCurrentIndex("DataIndex");
+        m_pMatchTextSet.SetKey(key);
+    }
+    return *m_pMatchTextSet;
 }
 
 void CTMEngine::PrefetchCandidateTexts(LPCSTR lpszSourceLang, size_t nFrom)

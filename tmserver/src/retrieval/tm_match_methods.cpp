@@ -8,6 +8,7 @@
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
+#include "dao/ownchanges.h"
 #include "object/tmbstr.h"
 #include "recordsets/tmdatasets.h"
 #include "engine/tmlanguages.h"
@@ -79,7 +80,8 @@ void CTMDaoEngine::FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCS
     LookupIndexWords(query);
     ScoreCandidates(query, dAcceptance);
     search.m_results.clear();
-    LoadNextResults(lpszSrcLang);
+    LoadNextResults(lpszSrcLang, FALSE);
+    PrefetchTranslations(lpszTranLang);
     reading.Commit();
 }
 
@@ -102,17 +104,22 @@ STDMETHODIMP CTMDaoEngine::GetNextIndexMatch(LONG* pnTID, LONG* pnWordCount, BST
     ZeroMatch(pnTID, pnWordCount, pretval);
     return RunMethod(TMMethodEntry::Fresh().Uses(TMUsesBefore::WriteWhenDue), [&] {
         if (m_search.m_results.empty() && IsDatabaseOpen())
-            LoadNextResults(m_search.m_szSourceLang);
+            LoadNextResults(m_search.m_szSourceLang, TRUE);
         TakeResult(pnTID, pnWordCount, pretval);
     });
 }
 
 BSTR CTMDaoEngine::StoredText(CTMDataSet& row, LPCSTR lpszStripLang)
 {
+    return StoredText(row.m_TextString, row.m_CodePage, lpszStripLang);
+}
+
+BSTR CTMDaoEngine::StoredText(const CString& strStored, LONG nCodePage, LPCSTR lpszStripLang)
+{
     const LCID lcid = TMGetLCID(lpszStripLang);
     if (lcid == 0)
         return NULL;
-    BSTR text = TextToBSTR(row.m_TextString, static_cast<UINT>(row.m_CodePage));
+    BSTR text = TextToBSTR(strStored, static_cast<UINT>(nCodePage));
     if (text == NULL)
         return NULL;
     CTMWordList plain(text, lcid, TMWL_STRIPONLY);
@@ -136,18 +143,20 @@ STDMETHODIMP CTMDaoEngine::GetIndexMatchTranslation(BSTR* pretval)
             return;
         }
         const CString strTarget = m_search.m_strTargetLang;
-        const CString key = strTarget + "|match";
+        LPCSTR lpszStrip = strTarget == "zz-zz" ? m_search.m_szSourceLang : static_cast<LPCSTR>(strTarget);
+        // Read with the search's texts, unless this engine changed the
+        // memory since.
+        const auto fetched = m_search.m_translations.find(m_search.m_nCurrentCandidate);
+        if (fetched != m_search.m_translations.end() && DaoOwnChanges(*m_pDatabase) == m_search.m_nOwnChanges) {
+            if (fetched->second.nTID != 0)
+                *pretval = StoredText(fetched->second.strText, fetched->second.nCodePage, lpszStrip);
+            return;
+        }
         try {
-            if (!m_pMatchTextSet.IsOpenFor(key)) {
-                CTMDataSet& set = m_pMatchTextSet.Make(m_pDatabase);
-                set.m_bCheckCacheForDirtyFields = FALSE;
-                set.Open(DataTableName(strTarget), 0, TMDATA_ALL, TRUE);
-                set.SetCurrentIndex("DataIndex");
-                m_pMatchTextSet.SetKey(key);
-            }
+            CTMDataSet& set = MatchTextSet(strTarget);
             COleVariant id(m_search.m_nCurrentCandidate);
-            if (m_pMatchTextSet->Seek("=", &id))
-                *pretval = StoredText(*m_pMatchTextSet, strTarget == "zz-zz" ? m_search.m_szSourceLang : strTarget);
+            if (set.Seek("=", &id))
+                *pretval = StoredText(set, lpszStrip);
         } catch (CDaoException*) {
             m_pMatchTextSet.Close();
             throw;

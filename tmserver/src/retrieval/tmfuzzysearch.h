@@ -79,8 +79,14 @@ public:
     // The texts of the search's later groups, read with the first group's;
     // each leaves for the results (and the cache) when its group is loaded.
     std::map<LONG, TMCandidateText> m_prefetched;
-    // The memory's change stamp when the texts above were read.
+    // The memory's change stamp when the texts above were read, and the
+    // database's own changes then.
     ULONGLONG m_nTextsStamp = 0;
+    ULONGLONG m_nOwnChanges = 0;
+    // The translations of the search's candidates, read with the first
+    // group's texts, by translation id; an entry with nTID 0 is a candidate
+    // without one. Good while the database's own changes stay m_nOwnChanges.
+    std::unordered_map<LONG, TMCandidateText> m_translations;
     void ResetTexts();
 
     // ---- the query words' postings --------------------------------------------

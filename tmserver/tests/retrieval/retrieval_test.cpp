@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "../../src/retrieval/tm_word_window.h"
+#include "dao/engine.h"
 #include "tmserver/tmoptions.h"
 #include "wordtree/tmwordlist.h"
 
@@ -44,6 +47,19 @@ struct Match {
 
 class RetrievalTest : public StoreTest {
 protected:
+    // Two units sharing three words, and a search that returned the first.
+    void FindTheFirstOfTwo()
+    {
+        ASSERT_EQ(Update("alpha beta gamma delta", "eins"), 1);
+        ASSERT_EQ(Update("alpha beta gamma", "zwei"), 1);
+        Bstr q("alpha beta gamma delta"), s("EN-US"), t("DE");
+        LONG tid = 0, words = 0;
+        BSTR text = NULL;
+        m_tm->GetFirstIndexMatch(&q, &s, &t, 50, &tid, &words, &text);
+        ASSERT_EQ(tid, 1);
+        Take(text);
+    }
+
     std::vector<Match> Search(const std::string& query, double acceptance, const char* src = "EN-US",
                               const char* trn = "DE")
     {
@@ -242,19 +258,47 @@ LONG DeleteUnit(CTMDaoEngine* tm, LONG nTID, const char* lang)
 // deleted before GetNextIndexMatch still came back with its old text.
 TEST_F(RetrievalTest, AUnitDeletedBetweenTheCallsIsNotReturned)
 {
-    ASSERT_EQ(Update("alpha beta gamma delta", "eins"), 1);
-    ASSERT_EQ(Update("alpha beta gamma", "zwei"), 1);
-    Bstr q("alpha beta gamma delta"), s("EN-US"), t("DE");
+    ASSERT_NO_FATAL_FAILURE(FindTheFirstOfTwo());
     LONG tid = 0, words = 0;
     BSTR text = NULL;
-    m_tm->GetFirstIndexMatch(&q, &s, &t, 50, &tid, &words, &text);
-    ASSERT_EQ(tid, 1);
-    Take(text);
     ASSERT_EQ(DeleteUnit(m_tm, 2, "EN-US"), 1);
     text = NULL;
     m_tm->GetNextIndexMatch(&tid, &words, &text);
     EXPECT_EQ(tid, 0);
     EXPECT_EQ(Take(text), "<null>");
+}
+
+// Fault: every call after the first locked the file and looked at its
+// status again, though it only handed over what the search had read; with
+// another program holding the file, those calls waited for it and failed.
+TEST_F(RetrievalTest, WhatTheSearchReadComesBackWithoutTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(FindTheFirstOfTwo());
+    LONG tid = 0, words = 0;
+    BSTR text = NULL;
+
+    sqlite3* holder = NULL;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", NULL, NULL, NULL), SQLITE_OK);
+    const int wait = DaoGetLockTimeout();
+    DaoSetLockTimeout(50);
+    std::vector<std::string> seen;
+    m_tm->GetIndexMatchTranslation(&text);
+    seen.push_back(Take(text));
+    text = NULL;
+    m_tm->GetNextIndexMatch(&tid, &words, &text);
+    seen.push_back(std::to_string(tid) + " " + Take(text));
+    m_tm->GetIndexMatchTranslation(&text);
+    seen.push_back(Take(text));
+    text = NULL;
+    m_tm->GetNextIndexMatch(&tid, &words, &text);
+    seen.push_back(std::to_string(tid));
+    sqlite3_exec(holder, "ROLLBACK", NULL, NULL, NULL);
+    sqlite3_close(holder);
+    DaoSetLockTimeout(wait);
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"eins", "2 alpha beta gamma", "zwei", "0"}));
+    EXPECT_EQ(LastError(m_tm), "<null>"); // nothing failed
 }
 
 // Fault: deleted units keep their postings, and a group of candidates that

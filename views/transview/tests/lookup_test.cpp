@@ -253,6 +253,25 @@ TEST_F(AutoLookupTest, AFailingMemoryNeitherBreaksTheCaretNorLeavesStaleHits)
     doc.m_pTMObj->AttachDispatch(server, TRUE);
 }
 
+// What the server said of the memory is kept between look-ups, but a
+// memory this client closes, creates or stores into is asked about again.
+TEST_F(AutoLookupTest, TheNextLookupSeesTheMemoryThisClientChanged)
+{
+    CLookupDoc& doc = *m_f->m_doc;
+    EXPECT_EQ(1, doc.LookupTMSegment(2));
+    doc.m_pTMObj->Close();
+    EXPECT_EQ(0, doc.LookupTMSegment(2));
+    const std::string path = TestDir() + "/transview_empty.mdb";
+    std::remove(path.c_str());
+    CBstrHolder file{CString(path.c_str())};
+    ASSERT_EQ(0, doc.m_pTMObj->Create(&file));
+    EXPECT_EQ(0, doc.LookupTMSegment(2));
+    Store("The printer is out of paper.", "Der Drucker hat kein Papier.");
+    EXPECT_EQ(1, doc.LookupTMSegment(2));
+    doc.m_pTMObj->Close();
+    std::remove(path.c_str());
+}
+
 TEST_F(AutoLookupTest, ConfirmingWithMemoryUpdateStoresTheSegmentPair)
 {
     CLookupDoc& doc = *m_f->m_doc;
