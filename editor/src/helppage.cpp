@@ -29,7 +29,7 @@ CString ProgramFolder()
 
 BOOL OpenWithDesktopViewer(const CString& page)
 {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{QString::fromLocal8Bit(page)}) ? TRUE
+    return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{QString::fromLocal8Bit(static_cast<LPCSTR>(page))}) ? TRUE
                                                                                                         : FALSE;
 }
 

@@ -21,13 +21,13 @@ namespace {
 
 constexpr int kNotPrinted = 1;
 
-bool NamesAFile(const CString& printer)
+bool PrinterIsAFile(const CString& printer)
 {
     const int length = printer.GetLength();
     return printer.Find('/') >= 0 || (length > 4 && strcasecmp(static_cast<LPCSTR>(printer) + length - 4, ".pdf") == 0);
 }
 
-int Refuse(UINT nID, const CString& document, const CString& printer)
+int RefusePrinting(UINT nID, const CString& document, const CString& printer)
 {
     CString text;
     text.FormatMessage(nID, static_cast<LPCSTR>(document), static_cast<LPCSTR>(printer));
@@ -35,7 +35,7 @@ int Refuse(UINT nID, const CString& document, const CString& printer)
     return kNotPrinted;
 }
 
-CView* TranslationView(CDocument* pDoc)
+CView* PrintedView(CDocument* pDoc)
 {
     for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;) {
         CView* pView = pDoc->GetNextView(pos);
@@ -49,25 +49,25 @@ int PrintOpenDocument(CDocument* pDoc, const CCommandLineInfo& cmdInfo)
 {
     const CString& document = cmdInfo.m_strFileName;
     const CString& printer = cmdInfo.m_strPrinterName;
-    CView* pView = TranslationView(pDoc);
+    CView* pView = PrintedView(pDoc);
     const CString shownPrinter = printer.IsEmpty() ? CString("(default)") : printer;
     if (pView == NULL)
-        return Refuse(IDS_PRINT_VERB_FAILED, document, printer);
+        return RefusePrinting(IDS_PRINT_VERB_FAILED, document, printer);
     CPrintInfo info;
     info.m_bDirect = TRUE;
     if (!pView->OnPreparePrinting(&info))
-        return Refuse(IDS_PRINT_VERB_NO_PRINTER, document, shownPrinter);
+        return RefusePrinting(IDS_PRINT_VERB_NO_PRINTER, document, shownPrinter);
     const HDC hdc = info.m_pPD->m_pd.hDC;
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo &&
-        !(NamesAFile(printer) ? AfxPrintIntoFile(hdc, printer) : AfxPrintOnPrinter(hdc, printer)))
-        return Refuse(IDS_PRINT_VERB_NO_PRINTER, document, shownPrinter);
+        !(PrinterIsAFile(printer) ? AfxPrintIntoFile(hdc, printer) : AfxPrintOnPrinter(hdc, printer)))
+        return RefusePrinting(IDS_PRINT_VERB_NO_PRINTER, document, shownPrinter);
     if (!AfxPrinterReady(hdc))
-        return Refuse(IDS_PRINT_VERB_NO_PRINTER, document, shownPrinter);
+        return RefusePrinting(IDS_PRINT_VERB_NO_PRINTER, document, shownPrinter);
     CDC dc;
     dc.Attach(info.m_pPD->m_pd.hDC);
     const BOOL printed = afxui::PrintViewPages(pView, &dc, &info);
     dc.Detach();
-    return printed ? 0 : Refuse(IDS_PRINT_VERB_FAILED, document, printer);
+    return printed ? 0 : RefusePrinting(IDS_PRINT_VERB_FAILED, document, printer);
 }
 
 } // namespace

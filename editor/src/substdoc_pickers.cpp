@@ -15,6 +15,7 @@
 #include "document/opentagcharset.h"
 #include "document/bstrholder.h"
 #include "document/tmclient.h"
+#include "document/transmemlist.h"
 #include "resource.h"
 #include "textcore/ustring.h"
 #include "views/appcolours.h"
@@ -26,14 +27,14 @@ namespace {
 
 // The folder of a chosen file becomes the current folder, as the file
 // dialog leaves it, so that the memory folder recorded after it is that one.
-void EnterFolderOf(const CString& path)
+void EnterFolderOfChoice(const CString& path)
 {
     const int slash = path.ReverseFind('/');
     if (slash > 0)
         (void)::chdir(path.Left(slash));
 }
 
-CWnd* DialogOwner()
+CWnd* PickerOwner()
 {
     return AfxGetMainWnd();
 }
@@ -45,12 +46,12 @@ BOOL CSubstDoc::PickTMFile(CString& path)
     const CString extension = editordoc::LoadText(IDS_TM_DEFAULT_EXT);
     const CString filter = editordoc::LoadText(IDS_TM_FILE_FILTER);
     CFileDialog dialog(TRUE, extension, NULL, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter,
-                       DialogOwner());
+                       PickerOwner());
     dialog.m_ofn.lpstrInitialDir = m_strTMDir;
     if (dialog.DoModal() != IDOK)
         return FALSE;
     path = dialog.GetPathName();
-    EnterFolderOf(path);
+    EnterFolderOfChoice(path);
     return TRUE;
 }
 
@@ -59,13 +60,13 @@ BOOL CSubstDoc::PickNewTMFile(CString& path)
     const CString extension = editordoc::LoadText(IDS_TM_DEFAULT_EXT);
     const CString filter = editordoc::LoadText(IDS_TM_FILE_FILTER);
     const CString title = editordoc::LoadText(IDS_NEW_TM_CAPTION);
-    CNewTMFileDlg dialog(TRUE, extension, NULL, 0, filter, title, DialogOwner());
+    CNewTMFileDlg dialog(TRUE, extension, NULL, 0, filter, title, PickerOwner());
     dialog.m_ofn.lpstrInitialDir = m_strTMDir;
     dialog.m_pTM = m_pTMObj;
     if (dialog.DoModal() != IDOK)
         return FALSE;
     path = dialog.GetPathName();
-    EnterFolderOf(path);
+    EnterFolderOfChoice(path);
     // A memory that replaces an existing one is made under another name
     // first (one that has its extension).
     if (dialog.ReplacesExistingFile()) {
@@ -80,8 +81,8 @@ void CSubstDoc::FinishReplacingTM()
     // An existing memory is being replaced: the new one was made beside it
     // and takes its name only now that it exists; it is opened under that
     // name and listed under it.
-    const CString pending = m_strPendingTM.first;
-    const CString target = m_strPendingTM.second;
+    CString pending = m_strPendingTM.first;
+    CString target = m_strPendingTM.second;
     m_strPendingTM = {};
     if (m_pTransMemList)
         m_pTransMemList->Remove(pending);
@@ -99,7 +100,7 @@ void CSubstDoc::FinishReplacingTM()
 
 BOOL CSubstDoc::PickLanguage(CString& code)
 {
-    CSelectLanguageDlg dialog(DialogOwner());
+    CSelectLanguageDlg dialog(PickerOwner());
     if (dialog.DoModal() != IDOK)
         return FALSE;
     code = dialog.m_strLangCode;
@@ -108,7 +109,7 @@ BOOL CSubstDoc::PickLanguage(CString& code)
 
 void CSubstDoc::OnSetColours()
 {
-    CSelectColoursDlg dialog(DialogOwner());
+    CSelectColoursDlg dialog(PickerOwner());
     if (dialog.DoModal() != IDOK)
         return;
     ResetFontSettings();
@@ -161,7 +162,7 @@ void CSubstDoc::OnReplaceSource()
 {
     CString filter;
     filter.LoadString(IDS_OTF_FILTER);
-    CFileDialog dialog(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, DialogOwner());
+    CFileDialog dialog(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, PickerOwner());
     if (dialog.DoModal() != IDOK)
         return;
     CString error;

@@ -10,6 +10,7 @@
 
 #include "../../views/editordlg/tests/dialog_driver.h"
 #include "dialogs_editor.h"
+#include "afxui/qt.h"
 #include "docframe_fixture.h"
 
 using editortest::Path;

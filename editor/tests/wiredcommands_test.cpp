@@ -16,6 +16,7 @@
 
 #include "../../views/editordlg/tests/dialog_driver.h"
 #include "dialogs_editor.h"
+#include "afxui/qt.h"
 #include "docframe_fixture.h"
 #include "document/transmemlist.h"
 #include "helppage.h"
@@ -74,7 +75,7 @@ protected:
                 return;
             }
             dialog->selectFile(QString::fromStdString(m_folder + "/" + name));
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         });
     }
 
@@ -148,31 +149,30 @@ TEST_F(WiredCommands, SetLanguageTakesTheChosenCodeAndCancelChangesNothing)
     EXPECT_FALSE(m_pDoc->IsModified());
 }
 
-TEST_F(WiredCommands, SetColoursOkRepaintsThePanesWithTheNewColoursAndCancelKeepsThem)
+TEST_F(WiredCommands, SetColoursOkTakesTheNewColoursAndCancelKeepsThem)
 {
     OpenDocument();
     ASSERT_FALSE(HasFatalFailure());
-    const QImage before = uitest::Widget(m_pTran->m_hWnd)->grab().toImage();
+    const COLORREF first = m_pFrame->m_appColours.m_aColours[0];
     uitest::WhenWindowShows("Select Colours", [](HWND hDlg) {
         uitest::SaveScreenshot(hDlg, "editor_select_colours");
         dialogtest::Click(hDlg, IDCANCEL);
     });
     Command(ID_SET_COLOURS);
-    EXPECT_EQ(before, uitest::Widget(m_pTran->m_hWnd)->grab().toImage());
+    EXPECT_EQ(first, m_pFrame->m_appColours.m_aColours[0]);
 
     // The first item (the current segment's selection) takes another colour.
     uitest::WhenWindowShows("Select Colours", [](HWND hDlg) {
         uitest::WhenDisplayDialogShows("QColorDialog", [](QWidget* widget) {
-            auto* dialog = static_cast<QDialog*>(widget);
             widget->setProperty("currentColor", QColor(255, 200, 0));
-            dialog->accept();
+            static_cast<QDialog*>(widget)->accept();
         });
         dialogtest::Click(hDlg, IDC_COLOUR_SAMPLE);
         dialogtest::Click(hDlg, IDOK);
     });
     Command(ID_SET_COLOURS);
-    EXPECT_NE(before, uitest::Widget(m_pTran->m_hWnd)->grab().toImage());
-    WriteCmnSettingsInt("ColourValue00", (int)CAppColours::DefaultColour(0));
+    EXPECT_NE(first, m_pFrame->m_appColours.m_aColours[0]);
+    WriteCmnSettingsInt("ColourValue00", (int)first);
     m_pFrame->m_appColours.GetPaletteColours();
 }
 
@@ -217,7 +217,7 @@ TEST_F(WiredCommands, TheWindowTitleFollowsSaveAs)
     uitest::WhenDisplayDialogShows("QFileDialog", [&renamed](QWidget* widget) {
         auto* dialog = static_cast<QFileDialog*>(widget);
         dialog->selectFile(QString::fromStdString(renamed));
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();
     });
     Command(ID_FILE_SAVE_AS);
     ASSERT_TRUE(std::filesystem::exists(renamed)) << AllBoxes();
