@@ -13,5 +13,7 @@ if [ ! -x "$program" ] || [ ! -f "$samples/sample.duv" ]; then
   echo "The editor or its sample is not built: run 'make run' (or 'make build') first." >&2
   exit 1
 fi
-export K63_REGISTRY_FILE="$samples/registry.reg"
+# By its absolute path: a file dialog may change the current folder, and
+# the settings must go on being written to this one file.
+export K63_REGISTRY_FILE="$(cd "$samples" && pwd)/registry.reg"
 exec "$program" "-T$samples/sample.mdb" "$samples/sample.duv"

@@ -93,10 +93,22 @@ int main(int argc, char** argv)
             return Fail("cannot read", std::string(argv[1]) + ": " + static_cast<const char*>(error));
         doc.m_strTargetLang = "DE";
         doc.m_nTargetCP = 65001;
+        const std::string memory = folder + "/sample.mdb";
+        result = MakeMemory(argv[2], memory);
+        if (result != 0)
+            return result;
+        // Ready to translate: the translation made as New Translation makes
+        // it by default (the memory applied at 100%, the rest copied from
+        // the source), so that the first start has text to work on.
+        doc.OnOpenSpecifiedTM(memory.c_str());
+        int exactWords = 0, fuzzyWords = 0;
+        doc.ApplyTMToDocument(100.0, TRUE, FALSE, exactWords, fuzzyWords);
+        doc.EnableUndo(FALSE);
+        doc.ClearUndoBuffer();
         const std::string document = folder + "/sample.duv";
         if (!doc.OnSaveDocument(document.c_str()))
             return Fail("cannot write", document);
-        result = MakeMemory(argv[2], folder + "/sample.mdb");
+        std::printf("k63_make_sample: %d words from the memory\n", exactWords);
     }
     for (const auto& box : boxes.Boxes())
         std::fprintf(stderr, "k63_make_sample: %s\n", box.text.c_str());

@@ -12,6 +12,7 @@
 #include "afxui/winmenu.h"
 #include "document/k63substdoc.h"
 #include "panes.h"
+#include "helppage.h"
 #include "placement.h"
 #include "recentfiles.h"
 #include "resource.h"
@@ -40,6 +41,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CExtFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFiles)
     ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10, OnOpenRecentFile)
     ON_COMMAND(ID_VIEW_SRC_DIFF, OnViewSrcDiff)
+    ON_COMMAND(ID_WINDOW_SPLIT, OnWindowSplit)
+    ON_COMMAND(ID_HELP_FINDER, OnHelpCommand)
+    ON_COMMAND(ID_HELP, OnHelpCommand)
+    ON_COMMAND(ID_CONTEXT_HELP, OnHelpCommand)
+    ON_COMMAND(ID_DEFAULT_HELP, OnHelpCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -336,6 +342,33 @@ void CMainFrame::OnAppExit()
 {
     // As closing the window: a modified document is offered for saving.
     SendMessage(WM_CLOSE);
+}
+
+void CMainFrame::OnHelpCommand()
+{
+    editorhelp::ShowHelp();
+}
+
+void CMainFrame::OnWindowSplit()
+{
+    // The bars go back to where the first start puts them, which brings
+    // back a pane that was dragged to nothing.
+    CRect area;
+    m_wndSplitter.GetClientRect(&area);
+    if (m_bTMPaneVert)
+        m_wndSplitter.SetColumnInfo(0, area.Width() * 2 / 3, 1);
+    else
+        m_wndSplitter.SetRowInfo(0, area.Height() * 2 / 3, 1);
+    m_wndSplitter.RecalcLayout();
+    if (CSplitView* pSplitView = GetSplitView()) {
+        CPaneSplitterWnd& inner = pSplitView->m_wndSplitter;
+        inner.GetClientRect(&area);
+        if (pSplitView->GetOrientation() == CSplitView::kSideBySide)
+            inner.SetColumnInfo(0, area.Width() / 2, 1);
+        else
+            inner.SetRowInfo(0, area.Height() / 2, 1);
+        inner.RecalcLayout();
+    }
 }
 
 void CMainFrame::OnFilePrintSetup()

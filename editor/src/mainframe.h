@@ -78,6 +78,10 @@ protected:
     afx_msg void OnDropFiles(HDROP hDropInfo);
     afx_msg void OnAppExit();
     afx_msg void OnFilePrintSetup();
+    // Help > Help Topics, F1, Shift+F1: the program's help page.
+    afx_msg void OnHelpCommand();
+    // View > Split: both splitters' bars back at their first-start places.
+    afx_msg void OnWindowSplit();
     // F6 and Shift+F6: the next or previous of the source, translation and
     // lower panes becomes the active one.
     afx_msg void OnNextPane(UINT nID);

@@ -1,6 +1,8 @@
 // CSubstApp: start-up, the end of the program and the application's commands.
 #include "substapp.h"
 
+#include "printverb.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -78,6 +80,12 @@ BOOL CSubstApp::InitInstance()
     }
     EditorRecentFiles().Load();
     POSITION pos = m_pDocManager->GetFirstDocTemplatePosition();
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint ||
+        cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        // The print verbs print and end; the status says whether they did.
+        m_nExitStatus = PrintFromCommandLine(m_pDocManager->GetNextDocTemplate(pos), cmdInfo);
+        return FALSE;
+    }
     return StartEditor(m_pDocManager->GetNextDocTemplate(pos), cmdInfo) != NULL;
 }
 
@@ -175,7 +183,8 @@ BOOL CSubstApp::CheckWordSpelling()
 
 int CSubstApp::ExitInstance()
 {
-    return CYeildApp::ExitInstance();
+    const int status = CYeildApp::ExitInstance();
+    return m_nExitStatus != 0 ? m_nExitStatus : status;
 }
 
 CSubstDoc* CSubstApp::GetActiveSubstDoc()

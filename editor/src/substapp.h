@@ -56,6 +56,8 @@ protected:
     int m_argc = 0;
     char** m_argv = nullptr;
     BOOL m_bExitPending = FALSE;
+    // Non-zero when the program ends because a print verb failed.
+    int m_nExitStatus = 0;
 
     DECLARE_MESSAGE_MAP()
 };

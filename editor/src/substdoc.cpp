@@ -88,6 +88,10 @@ BEGIN_MESSAGE_MAP(CSubstDoc, CK63SubstDoc)
     ON_COMMAND(ID_EXPORT_TRADOS_LIST, OnExportTradosList)
     ON_COMMAND(ID_MT_TRANSLATE, OnMTTranslate)
     ON_UPDATE_COMMAND_UI(ID_MT_TRANSLATE, OnUpdateMTTranslate)
+    ON_COMMAND(ID_SET_COLOURS, OnSetColours)
+    ON_COMMAND(ID_OPENTAG_EXTRACT, OnOpentagExtract)
+    ON_COMMAND(ID_OPENTAG_MERGE, OnOpentagMerge)
+    ON_COMMAND(ID_REPLACE_SOURCE, OnReplaceSource)
     ON_COMMAND(ID_CHECK_SPELLING, OnCheckSpelling)
     ON_UPDATE_COMMAND_UI(ID_CHECK_SPELLING, OnUpdateCheckSpelling)
 END_MESSAGE_MAP()
@@ -414,6 +418,8 @@ void CSubstDoc::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU)
         m_pOpenFile->Hold(GetPathName());
     if (bAddToMRU)
         EditorRecentFiles().Add(GetPathName());
+    // The window's title follows the name, after Save As too.
+    UpdateFrameCounts();
 }
 
 BOOL CSubstDoc::SaveModified()
@@ -437,6 +443,8 @@ void CSubstDoc::UpdateFrameCounts()
 
 void CSubstDoc::RecentTMListChanged()
 {
+    if (!m_strPendingTM.first.IsEmpty())
+        FinishReplacingTM();
     if (CMainFrame* pFrame = GetMainFrame())
         pFrame->UpdateRecentTMList();
 }

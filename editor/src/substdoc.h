@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "afxui/controls.h"
 #include "document/k63substdoc.h"
@@ -173,9 +174,27 @@ protected:
     // Tools > Machine Translation > Translate.
     afx_msg void OnMTTranslate();
     afx_msg void OnUpdateMTTranslate(CCmdUI* pCmdUI);
+    // Tools > Set Colours...: the colours dialog; OK repaints the panes.
+    afx_msg void OnSetColours();
+    // The Debug menu's file exchange: an OpenTag file extracted from a
+    // source document by its format's filter, a translated OpenTag file
+    // merged back by the filter host, the source replaced by an OpenTag
+    // file's.
+    afx_msg void OnOpentagExtract();
+    afx_msg void OnOpentagMerge();
+    afx_msg void OnReplaceSource();
+    // The dialogs the shared document asks for; FALSE on Cancel.
+    BOOL PickTMFile(CString& path) override;
+    BOOL PickNewTMFile(CString& path) override;
+    // After New memory: a memory made to replace an existing one takes
+    // that one's name.
+    void FinishReplacingTM();
+    BOOL PickLanguage(CString& code) override;
     // Tools > Check Spelling...: the translation view's spelling check.
     afx_msg void OnCheckSpelling();
     afx_msg void OnUpdateCheckSpelling(CCmdUI* pCmdUI);
+    // Whether the spelling check goes to the word processor: chosen and there.
+    int UsesWordSpelling() const;
 
     // Format-paint commands.
     afx_msg void OnFmtPaintMode();
@@ -266,6 +285,9 @@ private:
     // The machine-translation component, made on first use.
     BOOL EnsureMTObject(int bReport);
 
+    // Where a memory that replaces an existing one is made first, and
+    // the name it takes once made.
+    std::pair<CString, CString> m_strPendingTM;
     std::unique_ptr<CExtProgressDlg> m_pProgress;
     CProgressCtrl m_progressBar;
 

@@ -171,6 +171,9 @@ void CSubstDoc::RunMemoryApply(BOOL bUseMT)
     } keepIndex{pTM};
     std::setlocale(LC_CTYPE, GetLocaleString(m_strSourceLang, m_nSourceCP));
     const std::time_t start = std::time(NULL);
+    // A stop asked for in an earlier run is forgotten; the progress
+    // window's Cancel asks for one in this run.
+    StartProcess();
     BeginProgress(IDS_NEW_TRANSLATION, IDS_APPLYING_TM, 100);
     int exactWords = 0, fuzzyWords = 0, languagesFound = 1;
     try {
@@ -193,6 +196,7 @@ void CSubstDoc::RunMachineApply()
     CWaitScope wait(*this);
     std::setlocale(LC_CTYPE, GetLocaleString(m_strSourceLang, m_nSourceCP));
     const std::time_t start = std::time(NULL);
+    StartProcess();
     BeginProgress(IDS_NEW_TRANSLATION, IDS_APPLYING_MT, 100);
     int mtWords = 0;
     try {

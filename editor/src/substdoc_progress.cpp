@@ -12,6 +12,8 @@ void CSubstDoc::BeginProgress(UINT nCaptionID, UINT nTextID, int nRange)
 {
     EndProgress();
     m_pProgress = std::make_unique<CExtProgressDlg>(nCaptionID, AfxGetMainWnd());
+    // Its Cancel asks the run to stop; the run asks the user first.
+    m_pProgress->m_pStopRequested = &m_bStopRequested;
     if (!m_pProgress->Create(IDD_EXT_PROGRESS, AfxGetMainWnd())) {
         m_pProgress.reset();
         return;

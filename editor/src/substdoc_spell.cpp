@@ -11,7 +11,7 @@ void CSubstDoc::OnCheckSpelling()
     for (POSITION pos = GetFirstViewPosition(); pos != NULL;) {
         CView* pView = GetNextView(pos);
         if (pView->GetRuntimeClass() == RUNTIME_CLASS(CTranView)) {
-            static_cast<CTranView*>(pView)->OnCheckSpelling(m_bSpellUseMSWord);
+            static_cast<CTranView*>(pView)->OnCheckSpelling(UsesWordSpelling());
             return;
         }
     }
@@ -19,5 +19,12 @@ void CSubstDoc::OnCheckSpelling()
 
 void CSubstDoc::OnUpdateCheckSpelling(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!m_SourceSegList.IsEmpty() && (!m_bSpellUseMSWord || m_bWordSpelling));
+    pCmdUI->Enable(!m_SourceSegList.IsEmpty());
+}
+
+int CSubstDoc::UsesWordSpelling() const
+{
+    // Without the word processor the built-in engine checks, whatever the
+    // options ask for: the command is never greyed for good.
+    return m_bSpellUseMSWord && m_bWordSpelling ? 1 : 0;
 }

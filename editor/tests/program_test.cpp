@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/wait.h>
+
 #include "afx/file.h"
 
 namespace {
@@ -28,14 +30,15 @@ std::string ReadText(const std::string& path)
 
 // Runs the program on the document under Xvfb until it has painted; its
 // message boxes are answered and printed to the log. The exit status.
-int RunProgram(const std::string& document, const std::string& shot, const std::string& log)
+int RunProgram(const std::string& document, const std::string& shot, const std::string& log,
+               const std::string& switches = "")
 {
     // Under the address checker the display's keyboard library reads a
     // counted string without its terminator, which strict string checks
     // would report as the program's fault.
     const std::string command = "env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" K63SUBST_EXIT_AFTER_PAINT='" + shot +
-                                "' timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' '" K63SUBST_PROGRAM "' '" +
-                                document + "' >'" + log + "' 2>&1";
+                                "' timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' '" K63SUBST_PROGRAM "' " + switches +
+                                (document.empty() ? std::string() : " '" + document + "'") + " >'" + log + "' 2>&1";
     return std::system(command.c_str());
 }
 
@@ -80,6 +83,38 @@ TEST(EditorProgram, ADocumentOpenInAnotherProgramIsReportedAndNotOpened)
     EXPECT_NE(ReadText(log).find("is open in another Zef Edit window or program"), std::string::npos)
         << ReadText(log);
     holder.Close();
+}
+
+int ExitStatus(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(EditorProgram, ThePrintVerbWritesThePagesIntoAPdfFileOrRefusesWithoutAPrinter)
+{
+    if (!HaveXvfbRun())
+        GTEST_SKIP() << "xvfb-run is not installed: the program's own window cannot be shown here";
+    const std::string folder = std::getenv("K63_TEST_DIR");
+    const std::string pdf = folder + "/printed.pdf";
+    std::filesystem::remove(pdf);
+    const std::string log = folder + "/print.log";
+    // The printer named is a file: the document's pages go into it.
+    const std::string printed = CopyOfSample("print.duv");
+    // The document comes after its switch: "-pt <document> <printer>".
+    const std::string toFile = "-pt '" + printed + "' '" + pdf + "'";
+    ASSERT_EQ(ExitStatus(RunProgram("", folder + "/unused.png", log, toFile)), 0) << ReadText(log);
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << ReadText(log);
+    const std::string info = folder + "/printed.txt";
+    ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' >'" + info + "'").c_str()), 0);
+    const std::string details = ReadText(info);
+    const size_t pages = details.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << details;
+    EXPECT_GE(std::atoi(details.c_str() + pages + 6), 1) << details;
+
+    // A printer that is not there: said so, and the status is not 0.
+    const std::string none = "-pt '" + printed + "' 'no such printer'";
+    EXPECT_NE(ExitStatus(RunProgram("", folder + "/unused.png", log, none)), 0);
+    EXPECT_NE(ReadText(log).find("was not printed"), std::string::npos) << ReadText(log);
 }
 
 } // namespace

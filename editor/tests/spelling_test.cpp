@@ -141,7 +141,9 @@ protected:
     }
 };
 
-TEST_F(EditorSpelling, TheCommandIsOfferedUnlessWordSpellingIsChosenWithoutWord)
+// Without the word processor the built-in engine serves, so the command is
+// never greyed for good on this system.
+TEST_F(EditorSpelling, TheCommandIsOfferedWhetherOrNotTheWordProcessorIsThere)
 {
     OpenGerman();
     ASSERT_FALSE(HasFatalFailure());
@@ -149,7 +151,7 @@ TEST_F(EditorSpelling, TheCommandIsOfferedUnlessWordSpellingIsChosenWithoutWord)
         int useWord;
         int wordAvailable;
         BOOL enabled;
-    } cases[] = {{0, 0, TRUE}, {1, 0, FALSE}, {1, 1, TRUE}};
+    } cases[] = {{0, 0, TRUE}, {1, 0, TRUE}, {1, 1, TRUE}};
     for (const Case& c : cases) {
         m_pDoc->m_bSpellUseMSWord = c.useWord;
         m_pDoc->m_bWordSpelling = c.wordAvailable;

@@ -149,6 +149,21 @@
 
 // Debug menu (removed when the frame is made).
 #define ID_DEBUG_SHOW_FORMAT 50003
+#define ID_OPENTAG_EXTRACT 50011
+#define ID_OPENTAG_MERGE 50012
+#define ID_REPLACE_SOURCE 32909
+
+// The memory file dialogs: default extension and filter.
+#define IDS_TM_DEFAULT_EXT 638
+#define IDS_TM_FILE_FILTER 640
+
+// Help.
+#define IDS_NO_HELP_INSTALLED 61503
+#define IDS_HELP_VIEWER_FAILED 61504
+
+// The print verbs of the command line.
+#define IDS_PRINT_VERB_NO_PRINTER 61505
+#define IDS_PRINT_VERB_FAILED 61506
 
 // Status bar.
 #define ID_INDICATOR_LANG 50050

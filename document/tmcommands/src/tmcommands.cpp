@@ -43,9 +43,11 @@ void CK63SubstDoc::OpenTMByPath(CString path, bool bPump)
 void CK63SubstDoc::OnOpenTm()
 {
     CString path;
-    if (!PickTMFile(path))
-        return;
+    const BOOL chosen = PickTMFile(path);
+    // The folder the dialog was left in is kept, also on Cancel.
     SetTMDefaultDirectory();
+    if (!chosen)
+        return;
     OpenTMByPath(path, true);
     RecentTMListChanged();
 }
@@ -81,9 +83,10 @@ BOOL CK63SubstDoc::CreateTM(CString& path)
         return FALSE;
     }
     CString chosen;
-    if (!PickNewTMFile(chosen))
-        return FALSE;
+    const BOOL picked = PickNewTMFile(chosen);
     SetTMDefaultDirectory();
+    if (!picked)
+        return FALSE;
     CYeildApp::YeildProcessing(this);
     path = chosen;
     const int slash = path.ReverseFind('/');

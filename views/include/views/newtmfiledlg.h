@@ -25,6 +25,8 @@ public:
     // The new memory made at GetCreationPath takes the chosen name.
     BOOL CommitCreation() const;
     BOOL ReplacesExistingFile() const { return m_bReplaceExisting; }
+    // The dialog, its accept button reading "Create".
+    int DoModal() override;
 
 protected:
     BOOL OnFileNameOK() override;

@@ -9,10 +9,13 @@ class CExtProgressDlg : public CDialog {
 public:
     CExtProgressDlg(UINT nCaptionID, CWnd* pParent = NULL);
     UINT m_nCaptionID;
+    // Set to 1 by Cancel (the button or Escape): the work asks whether to
+    // stop when it next looks. NULL: Cancel does nothing.
+    int* m_pStopRequested = NULL;
 
 protected:
     BOOL OnInitDialog() override;
-    void OnCancel() override; // Escape does not end the work
+    void OnCancel() override; // the window stays; the work decides
 };
 
 // An edit that tells its dialog when it loses the focus.

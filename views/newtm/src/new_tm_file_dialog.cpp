@@ -1,6 +1,8 @@
 // The new memory file dialog.
 #include "views/newtmfiledlg.h"
 
+#include "afxui/filedialog_accept.h"
+
 #include "com/dispatch_driver.h"
 #include "dialogs_editor.h"
 #include "views/dialog_strings.h"
@@ -67,6 +69,13 @@ CNewTMFileDlg::CNewTMFileDlg(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lps
 {
     if (!m_strTitle.IsEmpty())
         m_ofn.lpstrTitle = m_strTitle;
+}
+
+int CNewTMFileDlg::DoModal()
+{
+    const CString create = LoadDialogString(IDS_NEW_TM_CREATE);
+    CFileDialogAcceptText accept(create);
+    return CFileDialog::DoModal();
 }
 
 BOOL CNewTMFileDlg::OnFileNameOK()

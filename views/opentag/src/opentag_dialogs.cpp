@@ -79,7 +79,11 @@ BOOL CExtProgressDlg::OnInitDialog()
     return TRUE;
 }
 
-void CExtProgressDlg::OnCancel() {}
+void CExtProgressDlg::OnCancel()
+{
+    if (m_pStopRequested != NULL)
+        *m_pStopRequested = 1;
+}
 
 BEGIN_MESSAGE_MAP(CFocusEdit, CEdit)
     ON_WM_KILLFOCUS()

@@ -31,4 +31,5 @@ extern const UINT g_nSourceViewFindMessage;
     ON_UPDATE_COMMAND_UI(ID_EDIT_SPLIT_SEG, OnUpdateEditSplitSeg)              \
     ON_UPDATE_COMMAND_UI(ID_EDIT_JOIN_SEG, OnUpdateEditJoinSeg)                \
     ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)                              \
-    ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)                       \
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)

@@ -214,6 +214,16 @@ bool HandleMouse(QObject* watched, HWND hWnd, QMouseEvent* event)
     const UINT message = event->type() == QEvent::MouseMove ? (UINT)WM_MOUSEMOVE : MouseMessage(event, hWnd);
     if (message == 0)
         return false;
+    // A press first asks the window whether it activates (a view becomes
+    // its frame's active view so), and whether the click is eaten.
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+        constexpr WORD kHitClient = 1; // the press is in the client area
+        QWidget* widget = WidgetOf(hWnd);
+        const HWND hTop = widget != nullptr ? FromWidget(widget->window()) : nullptr;
+        const LRESULT answer = SendMessageA(hWnd, WM_MOUSEACTIVATE, (WPARAM)hTop, MAKELPARAM(kHitClient, message));
+        if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT)
+            return true;
+    }
     if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
         AskWindowForCursor(hWnd, qobject_cast<QWidget*>(watched), message);
     MSG msg{hWnd, message, MouseKeyFlags(event->buttons(), event->modifiers()),

@@ -4,9 +4,12 @@
 #include "dc_record.h"
 #include "printer_job.h"
 
+#include "afxui/printer_output.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace afxui {
 
@@ -122,4 +125,36 @@ int AbortDoc(HDC hdc)
     }
     job->inPage = false;
     return 1;
+}
+
+BOOL AfxPrintIntoFile(HDC hdc, LPCSTR path)
+{
+    afxui::PrintJob* job = JobOf(hdc);
+    if (job == nullptr || job->painter != nullptr || path == nullptr || *path == '\0')
+        return FALSE;
+    job->printer->setOutputFormat(QPrinter::PdfFormat);
+    job->printer->setOutputFileName(QString::fromLocal8Bit(path));
+    return TRUE;
+}
+
+BOOL AfxPrintOnPrinter(HDC hdc, LPCSTR name)
+{
+    afxui::PrintJob* job = JobOf(hdc);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromLocal8Bit(name != nullptr ? name : ""));
+    if (job == nullptr || job->painter != nullptr || info.isNull())
+        return FALSE;
+    job->printer->setOutputFormat(QPrinter::NativeFormat);
+    job->printer->setPrinterName(info.printerName());
+    return TRUE;
+}
+
+BOOL AfxPrinterReady(HDC hdc)
+{
+    afxui::PrintJob* job = JobOf(hdc);
+    if (job == nullptr)
+        return FALSE;
+    const QPrinter& printer = *job->printer;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return !printer.outputFileName().isEmpty();
+    return printer.isValid() && !printer.printerName().isEmpty();
 }

@@ -175,7 +175,18 @@ void CDialog::OnSetFont(CFont*) {}
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
 {
     PreInitDialog();
-    return Default();
+    CRect before;
+    GetWindowRect(&before);
+    const LRESULT result = Default();
+    // A top-level dialog that did not place itself opens centred over its
+    // owner, not where its template's origin happens to fall.
+    if (m_hWnd == NULL || !::IsWindow(m_hWnd) || (GetStyle() & (WS_CHILD | DS_ABSALIGN | DS_CENTER)))
+        return result;
+    CRect after;
+    GetWindowRect(&after);
+    if (after.TopLeft() == before.TopLeft())
+        CenterWindow();
+    return result;
 }
 
 LRESULT CDialog::HandleSetFont(WPARAM wParam, LPARAM)

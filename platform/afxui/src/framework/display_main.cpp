@@ -54,8 +54,13 @@ public:
     int Show(const char* text, const char* caption, UINT type) override
     {
         afxui::EnsureDisplay();
-        QMessageBox box(IconOf(type), afxui::FromAnsi(caption), afxui::FromAnsi(text), QMessageBox::NoButton,
-                        QApplication::activeWindow());
+        // Without an active window (no window manager) the box still opens
+        // over the program's main window.
+        QWidget* owner = QApplication::activeWindow();
+        if (owner == nullptr && AfxGetMainWnd() != NULL)
+            if (QWidget* main = AfxWidgetFromHandle(AfxGetMainWnd()->m_hWnd); main != nullptr && main->isVisible())
+                owner = main->window();
+        QMessageBox box(IconOf(type), afxui::FromAnsi(caption), afxui::FromAnsi(text), QMessageBox::NoButton, owner);
         const std::vector<BoxButton> buttons = ButtonsOf(type);
         for (const BoxButton& button : buttons)
             box.addButton(button.button);

@@ -4,6 +4,7 @@
 #include "window_record.h"
 
 #include "afxui/commdlg.h"
+#include "afxui/filedialog_accept.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -126,6 +127,8 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool open, const std::function<bool()>& 
         dialog.setDefaultSuffix(afxui::FromAnsi(ofn->lpstrDefExt));
     if (ofn->lpstrFile != nullptr && ofn->lpstrFile[0] != '\0')
         dialog.selectFile(afxui::FromAnsi(ofn->lpstrFile));
+    if (!CFileDialogAcceptText::Current().empty())
+        dialog.setLabelText(QFileDialog::Accept, afxui::FromAnsi(CFileDialogAcceptText::Current().c_str()));
 
     dialog.accepted = [&](const QStringList& files) {
         if (!StoreNames(ofn, files, dialog.selectedNameFilter(), filters))
@@ -136,6 +139,25 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool open, const std::function<bool()>& 
 }
 
 } // namespace
+
+namespace {
+thread_local std::string t_acceptText;
+} // namespace
+
+CFileDialogAcceptText::CFileDialogAcceptText(const char* pszText) : m_previous(t_acceptText)
+{
+    t_acceptText = pszText != nullptr ? pszText : "";
+}
+
+CFileDialogAcceptText::~CFileDialogAcceptText()
+{
+    t_acceptText = m_previous;
+}
+
+const std::string& CFileDialogAcceptText::Current()
+{
+    return t_acceptText;
+}
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA lpofn)
 {
