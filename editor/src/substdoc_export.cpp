@@ -15,6 +15,7 @@
 
 #include "doccommands.h"
 #include "openfilehandle.h"
+#include "mainframe.h"
 #include "tradoslistdlg.h"
 
 using namespace editordoc;

@@ -3,6 +3,7 @@
 #include "ui_environment.h"
 
 #include "afxui/qt.h"
+#include "afxui/winqueue.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -47,7 +48,20 @@ private:
     std::unique_ptr<uitest::TestApp> m_app;
 };
 
-const bool g_registered = (testing::AddGlobalTestEnvironment(new UiEnvironment), true);
+// A test whose main window closed leaves the thread's quit request in the
+// queue, and every modal loop of the tests after it would end at once.
+// Each test ends with nothing of its own left waiting.
+class LeftInTheQueue : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+        }
+    }
+};
+
+const bool g_registered = (testing::AddGlobalTestEnvironment(new UiEnvironment),
+                           testing::UnitTest::GetInstance()->listeners().Append(new LeftInTheQueue), true);
 
 } // namespace
 
