@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "com/com.h"
+#include "fake_component.h"
 #include "com/safearray.h"
 #include "document/termbaseserver.h"
 #include "textcore/ustring.h"
@@ -18,24 +19,11 @@ inline std::string Narrow(const WCHAR* text)
     return text != NULL ? std::string(CString(CUString(text))) : std::string();
 }
 
-class FakeTermBase : public IK63TermBaseServer, public IClassFactory {
+class FakeTermBase : public CFakeTableComponent<IK63TermBaseServer, IID_IK63TermBaseServer> {
 public:
     static constexpr CLSID kClsid = {0x3C0E5A21, 0x7D44, 0x4B19, {0xA2, 0x6F, 0x18, 0x93, 0x0C, 0x5E, 0x71, 0xB4}};
 
-    FakeTermBase()
-    {
-        HKEY key = NULL;
-        RegCreateKeyA(HKEY_CLASSES_ROOT, "K63TBaseObj.K63TBase.1\\CLSID", &key);
-        OLECHAR text[64] = {0};
-        StringFromGUID2(kClsid, text, 64);
-        const std::string clsid = Narrow(text);
-        RegSetValueExA(key, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid.c_str()),
-                       static_cast<DWORD>(clsid.size() + 1));
-        RegCloseKey(key);
-        CoRegisterClassObject(kClsid, static_cast<IClassFactory*>(this), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                              &m_cookie);
-    }
-    ~FakeTermBase() { CoRevokeClassObject(m_cookie); }
+    FakeTermBase() : CFakeTableComponent("K63TBaseObj.K63TBase.1", kClsid) {}
 
     bool m_bOpen = true;
     std::vector<std::string> m_languages = {"EN-US", "DE"};
@@ -46,35 +34,6 @@ public:
     std::vector<std::string> m_fonts;
     int m_nBrowser = 0;
     std::vector<std::string> m_details;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IK63TermBaseServer) {
-            *ppv = static_cast<IK63TermBaseServer*>(this);
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown*, REFIID riid, void** ppv) override { return QueryInterface(riid, ppv); }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
 
     STDMETHODIMP FindInText(BSTR*, LONG, LONG*, LONG, VARIANT*, LONG*) override { return E_NOTIMPL; }
     STDMETHODIMP Open(LONG* result) override
@@ -150,6 +109,5 @@ public:
     }
 
 private:
-    DWORD m_cookie = 0;
     std::vector<TERMPAIR> m_records;
 };

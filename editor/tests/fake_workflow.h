@@ -16,11 +16,11 @@
 
 namespace editortest {
 
-class FakeWorkflow : public IK63WorkflowComponent, public IClassFactory {
+class FakeWorkflow : public CFakeTableComponent<IK63WorkflowComponent, IID_IK63WorkflowComponent> {
 public:
     static constexpr CLSID kClsid = {0x4B7E9C01, 0x2A6D, 0x4E3F, {0xB1, 0x58, 0x09, 0xC4, 0x7A, 0x33, 0xE6, 0x12}};
 
-    FakeWorkflow() : m_registration("TTD.TTDObj", kClsid, this) {}
+    FakeWorkflow() : CFakeTableComponent("TTD.TTDObj", kClsid) {}
 
     // Filled by the test.
     std::vector<std::string> m_names;
@@ -30,35 +30,6 @@ public:
     std::string m_putBack;
     std::string m_written;
     LONG m_nIndex = -1;
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IK63WorkflowComponent) {
-            *ppv = static_cast<IK63WorkflowComponent*>(this);
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown*, REFIID riid, void** ppv) override { return QueryInterface(riid, ppv); }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override
-    {
-        *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
 
     STDMETHODIMP OpenContainer(BSTR path, LONG* result) override
     {
@@ -125,8 +96,6 @@ public:
 
 private:
     static std::string Narrow(BSTR text) { return std::string(static_cast<const char*>(CString(text))); }
-
-    CComponentRegistration m_registration;
 };
 
 } // namespace editortest

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "regsvr_run.h"
 #include "../../views/editordlg/tests/dialog_driver.h"
 #include "dialogs_editor.h"
 #include "termbase_fixture.h"
@@ -29,8 +30,7 @@ protected:
     void SetUp() override
     {
         TermBaseFrameTest::SetUp();
-        const std::string command = "\"" K63_REGSVR "\" /s \"" K63TBASE_LIBRARY "\" 2>/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(0, RunRegsvr(K63_REGSVR, K63TBASE_LIBRARY));
         m_termbase = Path((std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".tdb").c_str());
         std::filesystem::copy_file(K63_SAMPLE_TERMBASE, m_termbase,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -48,8 +48,7 @@ protected:
         DocFrameTest::TearDown();
         RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Zef\\K63TBase");
         // The tests after these find no termbase server, as before them.
-        const std::string command = "\"" K63_REGSVR "\" /s /u \"" K63TBASE_LIBRARY "\" 2>/dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(0, RunRegsvr(K63_REGSVR, K63TBASE_LIBRARY, "/u"));
     }
 
     std::vector<std::string> GlossaryTexts()

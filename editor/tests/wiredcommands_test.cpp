@@ -130,13 +130,15 @@ TEST_F(WiredCommands, SetLanguageTakesTheChosenCodeAndCancelChangesNothing)
     m_pDoc->SetModifiedFlag(FALSE);
     uitest::WhenWindowShows("Select Language", [](HWND hDlg) {
         auto* combo = qobject_cast<QComboBox*>(uitest::DialogItemWidget(hDlg, IDC_LANGUAGE_LIST));
-        ASSERT_NE(nullptr, combo);
-        const int italian = combo->findText("Italian (Italy)");
-        ASSERT_GE(italian, 0);
-        combo->setCurrentIndex(italian);
-        combo->activated(italian);
+        const int italian = combo != nullptr ? combo->findText("Italian") : -1;
+        EXPECT_GE(italian, 0);
+        if (italian >= 0) {
+            combo->setCurrentIndex(italian);
+            combo->activated(italian);
+        }
         uitest::SaveScreenshot(hDlg, "editor_select_language");
-        dialogtest::Click(hDlg, IDOK);
+        // The dialog always ends, or the test would wait in its loop for ever.
+        dialogtest::Click(hDlg, italian >= 0 ? IDOK : IDCANCEL);
     });
     Command(ID_SET_TRANS_LANG);
     EXPECT_EQ("IT", std::string(m_pDoc->m_strTargetLang));

@@ -3,9 +3,6 @@
 // menu of a document loaded from a container: which entries the container
 // allows, what Save Sub-Document leaves for the next save, and the segment
 // comment.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <fstream>
 
 #include "../../views/editordlg/tests/dialog_driver.h"
@@ -14,6 +11,7 @@
 #include "editor_options.h"
 #include "exchange/ttdcontainer.h"
 #include "fake_workflow.h"
+#include "regsvr_run.h"
 #include "textcore/docfile.h"
 #include "textcore/segnav.h"
 #include "textcore/segflags.h"
@@ -140,10 +138,7 @@ TEST_F(WorkFlowContainers, SaveSubDocumentHandsTheStreamBackAndSavesTheContainer
 
 int RegisterWorkflowServer(const char* switches)
 {
-    const std::string command =
-        std::string("\"" K63_REGSVR "\" /s ") + switches + " \"" K63WORKFLOW_LIBRARY "\" 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunRegsvr(K63_REGSVR, K63WORKFLOW_LIBRARY, switches);
 }
 
 // The bytes of a sub-document's document stream.

@@ -88,3 +88,46 @@ public:
         return m_handler ? m_handler(id, params, result) : DISP_E_MEMBERNOTFOUND;
     }
 };
+
+// A stand-in for a component that the suite calls through its own function
+// table (Interface, identified by iid) rather than by dispatch identifiers:
+// the test's class implements the table's entries it needs; unknown names
+// and dispatch calls are refused.
+template <class Interface, const IID& iid>
+class CFakeTableComponent : public Interface, public IClassFactory {
+public:
+    CFakeTableComponent(const char* progID, const CLSID& clsid) : m_registration(progID, clsid, this) {}
+    virtual ~CFakeTableComponent() = default;
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid == IID_IClassFactory) {
+            *ppv = static_cast<IClassFactory*>(this);
+            return S_OK;
+        }
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == iid) {
+            *ppv = static_cast<Interface*>(this);
+            return S_OK;
+        }
+        *ppv = NULL;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP CreateInstance(IUnknown*, REFIID riid, void** ppv) override { return QueryInterface(riid, ppv); }
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+    STDMETHODIMP GetTypeInfoCount(UINT* n) override
+    {
+        *n = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    CComponentRegistration m_registration;
+};

@@ -3,13 +3,11 @@
 // as a translation document's file, takes it back changed and saves.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sys/wait.h>
-
 #include "com/com.h"
 #include "exchange/ttdcontainer.h"
 #include "exchange/workflowcomponent.h"
 #include "storage/stgapi.h"
+#include "regsvr_run.h"
 #include "ttd_test_files.h"
 #include "win/oleauto.h"
 
@@ -17,11 +15,9 @@ namespace {
 
 using namespace ttdtest;
 
-int Regsvr(const std::string& switches)
+int Regsvr(const char* switches)
 {
-    const std::string command = "\"" K63_REGSVR "\" /s " + switches + " \"" K63WORKFLOW_LIBRARY "\" 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunRegsvr(K63_REGSVR, K63WORKFLOW_LIBRARY, switches);
 }
 
 class TTDComponent : public testing::Test {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "regsvr_run.h"
 #include "afx/msgbox_capture.h"
 #include "com/com.h"
 #include "com/safearray.h"
@@ -99,8 +100,7 @@ class TermBaseServerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string command = "\"" K63_REGSVR "\" /s \"" K63TBASE_LIBRARY "\" 2>/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(0, RunRegsvr(K63_REGSVR, K63TBASE_LIBRARY));
         m_com = CoInitialize(NULL);
         m_path = TestPath("server.tdb");
         ASSERT_TRUE(MakeTermBase(m_path));
@@ -114,8 +114,7 @@ protected:
         if (SUCCEEDED(m_com))
             CoUninitialize();
         RegDeleteKeyA(HKEY_CURRENT_USER, kTBaseServerKey);
-        const std::string command = "\"" K63_REGSVR "\" /s /u \"" K63TBASE_LIBRARY "\" 2>/dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(0, RunRegsvr(K63_REGSVR, K63TBASE_LIBRARY, "/u"));
     }
 
     // A new server object as the editor makes it: by ProgID, then its own
