@@ -169,6 +169,8 @@ namespace {
 
 TEST(ServerRegistration, AShippedServerIsRegisteredOnceAndAMissingOneIsAFailure)
 {
+    // Whatever an earlier test left registered is taken away first.
+    comtest::RunRegsvr("/u");
     EXPECT_EQ(S_OK, RegisterShippedServer("K63ComTest.Sample.1", K63_SAMPLE_SERVER));
     ExpectRegistered();
     // Registered already: left as it is.
