@@ -3,7 +3,10 @@
 // document on disk.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -26,8 +29,14 @@ protected:
     {
         AddDLLToResourceChain();
         g_bCheckReporting = FALSE;
+        m_registry = ReadRegistry();
     }
-    void TearDown() override { g_bCheckReporting = TRUE; }
+    void TearDown() override
+    {
+        g_bCheckReporting = TRUE;
+        // The settings a test wrote are not the next test's.
+        RestoreRegistry(m_registry);
+    }
 
     bool SawBox(const char* text) const
     {
@@ -47,6 +56,32 @@ protected:
     }
 
     CMessageBoxCapture m_boxes;
+
+private:
+    static std::string RegistryPath()
+    {
+        const char* path = std::getenv("K63_REGISTRY_FILE");
+        return path != nullptr ? path : "";
+    }
+    static std::string ReadRegistry()
+    {
+        std::ifstream in(RegistryPath(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    // Written beside and renamed over, as the registry itself writes.
+    static void RestoreRegistry(const std::string& bytes)
+    {
+        const std::string path = RegistryPath();
+        if (path.empty() || bytes == ReadRegistry())
+            return;
+        const std::string temporary = path + ".restore";
+        std::ofstream(temporary, std::ios::binary) << bytes;
+        std::rename(temporary.c_str(), path.c_str());
+    }
+
+    std::string m_registry;
 };
 
 } // namespace editortest
