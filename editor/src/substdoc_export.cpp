@@ -16,7 +16,6 @@
 #include "doccommands.h"
 #include "openfilehandle.h"
 #include "mainframe.h"
-#include "tradoslistdlg.h"
 
 using namespace editordoc;
 
@@ -109,24 +108,7 @@ void CSubstDoc::OnUpdateExportTrados(CCmdUI* pCmdUI)
 
 void CSubstDoc::OnExportTradosList()
 {
-    CTradosListExportDlg dialog(GetMainFrame());
-    if (dialog.DoModal() != IDOK)
-        return;
     // The open document may be one of the list: the exporter must read it.
     CReholdScope rehold(*m_pOpenFile, GetPathName());
-    CString message;
-    try {
-        CWaitScope wait(*this);
-        ExportTradosList(dialog.m_fileList, dialog.m_strFile, dialog.m_strSourceCode, dialog.m_strTargetCode,
-                         message);
-    } catch (CException* e) {
-        char text[257] = "";
-        if (!e->GetErrorMessage(text, sizeof text))
-            std::snprintf(text, sizeof text, "%s", static_cast<LPCSTR>(LoadText(IDS_UNEXPECTED_ERROR)));
-        e->Delete();
-        message.Format(IDS_TRADOS_EXPORT_ERROR, text);
-    } catch (const SSException& e) {
-        message.Format(IDS_TRADOS_EXPORT_ERROR, static_cast<LPCSTR>(e.GetText()));
-    }
-    AfxMessageBox(message, MB_OK);
+    DoExportTradosList();
 }

@@ -109,6 +109,9 @@ public:
     // TRUE when all were exported; otherwise the message says what was not.
     static BOOL ExportTradosList(const CStringList& documents, const char* path, const CString& sourceLang,
                                  const CString& targetLang, CString& message);
+    // The file-list export command: the list dialog, then the export, and
+    // the message of how it ended.
+    void DoExportTradosList();
 
     void ResetFontSettings();
     void RemoveSelections(int b);

@@ -6,9 +6,13 @@
 #include "afx/exceptions.h"
 #include "document/k63cmndoc.h"
 #include "document/k63substdoc.h"
+#include "afx/msgbox.h"
+#include "afxui/wincursor.h"
 #include "exchange/otfdocument.h"
+#include "exchange/ssexception.h"
 #include "exchange/tradosexport.h"
 #include "textcore/zfile.h"
+#include "views/tradoslistdlg.h"
 #include "afxui/commdlg.h"
 #include "exchange.h"
 
@@ -106,4 +110,25 @@ BOOL CK63SubstDoc::ExportTradosList(const CStringList& documents, const char* pa
                                     const CString& targetLang, CString& message)
 {
     return ::ExportTradosList(documents, path, sourceLang, targetLang, LoadAndUse, message);
+}
+
+void CK63SubstDoc::DoExportTradosList()
+{
+    CTradosListExportDlg dialog;
+    if (dialog.DoModal() != IDOK)
+        return;
+    CString message;
+    try {
+        CWaitCursor wait;
+        ExportTradosList(dialog.m_fileList, dialog.m_strFile, dialog.m_strSourceCode, dialog.m_strTargetCode,
+                         message);
+    } catch (CException* e) {
+        char text[257] = "";
+        e->GetErrorMessage(text, sizeof text);
+        e->Delete();
+        message.Format(IDS_TRADOS_EXPORT_ERROR, text);
+    } catch (const SSException& e) {
+        message.Format(IDS_TRADOS_EXPORT_ERROR, static_cast<LPCSTR>(e.GetText()));
+    }
+    AfxMessageBox(message, MB_OK);
 }

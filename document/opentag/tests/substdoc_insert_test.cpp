@@ -130,8 +130,9 @@ TEST(SubstDocInsert, TheDocumentInsertsAsTheExchangeCodeDoes)
         EXPECT_EQ(Items(doc.m_TranSegList), Items(reference.m_TranSegList)) << c.name;
         EXPECT_EQ(NeedsFormatPaint(doc, static_cast<int>(c.nSeg)), fp != 0) << c.name;
         for (int seg = 1; seg <= 3; ++seg) {
-            if (seg != c.nSeg)
+            if (seg != c.nSeg) {
                 EXPECT_EQ(NeedsFormatPaint(doc, seg), NeedsFormatPaint(reference, seg)) << c.name << ", segment " << seg;
+            }
         }
         // The positions the document keeps follow the new items.
         for (int seg = 1; seg <= 3; ++seg) {

@@ -12,6 +12,8 @@
 #include "document/k63substdoc.h"
 #include "textcore/docfile.h"
 #include "exchange/otfsplitter.h"
+#include "ui_environment.h"
+#include "afxui/afxwin.h"
 #include "textcore/consistency.h"
 
 namespace {
@@ -150,6 +152,24 @@ TEST_F(SubstDocTrados, DocumentAddsASubDocumentToItsContainer)
     file.Close();
     EXPECT_EQ(std::string(again.m_strTargetLang), "DE");
     EXPECT_EQ(again.m_nSourceSegs, 1);
+}
+
+} // namespace
+
+// The library's entry point for programs that have no document open.
+extern "C" void DoExportTradosList();
+
+namespace {
+
+TEST_F(SubstDocTrados, TheExportedListCommandAsksForTheListAndCancelWritesNothing)
+{
+    int shown = 0;
+    uitest::WhenWindowShows("Trados List Export", [&](HWND dialog) {
+        ++shown;
+        ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    DoExportTradosList();
+    EXPECT_EQ(1, shown);
 }
 
 } // namespace

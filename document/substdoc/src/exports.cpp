@@ -1,5 +1,6 @@
 // Entry points of the shared library for outside programs that load it.
 #include "afx/resources.h"
+#include "document/k63substdoc.h"
 #include "win/system.h"
 
 // Joins the library to the resource chain of the calling program: its
@@ -19,4 +20,12 @@ extern "C" int AddDLLToResourceChain()
     new CDynLinkLibrary(s_module);
     s_bJoined = true;
     return 0;
+}
+
+// The file-list export on a document of its own, for a program that has
+// none open.
+extern "C" void DoExportTradosList()
+{
+    CK63SubstDoc doc;
+    doc.DoExportTradosList();
 }

@@ -1,5 +1,5 @@
 // The Trados list export dialog.
-#include "tradoslistdlg.h"
+#include "views/tradoslistdlg.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +12,9 @@
 #include "dialogs_files.h"
 #include "document/k63substdoc.h"
 #include "exchange.h"
+#include "tradoslist.h"
 #include "exchange/otfdocument.h"
 #include "exchange/tradosexport.h"
-#include "resource.h"
 #include "textcore/cmnsettings.h"
 #include "textcore/languages.h"
 #include "textcore/zfile.h"
