@@ -153,6 +153,32 @@ inline constexpr GUID IID_IZefLanguageList = {0x1D9397B6, 0xA79F, 0x4BDE, {0x85,
 #define DISPID_REG_VALUEKEY 0x68030001
 #define DISPID_REG_DEFAULT 0x68030000
 
+// The enumerations of cRegistry's ClassKey and ValueType, with the system's
+// numbers. Clients know the members by the system's names (HKEY_CLASSES_ROOT,
+// REG_SZ, ...); here those names are the system's own macros, so the members
+// carry a prefix.
+enum ERegistryClassConstants : LONG {
+    zefHKEY_CLASSES_ROOT = static_cast<LONG>(0x80000000u),
+    zefHKEY_CURRENT_USER = static_cast<LONG>(0x80000001u),
+    zefHKEY_LOCAL_MACHINE = static_cast<LONG>(0x80000002u),
+    zefHKEY_USERS = static_cast<LONG>(0x80000003u),
+};
+
+enum ERegistryValueTypes : LONG {
+    zefREG_NONE = 0,
+    zefREG_SZ = 1,
+    zefREG_EXPAND_SZ = 2,
+    zefREG_BINARY = 3,
+    zefREG_DWORD = 4,
+    zefREG_DWORD_LITTLE_ENDIAN = 4,
+    zefREG_DWORD_BIG_ENDIAN = 5,
+    zefREG_LINK = 6,
+    zefREG_MULTI_SZ = 7,
+    zefREG_RESOURCE_LIST = 8,
+    zefREG_FULL_RESOURCE_DESCRIPTOR = 9,
+    zefREG_RESOURCE_REQUIREMENTS_LIST = 10,
+};
+
 // clsASP2HTML
 #define DISPID_ASP_ASP2HTML 0x60030004
 #define DISPID_ASP_HTML2ASP 0x60030005

@@ -347,10 +347,10 @@ STDMETHODIMP cRegistry::EnumerateSections(SAFEARRAY** sSect, long* iSectCount, s
 void cRegistry::WriteClassValue(const ZString& section, const ZString& text)
 {
     VARIANT value = VariantOfText(text);
-    m_classKey = static_cast<long>(reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT));
+    m_classKey = zefHKEY_CLASSES_ROOT;
     m_sectionKey = section;
     WriteValue(value);
-    m_classKey = static_cast<long>(reinterpret_cast<ULONG_PTR>(HKEY_LOCAL_MACHINE));
+    m_classKey = zefHKEY_LOCAL_MACHINE;
     m_sectionKey = u"SOFTWARE\\Classes\\" + section;
     WriteValue(value);
     m_sectionKey = section;
@@ -407,7 +407,7 @@ STDMETHODIMP cRegistry::CreateAdditionalEXEAssociations(BSTR sClassName, SAFEARR
         return S_OK;
     const ZString cls = FromBstr(sClassName);
     m_sectionKey = cls;
-    m_classKey = static_cast<long>(reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT));
+    m_classKey = zefHKEY_CLASSES_ROOT;
     {
         OpenKey existing(HKEY_CLASSES_ROOT, cls, kReadValues);
         if (!existing)

@@ -72,7 +72,12 @@ struct DispatchMember {
 
 class CDispatchTable {
 public:
-    CDispatchTable(const DispatchMember* members, size_t count) : m_members(members), m_count(count) {}
+    // className names the implementing class; its type description names
+    // the interface after it with a leading underscore.
+    CDispatchTable(const DispatchMember* members, size_t count, const char* className = nullptr)
+        : m_members(members), m_count(count), m_className(className)
+    {
+    }
 
     // rgszNames[0] names a member, the others its parameters.
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId) const;
@@ -82,9 +87,15 @@ public:
 
     const DispatchMember* Find(DISPID dispid, WORD wFlags) const;
 
+    // The members in the order the class lists them: the interface's order.
+    size_t Count() const { return m_count; }
+    const DispatchMember& Member(size_t index) const { return m_members[index]; }
+    const char* ClassName() const { return m_className; }
+
 private:
     const DispatchMember* m_members;
     size_t m_count;
+    const char* m_className;
 };
 
 // ---- binding of one parameter type -------------------------------------------
@@ -275,11 +286,12 @@ using com::CDispatchTable;
     const CDispatchTable& theClass::GetDispatchTable()                                                         \
     {                                                                                                          \
         using ThisClass = theClass;                                                                            \
+        static constexpr const char* className = #theClass;                                                    \
         static const com::DispatchMember members[] = {
 
 #define END_DISPATCH_TABLE()                                                                                   \
         };                                                                                                     \
-    static const CDispatchTable table(members, sizeof members / sizeof members[0]);                            \
+    static const CDispatchTable table(members, sizeof members / sizeof members[0], className);                 \
     return table;                                                                                              \
     }
 

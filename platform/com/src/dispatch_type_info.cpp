@@ -1,0 +1,309 @@
+// CDispatchTypeInfo: ITypeInfo over a dispatch table. Each description a
+// client asks for is allocated for it and freed by the matching Release call.
+#include "com/dispatch_type_info.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace com {
+
+namespace {
+
+std::u16string Widen(const char* text)
+{
+    std::u16string wide;
+    for (const char* p = text; p && *p; ++p)
+        wide.push_back(static_cast<unsigned char>(*p));
+    return wide;
+}
+
+BSTR AllocName(const std::u16string& name)
+{
+    return SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+}
+
+// "a, b,c" -> a b c
+std::vector<std::u16string> SplitNames(const char* names)
+{
+    std::vector<std::u16string> result;
+    if (!names)
+        return result;
+    std::u16string current;
+    for (const char* p = names;; ++p) {
+        if (*p == ',' || *p == 0) {
+            result.push_back(current);
+            current.clear();
+            if (*p == 0)
+                break;
+        } else if (*p != ' ') {
+            current.push_back(static_cast<unsigned char>(*p));
+        }
+    }
+    return result;
+}
+
+// A function description with the storage its pointers refer to; the
+// FUNCDESC comes first, so the pointer handed out finds its owner again.
+struct OwnedFuncDesc {
+    explicit OwnedFuncDesc(UINT paramCount)
+        : desc{}, params(new ELEMDESC[paramCount]()), inner(new TYPEDESC[2 * (paramCount + 1)]())
+    {
+    }
+    ~OwnedFuncDesc()
+    {
+        delete[] params;
+        delete[] inner;
+    }
+    OwnedFuncDesc(const OwnedFuncDesc&) = delete;
+    OwnedFuncDesc& operator=(const OwnedFuncDesc&) = delete;
+
+    TYPEDESC* NewInner(const TYPEDESC& type)
+    {
+        inner[innerUsed] = type;
+        return &inner[innerUsed++];
+    }
+
+    FUNCDESC desc;
+    ELEMDESC* params;
+    // Pointees of VT_PTR and VT_SAFEARRAY: at most two for each parameter
+    // (a reference to an array) and for the result.
+    TYPEDESC* inner;
+    size_t innerUsed = 0;
+};
+static_assert(std::is_standard_layout_v<OwnedFuncDesc>);
+
+class CDispatchTypeInfo final : public ITypeInfo {
+public:
+    CDispatchTypeInfo(const CDispatchTable& table, REFIID interfaceId, IUnknown* owner)
+        : m_table(table), m_iid(interfaceId), m_owner(owner)
+    {
+        m_owner->AddRef();
+    }
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_ITypeInfo) {
+            *ppv = static_cast<ITypeInfo*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = NULL;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const ULONG refs = --m_refs;
+        if (refs == 0)
+            delete this;
+        return refs;
+    }
+
+    STDMETHODIMP GetTypeAttr(TYPEATTR** ppTypeAttr) override
+    {
+        if (!ppTypeAttr)
+            return E_POINTER;
+        TYPEATTR* attr = new TYPEATTR{};
+        attr->guid = m_iid;
+        attr->memidConstructor = MEMBERID_NIL;
+        attr->memidDestructor = MEMBERID_NIL;
+        attr->typekind = TKIND_DISPATCH;
+        attr->cFuncs = static_cast<WORD>(m_table.Count());
+        // The seven functions of IUnknown and IDispatch.
+        attr->cbSizeVft = static_cast<WORD>(7 * sizeof(void*));
+        attr->cbAlignment = static_cast<WORD>(alignof(void*));
+        attr->wTypeFlags = TYPEFLAG_FDISPATCHABLE | TYPEFLAG_FNONEXTENSIBLE;
+        attr->tdescAlias.vt = VT_EMPTY;
+        *ppTypeAttr = attr;
+        return S_OK;
+    }
+    STDMETHODIMP_(void) ReleaseTypeAttr(TYPEATTR* pTypeAttr) override { delete pTypeAttr; }
+
+    STDMETHODIMP GetFuncDesc(UINT index, FUNCDESC** ppFuncDesc) override
+    {
+        if (!ppFuncDesc)
+            return E_POINTER;
+        *ppFuncDesc = NULL;
+        if (index >= m_table.Count())
+            return TYPE_E_ELEMENTNOTFOUND;
+        *ppFuncDesc = &Describe(m_table.Member(index)).release()->desc;
+        return S_OK;
+    }
+    STDMETHODIMP_(void) ReleaseFuncDesc(FUNCDESC* pFuncDesc) override
+    {
+        delete reinterpret_cast<OwnedFuncDesc*>(pFuncDesc);
+    }
+
+    // The member's name, then its parameters' names.
+    STDMETHODIMP GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNames, UINT* pcNames) override
+    {
+        if (!rgBstrNames || !pcNames)
+            return E_POINTER;
+        *pcNames = 0;
+        const DispatchMember* member = Named(memid);
+        if (!member)
+            return TYPE_E_ELEMENTNOTFOUND;
+        std::vector<std::u16string> names{Widen(member->name)};
+        for (std::u16string& param : SplitNames(member->paramNames))
+            names.push_back(std::move(param));
+        for (UINT i = 0; i < cMaxNames && i < names.size(); ++i)
+            rgBstrNames[(*pcNames)++] = AllocName(names[i]);
+        return S_OK;
+    }
+
+    STDMETHODIMP GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERID* pMemId) override
+    {
+        return m_table.GetIDsOfNames(IID_NULL, rgszNames, cNames, pMemId);
+    }
+
+    STDMETHODIMP Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                        EXCEPINFO* pExcepInfo, UINT* puArgErr) override
+    {
+        if (!pvInstance)
+            return E_INVALIDARG;
+        return static_cast<IDispatch*>(pvInstance)->Invoke(memid, IID_NULL, 0, wFlags, pDispParams, pVarResult,
+                                                           pExcepInfo, puArgErr);
+    }
+
+    // MEMBERID_NIL names the interface: the class's name after an underscore.
+    STDMETHODIMP GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString, DWORD* pdwHelpContext,
+                                  BSTR* pBstrHelpFile) override
+    {
+        std::u16string name;
+        if (memid == MEMBERID_NIL) {
+            name = u"_" + Widen(m_table.ClassName());
+        } else if (const DispatchMember* member = Named(memid)) {
+            name = Widen(member->name);
+        } else {
+            return TYPE_E_ELEMENTNOTFOUND;
+        }
+        if (pBstrName)
+            *pBstrName = AllocName(name);
+        if (pBstrDocString)
+            *pBstrDocString = NULL;
+        if (pdwHelpContext)
+            *pdwHelpContext = 0;
+        if (pBstrHelpFile)
+            *pBstrHelpFile = NULL;
+        return S_OK;
+    }
+
+    // A dispatch interface described alone: no variables, no base types, no
+    // library, no entry points.
+    STDMETHODIMP GetTypeComp(ITypeComp** ppTComp) override { return NotHere(ppTComp); }
+    STDMETHODIMP GetVarDesc(UINT, VARDESC** ppVarDesc) override
+    {
+        if (ppVarDesc)
+            *ppVarDesc = NULL;
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    STDMETHODIMP_(void) ReleaseVarDesc(VARDESC*) override {}
+    STDMETHODIMP GetRefTypeOfImplType(UINT, HREFTYPE*) override { return TYPE_E_ELEMENTNOTFOUND; }
+    STDMETHODIMP GetImplTypeFlags(UINT, INT*) override { return TYPE_E_ELEMENTNOTFOUND; }
+    STDMETHODIMP GetDllEntry(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) override { return TYPE_E_ELEMENTNOTFOUND; }
+    STDMETHODIMP GetRefTypeInfo(HREFTYPE, ITypeInfo** ppTInfo) override { return NotHere(ppTInfo); }
+    STDMETHODIMP AddressOfMember(MEMBERID, INVOKEKIND, PVOID* ppv) override { return NotHere(ppv); }
+    STDMETHODIMP CreateInstance(IUnknown*, REFIID, PVOID* ppvObj) override { return NotHere(ppvObj); }
+    STDMETHODIMP GetMops(MEMBERID, BSTR* pBstrMops) override
+    {
+        if (pBstrMops)
+            *pBstrMops = NULL;
+        return S_OK;
+    }
+    STDMETHODIMP GetContainingTypeLib(ITypeLib** ppTLib, UINT*) override { return NotHere(ppTLib); }
+
+private:
+    ~CDispatchTypeInfo() { m_owner->Release(); }
+
+    template <class T>
+    static HRESULT NotHere(T** out)
+    {
+        if (out)
+            *out = NULL;
+        return E_NOTIMPL;
+    }
+
+    // The get or method entry of a property before its put: the one whose
+    // names a client wants.
+    const DispatchMember* Named(MEMBERID memid) const
+    {
+        const DispatchMember* found = nullptr;
+        for (size_t i = 0; i < m_table.Count(); ++i) {
+            const DispatchMember& member = m_table.Member(i);
+            if (member.dispid != memid)
+                continue;
+            if (member.flags != DISPATCH_PROPERTYPUT)
+                return &member;
+            if (!found)
+                found = &member;
+        }
+        return found;
+    }
+
+    static std::unique_ptr<OwnedFuncDesc> Describe(const DispatchMember& member)
+    {
+        auto owned = std::make_unique<OwnedFuncDesc>(member.paramCount);
+        for (UINT i = 0; i < member.paramCount; ++i) {
+            ELEMDESC& param = owned->params[i];
+            const VARTYPE vt = member.paramTypes[i];
+            param.tdesc = TypeOf(vt, *owned);
+            param.paramdesc.wParamFlags = (vt & VT_BYREF) ? PARAMFLAG_FIN | PARAMFLAG_FOUT : PARAMFLAG_FIN;
+            const UINT fixed = member.varargs ? member.paramCount - 1 : member.paramCount;
+            if (i < fixed && i + member.optionalCount >= fixed)
+                param.paramdesc.wParamFlags |= PARAMFLAG_FOPT;
+        }
+        FUNCDESC& desc = owned->desc;
+        desc.memid = member.dispid;
+        desc.lprgelemdescParam = member.paramCount ? owned->params : NULL;
+        desc.funckind = FUNC_DISPATCH;
+        desc.invkind = static_cast<INVOKEKIND>(member.flags);
+        desc.callconv = CC_STDCALL;
+        desc.cParams = static_cast<SHORT>(member.paramCount);
+        desc.cParamsOpt = member.varargs ? -1 : 0;
+        desc.elemdescFunc.tdesc = member.resultType == VT_EMPTY ? TYPEDESC{{nullptr}, VT_VOID}
+                                                                : TypeOf(member.resultType, *owned);
+        return owned;
+    }
+
+    // A by-reference type is a pointer to its base type; an array of any
+    // element type is described as an array of VARIANT.
+    static TYPEDESC TypeOf(VARTYPE vt, OwnedFuncDesc& owned)
+    {
+        TYPEDESC desc{};
+        if (vt & VT_BYREF) {
+            desc.vt = VT_PTR;
+            desc.lptdesc = owned.NewInner(TypeOf(static_cast<VARTYPE>(vt & ~VT_BYREF), owned));
+        } else if (vt & VT_ARRAY) {
+            const VARTYPE element = static_cast<VARTYPE>(vt & VT_TYPEMASK);
+            desc.vt = VT_SAFEARRAY;
+            desc.lptdesc = owned.NewInner(TYPEDESC{{nullptr}, element == VT_EMPTY ? VARTYPE(VT_VARIANT) : element});
+        } else {
+            desc.vt = vt;
+        }
+        return desc;
+    }
+
+    std::atomic<ULONG> m_refs{1};
+    const CDispatchTable& m_table;
+    const IID m_iid;
+    // Keeps the table's server loaded while the description lives.
+    IUnknown* m_owner;
+};
+
+} // namespace
+
+HRESULT CreateDispatchTypeInfo(const CDispatchTable& table, REFIID interfaceId, IUnknown* owner,
+                               ITypeInfo** ppTInfo)
+{
+    if (!ppTInfo || !owner)
+        return E_POINTER;
+    *ppTInfo = new CDispatchTypeInfo(table, interfaceId, owner);
+    return S_OK;
+}
+
+} // namespace com
