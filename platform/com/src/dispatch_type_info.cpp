@@ -2,23 +2,17 @@
 // client asks for is allocated for it and freed by the matching Release call.
 #include "com/dispatch_type_info.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "single_interface.h"
+#include "wide_text.h"
+
 namespace com {
 
 namespace {
-
-std::u16string Widen(const char* text)
-{
-    std::u16string wide;
-    for (const char* p = text; p && *p; ++p)
-        wide.push_back(static_cast<unsigned char>(*p));
-    return wide;
-}
 
 BSTR AllocName(const std::u16string& name)
 {
@@ -75,33 +69,12 @@ struct OwnedFuncDesc {
 };
 static_assert(std::is_standard_layout_v<OwnedFuncDesc>);
 
-class CDispatchTypeInfo final : public ITypeInfo {
+class CDispatchTypeInfo final : public CSingleInterface<ITypeInfo, &IID_ITypeInfo> {
 public:
     CDispatchTypeInfo(const CDispatchTable& table, REFIID interfaceId, IUnknown* owner)
         : m_table(table), m_iid(interfaceId), m_owner(owner)
     {
         m_owner->AddRef();
-    }
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ITypeInfo) {
-            *ppv = static_cast<ITypeInfo*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG refs = --m_refs;
-        if (refs == 0)
-            delete this;
-        return refs;
     }
 
     STDMETHODIMP GetTypeAttr(TYPEATTR** ppTypeAttr) override
@@ -148,7 +121,7 @@ public:
         const DispatchMember* member = Named(memid);
         if (!member)
             return TYPE_E_ELEMENTNOTFOUND;
-        std::vector<std::u16string> names{Widen(member->name)};
+        std::vector<std::u16string> names{WideFromAnsi(member->name)};
         for (std::u16string& param : SplitNames(member->paramNames))
             names.push_back(std::move(param));
         for (UINT i = 0; i < cMaxNames && i < names.size(); ++i)
@@ -176,9 +149,9 @@ public:
     {
         std::u16string name;
         if (memid == MEMBERID_NIL) {
-            name = u"_" + Widen(m_table.ClassName());
+            name = u"_" + WideFromAnsi(m_table.ClassName());
         } else if (const DispatchMember* member = Named(memid)) {
-            name = Widen(member->name);
+            name = WideFromAnsi(member->name);
         } else {
             return TYPE_E_ELEMENTNOTFOUND;
         }
@@ -218,7 +191,7 @@ public:
     STDMETHODIMP GetContainingTypeLib(ITypeLib** ppTLib, UINT*) override { return NotHere(ppTLib); }
 
 private:
-    ~CDispatchTypeInfo() { m_owner->Release(); }
+    ~CDispatchTypeInfo() override { m_owner->Release(); }
 
     template <class T>
     static HRESULT NotHere(T** out)
@@ -288,7 +261,6 @@ private:
         return desc;
     }
 
-    std::atomic<ULONG> m_refs{1};
     const CDispatchTable& m_table;
     const IID m_iid;
     // Keeps the table's server loaded while the description lives.
