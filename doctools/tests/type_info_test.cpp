@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "asp2html/cls_asp2html.h"
 #include "com/typeinfo.h"
@@ -106,13 +108,17 @@ TEST(TypeInfoTest, EveryClassDescribesItsDispatchTable)
             EXPECT_EQ(desc->invkind, member.flags) << where;
             ASSERT_EQ(desc->cParams, static_cast<SHORT>(member.paramCount)) << where;
             EXPECT_EQ(desc->cParamsOpt, member.varargs ? -1 : 0) << where;
+            // A property whose value belongs to an enumeration refers to it.
+            const bool enumPut = member.enumeration && member.flags == DISPATCH_PROPERTYPUT;
             for (UINT p = 0; p < member.paramCount; ++p) {
-                ExpectType(desc->lprgelemdescParam[p].tdesc, member.paramTypes[p], where);
+                ExpectType(desc->lprgelemdescParam[p].tdesc, enumPut ? VARTYPE(VT_USERDEFINED) : member.paramTypes[p],
+                           where);
                 const bool optional = p < member.paramCount && p + member.optionalCount >= member.paramCount;
                 EXPECT_EQ((desc->lprgelemdescParam[p].paramdesc.wParamFlags & PARAMFLAG_FOPT) != 0, optional)
                     << where;
             }
-            ExpectType(desc->elemdescFunc.tdesc, member.resultType, where);
+            ExpectType(desc->elemdescFunc.tdesc,
+                       member.enumeration && !enumPut ? VARTYPE(VT_USERDEFINED) : member.resultType, where);
             info->ReleaseFuncDesc(desc);
 
             BSTR name = NULL;
@@ -199,21 +205,83 @@ TEST(TypeInfoTest, AClientFindsMembersByNameInTheDescriptionAndCallsThem)
     info->Release();
 }
 
-TEST(TypeInfoTest, TheRegistryEnumerationsHoldTheSystemNumbers)
+// ClassKey and ValueType name their enumerations; each constant carries the
+// system's name and number, and its name as help string.
+TEST(TypeInfoTest, TheRegistryPropertiesLeadToTheirEnumerations)
 {
-    EXPECT_EQ(zefHKEY_CLASSES_ROOT, static_cast<LONG>(0x80000000u));
-    EXPECT_EQ(zefHKEY_USERS, static_cast<LONG>(0x80000003u));
-    const LONG types[] = {zefREG_NONE, zefREG_SZ, zefREG_EXPAND_SZ, zefREG_BINARY, zefREG_DWORD,
-                          zefREG_DWORD_LITTLE_ENDIAN, zefREG_DWORD_BIG_ENDIAN, zefREG_LINK, zefREG_MULTI_SZ,
-                          zefREG_RESOURCE_LIST, zefREG_FULL_RESOURCE_DESCRIPTOR,
-                          zefREG_RESOURCE_REQUIREMENTS_LIST};
-    const LONG system[] = {REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD, REG_DWORD_LITTLE_ENDIAN,
-                           REG_DWORD_BIG_ENDIAN, REG_LINK, REG_MULTI_SZ, REG_RESOURCE_LIST,
-                           REG_FULL_RESOURCE_DESCRIPTOR, REG_RESOURCE_REQUIREMENTS_LIST};
-    for (size_t i = 0; i < std::size(types); ++i)
-        EXPECT_EQ(types[i], system[i]) << i;
-    EXPECT_EQ(zefHKEY_CLASSES_ROOT, static_cast<LONG>(reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT)));
+    struct Expected {
+        DISPID property;
+        INVOKEKIND kind;
+        const char16_t* enumeration;
+        std::vector<std::pair<std::u16string, LONG>> constants;
+    };
+    const Expected cases[] = {
+        {DISPID_REG_CLASSKEY,
+         INVOKE_PROPERTYGET,
+         u"ERegistryClassConstants",
+         {{u"HKEY_CLASSES_ROOT", static_cast<LONG>(0x80000000u)},
+          {u"HKEY_CURRENT_USER", static_cast<LONG>(0x80000001u)},
+          {u"HKEY_LOCAL_MACHINE", static_cast<LONG>(0x80000002u)},
+          {u"HKEY_USERS", static_cast<LONG>(0x80000003u)}}},
+        {DISPID_REG_VALUETYPE,
+         INVOKE_PROPERTYPUT,
+         u"ERegistryValueTypes",
+         {{u"REG_NONE", 0}, {u"REG_SZ", 1}, {u"REG_EXPAND_SZ", 2}, {u"REG_BINARY", 3}, {u"REG_DWORD", 4},
+          {u"REG_DWORD_LITTLE_ENDIAN", 4}, {u"REG_DWORD_BIG_ENDIAN", 5}, {u"REG_LINK", 6}, {u"REG_MULTI_SZ", 7},
+          {u"REG_RESOURCE_LIST", 8}, {u"REG_FULL_RESOURCE_DESCRIPTOR", 9},
+          {u"REG_RESOURCE_REQUIREMENTS_LIST", 10}}},
+    };
+    Held<cRegistry> registry;
+    ITypeInfo* info = NULL;
+    ASSERT_EQ(registry.dispatch()->GetTypeInfo(0, 0, &info), S_OK);
+    for (const Expected& c : cases) {
+        SCOPED_TRACE(std::string(c.enumeration, c.enumeration + std::char_traits<char16_t>::length(c.enumeration)));
+        HREFTYPE ref = 0;
+        for (UINT i = 0;; ++i) {
+            FUNCDESC* desc = NULL;
+            ASSERT_EQ(info->GetFuncDesc(i, &desc), S_OK);
+            const bool found = desc->memid == c.property && desc->invkind == c.kind;
+            if (found) {
+                const TYPEDESC& value =
+                    c.kind == INVOKE_PROPERTYPUT ? desc->lprgelemdescParam[0].tdesc : desc->elemdescFunc.tdesc;
+                EXPECT_EQ(value.vt, VT_USERDEFINED);
+                ref = value.hreftype;
+            }
+            info->ReleaseFuncDesc(desc);
+            if (found)
+                break;
+        }
+        ITypeInfo* enumeration = NULL;
+        ASSERT_EQ(info->GetRefTypeInfo(ref, &enumeration), S_OK);
+        TYPEATTR* attr = NULL;
+        ASSERT_EQ(enumeration->GetTypeAttr(&attr), S_OK);
+        EXPECT_EQ(attr->typekind, TKIND_ENUM);
+        ASSERT_EQ(attr->cVars, c.constants.size());
+        enumeration->ReleaseTypeAttr(attr);
+        BSTR name = NULL;
+        ASSERT_EQ(enumeration->GetDocumentation(MEMBERID_NIL, &name, NULL, NULL, NULL), S_OK);
+        EXPECT_EQ(std::u16string(name), c.enumeration);
+        SysFreeString(name);
+        for (UINT i = 0; i < c.constants.size(); ++i) {
+            VARDESC* var = NULL;
+            ASSERT_EQ(enumeration->GetVarDesc(i, &var), S_OK);
+            EXPECT_EQ(var->varkind, VAR_CONST);
+            ASSERT_EQ(var->lpvarValue->vt, VT_I4);
+            EXPECT_EQ(var->lpvarValue->lVal, c.constants[i].second) << i;
+            BSTR help = NULL;
+            ASSERT_EQ(enumeration->GetDocumentation(var->memid, &name, &help, NULL, NULL), S_OK);
+            EXPECT_EQ(std::u16string(name), c.constants[i].first);
+            EXPECT_EQ(std::u16string(help), c.constants[i].first);
+            SysFreeString(name);
+            SysFreeString(help);
+            enumeration->ReleaseVarDesc(var);
+        }
+        enumeration->Release();
+    }
+    info->Release();
+    // The library's own constants hold the same numbers as the system's.
     EXPECT_EQ(zefHKEY_LOCAL_MACHINE, static_cast<LONG>(reinterpret_cast<ULONG_PTR>(HKEY_LOCAL_MACHINE)));
+    EXPECT_EQ(zefREG_DWORD_BIG_ENDIAN, REG_DWORD_BIG_ENDIAN);
 }
 
 } // namespace

@@ -7,17 +7,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "single_interface.h"
+#include "type_info_base.h"
 #include "wide_text.h"
 
 namespace com {
 
 namespace {
-
-BSTR AllocName(const std::u16string& name)
-{
-    return SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
-}
 
 // "a, b,c" -> a b c
 std::vector<std::u16string> SplitNames(const char* names)
@@ -69,33 +64,26 @@ struct OwnedFuncDesc {
 };
 static_assert(std::is_standard_layout_v<OwnedFuncDesc>);
 
-class CDispatchTypeInfo final : public CSingleInterface<ITypeInfo, &IID_ITypeInfo> {
+class CDispatchTypeInfo final : public CTypeInfoBase {
 public:
     CDispatchTypeInfo(const CDispatchTable& table, REFIID interfaceId, IUnknown* owner)
-        : m_table(table), m_iid(interfaceId), m_owner(owner)
+        : CTypeInfoBase(owner), m_table(table), m_iid(interfaceId)
     {
-        m_owner->AddRef();
     }
 
     STDMETHODIMP GetTypeAttr(TYPEATTR** ppTypeAttr) override
     {
         if (!ppTypeAttr)
             return E_POINTER;
-        TYPEATTR* attr = new TYPEATTR{};
-        attr->guid = m_iid;
-        attr->memidConstructor = MEMBERID_NIL;
-        attr->memidDestructor = MEMBERID_NIL;
-        attr->typekind = TKIND_DISPATCH;
+        TYPEATTR* attr = NewTypeAttr(m_iid, TKIND_DISPATCH);
         attr->cFuncs = static_cast<WORD>(m_table.Count());
         // The seven functions of IUnknown and IDispatch.
         attr->cbSizeVft = static_cast<WORD>(7 * sizeof(void*));
         attr->cbAlignment = static_cast<WORD>(alignof(void*));
         attr->wTypeFlags = TYPEFLAG_FDISPATCHABLE | TYPEFLAG_FNONEXTENSIBLE;
-        attr->tdescAlias.vt = VT_EMPTY;
         *ppTypeAttr = attr;
         return S_OK;
     }
-    STDMETHODIMP_(void) ReleaseTypeAttr(TYPEATTR* pTypeAttr) override { delete pTypeAttr; }
 
     STDMETHODIMP GetFuncDesc(UINT index, FUNCDESC** ppFuncDesc) override
     {
@@ -104,7 +92,7 @@ public:
         *ppFuncDesc = NULL;
         if (index >= m_table.Count())
             return TYPE_E_ELEMENTNOTFOUND;
-        *ppFuncDesc = &Describe(m_table.Member(index)).release()->desc;
+        *ppFuncDesc = &Describe(m_table.Member(index), index).release()->desc;
         return S_OK;
     }
     STDMETHODIMP_(void) ReleaseFuncDesc(FUNCDESC* pFuncDesc) override
@@ -125,7 +113,7 @@ public:
         for (std::u16string& param : SplitNames(member->paramNames))
             names.push_back(std::move(param));
         for (UINT i = 0; i < cMaxNames && i < names.size(); ++i)
-            rgBstrNames[(*pcNames)++] = AllocName(names[i]);
+            rgBstrNames[(*pcNames)++] = AllocText(names[i]);
         return S_OK;
     }
 
@@ -155,52 +143,20 @@ public:
         } else {
             return TYPE_E_ELEMENTNOTFOUND;
         }
-        if (pBstrName)
-            *pBstrName = AllocName(name);
-        if (pBstrDocString)
-            *pBstrDocString = NULL;
-        if (pdwHelpContext)
-            *pdwHelpContext = 0;
-        if (pBstrHelpFile)
-            *pBstrHelpFile = NULL;
-        return S_OK;
+        return Document(name, nullptr, pBstrName, pBstrDocString, pdwHelpContext, pBstrHelpFile);
     }
 
-    // A dispatch interface described alone: no variables, no base types, no
-    // library, no entry points.
-    STDMETHODIMP GetTypeComp(ITypeComp** ppTComp) override { return NotHere(ppTComp); }
-    STDMETHODIMP GetVarDesc(UINT, VARDESC** ppVarDesc) override
+    // A property's enumeration: hRefType is the member's place in the table, from 1.
+    STDMETHODIMP GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo) override
     {
-        if (ppVarDesc)
-            *ppVarDesc = NULL;
-        return TYPE_E_ELEMENTNOTFOUND;
+        if (!ppTInfo)
+            return E_POINTER;
+        *ppTInfo = NULL;
+        if (hRefType == 0 || hRefType > m_table.Count() || !m_table.Member(hRefType - 1).enumeration)
+            return TYPE_E_ELEMENTNOTFOUND;
+        return CreateEnumTypeInfo(*m_table.Member(hRefType - 1).enumeration, Owner(), ppTInfo);
     }
-    STDMETHODIMP_(void) ReleaseVarDesc(VARDESC*) override {}
-    STDMETHODIMP GetRefTypeOfImplType(UINT, HREFTYPE*) override { return TYPE_E_ELEMENTNOTFOUND; }
-    STDMETHODIMP GetImplTypeFlags(UINT, INT*) override { return TYPE_E_ELEMENTNOTFOUND; }
-    STDMETHODIMP GetDllEntry(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) override { return TYPE_E_ELEMENTNOTFOUND; }
-    STDMETHODIMP GetRefTypeInfo(HREFTYPE, ITypeInfo** ppTInfo) override { return NotHere(ppTInfo); }
-    STDMETHODIMP AddressOfMember(MEMBERID, INVOKEKIND, PVOID* ppv) override { return NotHere(ppv); }
-    STDMETHODIMP CreateInstance(IUnknown*, REFIID, PVOID* ppvObj) override { return NotHere(ppvObj); }
-    STDMETHODIMP GetMops(MEMBERID, BSTR* pBstrMops) override
-    {
-        if (pBstrMops)
-            *pBstrMops = NULL;
-        return S_OK;
-    }
-    STDMETHODIMP GetContainingTypeLib(ITypeLib** ppTLib, UINT*) override { return NotHere(ppTLib); }
-
 private:
-    ~CDispatchTypeInfo() override { m_owner->Release(); }
-
-    template <class T>
-    static HRESULT NotHere(T** out)
-    {
-        if (out)
-            *out = NULL;
-        return E_NOTIMPL;
-    }
-
     // The get or method entry of a property before its put: the one whose
     // names a client wants.
     const DispatchMember* Named(MEMBERID memid) const
@@ -218,7 +174,7 @@ private:
         return found;
     }
 
-    static std::unique_ptr<OwnedFuncDesc> Describe(const DispatchMember& member)
+    static std::unique_ptr<OwnedFuncDesc> Describe(const DispatchMember& member, UINT index)
     {
         auto owned = std::make_unique<OwnedFuncDesc>(member.paramCount);
         for (UINT i = 0; i < member.paramCount; ++i) {
@@ -240,6 +196,12 @@ private:
         desc.cParamsOpt = member.varargs ? -1 : 0;
         desc.elemdescFunc.tdesc = member.resultType == VT_EMPTY ? TYPEDESC{{nullptr}, VT_VOID}
                                                                 : TypeOf(member.resultType, *owned);
+        if (member.enumeration) {
+            TYPEDESC& value = member.flags == DISPATCH_PROPERTYPUT && member.paramCount ? owned->params[0].tdesc
+                                                                                        : desc.elemdescFunc.tdesc;
+            value.vt = VT_USERDEFINED;
+            value.hreftype = index + 1;
+        }
         return owned;
     }
 
@@ -263,8 +225,6 @@ private:
 
     const CDispatchTable& m_table;
     const IID m_iid;
-    // Keeps the table's server loaded while the description lives.
-    IUnknown* m_owner;
 };
 
 } // namespace

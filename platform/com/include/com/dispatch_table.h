@@ -49,6 +49,8 @@ namespace com {
 // A parameter that is an array of any element type.
 constexpr VARTYPE kAnyArray = VT_ARRAY;
 
+struct EnumerationType; // com/dispatch_type_info.h
+
 // One member of a dispatch interface.
 struct DispatchMember {
     DISPID dispid;
@@ -68,6 +70,9 @@ struct DispatchMember {
     // The last parameter (a SAFEARRAY* of VARIANT) takes every positional
     // argument beyond the others, lower bound 0: a variable argument list.
     bool varargs = false;
+    // The enumeration that the property's value (a long) belongs to, for
+    // the member's type description; NULL when it is a plain number.
+    const EnumerationType* enumeration = nullptr;
 };
 
 class CDispatchTable {
@@ -276,6 +281,12 @@ inline DispatchMember WithVarargs(DispatchMember member)
     return member;
 }
 
+inline DispatchMember WithEnumeration(DispatchMember member, const EnumerationType* enumeration)
+{
+    member.enumeration = enumeration;
+    return member;
+}
+
 } // namespace com
 
 using com::CDispatchTable;
@@ -330,3 +341,12 @@ using com::CDispatchTable;
                                                                              DISPATCH_PROPERTYGET, NULL),
 #define DISP_PROPPUT(dispid, name, member)                                                                     \
     com::MakeDispatchMember<ThisClass, &ThisClass::member, false>(dispid, name, DISPATCH_PROPERTYPUT, NULL),
+// A property whose value is a member of an enumeration (a com::EnumerationType).
+#define DISP_PROPGET_ENUM(dispid, name, member, enumeration)                                                   \
+    com::WithEnumeration(com::MakeDispatchMember<ThisClass, &ThisClass::member, true>(dispid, name,            \
+                                                                                      DISPATCH_PROPERTYGET, NULL), \
+                         &enumeration),
+#define DISP_PROPPUT_ENUM(dispid, name, member, enumeration)                                                   \
+    com::WithEnumeration(com::MakeDispatchMember<ThisClass, &ThisClass::member, false>(dispid, name,           \
+                                                                                       DISPATCH_PROPERTYPUT, NULL), \
+                         &enumeration),
