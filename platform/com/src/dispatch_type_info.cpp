@@ -100,23 +100,6 @@ public:
         delete reinterpret_cast<OwnedFuncDesc*>(pFuncDesc);
     }
 
-    // The member's name, then its parameters' names.
-    STDMETHODIMP GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNames, UINT* pcNames) override
-    {
-        if (!rgBstrNames || !pcNames)
-            return E_POINTER;
-        *pcNames = 0;
-        const DispatchMember* member = Named(memid);
-        if (!member)
-            return TYPE_E_ELEMENTNOTFOUND;
-        std::vector<std::u16string> names{WideFromAnsi(member->name)};
-        for (std::u16string& param : SplitNames(member->paramNames))
-            names.push_back(std::move(param));
-        for (UINT i = 0; i < cMaxNames && i < names.size(); ++i)
-            rgBstrNames[(*pcNames)++] = AllocText(names[i]);
-        return S_OK;
-    }
-
     STDMETHODIMP GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERID* pMemId) override
     {
         return m_table.GetIDsOfNames(IID_NULL, rgszNames, cNames, pMemId);
@@ -156,7 +139,19 @@ public:
             return TYPE_E_ELEMENTNOTFOUND;
         return CreateEnumTypeInfo(*m_table.Member(hRefType - 1).enumeration, Owner(), ppTInfo);
     }
+
 private:
+    std::vector<std::u16string> NamesOf(MEMBERID memid) const override
+    {
+        const DispatchMember* member = Named(memid);
+        if (!member)
+            return {};
+        std::vector<std::u16string> names{WideFromAnsi(member->name)};
+        for (std::u16string& param : SplitNames(member->paramNames))
+            names.push_back(std::move(param));
+        return names;
+    }
+
     // The get or method entry of a property before its put: the one whose
     // names a client wants.
     const DispatchMember* Named(MEMBERID memid) const

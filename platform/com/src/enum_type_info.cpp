@@ -63,19 +63,6 @@ public:
         delete reinterpret_cast<OwnedVarDesc*>(pVarDesc);
     }
 
-    STDMETHODIMP GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNames, UINT* pcNames) override
-    {
-        if (!rgBstrNames || !pcNames)
-            return E_POINTER;
-        *pcNames = 0;
-        const EnumerationConstant* constant = Constant(memid);
-        if (!constant)
-            return TYPE_E_ELEMENTNOTFOUND;
-        if (cMaxNames > 0)
-            rgBstrNames[(*pcNames)++] = AllocText(WideFromAnsi(constant->name));
-        return S_OK;
-    }
-
     STDMETHODIMP GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERID* pMemId) override
     {
         if (!rgszNames || !pMemId)
@@ -107,6 +94,14 @@ public:
     }
 
 private:
+    std::vector<std::u16string> NamesOf(MEMBERID memid) const override
+    {
+        const EnumerationConstant* constant = Constant(memid);
+        if (!constant)
+            return {};
+        return {WideFromAnsi(constant->name)};
+    }
+
     const EnumerationConstant* Constant(MEMBERID memid) const
     {
         if (memid < kFirstConstant || static_cast<size_t>(memid - kFirstConstant) >= m_enumeration.count)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "com/typeinfo.h"
 #include "single_interface.h"
@@ -14,6 +15,19 @@ namespace com {
 class CTypeInfoBase : public CSingleInterface<ITypeInfo, &IID_ITypeInfo> {
 public:
     explicit CTypeInfoBase(IUnknown* owner) : m_owner(owner) { m_owner->AddRef(); }
+
+    STDMETHODIMP GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNames, UINT* pcNames) override
+    {
+        if (!rgBstrNames || !pcNames)
+            return E_POINTER;
+        *pcNames = 0;
+        const std::vector<std::u16string> names = NamesOf(memid);
+        if (names.empty())
+            return TYPE_E_ELEMENTNOTFOUND;
+        for (UINT i = 0; i < cMaxNames && i < names.size(); ++i)
+            rgBstrNames[(*pcNames)++] = AllocText(names[i]);
+        return S_OK;
+    }
 
     STDMETHODIMP_(void) ReleaseTypeAttr(TYPEATTR* pTypeAttr) override { delete pTypeAttr; }
     STDMETHODIMP GetFuncDesc(UINT, FUNCDESC** ppFuncDesc) override { return NotFound(ppFuncDesc); }
@@ -44,6 +58,9 @@ protected:
     ~CTypeInfoBase() override { m_owner->Release(); }
 
     IUnknown* Owner() const { return m_owner; }
+
+    // A member's name, then its parameters' names; none for an unknown member.
+    virtual std::vector<std::u16string> NamesOf(MEMBERID memid) const = 0;
 
     static TYPEATTR* NewTypeAttr(REFGUID guid, TYPEKIND kind)
     {
