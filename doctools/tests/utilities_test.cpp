@@ -172,6 +172,7 @@ public:
     {
         return E_NOTIMPL;
     }
+    ZEF_LANGUAGE_LIST_OTHER_MEMBERS(ZEF_LANGUAGE_LIST_NOT_OFFERED)
     STDMETHODIMP GetLanguageCount(LONG* count) override { *count = 3; return S_OK; }
     STDMETHODIMP GetLanguage(LONG index, ZefLanguageRecord* record, LONG* result) override
     {
@@ -220,6 +221,32 @@ public:
 private:
     FakeLanguageList m_list;
 };
+
+// Callers compiled against the component find its four operations as the
+// 37th to 40th functions after IDispatch's seven, whatever names they use.
+TEST(LanguagesTest, TheComponentsOperationsSitInThe37thTo40thPlaces)
+{
+    FakeLanguageList list(-1);
+    void** functions = *reinterpret_cast<void***>(static_cast<IZefLanguageList*>(&list));
+    const size_t first = 7 + 36;
+    using Count = HRESULT (*)(IZefLanguageList*, LONG*);
+    using Entry = HRESULT (*)(IZefLanguageList*, LONG, void*, LONG*);
+
+    LONG languages = 0, pages = 0, result = -1;
+    ASSERT_EQ(reinterpret_cast<Count>(functions[first])(&list, &languages), S_OK);
+    EXPECT_EQ(languages, 3);
+    ZefLanguageRecord language = {1, NULL, NULL, 0, 0};
+    ASSERT_EQ(reinterpret_cast<Entry>(functions[first + 1])(&list, 2, &language, &result), S_OK);
+    EXPECT_EQ(FromBstr(language.description), u"Polish");
+    EXPECT_EQ(language.encoding, 1250);
+    ASSERT_EQ(reinterpret_cast<Count>(functions[first + 2])(&list, &pages), S_OK);
+    EXPECT_EQ(pages, 3);
+    ZefCodePageRecord page = {1, NULL, NULL, 0};
+    ASSERT_EQ(reinterpret_cast<Entry>(functions[first + 3])(&list, 1, &page, &result), S_OK);
+    EXPECT_EQ(page.number, 1250);
+    for (BSTR text : {language.description, language.code, page.description, page.code})
+        SysFreeString(text);
+}
 
 long CallIndexed(IDispatch* object, DISPID dispid, long index)
 {

@@ -72,6 +72,10 @@ inline constexpr GUID DIID___clsASP2HTML = {0x5BBD8D9E, 0x00B0, 0x4357, {0xB5, 0
 inline constexpr GUID DIID___clsHTMLValidate = {0xA03F4416, 0xD03C, 0x4B1D, {0xA7, 0x49, 0xFD, 0xA5, 0xF1, 0x85, 0x6E, 0x26}};
 // {0A09C876-7D3F-463D-A35B-8126EF35AC70}
 inline constexpr GUID DIID___clsMIFUtilities = {0x0A09C876, 0x7D3F, 0x463D, {0xA3, 0x5B, 0x81, 0x26, 0xEF, 0x35, 0xAC, 0x70}};
+// {001ABE65-BFAC-44C9-8F2A-A92D6B9D259E}
+inline constexpr GUID GUID_ERegistryClassConstants = {0x001ABE65, 0xBFAC, 0x44C9, {0x8F, 0x2A, 0xA9, 0x2D, 0x6B, 0x9D, 0x25, 0x9E}};
+// {60F0D3A6-ED3F-48D9-85F0-3951D1956104}
+inline constexpr GUID GUID_ERegistryValueTypes = {0x60F0D3A6, 0xED3F, 0x48D9, {0x85, 0xF0, 0x39, 0x51, 0xD1, 0x95, 0x61, 0x04}};
 // {62811133-5F87-4489-BCE7-123B3A7B390E}
 inline constexpr GUID CLSID_ZefLanguageList = {0x62811133, 0x5F87, 0x4489, {0xBC, 0xE7, 0x12, 0x3B, 0x3A, 0x7B, 0x39, 0x0E}};
 // {1D9397B6-A79F-4BDE-8591-7E665EB720C0}
@@ -152,6 +156,32 @@ inline constexpr GUID IID_IZefLanguageList = {0x1D9397B6, 0xA79F, 0x4BDE, {0x85,
 #define DISPID_REG_SECTIONKEY 0x68030002
 #define DISPID_REG_VALUEKEY 0x68030001
 #define DISPID_REG_DEFAULT 0x68030000
+
+// The enumerations of cRegistry's ClassKey and ValueType, with the system's
+// numbers. Clients know the members by the system's names (HKEY_CLASSES_ROOT,
+// REG_SZ, ...); here those names are the system's own macros, so the members
+// carry a prefix.
+enum ERegistryClassConstants : LONG {
+    zefHKEY_CLASSES_ROOT = static_cast<LONG>(0x80000000u),
+    zefHKEY_CURRENT_USER = static_cast<LONG>(0x80000001u),
+    zefHKEY_LOCAL_MACHINE = static_cast<LONG>(0x80000002u),
+    zefHKEY_USERS = static_cast<LONG>(0x80000003u),
+};
+
+enum ERegistryValueTypes : LONG {
+    zefREG_NONE = 0,
+    zefREG_SZ = 1,
+    zefREG_EXPAND_SZ = 2,
+    zefREG_BINARY = 3,
+    zefREG_DWORD = 4,
+    zefREG_DWORD_LITTLE_ENDIAN = 4,
+    zefREG_DWORD_BIG_ENDIAN = 5,
+    zefREG_LINK = 6,
+    zefREG_MULTI_SZ = 7,
+    zefREG_RESOURCE_LIST = 8,
+    zefREG_FULL_RESOURCE_DESCRIPTOR = 9,
+    zefREG_RESOURCE_REQUIREMENTS_LIST = 10,
+};
 
 // clsASP2HTML
 #define DISPID_ASP_ASP2HTML 0x60030004

@@ -1,6 +1,7 @@
 #include "c_registry.h"
 
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,37 @@
 #include "com/variant.h"
 #include "runtime/zef_errors.h"
 #include "runtime/zef_latebound.h"
+
+namespace {
+
+// The enumerations of ClassKey and ValueType as clients see them described.
+const com::EnumerationConstant kClassConstants[] = {
+    {"HKEY_CLASSES_ROOT", zefHKEY_CLASSES_ROOT},
+    {"HKEY_CURRENT_USER", zefHKEY_CURRENT_USER},
+    {"HKEY_LOCAL_MACHINE", zefHKEY_LOCAL_MACHINE},
+    {"HKEY_USERS", zefHKEY_USERS},
+};
+const com::EnumerationType kClassEnumeration = {"ERegistryClassConstants", &GUID_ERegistryClassConstants,
+                                                kClassConstants, std::size(kClassConstants)};
+
+const com::EnumerationConstant kValueTypes[] = {
+    {"REG_NONE", zefREG_NONE},
+    {"REG_SZ", zefREG_SZ},
+    {"REG_EXPAND_SZ", zefREG_EXPAND_SZ},
+    {"REG_BINARY", zefREG_BINARY},
+    {"REG_DWORD", zefREG_DWORD},
+    {"REG_DWORD_LITTLE_ENDIAN", zefREG_DWORD_LITTLE_ENDIAN},
+    {"REG_DWORD_BIG_ENDIAN", zefREG_DWORD_BIG_ENDIAN},
+    {"REG_LINK", zefREG_LINK},
+    {"REG_MULTI_SZ", zefREG_MULTI_SZ},
+    {"REG_RESOURCE_LIST", zefREG_RESOURCE_LIST},
+    {"REG_FULL_RESOURCE_DESCRIPTOR", zefREG_FULL_RESOURCE_DESCRIPTOR},
+    {"REG_RESOURCE_REQUIREMENTS_LIST", zefREG_RESOURCE_REQUIREMENTS_LIST},
+};
+const com::EnumerationType kValueTypeEnumeration = {"ERegistryValueTypes", &GUID_ERegistryValueTypes, kValueTypes,
+                                                    std::size(kValueTypes)};
+
+} // namespace
 
 BEGIN_DISPATCH_TABLE(cRegistry)
     DISP_PROPGET_AS(DISPID_REG_KEYEXISTS, "KeyExists", get_KeyExists, VT_BOOL)
@@ -27,10 +59,10 @@ BEGIN_DISPATCH_TABLE(cRegistry)
                          8)
     DISP_METHOD_VARARG(DISPID_REG_CREATEADDITIONALEXEASSOCIATIONS, "CreateAdditionalEXEAssociations",
                        CreateAdditionalEXEAssociations, "sClassName,vItems")
-    DISP_PROPGET(DISPID_REG_VALUETYPE, "ValueType", get_ValueType)
-    DISP_PROPPUT(DISPID_REG_VALUETYPE, "ValueType", put_ValueType)
-    DISP_PROPGET(DISPID_REG_CLASSKEY, "ClassKey", get_ClassKey)
-    DISP_PROPPUT(DISPID_REG_CLASSKEY, "ClassKey", put_ClassKey)
+    DISP_PROPGET_ENUM(DISPID_REG_VALUETYPE, "ValueType", get_ValueType, kValueTypeEnumeration)
+    DISP_PROPPUT_ENUM(DISPID_REG_VALUETYPE, "ValueType", put_ValueType, kValueTypeEnumeration)
+    DISP_PROPGET_ENUM(DISPID_REG_CLASSKEY, "ClassKey", get_ClassKey, kClassEnumeration)
+    DISP_PROPPUT_ENUM(DISPID_REG_CLASSKEY, "ClassKey", put_ClassKey, kClassEnumeration)
     DISP_PROPGET(DISPID_REG_SECTIONKEY, "SectionKey", get_SectionKey)
     DISP_PROPPUT(DISPID_REG_SECTIONKEY, "SectionKey", put_SectionKey)
     DISP_PROPGET(DISPID_REG_VALUEKEY, "ValueKey", get_ValueKey)
@@ -347,10 +379,10 @@ STDMETHODIMP cRegistry::EnumerateSections(SAFEARRAY** sSect, long* iSectCount, s
 void cRegistry::WriteClassValue(const ZString& section, const ZString& text)
 {
     VARIANT value = VariantOfText(text);
-    m_classKey = static_cast<long>(reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT));
+    m_classKey = zefHKEY_CLASSES_ROOT;
     m_sectionKey = section;
     WriteValue(value);
-    m_classKey = static_cast<long>(reinterpret_cast<ULONG_PTR>(HKEY_LOCAL_MACHINE));
+    m_classKey = zefHKEY_LOCAL_MACHINE;
     m_sectionKey = u"SOFTWARE\\Classes\\" + section;
     WriteValue(value);
     m_sectionKey = section;
@@ -407,7 +439,7 @@ STDMETHODIMP cRegistry::CreateAdditionalEXEAssociations(BSTR sClassName, SAFEARR
         return S_OK;
     const ZString cls = FromBstr(sClassName);
     m_sectionKey = cls;
-    m_classKey = static_cast<long>(reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT));
+    m_classKey = zefHKEY_CLASSES_ROOT;
     {
         OpenKey existing(HKEY_CLASSES_ROOT, cls, kReadValues);
         if (!existing)

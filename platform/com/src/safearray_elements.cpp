@@ -45,7 +45,7 @@ private:
     HRESULT m_hr;
 };
 
-BSTR CopyBstr(BSTR text)
+BSTR CopyElementBstr(BSTR text)
 {
     return text ? SysAllocStringByteLen(reinterpret_cast<LPCSTR>(text), SysStringByteLen(text)) : NULL;
 }
@@ -75,7 +75,7 @@ HRESULT SafeArrayGetElement(SAFEARRAY* psa, LONG* rgIndices, void* pv)
         return hr;
     if (psa->fFeatures & FADF_BSTR) {
         BSTR text = *reinterpret_cast<BSTR*>(element);
-        BSTR copy = CopyBstr(text);
+        BSTR copy = CopyElementBstr(text);
         if (text && !copy)
             return E_OUTOFMEMORY;
         *static_cast<BSTR*>(pv) = copy;
@@ -104,7 +104,7 @@ HRESULT SafeArrayPutElement(SAFEARRAY* psa, LONG* rgIndices, void* pv)
         return hr;
     if (psa->fFeatures & FADF_BSTR) {
         BSTR text = static_cast<BSTR>(pv);
-        BSTR copy = CopyBstr(text);
+        BSTR copy = CopyElementBstr(text);
         if (text && !copy)
             return E_OUTOFMEMORY;
         SysFreeString(*reinterpret_cast<BSTR*>(element));

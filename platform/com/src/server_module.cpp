@@ -1,37 +1,17 @@
 // CServerModule: class factories, the unload check and self-registration.
 #include "com/server_module.h"
 
+#include "single_interface.h"
 #include "win/system.h"
 
 namespace {
 
 // The class factory of one class of the module.
-class CModuleClassFactory : public IClassFactory {
+class CModuleClassFactory final : public com::CSingleInterface<IClassFactory, &IID_IClassFactory> {
 public:
     CModuleClassFactory(CServerModule& module, const ServerClass& serverClass)
         : m_module(module), m_class(serverClass)
     {
-    }
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppvObject) override
-    {
-        if (!ppvObject)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppvObject = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppvObject = NULL;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG refs = --m_refs;
-        if (refs == 0)
-            delete this;
-        return refs;
     }
 
     STDMETHODIMP CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) override
@@ -48,11 +28,8 @@ public:
     }
 
 private:
-    virtual ~CModuleClassFactory() = default;
-
     CServerModule& m_module;
     const ServerClass& m_class;
-    std::atomic<ULONG> m_refs{1};
 };
 
 } // namespace

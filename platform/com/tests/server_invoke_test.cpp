@@ -28,7 +28,7 @@ TEST_F(SampleServer, NamesResolveWithoutRegardToCase)
 
     UINT count = 1;
     EXPECT_EQ(m_sample->GetTypeInfoCount(&count), S_OK);
-    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(count, 1u);
 }
 
 TEST_F(SampleServer, ArgumentsArriveInOrderAndTakeTheParameterTypes)

@@ -5,12 +5,13 @@
 //
 // The object starts with one reference, which its creator releases (or hands
 // on). While it lives it holds a lock on the server module it was created
-// through. GetTypeInfo returns E_NOTIMPL: names resolve through the table.
+// through. Its one type description is made from the table
+// (com/dispatch_type_info.h).
 #pragma once
 
 #include <atomic>
 
-#include "com/dispatch_table.h"
+#include "com/dispatch_type_info.h"
 #include "com/server_module.h"
 
 template <class Derived, class Interface, const IID* InterfaceId>
@@ -50,14 +51,17 @@ public:
     {
         if (!pctinfo)
             return E_POINTER;
-        *pctinfo = 0;
+        *pctinfo = 1;
         return S_OK;
     }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override
+    STDMETHODIMP GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo) override
     {
-        if (ppTInfo)
-            *ppTInfo = NULL;
-        return E_NOTIMPL;
+        if (!ppTInfo)
+            return E_POINTER;
+        *ppTInfo = NULL;
+        if (iTInfo != 0)
+            return DISP_E_BADINDEX;
+        return com::CreateDispatchTypeInfo(Derived::GetDispatchTable(), *InterfaceId, this, ppTInfo);
     }
     STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) override
     {

@@ -49,6 +49,8 @@ namespace com {
 // A parameter that is an array of any element type.
 constexpr VARTYPE kAnyArray = VT_ARRAY;
 
+struct EnumerationType; // com/dispatch_type_info.h
+
 // One member of a dispatch interface.
 struct DispatchMember {
     DISPID dispid;
@@ -68,11 +70,19 @@ struct DispatchMember {
     // The last parameter (a SAFEARRAY* of VARIANT) takes every positional
     // argument beyond the others, lower bound 0: a variable argument list.
     bool varargs = false;
+    // The enumeration that the property's value (a long) belongs to, for
+    // the member's type description; NULL when it is a plain number.
+    const EnumerationType* enumeration = nullptr;
 };
 
 class CDispatchTable {
 public:
-    CDispatchTable(const DispatchMember* members, size_t count) : m_members(members), m_count(count) {}
+    // className names the implementing class; its type description names
+    // the interface after it with a leading underscore.
+    CDispatchTable(const DispatchMember* members, size_t count, const char* className = nullptr)
+        : m_members(members), m_count(count), m_className(className)
+    {
+    }
 
     // rgszNames[0] names a member, the others its parameters.
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId) const;
@@ -82,9 +92,15 @@ public:
 
     const DispatchMember* Find(DISPID dispid, WORD wFlags) const;
 
+    // The members in the order the class lists them: the interface's order.
+    size_t Count() const { return m_count; }
+    const DispatchMember& Member(size_t index) const { return m_members[index]; }
+    const char* ClassName() const { return m_className; }
+
 private:
     const DispatchMember* m_members;
     size_t m_count;
+    const char* m_className;
 };
 
 // ---- binding of one parameter type -------------------------------------------
@@ -265,6 +281,12 @@ inline DispatchMember WithVarargs(DispatchMember member)
     return member;
 }
 
+inline DispatchMember WithEnumeration(DispatchMember member, const EnumerationType* enumeration)
+{
+    member.enumeration = enumeration;
+    return member;
+}
+
 } // namespace com
 
 using com::CDispatchTable;
@@ -275,11 +297,12 @@ using com::CDispatchTable;
     const CDispatchTable& theClass::GetDispatchTable()                                                         \
     {                                                                                                          \
         using ThisClass = theClass;                                                                            \
+        static constexpr const char* className = #theClass;                                                    \
         static const com::DispatchMember members[] = {
 
 #define END_DISPATCH_TABLE()                                                                                   \
         };                                                                                                     \
-    static const CDispatchTable table(members, sizeof members / sizeof members[0]);                            \
+    static const CDispatchTable table(members, sizeof members / sizeof members[0], className);                 \
     return table;                                                                                              \
     }
 
@@ -318,3 +341,12 @@ using com::CDispatchTable;
                                                                              DISPATCH_PROPERTYGET, NULL),
 #define DISP_PROPPUT(dispid, name, member)                                                                     \
     com::MakeDispatchMember<ThisClass, &ThisClass::member, false>(dispid, name, DISPATCH_PROPERTYPUT, NULL),
+// A property whose value is a member of an enumeration (a com::EnumerationType).
+#define DISP_PROPGET_ENUM(dispid, name, member, enumeration)                                                   \
+    com::WithEnumeration(com::MakeDispatchMember<ThisClass, &ThisClass::member, true>(dispid, name,            \
+                                                                                      DISPATCH_PROPERTYGET, NULL), \
+                         &enumeration),
+#define DISP_PROPPUT_ENUM(dispid, name, member, enumeration)                                                   \
+    com::WithEnumeration(com::MakeDispatchMember<ThisClass, &ThisClass::member, false>(dispid, name,           \
+                                                                                       DISPATCH_PROPERTYPUT, NULL), \
+                         &enumeration),

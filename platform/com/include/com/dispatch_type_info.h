@@ -1,0 +1,36 @@
+// The type description of an object's dispatch interface, made from its
+// dispatch table: one function per table entry, in the table's order, with
+// its dispatch identifier, names, parameter and result types and whether it
+// is a method or a property get or put. Invoke goes through the instance's
+// own IDispatch. Enumerations of property values are described as well.
+#pragma once
+
+#include "com/dispatch_table.h"
+#include "com/typeinfo.h"
+
+namespace com {
+
+// *ppTInfo receives a new type description with one reference; it holds a
+// reference on owner, the object whose class the table belongs to.
+HRESULT CreateDispatchTypeInfo(const CDispatchTable& table, REFIID interfaceId, IUnknown* owner,
+                               ITypeInfo** ppTInfo);
+
+// An enumeration that a property's value belongs to: named constants of
+// type long. A property's description refers to it (VT_USERDEFINED), and
+// GetRefTypeInfo gives its own description, whose constants each carry
+// their name as help string.
+struct EnumerationConstant {
+    const char* name;
+    LONG value;
+};
+
+struct EnumerationType {
+    const char* name;
+    const GUID* guid;
+    const EnumerationConstant* constants;
+    size_t count;
+};
+
+HRESULT CreateEnumTypeInfo(const EnumerationType& enumeration, IUnknown* owner, ITypeInfo** ppTInfo);
+
+} // namespace com
