@@ -6,6 +6,7 @@
 
 #include "afx/exceptions.h"
 #include "dao/dao.h"
+#include "dao/rowreader.h"
 #include "exchange_ids.h"
 #include "export_source.h"
 #include "tbx_text.h"
@@ -197,13 +198,9 @@ BOOL CWzdExportObject::BuildConceptList()
     CString sql;
     sql.Format("SELECT DISTINCT [ConceptID] from GDMain WHERE LCID in (%s) ORDER BY ConceptID",
                static_cast<LPCSTR>(list.Left(list.GetLength() - 1)));
-    CDaoRecordset set(m_pDatabase);
-    set.Open(dbOpenSnapshot, sql, dbReadOnly);
-    while (!set.IsEOF()) {
-        m_ConceptIDs.push_back(set.GetFieldValue(0).lVal);
-        set.MoveNext();
-    }
-    set.Close();
+    CDaoRowReader rows(m_pDatabase, sql);
+    while (rows.Next())
+        m_ConceptIDs.push_back(rows.GetLong(0));
     return TRUE;
 }
 
