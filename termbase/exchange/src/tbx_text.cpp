@@ -18,10 +18,16 @@ BOOL CExchangeTextFile::Write(const std::string& text)
         return FALSE;
     m_Buffer.clear();
     m_Buffer.reserve(text.size() + text.size() / 16);
-    for (char ch : text) {
-        if (ch == '\n')
-            m_Buffer.push_back('\r');
-        m_Buffer.push_back(ch);
+    // Line by line: each line end goes out as CR LF.
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            m_Buffer.append(text, start, std::string::npos);
+            break;
+        }
+        m_Buffer.append(text, start, end - start);
+        m_Buffer += "\r\n";
+        start = end + 1;
     }
     return fwrite(m_Buffer.data(), 1, m_Buffer.size(), m_pFile) == m_Buffer.size();
 }
