@@ -1,5 +1,7 @@
 #include "dao/rowreader.h"
 
+#include <sqlite3.h>
+
 #include "connection.h"
 #include "cursor_rows.h"
 #include "dao/constants.h"
@@ -21,6 +23,14 @@ struct CDaoRowReader::State {
         if (nIndex < 0 || static_cast<size_t>(nIndex) >= columns.size())
             DaoThrowError(daoErrItemNotFound);
         return prepared.stmt.Column(nIndex);
+    }
+
+    // The column's stored kind, checked as Column checks the row and index.
+    int StoredType(int nIndex) const
+    {
+        if (!onRow || nIndex < 0 || static_cast<size_t>(nIndex) >= columns.size())
+            Column(nIndex);
+        return sqlite3_column_type(prepared.stmt.Get(), nIndex);
     }
 };
 
@@ -53,12 +63,20 @@ COleVariant CDaoRowReader::GetValue(int nIndex) const
 
 LONG CDaoRowReader::GetLong(int nIndex) const
 {
+    // Most number columns hold integers: read without the general value.
+    if (m_pState->StoredType(nIndex) == SQLITE_INTEGER)
+        return static_cast<LONG>(sqlite3_column_int64(m_pState->prepared.stmt.Get(), nIndex));
     const dao_detail::DaoValue value = m_pState->Column(nIndex);
     return value.IsNull() ? 0 : static_cast<LONG>(value.AsInteger());
 }
 
 std::string CDaoRowReader::GetText(int nIndex) const
 {
+    if (m_pState->StoredType(nIndex) == SQLITE_TEXT) {
+        sqlite3_stmt* stmt = m_pState->prepared.stmt.Get();
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, nIndex));
+        return std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(stmt, nIndex)));
+    }
     dao_detail::DaoValue value = m_pState->Column(nIndex);
     if (value.IsNull())
         return std::string();

@@ -319,14 +319,25 @@ const std::set<long>& CWzdExportObject::SelectedFields(long lcid) const
 
 std::string CWzdExportObject::ZtxConcept(long conceptID, BOOL& bOk)
 {
-    std::string text = "<concept id =\"" + std::to_string(conceptID) + "\">\n";
+    // Appended piece by piece: a concept is written for every row of the
+    // termbase, and temporary strings would cost more than the text itself.
+    std::string text;
+    text.reserve(512);
+    text += "<concept id =\"";
+    text += std::to_string(conceptID);
+    text += "\">\n";
     for (const auto& pLanguage : m_Languages) {
         const long lcid = pLanguage->m_nLCID;
         const std::set<long>& fields = SelectedFields(lcid);
-        text += "<lang id=\"" + std::to_string(lcid) + "\">\n";
+        const bool terms = fields.count(0) != 0;
+        text += "<lang id=\"";
+        text += std::to_string(lcid);
+        text += "\">\n";
         for (const ExportEntry& entry : m_pSource->Entries(lcid, conceptID)) {
-            text += "<entry id=\"" + std::to_string(entry.langIndex) + "\">\n<term>";
-            if (fields.count(0) != 0)
+            text += "<entry id=\"";
+            text += std::to_string(entry.langIndex);
+            text += "\">\n<term>";
+            if (terms)
                 text += TermToXml(entry.term);
             text += "</term>\n";
             for (const auto* pValues : {&entry.pickValues, &entry.textValues}) {
@@ -334,9 +345,13 @@ std::string CWzdExportObject::ZtxConcept(long conceptID, BOOL& bOk)
                     if (fields.count(value.fieldID) == 0)
                         continue;
                     const ExportField* pField = m_pSource->FindField(value.fieldID);
-                    text += "<fieldvalue name = \"" + PlainToXmlAttribute(pField->name) + "\" type = \"" +
-                            std::to_string(pField->type) + "\" value = \"" + StoredValueToXml(value.text, true) +
-                            "\">\n</fieldvalue>\n";
+                    text += "<fieldvalue name = \"";
+                    text += PlainToXmlAttribute(pField->name);
+                    text += "\" type = \"";
+                    text += std::to_string(pField->type);
+                    text += "\" value = \"";
+                    text += StoredValueToXml(value.text, true);
+                    text += "\">\n</fieldvalue>\n";
                 }
             }
             text += "</entry>\n";
