@@ -41,11 +41,9 @@ BOOL CExchangeTextFile::Close()
     return ok;
 }
 
-CUString EscapeStoredText(const CUString& text)
+void AppendStoredText(std::u16string& out, std::u16string_view text)
 {
-    std::u16string out;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const WCHAR ch = text[i];
+    for (const char16_t ch : text) {
         switch (ch) {
         case u'<': out += u"&lt;"; break;
         case u'>': out += u"&gt;"; break;
@@ -54,6 +52,12 @@ CUString EscapeStoredText(const CUString& text)
         default: out.push_back(ch);
         }
     }
+}
+
+CUString EscapeStoredText(const CUString& text)
+{
+    std::u16string out;
+    AppendStoredText(out, std::u16string_view(static_cast<const WCHAR*>(text), static_cast<size_t>(text.GetLength())));
     return CUString(out.data(), static_cast<int>(out.size()));
 }
 
