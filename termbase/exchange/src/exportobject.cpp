@@ -144,8 +144,14 @@ std::string DateLine(const char* name, const COleDateTime& when)
     if (when.GetStatus() != COleDateTime::valid)
         return std::string();
     char buffer[96];
-    snprintf(buffer, sizeof buffer, "<%s>%02d.%02d.%d - %02d:%02d:%02d\n", name, when.GetDay(), when.GetMonth(),
-             when.GetYear(), when.GetHour(), when.GetMinute(), when.GetSecond());
+    // The parts taken apart once rather than once for each of the six.
+    SYSTEMTIME parts;
+    if (when.GetAsSystemTime(parts))
+        snprintf(buffer, sizeof buffer, "<%s>%02d.%02d.%d - %02d:%02d:%02d\n", name, parts.wDay, parts.wMonth,
+                 parts.wYear, parts.wHour, parts.wMinute, parts.wSecond);
+    else
+        snprintf(buffer, sizeof buffer, "<%s>%02d.%02d.%d - %02d:%02d:%02d\n", name, when.GetDay(), when.GetMonth(),
+                 when.GetYear(), when.GetHour(), when.GetMinute(), when.GetSecond());
     return buffer;
 }
 
