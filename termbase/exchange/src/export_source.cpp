@@ -3,27 +3,9 @@
 #include <algorithm>
 
 #include "dao/dao.h"
+#include "dao/rowreader.h"
 
 namespace {
-
-long LongOf(const COleVariant& value)
-{
-    switch (value.vt) {
-    case VT_I4: return value.lVal;
-    case VT_I2: return value.iVal;
-    case VT_UI1: return value.bVal;
-    case VT_BOOL: return value.boolVal ? 1 : 0;
-    case VT_R8: return static_cast<long>(value.dblVal);
-    default: return 0;
-    }
-}
-
-std::string TextOf(const COleVariant& value)
-{
-    if (value.vt != VT_BSTR || value.bstrVal == nullptr)
-        return std::string();
-    return std::string(V_BSTRT(&value), SysStringByteLen(value.bstrVal));
-}
 
 COleDateTime DateOf(const COleVariant& value)
 {
@@ -35,22 +17,13 @@ COleDateTime DateOf(const COleVariant& value)
     return when;
 }
 
-// Runs a read-only query and hands every row to the visitor.
+// Reads every row of a query once, front to back, and hands it to the visitor.
 template <typename Visit>
 void ForEachRow(CDaoDatabase* pDatabase, const CString& sql, Visit visit)
 {
-    CDaoRecordset set(pDatabase);
-    set.Open(dbOpenSnapshot, sql, dbReadOnly);
-    try {
-        while (!set.IsEOF()) {
-            visit(set);
-            set.MoveNext();
-        }
-    } catch (...) {
-        set.Close();
-        throw;
-    }
-    set.Close();
+    CDaoRowReader rows(pDatabase, sql);
+    while (rows.Next())
+        visit(rows);
 }
 
 } // namespace
@@ -60,30 +33,30 @@ void CExportSource::LoadFields()
     m_Fields.clear();
     m_FieldIndex.clear();
     ForEachRow(m_pDatabase, "SELECT FieldID, FieldName, FieldType, FieldLength, AllowMultiple FROM GDFields ORDER BY FieldID",
-               [&](CDaoRecordset& set) {
+               [&](const CDaoRowReader& set) {
                    ExportField field;
-                   field.id = LongOf(set.GetFieldValue(0));
-                   field.name = TextOf(set.GetFieldValue(1));
-                   field.type = LongOf(set.GetFieldValue(2));
-                   field.length = LongOf(set.GetFieldValue(3));
-                   field.allowMultiple = LongOf(set.GetFieldValue(4));
+                   field.id = set.GetLong(0);
+                   field.name = set.GetText(1);
+                   field.type = set.GetLong(2);
+                   field.length = set.GetLong(3);
+                   field.allowMultiple = set.GetLong(4);
                    m_FieldIndex[field.id] = m_Fields.size();
                    m_Fields.push_back(std::move(field));
                });
     ForEachRow(m_pDatabase, "SELECT FieldID, ValueID, AttributeValue FROM GDAttributes ORDER BY FieldID, ValueID",
-               [&](CDaoRecordset& set) {
-                   auto found = m_FieldIndex.find(LongOf(set.GetFieldValue(0)));
+               [&](const CDaoRowReader& set) {
+                   auto found = m_FieldIndex.find(set.GetLong(0));
                    if (found != m_FieldIndex.end())
-                       m_Fields[found->second].values.emplace_back(LongOf(set.GetFieldValue(1)),
-                                                                   TextOf(set.GetFieldValue(2)));
+                       m_Fields[found->second].values.emplace_back(set.GetLong(1),
+                                                                   set.GetText(2));
                });
 }
 
 void CExportSource::LoadUsers()
 {
     m_Users.clear();
-    ForEachRow(m_pDatabase, "SELECT UserID, Username FROM GDUser", [&](CDaoRecordset& set) {
-        m_Users[LongOf(set.GetFieldValue(0))] = TextOf(set.GetFieldValue(1));
+    ForEachRow(m_pDatabase, "SELECT UserID, Username FROM GDUser", [&](const CDaoRowReader& set) {
+        m_Users[set.GetLong(0)] = set.GetText(1);
     });
 }
 
@@ -108,15 +81,15 @@ void CExportSource::LoadLanguage(long lcid)
     sql.Format("SELECT ConceptID, LangIndex, GDString, DateCreated, DateModified, UserIDCreated, UserIDModified "
                "FROM GDMain WHERE LCID = %ld",
                lcid);
-    ForEachRow(m_pDatabase, sql, [&](CDaoRecordset& set) {
+    ForEachRow(m_pDatabase, sql, [&](const CDaoRowReader& set) {
         TermRow row;
-        row.langIndex = LongOf(set.GetFieldValue(1));
-        row.term = TextOf(set.GetFieldValue(2));
-        row.created = DateOf(set.GetFieldValue(3));
-        row.modified = DateOf(set.GetFieldValue(4));
-        row.userCreated = LongOf(set.GetFieldValue(5));
-        row.userModified = LongOf(set.GetFieldValue(6));
-        language.terms[LongOf(set.GetFieldValue(0))].push_back(std::move(row));
+        row.langIndex = set.GetLong(1);
+        row.term = set.GetText(2);
+        row.created = DateOf(set.GetValue(3));
+        row.modified = DateOf(set.GetValue(4));
+        row.userCreated = set.GetLong(5);
+        row.userModified = set.GetLong(6);
+        language.terms[set.GetLong(0)].push_back(std::move(row));
     });
     for (auto& [conceptID, rows] : language.terms)
         std::sort(rows.begin(), rows.end(), [](const TermRow& a, const TermRow& b) { return a.langIndex < b.langIndex; });
@@ -124,15 +97,15 @@ void CExportSource::LoadLanguage(long lcid)
     sql.Format("SELECT ConceptID, LangIndex, FieldID, ValueID FROM GDAttributeValues WHERE LCID = %ld "
                "ORDER BY ConceptID, LangIndex, FieldID, ValueID",
                lcid);
-    ForEachRow(m_pDatabase, sql, [&](CDaoRecordset& set) {
-        const long fieldID = LongOf(set.GetFieldValue(2));
-        const long valueID = LongOf(set.GetFieldValue(3));
+    ForEachRow(m_pDatabase, sql, [&](const CDaoRowReader& set) {
+        const long fieldID = set.GetLong(2);
+        const long valueID = set.GetLong(3);
         const ExportField* pField = FindField(fieldID);
         if (pField == nullptr)
             return;
         for (const auto& [id, text] : pField->values) {
             if (id == valueID) {
-                language.pickValues[Key(LongOf(set.GetFieldValue(0)), LongOf(set.GetFieldValue(1)))].push_back(
+                language.pickValues[Key(set.GetLong(0), set.GetLong(1))].push_back(
                     ExportValue{fieldID, text});
                 break;
             }
@@ -141,12 +114,12 @@ void CExportSource::LoadLanguage(long lcid)
     sql.Format("SELECT ConceptID, LangIndex, FieldID, TextValue FROM GDTextValues WHERE LCID = %ld "
                "ORDER BY ConceptID, LangIndex, FieldID",
                lcid);
-    ForEachRow(m_pDatabase, sql, [&](CDaoRecordset& set) {
-        const long fieldID = LongOf(set.GetFieldValue(2));
+    ForEachRow(m_pDatabase, sql, [&](const CDaoRowReader& set) {
+        const long fieldID = set.GetLong(2);
         if (FindField(fieldID) == nullptr)
             return;
-        language.textValues[Key(LongOf(set.GetFieldValue(0)), LongOf(set.GetFieldValue(1)))].push_back(
-            ExportValue{fieldID, TextOf(set.GetFieldValue(3))});
+        language.textValues[Key(set.GetLong(0), set.GetLong(1))].push_back(
+            ExportValue{fieldID, set.GetText(3)});
     });
 }
 

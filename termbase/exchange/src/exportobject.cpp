@@ -6,6 +6,7 @@
 
 #include "afx/exceptions.h"
 #include "dao/dao.h"
+#include "dao/rowreader.h"
 #include "exchange_ids.h"
 #include "export_source.h"
 #include "tbx_text.h"
@@ -143,8 +144,14 @@ std::string DateLine(const char* name, const COleDateTime& when)
     if (when.GetStatus() != COleDateTime::valid)
         return std::string();
     char buffer[96];
-    snprintf(buffer, sizeof buffer, "<%s>%02d.%02d.%d - %02d:%02d:%02d\n", name, when.GetDay(), when.GetMonth(),
-             when.GetYear(), when.GetHour(), when.GetMinute(), when.GetSecond());
+    // The parts taken apart once rather than once for each of the six.
+    SYSTEMTIME parts;
+    if (when.GetAsSystemTime(parts))
+        snprintf(buffer, sizeof buffer, "<%s>%02d.%02d.%d - %02d:%02d:%02d\n", name, parts.wDay, parts.wMonth,
+                 parts.wYear, parts.wHour, parts.wMinute, parts.wSecond);
+    else
+        snprintf(buffer, sizeof buffer, "<%s>%02d.%02d.%d - %02d:%02d:%02d\n", name, when.GetDay(), when.GetMonth(),
+                 when.GetYear(), when.GetHour(), when.GetMinute(), when.GetSecond());
     return buffer;
 }
 
@@ -197,13 +204,9 @@ BOOL CWzdExportObject::BuildConceptList()
     CString sql;
     sql.Format("SELECT DISTINCT [ConceptID] from GDMain WHERE LCID in (%s) ORDER BY ConceptID",
                static_cast<LPCSTR>(list.Left(list.GetLength() - 1)));
-    CDaoRecordset set(m_pDatabase);
-    set.Open(dbOpenSnapshot, sql, dbReadOnly);
-    while (!set.IsEOF()) {
-        m_ConceptIDs.push_back(set.GetFieldValue(0).lVal);
-        set.MoveNext();
-    }
-    set.Close();
+    CDaoRowReader rows(m_pDatabase, sql);
+    while (rows.Next())
+        m_ConceptIDs.push_back(rows.GetLong(0));
     return TRUE;
 }
 
@@ -322,14 +325,25 @@ const std::set<long>& CWzdExportObject::SelectedFields(long lcid) const
 
 std::string CWzdExportObject::ZtxConcept(long conceptID, BOOL& bOk)
 {
-    std::string text = "<concept id =\"" + std::to_string(conceptID) + "\">\n";
+    // Appended piece by piece: a concept is written for every row of the
+    // termbase, and temporary strings would cost more than the text itself.
+    std::string text;
+    text.reserve(512);
+    text += "<concept id =\"";
+    text += std::to_string(conceptID);
+    text += "\">\n";
     for (const auto& pLanguage : m_Languages) {
         const long lcid = pLanguage->m_nLCID;
         const std::set<long>& fields = SelectedFields(lcid);
-        text += "<lang id=\"" + std::to_string(lcid) + "\">\n";
+        const bool terms = fields.count(0) != 0;
+        text += "<lang id=\"";
+        text += std::to_string(lcid);
+        text += "\">\n";
         for (const ExportEntry& entry : m_pSource->Entries(lcid, conceptID)) {
-            text += "<entry id=\"" + std::to_string(entry.langIndex) + "\">\n<term>";
-            if (fields.count(0) != 0)
+            text += "<entry id=\"";
+            text += std::to_string(entry.langIndex);
+            text += "\">\n<term>";
+            if (terms)
                 text += TermToXml(entry.term);
             text += "</term>\n";
             for (const auto* pValues : {&entry.pickValues, &entry.textValues}) {
@@ -337,9 +351,13 @@ std::string CWzdExportObject::ZtxConcept(long conceptID, BOOL& bOk)
                     if (fields.count(value.fieldID) == 0)
                         continue;
                     const ExportField* pField = m_pSource->FindField(value.fieldID);
-                    text += "<fieldvalue name = \"" + PlainToXmlAttribute(pField->name) + "\" type = \"" +
-                            std::to_string(pField->type) + "\" value = \"" + StoredValueToXml(value.text, true) +
-                            "\">\n</fieldvalue>\n";
+                    text += "<fieldvalue name = \"";
+                    text += PlainToXmlAttribute(pField->name);
+                    text += "\" type = \"";
+                    text += std::to_string(pField->type);
+                    text += "\" value = \"";
+                    text += StoredValueToXml(value.text, true);
+                    text += "\">\n</fieldvalue>\n";
                 }
             }
             text += "</entry>\n";

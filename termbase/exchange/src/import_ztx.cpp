@@ -1,7 +1,11 @@
-// The ZTX import: two passes of the SAX parser over the file, the first for
-// the field definitions, the second for everything; all in one transaction,
-// so that a file that turns out broken leaves the termbase as it was.
+// The ZTX import: one pass of the SAX parser over the file when its field
+// definitions come before its concepts (as every export writes them), two
+// when a definition comes after a concept: the first for the definitions,
+// the second for everything. All in one transaction, so that a file that
+// turns out broken leaves the termbase as it was.
 #include <memory>
+#include <cstdio>
+#include <cstring>
 
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
@@ -74,17 +78,41 @@ int ZtxCheckState(CWzdImportObject& engine)
     return engine.CheckState(false);
 }
 
+namespace {
+
+// A pass that met a configuration after a concept.
+constexpr int kLateConfiguration = 3;
+
+// The lines of the file, the progress bar's range: the pass reports the
+// line it has reached.
+long FileLines(const CString& path)
+{
+    FILE* file = fopen(static_cast<LPCSTR>(path), "rb");
+    if (file == nullptr)
+        return 0;
+    long lines = 1;
+    char buffer[65536];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;)
+        for (const char* p = buffer; (p = static_cast<const char*>(memchr(p, '\n', buffer + n - p))) != nullptr; ++p)
+            ++lines;
+    fclose(file);
+    return lines;
+}
+
+} // namespace
+
 // One pass: 1 read to the end, 0 failed (the handler holds why), 2 stopped
-// by the user, -1 the error state.
+// by the user, -1 the error state, kLateConfiguration when the handler
+// stopped at a configuration after a concept.
 static int ParsePass(SAXParser& parser, CTermBaseXmlHandler& handler, const CString& path, bool bProgress,
                      IExchangeMonitor* pMonitor, CWzdImportObject& engine, int (*check)(CWzdImportObject&))
 {
     XMLPScanToken token;
     if (!parser.parseFirst(static_cast<LPCSTR>(path), token))
         return 0;
-    while (!handler.HasError() && parser.parseNext(token)) {
+    while (!handler.HasError() && !handler.LateConfiguration() && parser.parseNext(token)) {
         if (bProgress) {
-            pMonitor->SetProgressPos(handler.m_nElements);
+            pMonitor->SetProgressPos(handler.LineNumber());
             const int state = check(engine);
             if (state == 1)
                 return 2;
@@ -95,6 +123,8 @@ static int ParsePass(SAXParser& parser, CTermBaseXmlHandler& handler, const CStr
     parser.parseReset(token);
     if (handler.HasError())
         return 0;
+    if (handler.LateConfiguration())
+        return kLateConfiguration;
     return handler.DocumentEnded() ? 1 : 0;
 }
 
@@ -132,6 +162,16 @@ int CWzdImportObject::ImportZtx()
     }
     m_nState = IMPORT_STATE_RUNNING;
     LogFormat(IDS_TBX_FILE_IMPORTING, m_Settings.m_strPath);
+    int result = ImportZtxRun(false);
+    if (result == kLateConfiguration)
+        result = ImportZtxRun(true);
+    if (result == 1 && m_nState != IMPORT_STATE_STOP)
+        LogFormat(IDS_TBX_IMPORT_DONE, FormatNow());
+    return result;
+}
+
+int CWzdImportObject::ImportZtxRun(bool bConfigurationFirst)
+{
     CImportWriter writer(m_pDatabase, TermBaseGetUserID());
     CTermBaseXmlHandler handler(&writer, this);
     SecurityManager security;
@@ -139,15 +179,26 @@ int CWzdImportObject::ImportZtx()
     const auto check = &ZtxCheckState;
     try {
         writer.Begin();
-        handler.SetConfigurationOnly(true);
-        int result = ParsePass(*parser, handler, m_Settings.m_strPath, false, m_pMonitor, *this, nullptr);
-        if (result == 1) {
-            m_pMonitor->SetProgressRange(handler.m_nElements);
-            m_pMonitor->SetProgressPos(0);
+        int result = 1;
+        if (bConfigurationFirst) {
+            handler.SetConfigurationOnly(true);
+            result = ParsePass(*parser, handler, m_Settings.m_strPath, false, m_pMonitor, *this, nullptr);
             handler.ResetPass();
             handler.SetConfigurationOnly(false);
-            LogFormat(IDS_TBX_IMPORTING_ZTX, m_Settings.m_strPath);
+        } else {
+            handler.SetStopAtLateConfiguration(true);
+        }
+        if (result == 1) {
+            m_pMonitor->SetProgressRange(FileLines(m_Settings.m_strPath));
+            m_pMonitor->SetProgressPos(0);
+            // A second run has said so already.
+            if (!bConfigurationFirst)
+                LogFormat(IDS_TBX_IMPORTING_ZTX, m_Settings.m_strPath);
             result = ParsePass(*parser, handler, m_Settings.m_strPath, true, m_pMonitor, *this, check);
+        }
+        if (result == kLateConfiguration) {
+            writer.Rollback();
+            return result;
         }
         if (result == 2 && !handler.FinishConcept())
             result = 0;
@@ -171,7 +222,5 @@ int CWzdImportObject::ImportZtx()
         AfxMessageBox(TermBaseString(IDS_TBX_ZTX_ERROR), MB_OK);
         return 0;
     }
-    if (m_nState != IMPORT_STATE_STOP)
-        LogFormat(IDS_TBX_IMPORT_DONE, FormatNow());
     return 1;
 }

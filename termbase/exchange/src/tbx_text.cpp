@@ -18,10 +18,16 @@ BOOL CExchangeTextFile::Write(const std::string& text)
         return FALSE;
     m_Buffer.clear();
     m_Buffer.reserve(text.size() + text.size() / 16);
-    for (char ch : text) {
-        if (ch == '\n')
-            m_Buffer.push_back('\r');
-        m_Buffer.push_back(ch);
+    // Line by line: each line end goes out as CR LF.
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            m_Buffer.append(text, start, std::string::npos);
+            break;
+        }
+        m_Buffer.append(text, start, end - start);
+        m_Buffer += "\r\n";
+        start = end + 1;
     }
     return fwrite(m_Buffer.data(), 1, m_Buffer.size(), m_pFile) == m_Buffer.size();
 }
@@ -35,11 +41,9 @@ BOOL CExchangeTextFile::Close()
     return ok;
 }
 
-CUString EscapeStoredText(const CUString& text)
+void AppendStoredText(std::u16string& out, std::u16string_view text)
 {
-    std::u16string out;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const WCHAR ch = text[i];
+    for (const char16_t ch : text) {
         switch (ch) {
         case u'<': out += u"&lt;"; break;
         case u'>': out += u"&gt;"; break;
@@ -48,6 +52,12 @@ CUString EscapeStoredText(const CUString& text)
         default: out.push_back(ch);
         }
     }
+}
+
+CUString EscapeStoredText(const CUString& text)
+{
+    std::u16string out;
+    AppendStoredText(out, std::u16string_view(static_cast<const WCHAR*>(text), static_cast<size_t>(text.GetLength())));
     return CUString(out.data(), static_cast<int>(out.size()));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "afx/cstring.h"
 #include "afx/datetime.h"
@@ -29,6 +30,7 @@ private:
 
 // < > & and U+00A0 as the termbase stores them: &lt; &gt; &amp; &nbsp;.
 CUString EscapeStoredText(const CUString& text);
+void AppendStoredText(std::u16string& out, std::u16string_view text);
 
 // Stored texts as XML that any parser reads back to the same text. A term
 // keeps its formatting tags as elements and link tags as A elements; every

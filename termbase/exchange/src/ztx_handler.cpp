@@ -27,6 +27,11 @@ bool Is(const XMLCh* name, const char16_t* literal)
     return name != nullptr && std::u16string_view(reinterpret_cast<const char16_t*>(name)) == literal;
 }
 
+std::u16string_view Text(const XMLCh* text)
+{
+    return text != nullptr ? std::u16string_view(reinterpret_cast<const char16_t*>(text)) : std::u16string_view();
+}
+
 CUString Attribute(xercesc::AttributeList& attributes, const char16_t* name)
 {
     return Wide(attributes.getValue(reinterpret_cast<const XMLCh*>(name)));
@@ -53,7 +58,8 @@ long Number(xercesc::AttributeList& attributes, const char16_t* name, long fallb
 CTermBaseXmlHandler::CTermBaseXmlHandler(CImportWriter* pWriter, CWzdImportObject* pImport)
     : m_nElements(0), m_pWriter(pWriter), m_pImport(pImport), m_pLocator(nullptr), m_bCountOnly(false),
       m_bConfigurationOnly(false), m_bInTermbase(false), m_bInConfiguration(false), m_bInConcept(false),
-      m_bInValue(false), m_bInTerm(false), m_bConceptUsed(false), m_bDocumentEnded(false), m_nConceptID(-1),
+      m_bInValue(false), m_bInTerm(false), m_bConceptUsed(false), m_bDocumentEnded(false),
+      m_bStopAtLateConfiguration(false), m_bConceptSeen(false), m_bLateConfiguration(false), m_nConceptID(-1),
       m_nFieldID(-1), m_nLangIndex(-1), m_nLCID(-1)
 {
 }
@@ -63,6 +69,7 @@ void CTermBaseXmlHandler::ResetPass()
     m_nElements = 0;
     m_bInTermbase = m_bInConfiguration = m_bInConcept = m_bInValue = m_bInTerm = m_bConceptUsed = false;
     m_bDocumentEnded = false;
+    m_bConceptSeen = m_bLateConfiguration = false;
     m_nConceptID = m_nFieldID = m_nLangIndex = m_nLCID = -1;
     m_WaitingValues.clear();
     m_strError.Empty();
@@ -90,18 +97,25 @@ void CTermBaseXmlHandler::fatalError(const xercesc::SAXParseException& e)
 void CTermBaseXmlHandler::startElement(const XMLCh* const name, xercesc::AttributeList& attributes)
 {
     ++m_nElements;
-    if (Is(name, u"termbase"))
+    if (m_bLateConfiguration)
+        return;
+    if (Is(name, u"termbase")) {
         m_bInTermbase = true;
-    else if (Is(name, u"configuration"))
+    } else if (Is(name, u"configuration")) {
+        if (m_bStopAtLateConfiguration && m_bConceptSeen) {
+            m_bLateConfiguration = true;
+            return;
+        }
         m_bInConfiguration = true;
+    }
     if (m_bCountOnly || HasError() || (m_bConfigurationOnly && !m_bInConfiguration) || !m_bInTermbase)
         return;
     if (m_bInTerm) {
         // Formatting inside a term: back to the tags the term is stored with.
         if (Is(name, u"B") || Is(name, u"I") || Is(name, u"U"))
-            m_strTerm += CUString(u"<") + Wide(name) + u">";
+            m_strTerm.append(u"<").append(reinterpret_cast<const char16_t*>(name)).append(u">");
         else if (Is(name, u"A"))
-            m_strTerm += CUString(u"<A=") + Attribute(attributes, u"href") + u">";
+            m_strTerm.append(u"<A=").append(Text(attributes.getValue(reinterpret_cast<const XMLCh*>(u"href")))).append(u">");
         return;
     }
     if (m_bInConfiguration) {
@@ -109,11 +123,12 @@ void CTermBaseXmlHandler::startElement(const XMLCh* const name, xercesc::Attribu
             StartField(attributes);
         } else if (Is(name, u"value")) {
             m_bInValue = true;
-            m_strValue.Empty();
+            m_strValue.clear();
         }
         return;
     }
     if (Is(name, u"concept")) {
+        m_bConceptSeen = true;
         m_bInConcept = true;
         m_bConceptUsed = false;
         m_WaitingValues.clear();
@@ -125,7 +140,7 @@ void CTermBaseXmlHandler::startElement(const XMLCh* const name, xercesc::Attribu
         m_nLangIndex = Number(attributes, u"id", -1);
     } else if (Is(name, u"term")) {
         m_bInTerm = true;
-        m_strTerm.Empty();
+        m_strTerm.clear();
     } else if (Is(name, u"fieldvalue")) {
         ReadFieldValue(attributes);
     }
@@ -198,13 +213,13 @@ void CTermBaseXmlHandler::WriteFieldValue(const FieldValue& field)
 
 void CTermBaseXmlHandler::characters(const XMLCh* const chars, const XMLSize_t length)
 {
-    if (m_bCountOnly)
+    if (m_bCountOnly || m_bLateConfiguration)
         return;
-    const CUString text(reinterpret_cast<const WCHAR*>(chars), static_cast<int>(length));
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(chars), length);
     if (m_bInValue)
         m_strValue += text;
     else if (m_bInTerm)
-        m_strTerm += EscapeStoredText(text);
+        AppendStoredText(m_strTerm, text);
 }
 
 void CTermBaseXmlHandler::WriteTerm()
@@ -212,12 +227,13 @@ void CTermBaseXmlHandler::WriteTerm()
     m_bInTerm = false;
     if (m_nLangIndex < 1 || m_nLCID < 1 || !m_bInConcept)
         return;
-    CUString index = StripQuoteChars(m_strTerm, m_nLCID);
+    const CUString term(m_strTerm.data(), static_cast<int>(m_strTerm.size()));
+    CUString index = StripQuoteChars(term, m_nLCID);
     MakeIndexString(index, m_nLCID);
     if (index.IsEmpty())
         return;
     try {
-        m_pWriter->AddTerm(m_nConceptID, m_nLCID, m_nLangIndex, m_strTerm, index);
+        m_pWriter->AddTerm(m_nConceptID, m_nLCID, m_nLangIndex, term, index);
         m_bConceptUsed = true;
         std::vector<FieldValue> waiting;
         waiting.swap(m_WaitingValues);
@@ -234,7 +250,9 @@ void CTermBaseXmlHandler::WriteValue()
     m_bInValue = false;
     if (m_nFieldID < 1)
         return;
-    const CUString value = EscapeStoredText(m_strValue);
+    std::u16string escaped;
+    AppendStoredText(escaped, m_strValue);
+    const CUString value(escaped.data(), static_cast<int>(escaped.size()));
     if (value.IsEmpty() || m_pWriter->FindPickValue(m_nFieldID, value) >= 0)
         return;
     try {
@@ -260,7 +278,7 @@ BOOL CTermBaseXmlHandler::FinishConcept()
 
 void CTermBaseXmlHandler::endElement(const XMLCh* const name)
 {
-    if (m_bCountOnly || HasError())
+    if (m_bCountOnly || HasError() || m_bLateConfiguration)
         return;
     if (Is(name, u"configuration")) {
         m_bInConfiguration = false;
@@ -271,7 +289,7 @@ void CTermBaseXmlHandler::endElement(const XMLCh* const name)
         return;
     if (m_bInTerm) {
         if (Is(name, u"B") || Is(name, u"I") || Is(name, u"U") || Is(name, u"A"))
-            m_strTerm += CUString(u"</") + Wide(name) + u">";
+            m_strTerm.append(u"</").append(reinterpret_cast<const char16_t*>(name)).append(u">");
         else if (Is(name, u"term"))
             WriteTerm();
         return;

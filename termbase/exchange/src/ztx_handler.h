@@ -30,11 +30,18 @@ public:
     // Ends the pass: a file that is not well-formed imports nothing.
     void fatalError(const xercesc::SAXParseException& e) override;
 
+    // The line the parser has reached.
+    long LineNumber() const;
     BOOL HasError() const { return !m_strError.IsEmpty(); }
     const CString& GetError() const { return m_strError; }
     bool DocumentEnded() const { return m_bDocumentEnded; }
     void SetCountOnly(bool bCountOnly) { m_bCountOnly = bCountOnly; }
     void SetConfigurationOnly(bool bOnly) { m_bConfigurationOnly = bOnly; }
+    // A pass that reads the configuration together with the concepts: it
+    // ends, reading nothing more, at a configuration after a concept, whose
+    // fields the concepts before it could not have had.
+    void SetStopAtLateConfiguration(bool bStop) { m_bStopAtLateConfiguration = bStop; }
+    bool LateConfiguration() const { return m_bLateConfiguration; }
     // Before the next pass over the same file.
     void ResetPass();
     // A stop inside a concept: its number is used, so the counter moves on.
@@ -55,7 +62,6 @@ private:
     void WriteFieldValue(const FieldValue& field);
     void WriteTerm();
     void WriteValue();
-    long LineNumber() const;
     void Fail(UINT nFormatID);
 
     CImportWriter* m_pWriter;
@@ -63,8 +69,11 @@ private:
     const xercesc::Locator* m_pLocator;
     bool m_bCountOnly, m_bConfigurationOnly, m_bInTermbase, m_bInConfiguration, m_bInConcept;
     bool m_bInValue, m_bInTerm, m_bConceptUsed, m_bDocumentEnded;
+    bool m_bStopAtLateConfiguration, m_bConceptSeen, m_bLateConfiguration;
     long m_nConceptID, m_nFieldID, m_nLangIndex, m_nLCID;
-    CUString m_strValue, m_strTerm;
+    // Grown piece by piece as the parser hands the text over: a long text
+    // (an entity expanded many times, say) must not be copied for each piece.
+    std::u16string m_strValue, m_strTerm;
     std::vector<FieldValue> m_WaitingValues;
     CString m_strError;
 };

@@ -431,6 +431,30 @@ TEST_F(ZtxImportTest, FieldValuesBeforeTheConceptsFirstTermBelongToIt)
     EXPECT_EQ("2", Query(Db(), "SELECT NextConceptID FROM GDSettings")[0][0]);
 }
 
+// The import reads a file once when its fields are defined before its
+// concepts; fields defined after a concept must still reach that concept.
+TEST_F(ZtxImportTest, FieldsDefinedAfterAConceptStillTakeItsValues)
+{
+    ASSERT_EQ(0, Import("<?xml version = \"1.0\"?>\r\n<termbase>\r\n"
+                        "<concept id =\"1\">\r\n<lang id=\"1033\">\r\n<entry id=\"1\">\r\n<term>court</term>\r\n"
+                        "<fieldvalue name = \"Note\" type = \"0\" value = \"late\">\r\n</fieldvalue>\r\n"
+                        "<fieldvalue name = \"Dom\" type = \"1\" value = \"law\">\r\n</fieldvalue>\r\n"
+                        "</entry>\r\n</lang>\r\n</concept>\r\n<configuration>\r\n<fields>\r\n"
+                        "<field name =\"Note\" type = \"0\" length = \"250\" allowmultiple = \"0\">\r\n"
+                        "<attributelist></attributelist>\r\n</field>\r\n"
+                        "<field name =\"Dom\" type = \"1\" length = \"50\">\r\n"
+                        "<attributelist><value id=\"1\">law</value>\r\n</attributelist>\r\n</field>\r\n"
+                        "</fields>\r\n</configuration>\r\n"
+                        "<concept id =\"2\">\r\n<lang id=\"1033\">\r\n<entry id=\"1\">\r\n<term>judge</term>\r\n"
+                        "</entry>\r\n</lang>\r\n</concept>\r\n</termbase>\r\n"))
+        << m_log;
+    EXPECT_EQ((Rows{{"1", "1033", "1", "court"}, {"2", "1033", "1", "judge"}}), Terms());
+    EXPECT_EQ((Rows{{"1", "Note"}, {"2", "Dom"}}), Query(Db(), "SELECT FieldID, FieldName FROM GDFields ORDER BY FieldID"));
+    EXPECT_EQ((Rows{{"1", "1", "late"}}), Query(Db(), "SELECT ConceptID, FieldID, TextValue FROM GDTextValues"));
+    EXPECT_EQ((Rows{{"1", "2", "1"}}), Query(Db(), "SELECT ConceptID, FieldID, ValueID FROM GDAttributeValues"));
+    EXPECT_EQ("3", Query(Db(), "SELECT NextConceptID FROM GDSettings")[0][0]);
+}
+
 TEST_F(ZtxImportTest, UnstorableNextConceptIDIsAnError)
 {
     Exec("UPDATE GDSettings SET NextConceptID = 2147483647");

@@ -138,6 +138,10 @@ private:
     friend class CTermBaseXmlHandler;
     friend int ZtxCheckState(CWzdImportObject& engine);
 
+    // One run of the own XML import in one transaction; bConfigurationFirst:
+    // every field definition of the file is read in a pass of its own first.
+    int ImportZtxRun(bool bConfigurationFirst);
+
     void Log(const CString& text);
     void LogFormat(UINT nFormatID, const CString& argument);
     void LogRowFailure(long line, const CString& reason);
