@@ -24,16 +24,6 @@ struct Resolved {
     std::string family;
 };
 
-// A generic family for an empty face name, from the pitch and family bits.
-const char* GenericFamily(BYTE pitchAndFamily)
-{
-    if ((pitchAndFamily & 0x3) == 1 /* FIXED_PITCH */ || (pitchAndFamily & 0xF0) == 0x30 /* FF_MODERN */)
-        return "monospace";
-    if ((pitchAndFamily & 0xF0) == 0x10 /* FF_ROMAN */)
-        return "serif";
-    return "sans-serif";
-}
-
 // The language whose letters a character set stands for; null for the
 // sets that name no script (ANSI, default, symbol, OEM).
 const char* LanguageOf(BYTE charSet)
@@ -173,6 +163,15 @@ void BuildFont(Face& face)
 }
 
 } // namespace
+
+const char* GenericFamily(BYTE pitchAndFamily)
+{
+    if ((pitchAndFamily & 0x3) == 1 /* FIXED_PITCH */ || (pitchAndFamily & 0xF0) == 0x30 /* FF_MODERN */)
+        return "monospace";
+    if ((pitchAndFamily & 0xF0) == 0x10 /* FF_ROMAN */)
+        return "serif";
+    return "sans-serif";
+}
 
 const Face* FaceFor(const UspFontDesc& desc)
 {

@@ -25,6 +25,9 @@ struct Face {
     bool strikeOut = false;
 };
 
+// A generic family for an empty face name, from the pitch and family bits.
+const char* GenericFamily(BYTE pitchAndFamily);
+
 // The face for a description; never null (a face with no font object when
 // nothing is installed, which shapes to glyph 0).
 const Face* FaceFor(const UspFontDesc& desc);

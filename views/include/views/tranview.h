@@ -199,6 +199,7 @@ private:
     BOOL HasPendingFormat();
     bool FitFormatRange(FormatRange& sel, bool bPair, bool bRemove, bool& bSplit);
     void PastePairFormat(FormatRange& sel, bool bClone, bool bRemove);
+    void WidenOverCopiedGroup(FormatRange& sel, POSITION inner, bool bForward);
     void PasteGroupFormat(FormatRange& sel, bool bClone, bool bRemove, bool bSplit);
     // Joins neighbouring text items of one segment in a paragraph.
     void MergeParagraphText(LONG nPara, POSITION posFrom, FormatRange& sel);

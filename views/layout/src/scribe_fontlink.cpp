@@ -1,7 +1,7 @@
 // Font-linking helpers. They ask the multi-language component for fonts of
 // a script; without its font-link interface (m_pFontLink) each answers
-// nothing, and the layout never calls them: missing glyphs are measured
-// and drawn through the display's text calls, which fall back by themselves.
+// nothing. The layout does not call them: it links faces through
+// CreateLinkFont, which asks the script layer.
 #include "views/basescribeview.h"
 
 BYTE CBaseScribeView::GetSid(CSItem* pRun, BYTE* /*pCharset*/)

@@ -3,6 +3,11 @@
 
 #include "scribe_fontset.h"
 
+#include "afxui/glyphs.h"
+#include "uniscribe/usplink.h"
+
+#include <cstring>
+
 CScribeFontSet::CScribeFontSet(IMLangFontLink2* pFontLink) : m_mapCaches(10), m_pFontLink(pFontLink) {}
 
 CScribeFontSet::~CScribeFontSet()
@@ -131,11 +136,43 @@ int CBaseScribeView::GetLineHeight(CDC* pDC)
     return height;
 }
 
-BOOL CBaseScribeView::CreateLinkFont(CDC* /*pDC*/, CSItem* /*pRun*/)
+BOOL CBaseScribeView::CreateLinkFont(CDC* /*pDC*/, CSItem* pRun)
 {
-    // No linked font is made: a run whose glyphs are missing is measured
-    // and drawn through the display's text calls, which fall back by themselves.
-    return FALSE;
+    // A linked font is kept in the style's set under the run's script: one
+    // search per face and script, whatever the runs.
+    if (pRun == NULL || pRun->m_bKind != RUN_TEXT || pRun->m_nScript == SCRIPT_UNDEFINED || pRun->m_cChars < 1)
+        return FALSE;
+    CScribeFontSet* set = FontSetOf(StyleIndexOf(pRun));
+    const WORD key = pRun->m_nScript;
+    void* known = NULL;
+    if (!set->Lookup(key, known)) {
+        UspFontDesc desc;
+        char family[LF_FACESIZE] = {};
+        HFONT font = NULL;
+        if (AfxGetFontDesc(set->FontOf(0), &desc) &&
+            UspLinkedFamily(desc, pRun->m_nScript, pRun->m_pwcText, pRun->m_cChars, family, sizeof family) &&
+            std::strcmp(family, desc.face) != 0) {
+            LOGFONTA lf = GetLogFont();
+            const int style = StyleIndexOf(pRun);
+            lf.lfWeight = (style & 1) ? FW_BOLD : FW_NORMAL;
+            lf.lfItalic = (style & 2) ? 1 : 0;
+            lf.lfUnderline = (style & 4) ? 1 : 0;
+            lf.lfCharSet = DEFAULT_CHARSET;
+            std::memcpy(lf.lfFaceName, family, sizeof lf.lfFaceName);
+            font = ::CreateFontIndirectA(&lf);
+        }
+        // A script no face has is remembered too (as no font), so it is
+        // not searched for again.
+        set->SetAt(key, font);
+        if (font != NULL)
+            set->m_mapCaches.SetAt(key, new SCRIPT_CACHE(NULL));
+        known = font;
+    }
+    if (known == NULL)
+        return FALSE;
+    pRun->m_wFontKey = key;
+    m_nSelLink = -1;
+    return TRUE;
 }
 
 void CBaseScribeView::ResetFontSettings()

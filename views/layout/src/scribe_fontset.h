@@ -1,5 +1,6 @@
 // CScribeFontSet: the fonts of one style of a view (key 0 = the style's
-// variant of the base font) and one script cache per font.
+// variant of the base font; other keys = linked faces by script, a null
+// font where no face has the script's letters) and one script cache per font.
 #pragma once
 
 #include "afxui/afxwin.h"

@@ -1,5 +1,6 @@
-// Shaping and placing runs, with widths measured through the display's
-// text calls for runs whose font lacks their glyphs.
+// Shaping and placing runs: a run whose font lacks its letters is shaped in
+// a linked face that has them, else measured through the display's text
+// calls.
 #include "views/basescribeview.h"
 
 #include <cstdlib>
@@ -108,6 +109,7 @@ void CBaseScribeView::ShapePlaceRunItem(CDC* pDC, CSItem& run, int bMeasure)
                            run.m_pwLogClust, run.m_psva, &run.m_cGlyphs);
     };
     HRESULT hr = S_OK;
+    bool triedLink = false;
     bool triedUndefined = false;
     for (;;) {
         hr = shape();
@@ -121,12 +123,26 @@ void CBaseScribeView::ShapePlaceRunItem(CDC* pDC, CSItem& run, int bMeasure)
             if (FAILED(ScriptGetFontProperties(hdc, cache, &props)) || HasDefaultGlyph(run, props.wgDefault))
                 run.m_bMissingGlyphs = 1;
         }
-        if ((hr == USP_E_SCRIPT_NOT_IN_FONT || (SUCCEEDED(hr) && run.m_bMissingGlyphs)) && !triedUndefined) {
-            // No linked font is offered, so the run is shaped as the
-            // undefined script and measured and drawn through the display.
+        const bool missing = hr == USP_E_SCRIPT_NOT_IN_FONT || (SUCCEEDED(hr) && run.m_bMissingGlyphs);
+        if (missing && !triedLink && !triedUndefined && run.m_wFontKey == 0) {
+            // A face that has the script's letters is linked to the font:
+            // the run is shaped, measured and drawn in it.
+            triedLink = true;
+            if (CreateLinkFont(pDC, &run)) {
+                run.m_bMissingGlyphs = 0;
+                cache = GetCache(&run);
+                needDC();
+                continue;
+            }
+        }
+        if (missing && !triedUndefined) {
+            // Without a linked face that has them all, the run is shaped as
+            // the undefined script in the view's font and measured and drawn
+            // through the display.
             triedUndefined = true;
             run.m_bMissingGlyphs = 1;
-            CreateLinkFont(pDC, &run);
+            run.m_wFontKey = 0;
+            cache = GetCache(&run);
             run.m_sa.eScript = SCRIPT_UNDEFINED;
             needDC();
             hr = shape();

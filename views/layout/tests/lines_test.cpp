@@ -57,21 +57,24 @@ TEST(ShapeRun, LongRunGrowsItsGlyphBuffers)
     EXPECT_FALSE(runs[0]->m_bMissingGlyphs);
 }
 
+// Letters no installed face has keep the view's font: they are shaped as
+// the undefined script and measured and drawn through the display.
 TEST(ShapeRun, MissingGlyphsAreShapedAsTheUndefinedScriptAndMeasuredByTheDisplay)
 {
     TestScribeView view("Liberation Sans");
-    view.AddText(1, u"\u6771\u4EAC\u90FD");
+    view.AddText(1, u"\uE000\uE001\uE002");
     std::unique_ptr<CSegUniData> ud(view.LayOut(1, 100000));
     const auto runs = RunsOf(*ud);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_TRUE(runs[0]->m_bMissingGlyphs);
+    EXPECT_EQ(runs[0]->m_wFontKey, 0);
     EXPECT_EQ(runs[0]->m_sa.eScript, SCRIPT_UNDEFINED);
     EXPECT_NE(runs[0]->m_nScript, SCRIPT_UNDEFINED);
     SIZE extent{};
     view.SelectFont(view.DC(), runs[0]);
     ::GetTextExtentPoint32W(view.DC()->GetSafeHdc(), runs[0]->m_pwcText, 3, &extent);
     EXPECT_EQ(runs[0]->m_nWidth, extent.cx);
-    EXPECT_GT(extent.cx, 30);
+    EXPECT_GT(extent.cx, 15);
 }
 
 TEST(ShapeRun, TextIsMeasuredAlikeByTheLayoutAndTheDisplay)
@@ -348,13 +351,14 @@ TEST(Caret, PositionAndHitTestRoundTripInMixedScriptText)
 TEST(Relayout, AfterATypedCharacterTheDisplayWidthsOfUnchangedTextAreReused)
 {
     TestScribeView view("Liberation Sans");
-    view.AddText(1, u"\u6771\u4EAC\u90FD\u5929\u6C17\u56F3");
+    // Characters no installed face has.
+    view.AddText(1, u"\uE000\uE001\uE002\uE004\uE005\uE006");
     std::unique_ptr<CSegUniData> before(view.LayOut(1, 100000));
     const int oldWidth = RunsOf(*before)[0]->m_nWidth;
     ASSERT_TRUE(RunsOf(*before)[0]->m_bMissingGlyphs);
 
     // One character typed into the item; a fresh layout from fresh runs.
-    view.m_list.WriteGetAt(view.FirstItemOf(1)).m_strText = CUString(u"\u6771\u4EAC\u90FD\u5927\u5929\u6C17\u56F3");
+    view.m_list.WriteGetAt(view.FirstItemOf(1)).m_strText = CUString(u"\uE000\uE001\uE002\uE003\uE004\uE005\uE006");
     view.InitDrawingObjects(view.DC());
     CSegUniData after;
     POSITION pos = view.FirstItemOf(1);
@@ -363,7 +367,7 @@ TEST(Relayout, AfterATypedCharacterTheDisplayWidthsOfUnchangedTextAreReused)
     const CSItem& run = after.m_pRuns->GetHead();
     EXPECT_EQ(run.m_nAdvFilled, 7);
     SIZE typed{};
-    ::GetTextExtentPoint32W(view.DC()->GetSafeHdc(), u"\u5927", 1, &typed);
+    ::GetTextExtentPoint32W(view.DC()->GetSafeHdc(), u"\uE003", 1, &typed);
     view.RestoreDrawingObjects(view.DC());
     EXPECT_EQ(run.m_nWidth, oldWidth + typed.cx);
     EXPECT_EQ(std::accumulate(run.m_piAdvance, run.m_piAdvance + 7, 0), run.m_nWidth);

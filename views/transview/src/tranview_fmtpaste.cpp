@@ -113,6 +113,8 @@ bool AltOrRightButtonDown()
 struct CTranView::FormatRange {
     POSITION a = NULL, b = NULL;
     int ai = 0, bi = 0;
+    // An end moved to its segment's edge for a format of whole segments.
+    bool aToSegment = false, bToSegment = false;
 };
 
 void CTranView::RemoveNextFormat()
@@ -164,12 +166,12 @@ bool CTranView::FitFormatRange(FormatRange& sel, bool bPair, bool bRemove, bool&
         if (isBare(pDoc->m_posFmtPaintStart)) {
             const POSITION first = NearestText(list, FirstInSegment(list, sel.a), true, true);
             if (first != NULL && list.GetAt(first).m_nSegNum == list.GetAt(sel.a).m_nSegNum)
-                sel.a = first, sel.ai = 0;
+                sel.a = first, sel.ai = 0, sel.aToSegment = true;
         }
         if (isBare(pDoc->m_posFmtPaintEnd)) {
             const POSITION last = NearestText(list, LastInSegment(list, sel.b), false, true);
             if (last != NULL && list.GetAt(last).m_nSegNum == list.GetAt(sel.b).m_nSegNum)
-                sel.b = last, sel.bi = list.GetAt(last).m_strText.GetLength();
+                sel.b = last, sel.bi = list.GetAt(last).m_strText.GetLength(), sel.bToSegment = true;
         }
     }
     const int aLen = list.GetAt(sel.a).m_strText.GetLength();
@@ -216,12 +218,71 @@ bool CTranView::FitFormatRange(FormatRange& sel, bool bPair, bool bRemove, bool&
     return true;
 }
 
+// Widens one end of the selection over the translation's copy of the
+// source group around inner (the innermost content's first or last item):
+// from the item beside the end, copies of the run's own tags on that side
+// are passed over, then the group there is compared with the source group
+// item by item from the end's side, and the end moves over every match.
+void CTranView::WidenOverCopiedGroup(FormatRange& sel, POSITION inner, bool bForward)
+{
+    CUndoSegList& list = GetSegList();
+    CUndoSegList& src = GetSubstDoc()->m_SourceSegList;
+    POSITION srcFirst = NULL, srcLast = NULL;
+    if (!FindSingleGroup(src, inner, srcFirst, srcLast, 0, 0))
+        return;
+    // The run's tags outside inner on this side.
+    std::vector<CSegment> outer;
+    for (POSITION pos = bForward ? GetSubstDoc()->m_posFmtPaintEnd : GetSubstDoc()->m_posFmtPaintStart;
+         pos != NULL && pos != inner; pos = bForward ? Prev(src, pos) : Next(src, pos))
+        outer.push_back(src.GetAt(pos));
+    POSITION& end = bForward ? sel.b : sel.a;
+    POSITION pos = bForward ? Next(list, end) : Prev(list, end);
+    auto isOuterCopy = [&](const CSegment& item) {
+        for (const CSegment& tag : outer)
+            if (IsEqualTag(item, tag))
+                return true;
+        return false;
+    };
+    while (pos != NULL && isOuterCopy(list.GetAt(pos)))
+        pos = bForward ? Next(list, pos) : Prev(list, pos);
+    POSITION tranFirst = NULL, tranLast = NULL;
+    if (pos == NULL || !FindSingleGroup(list, pos, tranFirst, tranLast, 0, 0))
+        return;
+    POSITION s = bForward ? srcFirst : srcLast;
+    POSITION t = bForward ? tranFirst : tranLast;
+    while (s != NULL && t != NULL && IsEqualTag(src.GetAt(s), list.GetAt(t))) {
+        end = t;
+        if (bForward)
+            sel.bi = list.GetAt(t).m_strText.GetLength();
+        else
+            sel.ai = 0;
+        if (s == (bForward ? srcLast : srcFirst) || t == (bForward ? tranLast : tranFirst))
+            break;
+        s = bForward ? Next(src, s) : Prev(src, s);
+        t = bForward ? Next(list, t) : Prev(list, t);
+    }
+}
+
 void CTranView::PastePairFormat(FormatRange& sel, bool bClone, bool bRemove)
 {
     CK63SubstDoc* pDoc = GetSubstDoc();
     CUndoSegList& list = GetSegList();
     CUndoSegList& src = pDoc->m_SourceSegList;
     POSITION A = pDoc->m_posFmtPaintStart, B = pDoc->m_posFmtPaintEnd;
+    if (sel.a != NULL) {
+        // The translation may already hold a copy of the source group the
+        // format encloses: the new pair goes around that copy too.
+        POSITION x = A, y = B;
+        while (x != NULL && y != NULL && x != y && IsPairable(src.GetAt(x)) && IsPairable(src.GetAt(y)) &&
+               src.GetAt(x).m_nTagId == src.GetAt(y).m_nTagId) {
+            x = Next(src, x);
+            y = Prev(src, y);
+        }
+        if (x != NULL && sel.ai == 0)
+            WidenOverCopiedGroup(sel, x, false);
+        if (y != NULL && !bRemove && sel.bi >= list.GetAt(sel.b).m_strText.GetLength())
+            WidenOverCopiedGroup(sel, y, true);
+    }
     while (A != NULL && B != NULL && A != B && IsPairable(src.GetAt(A)) && IsPairable(src.GetAt(B)) &&
            src.GetAt(A).m_nTagId == src.GetAt(B).m_nTagId) {
         const CSegment opener = src.GetAt(A), closer = src.GetAt(B);
@@ -263,8 +324,35 @@ void CTranView::PastePairFormat(FormatRange& sel, bool bClone, bool bRemove)
 
         if (!bRemove && sel.a != NULL) {
             // Tags open across a selection boundary go outside the new pair.
-            std::deque<POSITION> openers, closers;
+            // The walk covers the selection; an end moved to its segment's
+            // edge also takes the tags that stand beyond it: the item beside
+            // it and the closing tags before it or the opening ones after.
+            std::vector<POSITION> walk;
+            if (sel.aToSegment) {
+                POSITION pos = Prev(list, sel.a);
+                if (pos != NULL) {
+                    walk.push_back(pos);
+                    for (pos = Prev(list, pos); pos != NULL && !IsText(list.GetAt(pos)) && IsClosing(list.GetAt(pos));
+                         pos = Prev(list, pos))
+                        walk.insert(walk.begin(), pos);
+                }
+            }
             for (POSITION pos = sel.a; pos != NULL; pos = Next(list, pos)) {
+                walk.push_back(pos);
+                if (pos == sel.b)
+                    break;
+            }
+            if (sel.bToSegment) {
+                POSITION pos = Next(list, sel.b);
+                if (pos != NULL) {
+                    walk.push_back(pos);
+                    for (pos = Next(list, pos); pos != NULL && !IsText(list.GetAt(pos)) && !IsClosing(list.GetAt(pos));
+                         pos = Next(list, pos))
+                        walk.push_back(pos);
+                }
+            }
+            std::deque<POSITION> openers, closers;
+            for (POSITION pos : walk) {
                 const CSegment& item = list.GetAt(pos);
                 if ((item.m_dwFlags & NOT_LISTED) == 0) {
                     if (!IsClosing(item))
@@ -274,8 +362,6 @@ void CTranView::PastePairFormat(FormatRange& sel, bool bClone, bool bRemove)
                     else
                         closers.push_back(pos);
                 }
-                if (pos == sel.b)
-                    break;
             }
             auto samePair = [&](const CSegment& x, const CSegment& y) {
                 return (x.m_dwFlags & ~SEG_CLOSING) == (y.m_dwFlags & ~SEG_CLOSING) && x.m_nTagId == y.m_nTagId;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,44 +163,83 @@ TEST(TranViewFormatPaste, AFormatWithoutMarkupCoversTheWholeSegmentInThatDataTyp
     EXPECT_EQ(u"Weiter", U16(list.GetNext(pos).m_strText));
 }
 
-// A tag opened inside the selection and closed beyond it ends up outside
-// the new pair; one closed right after the selection stays inside it.
+// Pairs pasted over tags that stand in the translation already: a tag
+// opened inside the selection and closed beyond it ends up outside the new
+// pair, one closed right after the selection stays inside it; a copy of the
+// source group the pair encloses goes inside the pair; in a document of
+// whole-segment formats the tags beyond the segment's text count too.
 TEST(TranViewFormatPaste, TagsThatWouldCrossTheNewPairMoveOutsideIt)
 {
+    struct Item {
+        int seg;
+        const char16_t* text;
+        DWORD flags;
+    };
     struct Case {
-        const char16_t* inner;
+        const char* name;
+        std::vector<Item> source;
+        int pendingFirst, pendingLast;
+        std::vector<Item> tran;
+        int anchor, anchorIndex, end, endIndex;
+        const char* dataType;
         const char* expected;
-    } cases[] = {
-        {u"B C", "<b>|A B|</b>|<i>| C|</i>| D"},
-        {u"B", "<b>|A |<i>|B|</i>|</b>| D"},
+    };
+    const std::vector<Item> boldAroundY{{1, u"x", SEG_TEXT}, {1, u"<b>", BOLD}, {1, u"y", SEG_TEXT},
+                                        {1, u"</b>", BOLD_END}};
+    auto crossing = [](const char16_t* inner) {
+        return std::vector<Item>{{1, u"A ", SEG_TEXT},
+                                 {1, u"<i>", SEG_ITALIC},
+                                 {1, inner, SEG_TEXT},
+                                 {1, u"</i>", SEG_ITALIC | SEG_CLOSING},
+                                 {1, u" D", SEG_TEXT}};
+    };
+    const Case cases[] = {
+        {"closed beyond the selection", boldAroundY, 1, 3, crossing(u"B C"), 0, 0, 2, 1, "",
+         "<b>|A B|</b>|<i>| C|</i>| D"},
+        {"closed right after the selection", boldAroundY, 1, 3, crossing(u"B"), 0, 0, 2, 1, "",
+         "<b>|A |<i>|B|</i>|</b>| D"},
+        {"a copy of the source group before the word",
+         {{1, u"Click ", SEG_TEXT},
+          {1, u"<b>", BOLD},
+          {1, u"<ph/>", SEG_STANDALONE},
+          {1, u"Save", SEG_TEXT},
+          {1, u"</b>", BOLD_END},
+          {1, u" now", SEG_TEXT}},
+         1, 4,
+         {{1, u"Klicken Sie ", SEG_TEXT}, {1, u"<ph/>", SEG_STANDALONE}, {1, u"Speichern jetzt", SEG_TEXT}}, 2, 0,
+         2, 9, "", "Klicken Sie |<b>|<ph/>|Speichern|</b>| jetzt"},
+        {"a whole-segment format with tags outside the segment",
+         {{1, u"x", SEG_TEXT}, {1, u"", BOLD}, {1, u"y", SEG_TEXT}, {1, u"", BOLD_END}, {2, u"z", SEG_TEXT}}, 1, 3,
+         {{1, u"<i>", SEG_ITALIC},
+          {1, u"Ganzer Satz", SEG_TEXT},
+          {2, u"Weiter", SEG_TEXT},
+          {2, u"</i>", SEG_ITALIC | SEG_CLOSING}},
+         1, 2, 1, 4, "FOU", "|Ganzer Satz||<i>|Weiter|</i>"},
     };
     for (const Case& c : cases) {
         TranViewFixture f{420, 120};
-        f.Add(1, u"x", false);
-        POSITION open = f.Add(1, u"<b>", false, BOLD);
-        f.Add(1, u"y", false);
-        POSITION close = f.Add(1, u"</b>", false, BOLD_END);
-        POSITION a = f.Add(1, u"A ", true);
-        f.Add(1, u"<i>", true, SEG_ITALIC);
-        POSITION inner = f.Add(1, c.inner, true);
-        f.Add(1, u"</i>", true, SEG_ITALIC | SEG_CLOSING);
-        f.Add(1, u" D", true);
+        std::vector<POSITION> source, tran;
+        for (const Item& item : c.source)
+            source.push_back(f.Add(item.seg, item.text, false, item.flags));
+        for (const Item& item : c.tran)
+            tran.push_back(f.Add(item.seg, item.text, true, item.flags));
         f.Open();
+        f.m_doc->m_strDataType = c.dataType;
         f.m_doc->m_bFmtPaintMode = TRUE;
-        f.m_doc->m_posFmtPaintStart = open;
-        f.m_doc->m_posFmtPaintEnd = close;
-        f.m_pTran->SetSelection(a, inner, 0, 1);
-        f.m_pTran->m_posCaret = inner;
-        f.m_pTran->m_nCaretOffset = 1;
+        f.m_doc->m_posFmtPaintStart = source[(size_t)c.pendingFirst];
+        f.m_doc->m_posFmtPaintEnd = source[(size_t)c.pendingLast];
+        f.m_pTran->SetSelection(tran[(size_t)c.anchor], tran[(size_t)c.end], c.anchorIndex, c.endIndex);
+        f.m_pTran->m_posCaret = tran[(size_t)c.end];
+        f.m_pTran->m_nCaretOffset = c.endIndex;
         f.Char(13);
         std::string items;
         for (POSITION pos = f.m_doc->m_TranSegList.GetHeadPosition(); pos != NULL;) {
-            if (!items.empty())
+            if (pos != f.m_doc->m_TranSegList.GetHeadPosition())
                 items += '|';
             for (char16_t ch : U16(f.m_doc->m_TranSegList.GetNext(pos).m_strText))
                 items += (char)ch;
         }
-        EXPECT_EQ(c.expected, items);
+        EXPECT_EQ(c.expected, items) << c.name;
     }
 }
 

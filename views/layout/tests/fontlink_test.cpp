@@ -1,0 +1,109 @@
+// Linked faces: text of a script the view's font lacks is shaped, measured,
+// broken into lines and painted in a face that has the script's letters.
+// One image a script is saved under the build tree
+// (screenshots/fontlink_*.png) for a person to look at.
+#include "scribe_test_view.h"
+
+#include <QFontDatabase>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct LinkSample {
+    const char* name;
+    QFontDatabase::WritingSystem system;
+    std::u16string text;
+    bool linked; // the Latin font lacks the script's letters
+};
+
+const LinkSample kSamples[] = {
+    {"latin", QFontDatabase::Latin, u"Save the translation before you close the file", false},
+    {"devanagari", QFontDatabase::Devanagari,
+     u"\u0905\u0928\u0941\u0935\u093E\u0926 \u0915\u094B \u0938\u0939\u0947\u091C\u0947\u0902 \u0914\u0930 "
+     u"\u092B\u093C\u093E\u0907\u0932 \u092C\u0902\u0926 \u0915\u0930\u0947\u0902",
+     true},
+    {"thai", QFontDatabase::Thai,
+     u"\u0E1A\u0E31\u0E19\u0E17\u0E36\u0E01\u0E01\u0E32\u0E23\u0E41\u0E1B\u0E25\u0E01\u0E48\u0E2D\u0E19"
+     u"\u0E1B\u0E34\u0E14\u0E44\u0E1F\u0E25\u0E4C",
+     true},
+    {"cjk", QFontDatabase::SimplifiedChinese,
+     u"\u4FDD\u5B58\u7FFB\u8BD1\u540E\u5173\u95ED\u6587\u4EF6\u3002\u7FFB\u8BD1\u8BB0\u5FC6\u5E93\u7684"
+     u"\u5339\u914D\u7387\u5F88\u9AD8",
+     true},
+};
+
+int InkRight(const QImage& image, const QRect& box)
+{
+    int right = -1;
+    const QRect area = box.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); y++)
+        for (int x = area.left(); x <= area.right(); x++)
+            if (qGray(image.pixel(x, y)) < 128 && x > right)
+                right = x;
+    return right;
+}
+
+} // namespace
+
+TEST(FontLinking, TextOfAScriptTheFontLacksIsShownInALinkedFace)
+{
+    for (const LinkSample& sample : kSamples) {
+        SCOPED_TRACE(sample.name);
+        if (QFontDatabase::families(sample.system).isEmpty()) {
+            std::printf("no font for %s installed: not checked\n", sample.name);
+            continue;
+        }
+        TestScribeView view("Liberation Sans", -20);
+        view.AddText(1, sample.text);
+        view.Paint(1, 1, 600);
+        view.SaveImage((std::string("fontlink_") + sample.name).c_str());
+        CSegUniData* ud = view.FindSegUData(1, NULL);
+        ASSERT_NE(ud, nullptr);
+        int laidOutRight = 0;
+        int top = 0;
+        for (CSItem* run : RunsOf(*ud)) {
+            // Every character has a glyph of the face the run is shaped in,
+            // and the run is shaped as its own script.
+            EXPECT_FALSE(run->m_bMissingGlyphs);
+            EXPECT_EQ(run->m_sa.eScript, run->m_nScript);
+            for (int g = 0; g < run->m_cGlyphs; g++)
+                EXPECT_NE(run->m_pwGlyphs[g], 0) << g;
+            EXPECT_EQ(run->m_wFontKey != 0, sample.linked);
+            laidOutRight = std::max(laidOutRight, (int)run->m_x + run->m_nWidth);
+            top = (int)run->m_y;
+        }
+        // The ink ends where the measured widths do.
+        const int inkRight = InkRight(view.Image(), QRect(0, top, 640, view.m_nCharHeight));
+        EXPECT_NEAR(inkRight + 1, laidOutRight, 3);
+
+        // Broken at a narrow width, each line's runs fit it, and the caret
+        // positions of a linked run come from the widths it was shaped with.
+        std::unique_ptr<CSegUniData> narrow(view.LayOut(1, 120));
+        POSITION pos = narrow->m_pLines->GetHeadPosition();
+        EXPECT_GT(narrow->m_pLines->GetCount(), 1);
+        while (pos != NULL) {
+            CSLineItem* line = narrow->m_pLines->GetNext(pos);
+            int width = 0;
+            POSITION run = line->m_posFirst;
+            for (int i = 0; i < line->m_nRuns && run != NULL; i++) {
+                const CSItem& item = narrow->m_pRuns->GetNext(run);
+                EXPECT_FALSE(item.m_bMissingGlyphs);
+                width += item.m_nWidth;
+            }
+            // A line's trailing space may stand past the edge.
+            EXPECT_LE(width, 120 + 8);
+        }
+        for (CSItem* run : RunsOf(*narrow)) {
+            int x = 0;
+            ASSERT_EQ(ScriptCPtoX(run->m_cChars - 1, TRUE, run->m_cChars, run->m_cGlyphs, run->m_pwLogClust,
+                                  run->m_psva, run->m_piAdvance, &run->m_sa, &x),
+                      S_OK);
+            EXPECT_EQ(x, run->m_nWidth);
+        }
+    }
+}
