@@ -231,6 +231,7 @@ TEST_F(RoundTrip, FailedSecondReadLeavesNoPartialTranslation)
 {
     // A pipe hands the file over twice: whole, then cut off in a tag.
     const std::string fifo = TestPath("t4.fifo");
+    std::filesystem::remove(fifo); // left by an earlier repeat
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::atomic<bool> readDone{false};
     std::thread writer([&] {
