@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
@@ -206,41 +208,57 @@ TEST_F(RoundTrip, WorkbenchFileOpensWithItsTranslations)
     EXPECT_EQ(doc.data.ElementAt(1).m_nFlags & SD_MATCHED, SD_MATCHED);
 }
 
-// TRUE while a descriptor of this process is open on the path. A reader
+// How many descriptors of this process are open on the path. A reader
 // blocked in opening a pipe has none yet.
-bool OpenHere(const std::string& path)
+int OpenHere(const std::string& path)
 {
+    int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         std::error_code ignored;
         if (std::filesystem::read_symlink(entry.path(), ignored) == path)
-            return true;
+            count++;
     }
-    return false;
+    return count;
+}
+
+void WaitUntilOpenHere(const std::string& path, int count)
+{
+    while (OpenHere(path) != count)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TEST_F(RoundTrip, FailedSecondReadLeavesNoPartialTranslation)
 {
     // A pipe hands the file over twice: whole, then cut off in a tag.
     const std::string fifo = TestPath("t4.fifo");
+    std::filesystem::remove(fifo); // left by an earlier repeat
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> readDone{false};
     std::thread writer([&] {
         const std::string whole = kWorkbench;
         const std::string cut = whole.substr(0, whole.find("<p id=\"3\"") + 5);
         for (const std::string* bytes : {&whole, &cut}) {
-            // The first read must have let go of the pipe, or the second
-            // text would reach it as more of the first.
-            while (OpenHere(fifo))
+            // Opened once a reader is opening it (or never, when the
+            // loading gave up early); the text is written only once the
+            // reader holds its own descriptor. A reader whose open has not
+            // returned yet would otherwise look gone, and the next text
+            // would reach it as more of this one.
+            int fd = -1;
+            while ((fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && errno == ENXIO && !readDone)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const int fd = open(fifo.c_str(), O_WRONLY);
             if (fd < 0)
                 return;
+            WaitUntilOpenHere(fifo, 2);
             ssize_t ignored = write(fd, bytes->data(), bytes->size());
             (void)ignored;
             close(fd);
+            // The reader lets go of the pipe before it is opened again.
+            WaitUntilOpenHere(fifo, 0);
         }
     });
     CString error;
     const int result = OpenOTFSourceFile(doc.view, fifo.c_str(), NULL, 0, error);
+    readDone = true;
     writer.join();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(std::string(error), "SSYacc0106e: Error token failed, eof");

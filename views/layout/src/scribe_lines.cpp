@@ -13,7 +13,9 @@ bool IsComplexScript(WORD nScript)
     return nScript < count && table[nScript]->fComplex;
 }
 
-bool IsBreakCandidate(const SCRIPT_LOGATTR& attr)
+// Taken by value: the copy reads the attribute's whole byte, which the
+// address checker sees; it does not check a read of a bit-field alone.
+bool IsBreakCandidate(SCRIPT_LOGATTR attr)
 {
     return attr.fWhiteSpace || attr.fSoftBreak || attr.fWordStop;
 }

@@ -148,8 +148,9 @@ TEST_F(TMViewTest, MachineTranslationFirstShowsNoContextMenu)
     });
     CPoint pt = HitPoint(3);
     m_pTM->ClientToScreen(&pt);
+    // A menu would have been shown and closed before the message returned:
+    // it runs its own loop.
     m_pTM->SendMessage(WM_CONTEXTMENU, (WPARAM)m_pTM->m_hWnd, MAKELPARAM(pt.x, pt.y));
-    uitest::ProcessEvents(200);
     EXPECT_FALSE(shown);
     EXPECT_EQ(1, m_doc->m_nCurTMHit);
 }

@@ -43,9 +43,12 @@ int g_showCount = 0;
 int g_waitCount = 0;
 bool g_overrideOn = false;
 
+// Cursors handed out live as long as the process (handles may be kept
+// anywhere); their tables are never destroyed either, so the cursors stay
+// reachable at exit instead of looking lost.
 HCURSOR StockCursorOf(UINT_PTR id)
 {
-    static std::map<UINT_PTR, HCURSOR> stock;
+    static auto& stock = *new std::map<UINT_PTR, HCURSOR>;
     if (auto found = stock.find(id); found != stock.end())
         return found->second;
     for (const StockCursor& entry : kStockCursors) {
@@ -63,7 +66,7 @@ HCURSOR ResourceCursor(HINSTANCE hInstance, LPCSTR lpCursorName)
     if (resource == nullptr)
         return nullptr;
     static std::mutex lock;
-    static std::map<HRSRC, HCURSOR> loaded;
+    static auto& loaded = *new std::map<HRSRC, HCURSOR>;
     std::lock_guard<std::mutex> guard(lock);
     if (auto found = loaded.find(resource); found != loaded.end())
         return found->second;

@@ -68,7 +68,8 @@ HICON ResourceIcon(HINSTANCE hInstance, LPCSTR lpIconName)
     if (resource == nullptr)
         return nullptr;
     static std::mutex lock;
-    static std::map<HRSRC, HICON> loaded;
+    // Never destroyed: the icons stay reachable at exit (see cursors.cpp).
+    static auto& loaded = *new std::map<HRSRC, HICON>;
     std::lock_guard<std::mutex> guard(lock);
     if (auto found = loaded.find(resource); found != loaded.end())
         return found->second;

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +22,7 @@
 #include <utility>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,15 +50,27 @@ private:
     std::unique_ptr<uitest::TestApp> m_app;
 };
 
+// The polls of WhenTopLevelShows that have not found their window yet.
+std::vector<QPointer<QTimer>>& Waiting()
+{
+    static std::vector<QPointer<QTimer>> polls;
+    return polls;
+}
+
 // A test whose main window closed leaves the thread's quit request in the
 // queue, and every modal loop of the tests after it would end at once.
-// Each test ends with nothing of its own left waiting.
+// Each test ends with nothing of its own left waiting: nor a poll for a
+// window that never came (as a test that shows none expects), which would
+// act on the next test's window or fail that test.
 class LeftInTheQueue : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override
     {
         MSG msg;
         while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
         }
+        for (QPointer<QTimer>& poll : Waiting())
+            delete poll.data();
+        Waiting().clear();
     }
 };
 
@@ -87,10 +101,14 @@ void ProcessEvents(int milliseconds)
 
 namespace {
 
-// Polls until a top-level widget matches, then runs action once on it.
+// Polls until a top-level widget matches, then runs action once on it. The
+// bound only keeps a test that waits for a window that never comes from
+// waiting for ever: a busy machine may take seconds to show one.
 void WhenTopLevelShows(std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> action)
 {
+    constexpr qint64 kGiveUpAfterMs = 60000;
     auto* poll = new QTimer;
+    Waiting().emplace_back(poll);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(poll, &QTimer::timeout, poll, [poll, started, matches, action] {
@@ -102,7 +120,7 @@ void WhenTopLevelShows(std::function<bool(QWidget*)> matches, std::function<void
                 return;
             }
         }
-        if (started->elapsed() > 5000) {
+        if (started->elapsed() > kGiveUpAfterMs) {
             poll->stop();
             poll->deleteLater();
             ADD_FAILURE() << "no window showed up";
