@@ -140,19 +140,6 @@ public:
         EXPECT_EQ(0, RunRegsvr(K63_REGSVR, K63TBASE_LIBRARY, "/u"));
     }
 
-    // The server opens the termbase it was left with (the Close row makes
-    // it forget it).
-    void LeaveTermBaseOpen()
-    {
-        HKEY key = NULL;
-        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Zef\\K63TBase", &key), ERROR_SUCCESS);
-        const DWORD reopen = 1;
-        RegSetValueExA(key, "TermBase", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_termbase.c_str()),
-                       static_cast<DWORD>(m_termbase.size() + 1));
-        RegSetValueExA(key, "Reopen", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&reopen), sizeof reopen);
-        RegCloseKey(key);
-    }
-
     // TRUE once the termbase program was started (within a few seconds).
     bool TermBaseProgramStarted()
     {
@@ -176,7 +163,8 @@ public:
     void OpenWithMemory()
     {
         std::filesystem::remove(m_started);
-        LeaveTermBaseOpen();
+        // The Close row makes the server forget its termbase.
+        editortest::LeaveTermBaseOpen(m_termbase);
         Open([](CSubstDoc& doc) {
             FillPairs(doc, {{"The cat sits.", "Die Katze sitzt."},
                             {"A red car.", ""},
@@ -418,7 +406,7 @@ const Row kRows[] = {
     {ID_PASTE_MULTIBYTE, Effect::Handled, "needs multibyte text on the clipboard"},
     {ID_SPLIT_SEGMENT, Effect::Handled, "splitting: the split and join tests"},
     {ID_JOIN_SEGMENTS, Effect::Handled, "joining: the split and join tests"},
-    {ID_EDIT_FIND_TEXT, Effect::Dialog, "Find"},
+    {ID_EDIT_FIND_TEXT, Effect::Handled, kUncaught},
     {ID_EDIT_FIND_NEXT, Effect::Handled, "searches again for the text of the last search"},
     {ID_EDIT_FIND_PREV, Effect::Handled, "searches again for the text of the last search"},
     {ID_EDIT_REPLACE_TEXT, Effect::Handled, kUncaught},
