@@ -8,6 +8,7 @@
 #include "afx/msgbox.h"
 #include "afxui/afxwin.h"
 #include "afxui/commdlg.h"
+#include "afxui/winiconmsg.h"
 #include "afxui/wininput.h"
 #include "afxui/winmenu.h"
 #include "document/k63substdoc.h"
@@ -116,16 +117,21 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!CreateConcordanceBar(static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)) ||
         !CreateSrcDiffBar(static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)))
         return -1;
-    // The Debug popup never shows; the WorkFlow popup shows for workflow
-    // containers only.
+    // The WorkFlow popup shows for workflow containers only. Of the Debug
+    // popup only Show Format, which nothing serves, goes: its language,
+    // code-page, script and OpenTag commands stay within the user's reach.
     if (CMenu* pMenu = GetMenu()) {
         for (int i = static_cast<int>(pMenu->GetMenuItemCount()) - 1; i >= 0; --i) {
             const UINT first = FirstItemOf(pMenu, i);
-            if (first == ID_DEBUG_SHOW_FORMAT || first == ID_WF_OPEN_SUBDOC)
+            if (first == ID_WF_OPEN_SUBDOC)
                 pMenu->RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
+            else if (first == ID_DEBUG_SHOW_FORMAT)
+                pMenu->GetSubMenu(i)->RemoveMenu(0, MF_BYPOSITION);
         }
         DrawMenuBar();
     }
+    SendMessage(WM_SETICON, ICON_BIG,
+                reinterpret_cast<LPARAM>(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))));
     return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include "afx/exceptions.h"
 #include "afxui/afxwin.h"
+#include "afxui/winiconmsg.h"
 #include "editor_fixture.h"
 #include "mainframe.h"
 #include "panes.h"
@@ -152,6 +153,17 @@ TEST_F(EditorFrame, FirstStartShowsDocumentPanesSideBySideAboveTheMemoryPane)
     m_pFrame->UpdateWindow();
     uitest::ProcessEvents(0);
     uitest::SaveScreenshot(m_pFrame->m_hWnd, "editor_first_start");
+}
+
+TEST_F(EditorFrame, TheMainWindowShowsTheProgramsIcon)
+{
+    Open();
+    const HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(m_pFrame->SendMessage(WM_GETICON, ICON_BIG)), icon);
+    const QIcon shown = uitest::Widget(m_pFrame->m_hWnd)->windowIcon();
+    ASSERT_FALSE(shown.isNull());
+    shown.pixmap(64, 64).save(QCoreApplication::applicationDirPath() + "/screenshots/editor_icon.png");
 }
 
 TEST_F(EditorFrame, LayoutComesBackFromTheSettingsAndIsWrittenOnClose)
@@ -408,8 +420,8 @@ TEST_F(EditorFrame, WorkFlowMenuIsInsertedOnceBeforeTermBaseAndRemoved)
         }
         return -1;
     };
-    // Made without the Debug and WorkFlow popups.
-    EXPECT_EQ(positionOf(ID_DEBUG_SHOW_FORMAT), -1);
+    // Made without the WorkFlow popup and Show Format.
+    EXPECT_EQ(pMenu->GetMenuState(ID_DEBUG_SHOW_FORMAT, MF_BYCOMMAND), UINT(-1));
     EXPECT_EQ(positionOf(ID_WF_OPEN_SUBDOC), -1);
     const UINT count = pMenu->GetMenuItemCount();
     const int termBase = positionOf(ID_OPEN_GLOS);

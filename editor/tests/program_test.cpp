@@ -90,19 +90,36 @@ int ExitStatus(int status)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Words of the sample's translation.
+const char* const kSampleWords = "Kaffeemaschine";
+
+// The text pdftotext finds in the file.
+std::string TextOfPdf(const std::string& pdf)
+{
+    const std::string text = pdf + ".txt";
+    std::filesystem::remove(text);
+    std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str());
+    return ReadText(text);
+}
+
+// Prints the document into a PDF file through the print verb.
+int PrintIntoPdf(const std::string& document, const std::string& pdf, const std::string& log)
+{
+    std::filesystem::remove(pdf);
+    const std::string folder = std::getenv("K63_TEST_DIR");
+    return ExitStatus(RunProgram("", folder + "/unused.png", log, "-pt '" + document + "' '" + pdf + "'"));
+}
+
 TEST(EditorProgram, ThePrintVerbWritesThePagesIntoAPdfFileOrRefusesWithoutAPrinter)
 {
     if (!HaveXvfbRun())
         GTEST_SKIP() << "xvfb-run is not installed: the program's own window cannot be shown here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string pdf = folder + "/printed.pdf";
-    std::filesystem::remove(pdf);
     const std::string log = folder + "/print.log";
     // The printer named is a file: the document's pages go into it.
     const std::string printed = CopyOfSample("print.duv");
-    // The document comes after its switch: "-pt <document> <printer>".
-    const std::string toFile = "-pt '" + printed + "' '" + pdf + "'";
-    ASSERT_EQ(ExitStatus(RunProgram("", folder + "/unused.png", log, toFile)), 0) << ReadText(log);
+    ASSERT_EQ(PrintIntoPdf(printed, pdf, log), 0) << ReadText(log);
     ASSERT_TRUE(std::filesystem::exists(pdf)) << ReadText(log);
     const std::string info = folder + "/printed.txt";
     ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' >'" + info + "'").c_str()), 0);
@@ -110,11 +127,60 @@ TEST(EditorProgram, ThePrintVerbWritesThePagesIntoAPdfFileOrRefusesWithoutAPrint
     const size_t pages = details.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << details;
     EXPECT_GE(std::atoi(details.c_str() + pages + 6), 1) << details;
+    // The pages hold the sample's text as text.
+    EXPECT_NE(TextOfPdf(pdf).find(kSampleWords), std::string::npos) << TextOfPdf(pdf);
 
     // A printer that is not there: said so, and the status is not 0.
     const std::string none = "-pt '" + printed + "' 'no such printer'";
     EXPECT_NE(ExitStatus(RunProgram("", folder + "/unused.png", log, none)), 0);
     EXPECT_NE(ReadText(log).find("was not printed"), std::string::npos) << ReadText(log);
+}
+
+} // namespace
+
+namespace {
+
+struct Place {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// "<name> x y w h" from the driver's result file.
+bool ReadPlace(const std::string& results, const std::string& name, Place& place)
+{
+    std::istringstream lines(results);
+    std::string word;
+    while (lines >> word) {
+        Place read;
+        lines >> read.x >> read.y >> read.width >> read.height;
+        if (word == name) {
+            place = read;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(EditorProgram, TypingIntoTheFirstTranslationRightAfterStartWorksAndGoToOpensCentredOverTheWindow)
+{
+    if (!HaveXvfbRun() || std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string folder = std::getenv("K63_TEST_DIR");
+    const std::string doc = CopyOfSample("typed.duv");
+    const std::string results = folder + "/driven.txt";
+    const std::string log = folder + "/driven.log";
+    std::filesystem::remove(results);
+    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 90 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_PROGRAM "' '" K63SUBST_PROGRAM "' '" +
+                                doc + "' qwertz '" + results + "' >'" + log + "' 2>&1";
+    EXPECT_EQ(ExitStatus(std::system(command.c_str())), 0) << ReadText(log);
+    Place frame, dialog;
+    ASSERT_TRUE(ReadPlace(ReadText(results), "main", frame)) << ReadText(log);
+    ASSERT_TRUE(ReadPlace(ReadText(results), "dialog", dialog)) << "Go To did not open\n" << ReadText(log);
+    EXPECT_NEAR(dialog.x + dialog.width / 2, frame.x + frame.width / 2, 8);
+    EXPECT_NEAR(dialog.y + dialog.height / 2, frame.y + frame.height / 2, 8);
+    // What was typed and saved is in the document: its print shows it.
+    const std::string pdf = folder + "/typed.pdf";
+    ASSERT_EQ(PrintIntoPdf(doc, pdf, log), 0) << ReadText(log);
+    EXPECT_NE(TextOfPdf(pdf).find("qwertz"), std::string::npos) << TextOfPdf(pdf);
 }
 
 } // namespace

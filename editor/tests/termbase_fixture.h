@@ -8,6 +8,18 @@
 
 namespace editortest {
 
+// The termbase server opens at its start the termbase it was left with.
+inline void LeaveTermBaseOpen(const std::string& path)
+{
+    HKEY key = NULL;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Zef\\K63TBase", &key), ERROR_SUCCESS);
+    const DWORD reopen = 1;
+    RegSetValueExA(key, "TermBase", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
+    RegSetValueExA(key, "Reopen", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&reopen), sizeof reopen);
+    RegCloseKey(key);
+}
+
 class TermBaseFrameTest : public DocFrameTest {
 protected:
     void SetUp() override

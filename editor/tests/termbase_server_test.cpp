@@ -34,14 +34,7 @@ protected:
         m_termbase = Path((std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".tdb").c_str());
         std::filesystem::copy_file(K63_SAMPLE_TERMBASE, m_termbase,
                                    std::filesystem::copy_options::overwrite_existing);
-        // The server opens the termbase it was left with.
-        HKEY key = NULL;
-        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Zef\\K63TBase", &key), ERROR_SUCCESS);
-        const DWORD reopen = 1;
-        RegSetValueExA(key, "TermBase", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_termbase.c_str()),
-                       static_cast<DWORD>(m_termbase.size() + 1));
-        RegSetValueExA(key, "Reopen", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&reopen), sizeof reopen);
-        RegCloseKey(key);
+        editortest::LeaveTermBaseOpen(m_termbase);
     }
     void TearDown() override
     {

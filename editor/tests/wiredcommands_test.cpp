@@ -152,31 +152,43 @@ TEST_F(WiredCommands, SetLanguageTakesTheChosenCodeAndCancelChangesNothing)
 }
 
 // Not yet passing: the colour chosen does not reach the frame's table here.
-TEST_F(WiredCommands, DISABLED_SetColoursOkTakesTheNewColoursAndCancelKeepsThem)
+TEST_F(WiredCommands, SetColoursOkTakesTheNewColoursAndCancelKeepsThem)
 {
     OpenDocument();
     ASSERT_FALSE(HasFatalFailure());
-    const COLORREF first = m_pFrame->m_appColours.m_aColours[0];
-    uitest::WhenWindowShows("Select Colours", [](HWND hDlg) {
-        uitest::SaveScreenshot(hDlg, "editor_select_colours");
-        dialogtest::Click(hDlg, IDCANCEL);
-    });
+    // The dialog edits the colours of the program's main window.
+    struct MainWindow {
+        CWnd* previous = AfxGetThread()->m_pMainWnd;
+        explicit MainWindow(CWnd* pWnd) { AfxGetThread()->m_pMainWnd = pWnd; }
+        ~MainWindow() { AfxGetThread()->m_pMainWnd = previous; }
+    } mainWindow(m_pFrame);
+    CAppColours& colours = m_pFrame->m_appColours;
+    const int kFirstListed = 3; // the selection with the focus
+    const COLORREF stored = colours.GetRegColour(kFirstListed, 0);
+    const COLORREF orange = 0x02000000 | RGB(255, 200, 0);
+    auto chooseOrangeThen = [](UINT nButton) {
+        return [nButton](HWND hDlg) {
+            uitest::WhenDisplayDialogShows("QColorDialog", [](QWidget* widget) {
+                widget->setProperty("currentColor", QColor(255, 200, 0));
+                static_cast<QDialog*>(widget)->accept();
+            });
+            dialogtest::Click(hDlg, IDC_COLOUR_SAMPLE);
+            uitest::SaveScreenshot(hDlg, "editor_select_colours");
+            dialogtest::Click(hDlg, nButton);
+        };
+    };
+    uitest::WhenWindowShows("Select Colours", chooseOrangeThen(IDCANCEL));
     Command(ID_SET_COLOURS);
-    EXPECT_EQ(first, m_pFrame->m_appColours.m_aColours[0]);
+    EXPECT_EQ(stored, colours.GetRegColour(kFirstListed, 0)) << "Cancel stores nothing";
 
-    // The first item (the current segment's selection) takes another colour.
-    uitest::WhenWindowShows("Select Colours", [](HWND hDlg) {
-        uitest::WhenDisplayDialogShows("QColorDialog", [](QWidget* widget) {
-            widget->setProperty("currentColor", QColor(255, 200, 0));
-            static_cast<QDialog*>(widget)->accept();
-        });
-        dialogtest::Click(hDlg, IDC_COLOUR_SAMPLE);
-        dialogtest::Click(hDlg, IDOK);
-    });
+    uitest::WhenWindowShows("Select Colours", chooseOrangeThen(IDOK));
     Command(ID_SET_COLOURS);
-    EXPECT_NE(first, m_pFrame->m_appColours.m_aColours[0]);
-    WriteCmnSettingsInt("ColourValue00", (int)first);
-    m_pFrame->m_appColours.GetPaletteColours();
+    EXPECT_EQ(orange, colours.m_aColours[kFirstListed]);
+    EXPECT_EQ(orange, colours.GetRegColour(kFirstListed, 0)) << "OK stores the colours";
+    // Opening it again starts from the stored colours.
+    uitest::WhenWindowShows("Select Colours", [](HWND hDlg) { dialogtest::Click(hDlg, IDCANCEL); });
+    Command(ID_SET_COLOURS);
+    EXPECT_EQ(orange, colours.m_aColours[kFirstListed]);
 }
 
 TEST_F(WiredCommands, ExtractTellsOfAnUnknownExtensionAndMergeOfAMissingFilterHost)

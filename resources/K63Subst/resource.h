@@ -6,6 +6,7 @@
 #include "../K63Ext/dialogs_editor.h"
 #include "../K63Ext/dialogs_files.h"
 #include "../K63Ext/tradoslist.h"
+#include "../K63Ext/tranview_case_ids.h"
 
 // The frame's menu, accelerators, toolbar bitmap and the document
 // template's strings share this id.
@@ -93,11 +94,6 @@
 #define ID_CHANGE_PASSWORD 50073
 
 // Format and format-paint menus.
-#define ID_FORMAT_CASE_LOWER 50053
-#define ID_FORMAT_CASE_UPPER 50054
-#define ID_FORMAT_CASE_TITLE 50055
-#define ID_FORMAT_CASE_TOGGLE 50056
-#define ID_FORMAT_CASE_CYCLE 50067
 #define ID_FMT_PAINT_MODE 50002
 #define ID_NEXT_FMT_PAINT 50007
 #define ID_PREV_FMT_PAINT 32818

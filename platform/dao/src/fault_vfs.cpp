@@ -210,6 +210,17 @@ void Register()
     sqlite3_vfs_register(&g_faultVfs, 0);
 }
 
+// Each module that carries this layer registers its own file system with
+// the one shared SQLite library; one that is unloaded takes it out again,
+// or the library would walk into the unloaded code on the next open.
+struct Unregister {
+    ~Unregister()
+    {
+        if (g_faultVfs.zName != nullptr)
+            sqlite3_vfs_unregister(&g_faultVfs);
+    }
+} g_unregister;
+
 } // namespace
 
 const char* FaultVfsName()

@@ -2,6 +2,7 @@
 #include "dc_painter.h"
 
 #include "gdi_objects.h"
+#include "printer_job.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,22 +132,41 @@ DcPainter::DcPainter(HDC hdc) : m_dc(LookupDC(hdc))
     QImage* target = TargetOf(m_dc);
     if (target == nullptr || target->isNull())
         return;
-    m_painter.emplace(target);
+    if (PrintJob* job = m_dc->print.get(); job != nullptr && job->painter != nullptr && job->inPage) {
+        // Straight onto the printer, so that text stays text on paper and
+        // in a PDF file; the page image only gives the page's size.
+        m_painter = job->painter.get();
+        m_painter->save();
+        m_painter->resetTransform();
+    } else {
+        m_painter = &m_own.emplace(target);
+    }
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     const QRegion clip = DrawableRegion(m_dc);
     if (clip != QRegion(target->rect()))
         m_painter->setClipRegion(clip);
+    else if (!m_own)
+        m_painter->setClipping(false);
     m_painter->setTransform(LogicalToDevice(m_dc));
     m_painter->setFont(FontOf(m_dc));
 }
 
 DcPainter::~DcPainter()
 {
-    if (!m_painter)
+    if (m_painter == nullptr)
         return;
-    m_painter->end();
+    if (m_own)
+        m_painter->end();
+    else
+        m_painter->restore();
     if (!m_touched.isEmpty())
         NoteDrawn(m_dc, LogicalToDevice(m_dc).mapRect(m_touched));
+}
+
+void DcPainter::SetMode(QPainter::CompositionMode mode)
+{
+    if (m_own)
+        m_painter->setCompositionMode(mode);
 }
 
 void DcPainter::UsePenAndBrush()
@@ -161,11 +181,11 @@ void DcPainter::UsePenAndBrush()
             pen.setColor(color);
         if (brush.style() != Qt::NoBrush)
             brush = QBrush(color);
-        m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+        SetMode(QPainter::CompositionMode_Source);
         break;
     }
     default:
-        m_painter->setCompositionMode(ModeOfRop2(m_dc->state.rop2));
+        SetMode(ModeOfRop2(m_dc->state.rop2));
         break;
     }
     m_painter->setPen(pen);
@@ -180,7 +200,7 @@ void DcPainter::UseBrush(HGDIOBJ brush)
 
 void DcPainter::UseCopyMode()
 {
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    SetMode(QPainter::CompositionMode_SourceOver);
 }
 
 bool DcPainter::UseRasterOp(DWORD rop)
@@ -204,7 +224,7 @@ bool DcPainter::UseRasterOp(DWORD rop)
     case PATPAINT: mode = QPainter::RasterOp_SourceOrDestination; break;
     default: return false;
     }
-    m_painter->setCompositionMode(mode);
+    SetMode(mode);
     return true;
 }
 

@@ -18,8 +18,8 @@ public:
     DcPainter& operator=(const DcPainter&) = delete;
 
     // FALSE when the context draws nowhere (or mixes to nothing).
-    bool IsActive() const { return m_painter.has_value(); }
-    QPainter* operator->() { return &*m_painter; }
+    bool IsActive() const { return m_painter != nullptr; }
+    QPainter* operator->() { return m_painter; }
     QPainter& operator*() { return *m_painter; }
     HDC__* Dc() const { return m_dc; }
 
@@ -29,6 +29,9 @@ public:
     void UseBrush(HGDIOBJ brush);
     // Source copy, whatever the mixing mode (FillRect, text).
     void UseCopyMode();
+    // Mixing modes other than plain drawing exist on images only: a
+    // printer draws each mode as plain drawing.
+    void SetMode(QPainter::CompositionMode mode);
     // The raster operation of BitBlt and PatBlt; FALSE when unknown.
     bool UseRasterOp(DWORD rop);
 
@@ -39,7 +42,8 @@ public:
 
 private:
     HDC__* m_dc;
-    std::optional<QPainter> m_painter;
+    std::optional<QPainter> m_own; // over an image
+    QPainter* m_painter = nullptr; // m_own, or the printer's page being printed
     QRect m_touched;
 };
 

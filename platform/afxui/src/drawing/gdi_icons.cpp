@@ -36,7 +36,7 @@ BOOL DrawImage(HDC hdc, int x, int y, int cx, int cy, const QImage& image)
     if (!painter.IsActive())
         return FALSE;
     const QRect area(x, y, cx > 0 ? cx : image.width(), cy > 0 ? cy : image.height());
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.SetMode(QPainter::CompositionMode_SourceOver);
     painter->drawImage(area, image);
     painter.Touched(area);
     return TRUE;

@@ -152,7 +152,7 @@ BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr)
     DcPainter painter(hdc);
     if (region == nullptr || !painter.IsActive())
         return FALSE;
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter.SetMode(QPainter::CompositionMode_Source);
     for (const QRect& rect : region->region)
         painter->fillRect(rect, BrushOf(hbr));
     painter.Touched(region->region.boundingRect());
@@ -165,7 +165,7 @@ BOOL InvertRgn(HDC hdc, HRGN hrgn)
     DcPainter painter(hdc);
     if (region == nullptr || !painter.IsActive())
         return FALSE;
-    painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.SetMode(QPainter::RasterOp_NotDestination);
     for (const QRect& rect : region->region)
         painter->fillRect(rect, Qt::white);
     painter.Touched(region->region.boundingRect());

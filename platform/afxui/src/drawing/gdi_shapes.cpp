@@ -143,7 +143,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     if (!painter.IsActive())
         return LookupDC(hDC) != nullptr;
     const QRect rect = RectOf(*lprc);
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter.SetMode(QPainter::CompositionMode_Source);
     painter->fillRect(rect, BrushOf(hbr));
     painter.Touched(rect);
     return 1;
@@ -158,7 +158,7 @@ int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
         return LookupDC(hDC) != nullptr;
     const QRect rect = RectOf(*lprc);
     const QBrush brush = BrushOf(hbr);
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter.SetMode(QPainter::CompositionMode_Source);
     painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), brush);
     painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), brush);
     painter->fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), brush);
@@ -183,7 +183,7 @@ BOOL DrawFocusRect(HDC hDC, const RECT* lprc)
     if (!painter.IsActive())
         return LookupDC(hDC) != nullptr;
     const QRect rect = RectOf(*lprc);
-    painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.SetMode(QPainter::RasterOp_SourceXorDestination);
     auto dot = [&](int x, int y) { painter->fillRect(QRect(x, y, 1, 1), Qt::white); };
     for (int x = rect.left(); x <= rect.right(); x += 2) {
         dot(x, rect.top());
@@ -248,7 +248,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     DcPainter painter(hdc);
     if (!painter.IsActive())
         return CLR_INVALID;
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter.SetMode(QPainter::CompositionMode_Source);
     painter->fillRect(QRect(x, y, 1, 1), ColorOf(color));
     painter.Touched(QRect(x, y, 1, 1));
     return color;

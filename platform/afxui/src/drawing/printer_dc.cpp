@@ -81,6 +81,8 @@ int StartPage(HDC hdc)
     afxui::PrintJob* job = JobOf(hdc);
     if (job == nullptr || job->painter == nullptr)
         return SP_ERROR;
+    if (job->pagesDone > 0 && !job->printer->newPage())
+        return SP_ERROR;
     job->page.fill(Qt::white);
     job->inPage = true;
     // Each page starts from the context's default state.
@@ -93,9 +95,6 @@ int EndPage(HDC hdc)
     afxui::PrintJob* job = JobOf(hdc);
     if (job == nullptr || job->painter == nullptr || !job->inPage)
         return SP_ERROR;
-    if (job->pagesDone > 0 && !job->printer->newPage())
-        return SP_ERROR;
-    job->painter->drawImage(QPoint(0, 0), job->page);
     job->pagesDone++;
     job->inPage = false;
     return 1;

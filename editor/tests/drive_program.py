@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Drives the editor on the X display a test started, as a user would: waits
+for the main window, clicks into the first segment's translation, types a
+word, saves, opens the Go To dialog and writes the two windows' places.
+
+drive_program.py <program> <document> <word> <result file>
+The result file holds "main x y w h" and "dialog x y w h" lines; the
+program is ended when done."""
+import ctypes
+import os
+import re
+import subprocess
+import sys
+import time
+
+
+
+class Display:
+    def __init__(self):
+        self.x11 = ctypes.cdll.LoadLibrary('libX11.so.6')
+        self.xtst = ctypes.cdll.LoadLibrary('libXtst.so.6')
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.dpy = self.x11.XOpenDisplay(None)
+        if not self.dpy:
+            sys.exit('no display')
+
+    def code(self, name):
+        return self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name))
+
+    def key(self, name, with_ctrl=False):
+        ctrl = self.code(b'Control_L')
+        if with_ctrl:
+            self.xtst.XTestFakeKeyEvent(self.dpy, ctrl, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.dpy, self.code(name), 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.dpy, self.code(name), 0, 0)
+        if with_ctrl:
+            self.xtst.XTestFakeKeyEvent(self.dpy, ctrl, 0, 0)
+        self.x11.XFlush(self.dpy)
+        time.sleep(0.1)
+
+    def click_free(self, x, y):
+        """Moves the pointer there: the display gives it the keys."""
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        self.x11.XFlush(self.dpy)
+        time.sleep(0.1)
+
+    def click(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        self.x11.XFlush(self.dpy)
+        time.sleep(0.3)
+
+
+def geometry(title):
+    """The window's place on the screen, or None while it is not shown."""
+    out = subprocess.run(['xwininfo', '-name', title], capture_output=True, text=True).stdout
+    if 'Map State: IsViewable' not in out:
+        return None
+    value = lambda label: int(re.search(label + r':\s*(-?\d+)', out).group(1))
+    return (value('Absolute upper-left X'), value('Absolute upper-left Y'), value('Width'), value('Height'))
+
+
+def shown_windows():
+    """(title, x, y, w, h) of the top-level windows on the screen."""
+    out = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True).stdout
+    windows = []
+    for line in out.splitlines():
+        found = re.match(r'\s*(0x[0-9a-f]+) "(.*)": .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
+        if not found:
+            continue
+        info = subprocess.run(['xwininfo', '-id', found.group(1)], capture_output=True, text=True).stdout
+        if 'Map State: IsViewable' in info:
+            w, h, x, y = (int(found.group(i)) for i in range(3, 7))
+            windows.append((found.group(2), x, y, w, h))
+    return windows
+
+
+def answer_boxes(display, program_name, main_title, seconds=40):
+    """Answers the program's start-up messages with their default button
+    until the main window stands alone."""
+    end = time.time() + seconds
+    quiet_since = None
+    while time.time() < end:
+        windows = shown_windows()
+        boxes = [w for w in windows if w[0] == program_name and w[3] > 10 and w[4] > 10]
+        if boxes:
+            quiet_since = None
+            _, x, y, w, h = boxes[0]
+            display.click_free(x + w // 2, y + h // 2)
+            display.key(b'Return')
+            time.sleep(0.5)
+        elif any(w[0] == main_title for w in windows):
+            quiet_since = quiet_since or time.time()
+            if time.time() - quiet_since > 2:
+                return True
+        time.sleep(0.2)
+    return False
+
+
+def wait_for(title, seconds=30):
+    end = time.time() + seconds
+    while time.time() < end:
+        place = geometry(title)
+        if place is not None:
+            return place
+        time.sleep(0.2)
+    return None
+
+
+def main():
+    program, document, word, result = sys.argv[1:5]
+    title = os.path.basename(document) + ' - Zef Edit'
+    child = subprocess.Popen([program, document])
+    lines = []
+    try:
+        display = Display()
+        if not answer_boxes(display, os.path.basename(program), title):
+            sys.exit('the main window did not show')
+        main_window = geometry(title)
+        lines.append('main %d %d %d %d' % main_window)
+        x, y, w, h = main_window
+        # The translation pane is the right one of the two document panes
+        # at the top; Ctrl+Home takes the caret to the first segment.
+        display.click(x + w * 3 // 4, y + h // 3)
+        display.key(b'Home', with_ctrl=True)
+        for letter in word:
+            display.key(letter.encode())
+        display.key(b's', with_ctrl=True)
+        time.sleep(1)
+        display.key(b'g', with_ctrl=True)
+        dialog = wait_for('Go To...', 10)
+        if dialog is not None:
+            lines.append('dialog %d %d %d %d' % dialog)
+            display.key(b'Escape')
+    finally:
+        with open(result, 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+        child.terminate()
+        child.wait(10)
+
+
+if __name__ == '__main__':
+    main()
