@@ -313,6 +313,18 @@ void Connection::KeepTranslation(const std::string& key, const JetStatement& sta
     m_translations[key] = statement;
 }
 
+SelectShape Connection::KeptShapeOf(const std::string& jet)
+{
+    // The text alone decides the shape; bounded as the translations are.
+    constexpr size_t kMaxShapes = 512;
+    const auto found = m_shapes.find(jet);
+    if (found != m_shapes.end())
+        return found->second;
+    if (m_shapes.size() >= kMaxShapes)
+        m_shapes.clear();
+    return m_shapes.emplace(jet, AnalyzeSelect(jet)).first->second;
+}
+
 void Connection::ReturnStatement(sqlite3_stmt* stmt)
 {
     m_cacheInUse[stmt] = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "jet_translate.h"
+#include "select_shape.h"
 #include "share_lock.h"
 #include "value.h"
 
@@ -81,6 +82,9 @@ public:
     // parameters), by their text; forgotten when the schema changes.
     const JetStatement* FindTranslation(const std::string& key) const;
     void KeepTranslation(const std::string& key, const JetStatement& statement);
+    // The parts of a SELECT that is run again and again (a query
+    // definition's), read from its text once.
+    SelectShape KeptShapeOf(const std::string& jet);
     // Runs a statement that returns no rows.
     void Exec(const std::string& sql);
     // The same for the few statements that open and close units of work:
@@ -134,6 +138,7 @@ private:
     long long m_schemaVersion = -1;
     std::map<std::string, std::shared_ptr<TableSchema>> m_tables; // by upper-case name
     std::map<std::string, JetStatement> m_translations;
+    std::map<std::string, SelectShape> m_shapes;
     int m_catalogue = -1;
 
     // What the change stamp was last taken from: other connections' commits

@@ -88,8 +88,11 @@ std::vector<ColumnInfo> TableColumns(Connection& connection, const std::string& 
 std::unique_ptr<Cursor> OpenTableCursor(Connection& connection, const std::string& table, bool readOnly);
 // jet: a SELECT. A dynaset over one table keeps row keys; anything else keeps
 // copies of the rows (forwardOnly: only forward moves are allowed).
+// keepPrepared: the copy's statement stays prepared for the next open (a
+// query definition, whose text stays while its parameter values change).
 std::unique_ptr<Cursor> OpenQueryCursor(Connection& connection, const std::string& jet, const ParameterValues& values,
-                                        bool dynaset, bool readOnly, bool appendOnly, bool forwardOnly);
+                                        bool dynaset, bool readOnly, bool appendOnly, bool forwardOnly,
+                                        bool keepPrepared = false);
 
 // Bookmarks are the row key (or the row number) as 8 bytes.
 std::string MakeBookmark(long long key);

@@ -55,6 +55,17 @@ bool JetToken::IsKeyword(const char* keyword) const
     return kind == JetTokenKind::Word && SameName(text, keyword);
 }
 
+bool StartsWithKeyword(const std::string& sql, const char* keyword)
+{
+    size_t i = 0;
+    while (i < sql.size() && IsSpace(static_cast<unsigned char>(sql[i])))
+        ++i;
+    size_t end = i;
+    while (end < sql.size() && IsNameChar(static_cast<unsigned char>(sql[end])))
+        ++end;
+    return end > i && IsNameStart(static_cast<unsigned char>(sql[i])) && SameName(sql.substr(i, end - i), keyword);
+}
+
 std::vector<JetToken> TokenizeJet(const std::string& sql)
 {
     std::vector<JetToken> tokens;

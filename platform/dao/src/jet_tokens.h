@@ -33,6 +33,8 @@ struct JetToken {
 
 // Raises the engine's syntax error for an unterminated literal or name.
 std::vector<JetToken> TokenizeJet(const std::string& sql);
+// The statement's first token is the keyword (read without the rest).
+bool StartsWithKeyword(const std::string& sql, const char* keyword);
 
 // Case-insensitive comparison of names (ASCII letters only, as Jet names).
 bool SameName(const std::string& a, const std::string& b);

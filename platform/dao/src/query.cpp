@@ -22,8 +22,11 @@ const char kNoSuchColumn[] = "no such column: ";
 
 } // namespace
 
-const DaoValue* ParameterValues::Find(const std::string& name) const
+const DaoValue* ParameterValues::Find(const std::string& name, size_t hint) const
 {
+    // Names are unique here: a match at the hint is the match.
+    if (hint < m_values.size() && SameName(m_values[hint].first, name))
+        return &m_values[hint].second;
     for (const auto& [key, value] : m_values) {
         if (SameName(key, name))
             return &value;
@@ -31,8 +34,12 @@ const DaoValue* ParameterValues::Find(const std::string& name) const
     return nullptr;
 }
 
-void ParameterValues::Set(const std::string& name, const DaoValue& value)
+void ParameterValues::Set(const std::string& name, const DaoValue& value, size_t hint)
 {
+    if (hint < m_values.size() && SameName(m_values[hint].first, name)) {
+        m_values[hint].second = value;
+        return;
+    }
     for (auto& [key, existing] : m_values) {
         if (SameName(key, name)) {
             existing = value;
@@ -92,7 +99,7 @@ std::vector<DaoValue> ParameterList(const JetStatement& statement, const Paramet
     std::vector<DaoValue> list;
     int missing = 0;
     for (const JetParameter& parameter : statement.parameters) {
-        const DaoValue* value = values.Find(parameter.name);
+        const DaoValue* value = values.Find(parameter.name, list.size());
         if (value == nullptr) {
             ++missing;
             list.push_back(DaoValue::Null());

@@ -15,8 +15,10 @@ namespace dao_detail {
 // Parameter values by name (names compare without regard to case).
 class ParameterValues {
 public:
-    const DaoValue* Find(const std::string& name) const;
-    void Set(const std::string& name, const DaoValue& value);
+    // hint: where the value is likely to be (values set in the order of the
+    // statement's parameters are found there at once).
+    const DaoValue* Find(const std::string& name, size_t hint = 0) const;
+    void Set(const std::string& name, const DaoValue& value, size_t hint = 0);
     bool Empty() const { return m_values.empty(); }
 
 private:

@@ -462,9 +462,10 @@ private:
 } // namespace
 
 std::unique_ptr<Cursor> OpenQueryCursor(Connection& connection, const std::string& jet, const ParameterValues& values,
-                                        bool dynaset, bool readOnly, bool appendOnly, bool forwardOnly)
+                                        bool dynaset, bool readOnly, bool appendOnly, bool forwardOnly,
+                                        bool keepPrepared)
 {
-    const SelectShape shape = AnalyzeSelect(jet);
+    const SelectShape shape = keepPrepared ? connection.KeptShapeOf(jet) : AnalyzeSelect(jet);
     if (!shape.isSelect)
         DaoThrowError(daoErrInvalidOperation);
     if (dynaset && shape.simple && !forwardOnly) {
@@ -476,7 +477,9 @@ std::unique_ptr<Cursor> OpenQueryCursor(Connection& connection, const std::strin
             e->Delete();
         }
     }
-    PreparedJet prepared = PrepareJet(connection, jet);
+    // The copy reads every row before it is handed out: a kept statement is
+    // free again when this returns.
+    PreparedJet prepared = PrepareJet(connection, jet, {}, keepPrepared);
     if (prepared.statement.kind != JetStatement::Kind::Select)
         DaoThrowError(daoErrInvalidOperation);
     return std::make_unique<StaticCursor>(connection, prepared, values, forwardOnly);

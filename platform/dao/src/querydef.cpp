@@ -166,7 +166,7 @@ COleVariant CDaoQueryDef::GetParamValue(int nIndex)
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_pState->parameters.size())
         DaoThrowError(daoErrItemNotFound);
     const dao_detail::JetParameter& parameter = m_pState->parameters[static_cast<size_t>(nIndex)];
-    const dao_detail::DaoValue* value = m_pState->values.Find(parameter.name);
+    const dao_detail::DaoValue* value = m_pState->values.Find(parameter.name, static_cast<size_t>(nIndex));
     if (value == nullptr) {
         COleVariant null;
         null.vt = VT_NULL;
@@ -185,7 +185,8 @@ void CDaoQueryDef::SetParamValue(int nIndex, const COleVariant& varValue)
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_pState->parameters.size())
         DaoThrowError(daoErrItemNotFound);
     const dao_detail::JetParameter& parameter = m_pState->parameters[static_cast<size_t>(nIndex)];
-    m_pState->values.Set(parameter.name, dao_detail::FromVariant(varValue, parameter.daoType));
+    m_pState->values.Set(parameter.name, dao_detail::FromVariant(varValue, parameter.daoType),
+                         static_cast<size_t>(nIndex));
 }
 
 void CDaoQueryDef::SetParamValueNull(LPCSTR lpszName)

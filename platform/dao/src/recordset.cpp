@@ -22,7 +22,13 @@ namespace {
 // "[GDMain]" or "GDMain" names a table; anything else is a statement.
 std::string TableNameOf(const CString& source)
 {
-    const std::vector<dao_detail::JetToken> tokens = dao_detail::TokenizeJet(static_cast<LPCSTR>(source));
+    // A statement says so with its first word: the rest need not be read.
+    const std::string text = static_cast<LPCSTR>(source);
+    for (const char* keyword : {"SELECT", "PARAMETERS", "TRANSFORM"}) {
+        if (dao_detail::StartsWithKeyword(text, keyword))
+            return std::string();
+    }
+    const std::vector<dao_detail::JetToken> tokens = dao_detail::TokenizeJet(text);
     const dao_detail::JetToken* name = nullptr;
     for (const dao_detail::JetToken& token : tokens) {
         if (token.Is(dao_detail::JetTokenKind::Space))
@@ -162,7 +168,7 @@ void CDaoRecordset::OpenSource(int nOpenType, int nOptions, const CString& sourc
             const bool dynaset = type == dbOpenDynaset;
             m_pState->cursor = dao_detail::OpenQueryCursor(
                 connection, jet, m_pState->parameters, dynaset, !dynaset || (nOptions & dbReadOnly) != 0,
-                (nOptions & dbAppendOnly) != 0, (nOptions & dbForwardOnly) != 0);
+                (nOptions & dbAppendOnly) != 0, (nOptions & dbForwardOnly) != 0, pQueryDef != NULL);
         }
 
         // The members bound by field exchange find their columns by name.

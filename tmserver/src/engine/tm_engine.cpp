@@ -61,6 +61,7 @@ void CTMEngine::CloseRecordsets()
     m_pIndexStringSet.Close();
     m_pTransIDSet.Close();
     m_pExportSet.Close();
+    m_unitTextQueries.clear();
 }
 
 void CTMEngine::ResetLanguageCaches()

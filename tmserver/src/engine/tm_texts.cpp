@@ -4,8 +4,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "dao/querydef.h"
 #include "textcore/zefconv.h"
 #include "recordsets/tmdatasets.h"
 #include "resources/tmresource.h"
@@ -22,15 +24,70 @@ BSTR CTMEngine::TextToBSTR(LPCSTR lpszText, UINT nCodePage)
     return SysAllocString(buffer.data());
 }
 
+namespace {
+
+// Lists of up to kMaxBoundIds ids are bound as parameters of a statement
+// whose text depends only on the list's size, rounded up to a power of two:
+// a few texts, translated and prepared once each. Longer lists are written
+// into the statement.
+constexpr size_t kMinBoundIds = 16;
+constexpr size_t kMaxBoundIds = 256;
+
+size_t BoundIdSlots(size_t nIds)
+{
+    size_t nSlots = kMinBoundIds;
+    while (nSlots < nIds)
+        nSlots *= 2;
+    return nSlots;
+}
+
+CString IdParameter(size_t i)
+{
+    CString name;
+    name.Format("[Id%u]", static_cast<unsigned>(i + 1));
+    return name;
+}
+
+} // namespace
+
+CDaoQueryDef& CTMEngine::UnitTextsQuery(const CString& strTable, size_t nSlots)
+{
+    const std::string key = std::string(static_cast<LPCSTR>(strTable)) + '|' + std::to_string(nSlots);
+    std::unique_ptr<CDaoQueryDef>& query = m_unitTextQueries[key];
+    if (query == nullptr || !query->IsOpen()) {
+        CString declared = "PARAMETERS ";
+        CString list;
+        for (size_t i = 0; i < nSlots; ++i) {
+            declared += (i == 0 ? "" : ", ") + IdParameter(i) + " Long";
+            list += (i == 0 ? "" : ",") + IdParameter(i);
+        }
+        CString sql;
+        sql.Format(TMLoadString(IDS_SQL_TEXTS_IN), static_cast<LPCSTR>(SqlTableName(strTable)),
+                   static_cast<LPCSTR>(list));
+        query = std::make_unique<CDaoQueryDef>(m_pDatabase);
+        query->Create(NULL, declared + "; " + sql);
+    }
+    return *query;
+}
+
 void CTMEngine::OpenUnitTexts(CTMDataSet& rows, LPCSTR lpszLang, const std::vector<LONG>& ids)
 {
+    rows.m_bSnapshot = TRUE;
+    if (ids.size() <= kMaxBoundIds) {
+        const size_t nSlots = BoundIdSlots(ids.size());
+        CDaoQueryDef& query = UnitTextsQuery(DataTableName(lpszLang), nSlots);
+        // The slots past the list repeat its last id: IN gives a row once.
+        for (size_t i = 0; i < nSlots; ++i)
+            query.SetParamValue(static_cast<int>(i), COleVariant(ids[std::min(i, ids.size() - 1)]));
+        rows.OpenDefinition(&query, 4, TMDATA_TEXTS);
+        return;
+    }
     CString list;
     for (LONG nTID : ids)
         list += (list.IsEmpty() ? "" : ",") + SqlLong(nTID);
     CString sql;
     sql.Format(TMLoadString(IDS_SQL_TEXTS_IN), static_cast<LPCSTR>(SqlTableName(DataTableName(lpszLang))),
                static_cast<LPCSTR>(list));
-    rows.m_bSnapshot = TRUE;
     rows.Open(sql, 4, TMDATA_TEXTS);
 }
 

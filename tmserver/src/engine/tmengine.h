@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "retrieval/tmfuzzysearch.h"
@@ -23,6 +24,7 @@
 #include "recordsets/tmkeptset.h"
 
 class CDaoDatabase;
+class CDaoQueryDef;
 class CDaoException;
 class CDaoWorkspace;
 class CException;
@@ -187,6 +189,9 @@ public:
     // and word counts) with one query, in no particular order; ids not
     // empty.
     void OpenUnitTexts(CTMDataSet& rows, LPCSTR lpszLang, const std::vector<LONG>& ids);
+    // The statement of OpenUnitTexts for up to nSlots ids bound as its
+    // parameters, kept by table and size.
+    CDaoQueryDef& UnitTextsQuery(const CString& strTable, size_t nSlots);
 
     // ---- state ----------------------------------------------------------------
     void ClearState();
@@ -332,6 +337,7 @@ protected:
     CTMKeptSet<CTMDataSet> m_pIndexStringSet;
     CTMKeptSet<CTMTransIDSet> m_pTransIDSet;
     CTMKeptSet<CTMExportSet> m_pExportSet;
+    std::map<std::string, std::unique_ptr<CDaoQueryDef>> m_unitTextQueries;
 
     // In-memory word indexes: one per language; the postings a search read;
     // what is known of the rows and postings of the index tables.

@@ -73,6 +73,13 @@ void CTMDataSet::Open(LPCSTR lpszSQL, int nFields, int nMode, BOOL bTable)
     OpenTableOrQuery(lpszSQL, bTable);
 }
 
+void CTMDataSet::OpenDefinition(CDaoQueryDef* pQuery, int nFields, int nMode)
+{
+    m_nMode = nMode;
+    m_nFields = nFields;
+    CDaoRecordset::Open(pQuery, dbOpenSnapshot, 0);
+}
+
 CString CTMDataSet::GetDefaultSQL()
 {
     return "TMData_EN_US";

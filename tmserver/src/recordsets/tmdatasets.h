@@ -65,6 +65,8 @@ public:
     // A table by name with bTable, else a query; nFields 0 takes the
     // default count of the column set.
     void Open(LPCSTR lpszSQL, int nFields = 0, int nMode = TMDATA_ALL, BOOL bTable = FALSE);
+    // A query definition's rows, as a snapshot.
+    void OpenDefinition(CDaoQueryDef* pQuery, int nFields, int nMode);
     CString GetDefaultSQL() override;
     void DoFieldExchange(CDaoFieldExchange* pFX) override;
 };

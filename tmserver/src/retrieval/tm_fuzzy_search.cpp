@@ -51,7 +51,10 @@ void CTMFuzzySearch::Start()
 
 void CTMFuzzySearch::ResetTexts()
 {
-    m_textCache.clear();
+    // Erased entry by entry: clear() would wipe every one of the cache's
+    // buckets, which costs more than a whole look-up when it holds a few
+    // texts.
+    m_textCache.erase(m_textCache.begin(), m_textCache.end());
     m_prefetched.clear();
     m_translations.clear();
 }

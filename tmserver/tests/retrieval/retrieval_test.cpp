@@ -118,6 +118,38 @@ TEST_F(RetrievalTest, EveryUnitTyingWithTheBestComesBack)
         EXPECT_LE(m.tid, 15);
 }
 
+// The texts of the candidates are read in one statement whatever their
+// number: short lists, lists a little longer than the shortest, and very
+// long ones each get every unit's own source and translation.
+TEST_F(RetrievalTest, EveryTyingUnitComesBackWithItsOwnTextsHoweverManyTie)
+{
+    LONG nextId = 1;
+    for (const int count : {3, 17, 300}) {
+        const std::string words = "w" + std::to_string(count) + "a w" + std::to_string(count) + "b ";
+        std::map<LONG, int> unitOf;
+        for (int i = 1; i <= count; ++i) {
+            ASSERT_EQ(Update(words + "unit" + std::to_string(i), "t" + std::to_string(i)), 1);
+            unitOf[nextId++] = i;
+        }
+        Bstr q((words + "query").c_str()), s("EN-US"), t("DE");
+        LONG tid = 0, n = 0;
+        BSTR text = NULL;
+        int found = 0;
+        m_tm->GetFirstIndexMatch(&q, &s, &t, 50, &tid, &n, &text);
+        while (tid != 0) {
+            ASSERT_EQ(unitOf.count(tid), 1u) << count;
+            EXPECT_EQ(Take(text), words + "unit" + std::to_string(unitOf[tid])) << count;
+            BSTR translation = NULL;
+            m_tm->GetIndexMatchTranslation(&translation);
+            EXPECT_EQ(Take(translation), "t" + std::to_string(unitOf[tid])) << count;
+            ++found;
+            text = NULL;
+            m_tm->GetNextIndexMatch(&tid, &n, &text);
+        }
+        EXPECT_EQ(found, count);
+    }
+}
+
 // With the option that keeps the search's words and texts, a group gives
 // the texts it already holds first, then those it reads, each in score order.
 TEST_F(RetrievalTest, KeptTextsComeFirstInTheirGroup)
