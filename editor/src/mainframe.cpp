@@ -117,16 +117,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!CreateConcordanceBar(static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)) ||
         !CreateSrcDiffBar(static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)))
         return -1;
-    // The WorkFlow popup shows for workflow containers only. Of the Debug
-    // popup only Show Format, which nothing serves, goes: its language,
-    // code-page, script and OpenTag commands stay within the user's reach.
+    // The Debug popup never shows; the WorkFlow popup shows for workflow
+    // containers only.
     if (CMenu* pMenu = GetMenu()) {
         for (int i = static_cast<int>(pMenu->GetMenuItemCount()) - 1; i >= 0; --i) {
             const UINT first = FirstItemOf(pMenu, i);
-            if (first == ID_WF_OPEN_SUBDOC)
+            if (first == ID_DEBUG_SHOW_FORMAT || first == ID_WF_OPEN_SUBDOC)
                 pMenu->RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
-            else if (first == ID_DEBUG_SHOW_FORMAT)
-                pMenu->GetSubMenu(i)->RemoveMenu(0, MF_BYPOSITION);
         }
         DrawMenuBar();
     }

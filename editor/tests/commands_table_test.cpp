@@ -370,7 +370,7 @@ void PaintModeOn(CommandTable& t)
 // The modal framework dialog these commands run is not reliably seen by the
 // window closer of this table: only the way to the handler is checked.
 const char* const kUncaught = "its dialog escapes the table's window closer";
-const char* const kShowFormat = "nothing serves it: the frame takes it off the Debug popup";
+const char* const kShowFormat = "nothing serves it; the frame removes the Debug popup";
 const char* const kWorkFlow = "on the WorkFlow popup of workflow documents: EditorWorkflow tests";
 
 const Row kRows[] = {
@@ -566,6 +566,20 @@ std::set<UINT> OfferedCommands(CMainFrame* pFrame)
     return ids;
 }
 
+// The commands of the Debug popup as the menu resource holds it.
+std::set<UINT> DebugPopupCommands()
+{
+    std::set<UINT> ids;
+    HMENU hMenu = LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    for (int i = 0; i < GetMenuItemCount(hMenu); ++i) {
+        HMENU hPopup = GetSubMenu(hMenu, i);
+        if (hPopup != NULL && GetMenuItemID(hPopup, 0) == ID_DEBUG_SHOW_FORMAT)
+            CollectMenu(hPopup, ids);
+    }
+    DestroyMenu(hMenu);
+    return ids;
+}
+
 TEST_F(CommandTable, EveryOfferedCommandHasARow)
 {
     OpenWithMemory();
@@ -577,9 +591,13 @@ TEST_F(CommandTable, EveryOfferedCommandHasARow)
     for (UINT id : offered)
         EXPECT_TRUE(rows.count(id)) << "command " << id << " has no row";
     // What a row expects to work, the user reaches from the window (the
-    // WorkFlow popup comes with workflow documents only).
+    // WorkFlow popup comes with workflow documents only), but for the
+    // commands of the menu's Debug popup, which the frame removes: they are
+    // reached by their ids.
+    const std::set<UINT> debugOnly = DebugPopupCommands();
+    EXPECT_TRUE(debugOnly.count(ID_SET_TRANS_CP));
     for (const Row& row : kRows)
-        if (row.effect != Effect::Disabled && row.detail != kWorkFlow)
+        if (row.effect != Effect::Disabled && row.detail != kWorkFlow && !debugOnly.count(row.id))
             EXPECT_TRUE(offered.count(row.id)) << "command " << row.id << " is not on a menu, bar or key";
 }
 
