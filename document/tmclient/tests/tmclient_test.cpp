@@ -158,7 +158,8 @@ TEST_F(TMClientMembers, FrequentUnitsExportAndImportCarryTheUnits)
     ASSERT_NE(0, m_tm.GetFirstFRUSegment(&lang, 2, &id, &page, &text));
     EXPECT_EQ(1, id);
     EXPECT_EQ(u"Datei speichern.", text.Text());
-    EXPECT_EQ(0, m_tm.GetNextFRUSegment(&id, &lang, &page, &text)) << "the other unit was never used";
+    CBstrHolder nextLang, nextText;
+    EXPECT_EQ(0, m_tm.GetNextFRUSegment(&id, &nextLang, &page, &nextText)) << "the other unit was never used";
     CBstrHolder ids, totals, words;
     m_tm.GetSourcesInOrderOfFOU(&ids, &totals, &words);
     EXPECT_TRUE(ids.IsEmpty()) << "no source document was analysed";
