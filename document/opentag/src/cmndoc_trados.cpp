@@ -5,7 +5,7 @@
 #include "afx/archive.h"
 #include "afx/exceptions.h"
 #include "document/k63cmndoc.h"
-#include "document/k63substdoc.h"
+#include "document/substdocload.h"
 #include "afx/msgbox.h"
 #include "afxui/wincursor.h"
 #include "exchange/otfdocument.h"
@@ -84,21 +84,8 @@ namespace {
 bool LoadAndUse(const CString& path, const std::function<void(COTFDocument&)>& use)
 {
     CK63SubstDoc doc;
-    CZFile file;
-    if (!file.Open(path, CFile::modeRead))
+    if (!LoadSubstDocQuietly(doc, path))
         return false;
-    CArchive ar(&file, CArchive::load, 4096);
-    ar.m_pDocument = &doc;
-    try {
-        doc.Serialize(ar);
-        ar.Close();
-    } catch (CException* e) {
-        e->Delete();
-        ar.Abort();
-        file.Abort();
-        return false;
-    }
-    file.Close();
     COTFDocument view = doc.OTFView();
     use(view);
     return true;

@@ -10,7 +10,7 @@
 #include "afx/exceptions.h"
 #include "afxui/commdlg.h"
 #include "dialogs_files.h"
-#include "document/k63substdoc.h"
+#include "document/substdocload.h"
 #include "exchange.h"
 #include "tradoslist.h"
 #include "exchange/otfdocument.h"
@@ -77,22 +77,9 @@ int CTradosListExportDlg::AdmitDocument(const char* lpszPath, void* pKey)
 {
     const CString& key = *static_cast<const CString*>(pKey);
     CK63SubstDoc doc;
-    CZFile file;
-    if (!file.Open(lpszPath, CFile::modeRead))
+    // A file that is no document is simply not listed.
+    if (!LoadSubstDocQuietly(doc, lpszPath))
         return 0;
-    CArchive ar(&file, CArchive::load, 4096);
-    ar.m_pDocument = &doc;
-    try {
-        doc.Serialize(ar);
-        ar.Close();
-    } catch (CException* e) {
-        // A file that is no document is simply not listed.
-        e->Delete();
-        ar.Abort();
-        file.Abort();
-        return 0;
-    }
-    file.Close();
     if (doc.m_strSourceLang + "+" + doc.m_strTargetLang != key)
         return 0;
     CString message;
