@@ -86,8 +86,13 @@ protected:
 
     void Command(UINT nID)
     {
+        const HWND hFrame = m_pFrame->GetSafeHwnd();
         m_pFrame->SendMessage(WM_COMMAND, nID);
-        Paint();
+        // A command may close the frame (Exit, Close): the object is gone then.
+        if (::IsWindow(hFrame))
+            Paint();
+        else
+            uitest::ProcessEvents(0);
     }
 
     CStateProbe State(UINT nID)

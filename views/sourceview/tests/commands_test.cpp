@@ -142,6 +142,13 @@ TEST(SourceViewCommands, CopySourceToTranslationReplacesTheCaretSegmentAsOneUndo
     };
     EXPECT_EQ(u"Source two", tranText(2));
     EXPECT_EQ(u"Translation one", tranText(1));
+    // The caret's old item went with the copy: the caret is on one of the
+    // segment's present items.
+    bool caretInList = false;
+    for (POSITION pos = f.m_doc->m_TranSegList.GetHeadPosition(); pos != NULL; f.m_doc->m_TranSegList.GetNext(pos))
+        caretInList = caretInList || pos == f.m_pTran->m_posCaret;
+    ASSERT_TRUE(caretInList);
+    EXPECT_EQ(2, f.m_doc->m_TranSegList.GetAt(f.m_pTran->m_posCaret).m_nSegNum);
     EXPECT_TRUE(f.m_doc->IsModified());
     ASSERT_TRUE(f.m_doc->CanUndo());
     f.m_doc->Undo();
