@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com_object.h"
+#include "stream_seek.h"
 #include "storage/stgapi.h"
 #include "win/system.h"
 
@@ -98,23 +99,11 @@ public:
 
     STDMETHODIMP Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) override
     {
-        LONGLONG base = 0;
-        switch (dwOrigin) {
-        case STREAM_SEEK_SET:
-            break;
-        case STREAM_SEEK_CUR:
-            base = static_cast<LONGLONG>(m_position);
-            break;
-        case STREAM_SEEK_END:
-            base = static_cast<LONGLONG>(m_block->size);
-            break;
-        default:
-            return STG_E_INVALIDFUNCTION;
-        }
-        LONGLONG target = 0;
-        if (__builtin_add_overflow(base, dlibMove.QuadPart, &target) || target < 0)
-            return STG_E_INVALIDFUNCTION;
-        m_position = static_cast<ULONGLONG>(target);
+        uint64_t target = 0;
+        const HRESULT hr = StreamSeekTarget(dlibMove.QuadPart, dwOrigin, m_position, m_block->size, target);
+        if (FAILED(hr))
+            return hr;
+        m_position = target;
         if (plibNewPosition)
             plibNewPosition->QuadPart = m_position;
         return S_OK;

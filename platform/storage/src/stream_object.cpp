@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com_object.h"
+#include "stream_seek.h"
 #include "mode_flags.h"
 #include "stat_fill.h"
 
@@ -80,23 +81,11 @@ public:
     {
         if (!IsLive())
             return STG_E_REVERTED;
-        int64_t base = 0;
-        switch (dwOrigin) {
-        case STREAM_SEEK_SET:
-            break;
-        case STREAM_SEEK_CUR:
-            base = static_cast<int64_t>(m_position);
-            break;
-        case STREAM_SEEK_END:
-            base = static_cast<int64_t>(m_element->bytes.size());
-            break;
-        default:
-            return STG_E_INVALIDFUNCTION;
-        }
-        int64_t target = 0;
-        if (__builtin_add_overflow(base, dlibMove.QuadPart, &target) || target < 0)
-            return STG_E_INVALIDFUNCTION;
-        m_position = static_cast<uint64_t>(target);
+        uint64_t target = 0;
+        const HRESULT hr = StreamSeekTarget(dlibMove.QuadPart, dwOrigin, m_position, m_element->bytes.size(), target);
+        if (FAILED(hr))
+            return hr;
+        m_position = target;
         if (plibNewPosition)
             plibNewPosition->QuadPart = m_position;
         return S_OK;
