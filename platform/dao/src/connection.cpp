@@ -40,6 +40,19 @@ int WaitForLock(void*, int attempt)
     return 1;
 }
 
+// SQLite counts the memory it takes only for its statistics, which nothing
+// here reads; the count took a process-wide lock on every allocation, a
+// twentieth of a bulk insert's time. It can be turned off only before SQLite
+// starts, so this runs before the first file is opened.
+void DropMemoryStatistics()
+{
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)done;
+}
+
 } // namespace
 
 void DaoSetLockTimeout(int nMilliseconds)
@@ -180,6 +193,7 @@ std::string Statement::ColumnName(int column) const
 
 std::unique_ptr<Connection> Connection::Open(const std::string& path, const OpenOptions& options)
 {
+    DropMemoryStatistics();
     if (path.empty())
         DaoThrowError(daoErrInvalidPath, path.c_str());
     const bool exists = Exists(path);

@@ -97,6 +97,7 @@ PreparedJet PrepareJet(Connection& connection, const std::string& jet, const std
 std::vector<DaoValue> ParameterList(const JetStatement& statement, const ParameterValues& values)
 {
     std::vector<DaoValue> list;
+    list.reserve(statement.parameters.size());
     int missing = 0;
     for (const JetParameter& parameter : statement.parameters) {
         const DaoValue* value = values.Find(parameter.name, list.size());
