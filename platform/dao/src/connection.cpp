@@ -312,19 +312,19 @@ int Connection::TryPrepare(const std::string& sql, bool cache, Statement* pState
     return SQLITE_OK;
 }
 
-const JetStatement* Connection::FindTranslation(const std::string& key) const
+std::shared_ptr<const JetStatement> Connection::FindTranslation(const std::string& key) const
 {
     auto found = m_translations.find(key);
-    return found != m_translations.end() ? &found->second : nullptr;
+    return found != m_translations.end() ? found->second : nullptr;
 }
 
-void Connection::KeepTranslation(const std::string& key, const JetStatement& statement)
+void Connection::KeepTranslation(const std::string& key, std::shared_ptr<const JetStatement> statement)
 {
     // Statements with their values written in come and go: a bounded store.
     constexpr size_t kMaxTranslations = 512;
     if (m_translations.size() >= kMaxTranslations)
         m_translations.clear();
-    m_translations[key] = statement;
+    m_translations[key] = std::move(statement);
 }
 
 SelectShape Connection::KeptShapeOf(const std::string& jet)
