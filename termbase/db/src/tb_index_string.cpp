@@ -173,13 +173,13 @@ CUString EscapeUnits(const CUString& text)
 
 // Punctuation trimming on the bytes of a text (std::string) or on the units
 // of a text that is its own byte form (std::u16string): the same steps.
-template <class Text>
-void TrimUnits(Text& s, UINT codePage, BOOL escapes)
+template <class Text, class IndexChar>
+void TrimUnits(Text& s, UINT codePage, BOOL escapes, const IndexChar& isIndexChar)
 {
     auto byteAt = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
 
     size_t first = 0;
-    while (first < s.size() && !IsLead(codePage, byteAt(first)) && !IsIndexChar(byteAt(first), TRUE, codePage))
+    while (first < s.size() && !IsLead(codePage, byteAt(first)) && !isIndexChar(byteAt(first), TRUE))
         ++first;
     s.erase(0, first);
 
@@ -188,7 +188,7 @@ void TrimUnits(Text& s, UINT codePage, BOOL escapes)
         size_t last = std::string::npos;
         for (size_t i = 0; i < s.size(); i += (IsLead(codePage, byteAt(i)) && i + 1 < s.size()) ? 2 : 1)
             last = i;
-        if (last == std::string::npos || IsLead(codePage, byteAt(last)) || IsIndexChar(byteAt(last), TRUE, codePage))
+        if (last == std::string::npos || IsLead(codePage, byteAt(last)) || isIndexChar(byteAt(last), TRUE))
             break;
         s.erase(last);
     }
@@ -213,7 +213,7 @@ void TrimUnits(Text& s, UINT codePage, BOOL escapes)
             }
             continue;
         }
-        if (!IsIndexChar(b, FALSE, codePage)) {
+        if (!isIndexChar(b, FALSE)) {
             s.erase(i, 1);
             // The character that moved in is only tested for a doubled blank.
             if (i < s.size() && isLoneBlank(i))
@@ -229,6 +229,62 @@ void TrimUnits(Text& s, UINT codePage, BOOL escapes)
         ++i;
     }
 }
+
+// The case locale of the last language asked for, kept per thread: an
+// import asks for the same few languages again and again.
+const std::string& CaseLocaleOf(long lcid)
+{
+    thread_local bool known = false;
+    thread_local long lastLCID = 0;
+    thread_local std::string locale;
+    if (!known || lastLCID != lcid) {
+        locale = CaseLocale(lcid);
+        lastLCID = lcid;
+        known = true;
+    }
+    return locale;
+}
+
+// A text of ASCII alone lower-cased in place, as ICU does it for a language
+// whose rules do not change the I (the Turkic ones do, and Lithuanian's
+// look at the marks that follow). FALSE when the text is not of that kind.
+bool LowerCaseAscii(CUString& text, const std::string& locale)
+{
+    if (locale == "tr" || locale == "az" || locale == "lt")
+        return false;
+    const WCHAR* p = text;
+    const int n = text.GetLength();
+    bool upper = false;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] >= 0x80)
+            return false;
+        upper = upper || (p[i] >= u'A' && p[i] <= u'Z');
+    }
+    if (!upper)
+        return true;
+    WCHAR* q = text.GetBuffer(n);
+    for (int i = 0; i < n; ++i) {
+        if (q[i] >= u'A' && q[i] <= u'Z')
+            q[i] = static_cast<WCHAR>(q[i] - u'A' + u'a');
+    }
+    text.ReleaseBuffer(n);
+    return true;
+}
+
+// Whether a byte that is no lead byte stays in an index string, at the edge
+// (boundary) and inside: the same answers as IsIndexChar, looked up.
+struct IndexCharTable {
+    std::array<bool, 256> boundary{}, inner{};
+    IndexCharTable()
+    {
+        for (unsigned b = 0; b < 256; ++b) {
+            const unsigned char c = static_cast<unsigned char>(b);
+            inner[b] = !InSet(kInnerSet, sizeof kInnerSet, c);
+            boundary[b] = inner[b] && !InSet(kBoundarySet, sizeof kBoundarySet, c);
+        }
+    }
+    bool operator()(unsigned char b, BOOL atBoundary) const { return atBoundary ? boundary[b] : inner[b]; }
+};
 
 } // namespace
 
@@ -292,7 +348,8 @@ void TrimThroughCodePage(CUString& text, UINT codePage, BOOL escapes)
 {
     const CString bytes = ToBytes(codePage, text);
     std::string s(static_cast<const char*>(bytes), static_cast<size_t>(bytes.GetLength()));
-    TrimUnits(s, codePage, escapes);
+    TrimUnits(s, codePage, escapes,
+        [codePage](unsigned char b, BOOL boundary) { return IsIndexChar(b, boundary, codePage) != FALSE; });
     text = FromBytes(codePage, CString(s.data(), static_cast<int>(s.size())));
 }
 
@@ -405,19 +462,31 @@ void LowerCaseForLCID(CUString& text, long lcid)
     // Through the code page first, as every index string is: characters the
     // language's code page lacks come out as its default character.
     const UINT codePage = TextCodePageForLCID(lcid);
-    if (!tbtext_detail::IsOwnByteForm(text, codePage))
+    const bool ownByteForm = tbtext_detail::IsOwnByteForm(text, codePage);
+    if (!ownByteForm)
         text = tbtext_detail::ThroughCodePage(text, codePage);
-    const std::string locale = CaseLocale(lcid);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t needed = u_strToLower(nullptr, 0, reinterpret_cast<const UChar*>(static_cast<const WCHAR*>(text)),
-        text.GetLength(), locale.c_str(), &status);
-    if (needed <= 0)
+    const std::string& locale = CaseLocaleOf(lcid);
+    if (ownByteForm && LowerCaseAscii(text, locale))
         return;
+    const int length = text.GetLength();
+    const UChar* source = reinterpret_cast<const UChar*>(static_cast<const WCHAR*>(text));
     CUString lower;
-    status = U_ZERO_ERROR;
-    WCHAR* buffer = lower.GetBuffer(needed);
-    u_strToLower(reinterpret_cast<UChar*>(buffer), needed,
-        reinterpret_cast<const UChar*>(static_cast<const WCHAR*>(text)), text.GetLength(), locale.c_str(), &status);
+    // Room for the usual case, where the lower case is no longer.
+    int32_t capacity = length + 8;
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t needed = u_strToLower(
+        reinterpret_cast<UChar*>(lower.GetBuffer(capacity)), capacity, source, length, locale.c_str(), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR && needed > 0) {
+        lower.ReleaseBuffer(0);
+        capacity = needed;
+        status = U_ZERO_ERROR;
+        needed = u_strToLower(
+            reinterpret_cast<UChar*>(lower.GetBuffer(capacity)), capacity, source, length, locale.c_str(), &status);
+    }
+    if (needed <= 0) {
+        lower.ReleaseBuffer(0);
+        return;
+    }
     lower.ReleaseBuffer(U_SUCCESS(status) ? needed : 0);
     if (U_SUCCESS(status))
         text = lower;
@@ -443,7 +512,8 @@ void TrimPunctuation(CUString& text, long lcid, BOOL escapes)
     }
     std::u16string units(
         reinterpret_cast<const char16_t*>(static_cast<const WCHAR*>(text)), static_cast<size_t>(text.GetLength()));
-    TrimUnits(units, codePage, escapes);
+    static const IndexCharTable indexChar;
+    TrimUnits(units, codePage, escapes, indexChar);
     text = FromUnits(units);
 }
 

@@ -2,11 +2,15 @@
 // its own byte form must come out as the byte-wise steps make them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <random>
 #include <string>
 
 #include "../src/tb_index_string.h"
+#include <unicode/ustring.h>
+
+#include "termbase/tblanguages.h"
 #include "termbase/tbtext.h"
 
 namespace {
@@ -29,7 +33,7 @@ std::string Hex(const CUString& text)
 }
 
 const long kLanguages[]
-    = {0, 1033, 1031, 1036, 1055, 1032, 1049, 1041, 1045, 1025, 1037, 1054, 2052, 1042, 1066, 1081, 1068};
+    = {0, 1033, 1031, 1036, 1055, 1032, 1049, 1041, 1045, 1025, 1037, 1054, 2052, 1042, 1066, 1081, 1068, 1063};
 
 // Letters, the punctuation the rules look at, characters some code pages
 // lack, double-byte characters and a surrogate pair.
@@ -38,11 +42,26 @@ const char16_t kAlphabet[]
         u'!', u'?', 0x09, 0x0A, 0x0D, 0xA0, 0xC4, 0xDF, 0xE9, 0xFD, 0xD7, 0xAD, 0xFF, 0x80, 0x91, 0x9F, 0x2018, 0x201D,
         0x0130, 0x0131, 0x0416, 0x03A3, 0x65E5, 0x30C6, 0xD83D, 0xDE00, 0x05D0, 0x0627, 0x0E01, 0x0139, 0x0152, 0xC2};
 
+// The lower case as ICU gives it for the language's two-letter code.
+CUString IcuLower(const CUString& text, long lcid)
+{
+    std::string locale;
+    const CString code = GetISOCodeFromLCID(lcid);
+    for (int i = 0; i < code.GetLength() && i < 2; ++i)
+        locale += static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+    std::u16string lower(static_cast<size_t>(text.GetLength()) * 3 + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = u_strToLower(reinterpret_cast<UChar*>(lower.data()), static_cast<int32_t>(lower.size()),
+        reinterpret_cast<const UChar*>(static_cast<const WCHAR*>(text)), text.GetLength(), locale.c_str(), &status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    lower.resize(static_cast<size_t>(n));
+    return Units(lower);
+}
+
 CUString ByteWiseIndex(CUString text, long lcid)
 {
     text = tbtext_detail::EscapeThroughCodePage(text, lcid == 0 ? CP_UTF8 : TextCodePageForLCID(lcid));
-    text = tbtext_detail::ThroughCodePage(text, TextCodePageForLCID(lcid));
-    LowerCaseForLCID(text, lcid);
+    text = IcuLower(tbtext_detail::ThroughCodePage(text, TextCodePageForLCID(lcid)), lcid);
     tbtext_detail::TrimThroughCodePage(text, TextCodePageForLCID(lcid), FALSE);
     return text.Left(250);
 }
@@ -82,6 +101,9 @@ TEST(IndexStringForms, UnitsAndBytesGiveTheSameTexts)
                 tbtext_detail::TrimThroughCodePage(bytes, codePage, escapes);
                 EXPECT_EQ(Hex(units), Hex(bytes));
             }
+            CUString lower = text;
+            LowerCaseForLCID(lower, lcid);
+            EXPECT_EQ(Hex(lower), Hex(IcuLower(tbtext_detail::ThroughCodePage(text, codePage), lcid)));
             CUString index = text;
             MakeIndexString(index, lcid);
             EXPECT_EQ(Hex(index), Hex(ByteWiseIndex(text, lcid)));
