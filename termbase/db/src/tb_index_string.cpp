@@ -66,16 +66,25 @@ struct SameByteUnits {
     }
 };
 
+// One unit there and back. MbcsToUnicode asks for these tables, so the
+// code page's own converters are called here, as it calls them.
+bool SameByteUnit(UINT codePage, WCHAR unit)
+{
+    if (codePage == CP_UTF8)
+        return unit < 0x80;
+    char bytes[8];
+    if (WideCharToMultiByte(codePage, 0, &unit, 1, bytes, sizeof bytes, nullptr, nullptr) != 1 ||
+        static_cast<unsigned char>(bytes[0]) != unit || IsLead(codePage, static_cast<unsigned char>(unit)))
+        return false;
+    WCHAR back[4];
+    return MultiByteToWideChar(codePage, 0, bytes, 1, back, 4) == 1 && back[0] == unit;
+}
+
 SameByteUnits ComputeSameByteUnits(UINT codePage)
 {
     SameByteUnits table;
-    for (unsigned u = 1; u < 256; ++u) {
-        CUString one;
-        one += static_cast<WCHAR>(u);
-        const CString bytes = ToBytes(codePage, one);
-        table.unit[u] = bytes.GetLength() == 1 && static_cast<unsigned char>(bytes[0]) == u
-            && !IsLead(codePage, static_cast<unsigned char>(u)) && FromBytes(codePage, bytes) == one;
-    }
+    for (unsigned u = 1; u < 256; ++u)
+        table.unit[u] = SameByteUnit(codePage, static_cast<WCHAR>(u));
     table.usable = true;
     for (unsigned u = 0x20; u < 0x7F; ++u)
         table.usable = table.usable && table.unit[u];
@@ -84,6 +93,10 @@ SameByteUnits ComputeSameByteUnits(UINT codePage)
 
 const SameByteUnits& SameByteUnitsOf(UINT codePage)
 {
+    // The code pages that stand for the system's current ones may change.
+    static const SameByteUnits none;
+    if (codePage <= CP_THREAD_ACP)
+        return none;
     thread_local UINT lastCodePage = 0;
     thread_local const SameByteUnits* last = nullptr;
     if (last != nullptr && lastCodePage == codePage)
@@ -293,6 +306,19 @@ namespace tbtext_detail {
 bool IsOwnByteForm(const CUString& text, UINT codePage)
 {
     return SameByteUnitsOf(codePage).Covers(text);
+}
+
+bool IsOwnUnitForm(const CString& bytes, UINT codePage)
+{
+    const SameByteUnits& table = SameByteUnitsOf(codePage);
+    if (!table.usable)
+        return false;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(static_cast<const char*>(bytes));
+    for (int i = 0, n = bytes.GetLength(); i < n; ++i) {
+        if (!table.unit[p[i]])
+            return false;
+    }
+    return true;
 }
 
 CUString ThroughCodePage(const CUString& text, UINT codePage)

@@ -13,6 +13,8 @@ namespace tbtext_detail {
 // TRUE when every unit of text is written in the code page as the one byte
 // of its own value and read back unchanged.
 bool IsOwnByteForm(const CUString& text, UINT codePage);
+// The same seen from the bytes: every byte is read as the unit of its own value.
+bool IsOwnUnitForm(const CString& bytes, UINT codePage);
 CUString ThroughCodePage(const CUString& text, UINT codePage);
 CUString DropThroughCodePage(const CUString& text, UINT codePage, const char* drop);
 CUString EscapeThroughCodePage(const CUString& text, UINT codePage);

@@ -1,6 +1,8 @@
 // UTF-8 of the termbase's texts, and conversions to a language's code page.
 #include "termbase/tbtext.h"
 
+#include "tb_index_string.h"
+
 #include "win/codepage.h"
 
 namespace {
@@ -122,6 +124,13 @@ int MbcsToUnicode(UINT codePage, const CString& multibyte, CUString& out)
     const int n = multibyte.GetLength();
     if (n == 0)
         return 0;
+    if (tbtext_detail::IsOwnUnitForm(multibyte, codePage)) {
+        WCHAR* units = out.GetBuffer(n);
+        for (int i = 0; i < n; ++i)
+            units[i] = static_cast<unsigned char>(multibyte[i]);
+        out.ReleaseBuffer(n);
+        return n;
+    }
     const int needed = MultiByteToWideChar(codePage, 0, multibyte, n, nullptr, 0);
     if (needed <= 0)
         return 0;

@@ -12,6 +12,7 @@
 
 #include "termbase/tblanguages.h"
 #include "termbase/tbtext.h"
+#include "win/codepage.h"
 
 namespace {
 
@@ -144,5 +145,32 @@ TEST(IndexStringForms, KnownIndexStringsStay)
         CUString index = StripQuoteChars(Units(c.text), c.lcid);
         MakeIndexString(index, c.lcid);
         EXPECT_EQ(Hex(index), c.index) << c.lcid;
+    }
+}
+
+TEST(IndexStringForms, BytesReadAsTheCodePageReadsThem)
+{
+    // Bytes that are their own units are widened without the converter;
+    // every other text goes through it. Both give what it gives.
+    const UINT codePages[] = {1252, 1250, 1251, 1253, 1254, 1255, 1256, 874, 932, 936, 949, 950, CP_UTF8};
+    const char kBytes[] = {'a', 'Z', ' ', '<', '&', '\\', '\t', '\n', '~', '\x7F', '\x80', '\x81', '\x91', '\xA0',
+        '\xC2', '\xC4', '\xE9', '\xFD', '\xFF', '\x8E', '\x5C', '\0'};
+    std::mt19937 random(1215);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const size_t range = round % 2 == 0 ? 10 : sizeof kBytes;
+        for (int i = static_cast<int>(random() % 12); i > 0; --i)
+            bytes += kBytes[random() % range];
+        const CString text(bytes.data(), static_cast<int>(bytes.size()));
+        for (UINT codePage : codePages) {
+            std::u16string expected(bytes.size() * 2 + 1, u'\0');
+            const int n = bytes.empty() ? 0
+                                        : MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                            expected.data(), static_cast<int>(expected.size()));
+            expected.resize(static_cast<size_t>(n > 0 ? n : 0));
+            CUString out;
+            EXPECT_EQ(MbcsToUnicode(codePage, text, out), static_cast<int>(expected.size()));
+            EXPECT_EQ(Hex(out), Hex(Units(expected))) << codePage << " round " << round;
+        }
     }
 }
