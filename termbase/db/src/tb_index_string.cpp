@@ -1,6 +1,7 @@
 // Entities, tags, quotes and the index string of a term or text value.
 #include "termbase/tbtext.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -97,19 +98,26 @@ const SameByteUnits& SameByteUnitsOf(UINT codePage)
     static const SameByteUnits none;
     if (codePage <= CP_THREAD_ACP)
         return none;
-    thread_local UINT lastCodePage = 0;
-    thread_local const SameByteUnits* last = nullptr;
-    if (last != nullptr && lastCodePage == codePage)
-        return *last;
+    // The last few code pages asked for, per thread: an import turns from
+    // the language's code page to the system's one and back on every line.
+    struct Recent {
+        UINT codePage = 0;
+        const SameByteUnits* table = nullptr;
+    };
+    thread_local std::array<Recent, 4> recent;
+    for (const Recent& r : recent) {
+        if (r.table != nullptr && r.codePage == codePage)
+            return *r.table;
+    }
     static std::mutex lock;
     static std::map<UINT, SameByteUnits> tables;
     std::lock_guard<std::mutex> guard(lock);
     auto found = tables.find(codePage);
     if (found == tables.end())
         found = tables.emplace(codePage, ComputeSameByteUnits(codePage)).first;
-    lastCodePage = codePage;
-    last = &found->second;
-    return *last;
+    std::move_backward(recent.begin(), recent.end() - 1, recent.end());
+    recent[0] = Recent{codePage, &found->second};
+    return found->second;
 }
 
 CUString FromUnits(const std::u16string& units)
