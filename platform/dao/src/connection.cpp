@@ -40,6 +40,19 @@ int WaitForLock(void*, int attempt)
     return 1;
 }
 
+// SQLite counts the memory it takes only for its statistics, which nothing
+// here reads; the count took a process-wide lock on every allocation, a
+// twentieth of a bulk insert's time. It can be turned off only before SQLite
+// starts, so this runs before the first file is opened.
+void DropMemoryStatistics()
+{
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)done;
+}
+
 } // namespace
 
 void DaoSetLockTimeout(int nMilliseconds)
@@ -180,6 +193,7 @@ std::string Statement::ColumnName(int column) const
 
 std::unique_ptr<Connection> Connection::Open(const std::string& path, const OpenOptions& options)
 {
+    DropMemoryStatistics();
     if (path.empty())
         DaoThrowError(daoErrInvalidPath, path.c_str());
     const bool exists = Exists(path);
@@ -298,19 +312,19 @@ int Connection::TryPrepare(const std::string& sql, bool cache, Statement* pState
     return SQLITE_OK;
 }
 
-const JetStatement* Connection::FindTranslation(const std::string& key) const
+std::shared_ptr<const JetStatement> Connection::FindTranslation(const std::string& key) const
 {
     auto found = m_translations.find(key);
-    return found != m_translations.end() ? &found->second : nullptr;
+    return found != m_translations.end() ? found->second : nullptr;
 }
 
-void Connection::KeepTranslation(const std::string& key, const JetStatement& statement)
+void Connection::KeepTranslation(const std::string& key, std::shared_ptr<const JetStatement> statement)
 {
     // Statements with their values written in come and go: a bounded store.
     constexpr size_t kMaxTranslations = 512;
     if (m_translations.size() >= kMaxTranslations)
         m_translations.clear();
-    m_translations[key] = statement;
+    m_translations[key] = std::move(statement);
 }
 
 SelectShape Connection::KeptShapeOf(const std::string& jet)

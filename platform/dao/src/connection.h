@@ -80,8 +80,9 @@ public:
 
     // Jet statements already translated (with the names found to be
     // parameters), by their text; forgotten when the schema changes.
-    const JetStatement* FindTranslation(const std::string& key) const;
-    void KeepTranslation(const std::string& key, const JetStatement& statement);
+    // Shared: a statement run again and again takes its translation without a copy.
+    std::shared_ptr<const JetStatement> FindTranslation(const std::string& key) const;
+    void KeepTranslation(const std::string& key, std::shared_ptr<const JetStatement> statement);
     // The parts of a SELECT that is run again and again (a query
     // definition's), read from its text once.
     SelectShape KeptShapeOf(const std::string& jet);
@@ -137,7 +138,7 @@ private:
     std::map<sqlite3_stmt*, bool> m_cacheInUse;
     long long m_schemaVersion = -1;
     std::map<std::string, std::shared_ptr<TableSchema>> m_tables; // by upper-case name
-    std::map<std::string, JetStatement> m_translations;
+    std::map<std::string, std::shared_ptr<const JetStatement>> m_translations;
     std::map<std::string, SelectShape> m_shapes;
     int m_catalogue = -1;
 

@@ -43,6 +43,9 @@ bool SameName(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return false;
+    // Names are mostly compared with themselves, spelt the same way.
+    if (a.compare(b) == 0)
+        return true;
     for (size_t i = 0; i < a.size(); ++i) {
         if (ToUpper(a[i]) != ToUpper(b[i]))
             return false;

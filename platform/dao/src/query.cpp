@@ -34,33 +34,37 @@ const DaoValue* ParameterValues::Find(const std::string& name, size_t hint) cons
     return nullptr;
 }
 
-void ParameterValues::Set(const std::string& name, const DaoValue& value, size_t hint)
+void ParameterValues::Set(const std::string& name, DaoValue value, size_t hint)
 {
     if (hint < m_values.size() && SameName(m_values[hint].first, name)) {
-        m_values[hint].second = value;
+        m_values[hint].second = std::move(value);
         return;
     }
     for (auto& [key, existing] : m_values) {
         if (SameName(key, name)) {
-            existing = value;
+            existing = std::move(value);
             return;
         }
     }
-    m_values.emplace_back(name, value);
+    m_values.emplace_back(name, std::move(value));
 }
 
 PreparedJet PrepareJet(Connection& connection, const std::string& jet, const std::vector<std::string>& extraParameters,
                        bool cache)
 {
-    std::string key = jet;
-    for (const std::string& name : extraParameters)
-        key += '\x1f' + name;
+    std::string extendedKey;
+    if (!extraParameters.empty()) {
+        extendedKey = jet;
+        for (const std::string& name : extraParameters)
+            extendedKey += '\x1f' + name;
+    }
+    const std::string& key = extraParameters.empty() ? jet : extendedKey;
     PreparedJet prepared;
-    if (const JetStatement* known = connection.FindTranslation(key)) {
-        prepared.statement = *known;
-        if (prepared.statement.kind == JetStatement::Kind::Select || prepared.statement.kind == JetStatement::Kind::Action ||
-            prepared.statement.kind == JetStatement::Kind::SelectInto)
-            prepared.stmt = connection.Prepare(prepared.statement.sql, cache);
+    if ((prepared.translation = connection.FindTranslation(key)) != nullptr) {
+        const JetStatement::Kind kind = prepared.Jet().kind;
+        if (kind == JetStatement::Kind::Select || kind == JetStatement::Kind::Action
+            || kind == JetStatement::Kind::SelectInto)
+            prepared.stmt = connection.Prepare(prepared.Jet().sql, cache);
         return prepared;
     }
 
@@ -68,16 +72,16 @@ PreparedJet PrepareJet(Connection& connection, const std::string& jet, const std
     for (int attempt = 0;; ++attempt) {
         std::vector<std::string> extra = implicit;
         extra.insert(extra.end(), extraParameters.begin(), extraParameters.end());
-        prepared.statement = TranslateJet(jet, extra);
-        const JetStatement::Kind kind = prepared.statement.kind;
-        if (kind != JetStatement::Kind::Select && kind != JetStatement::Kind::Action &&
-            kind != JetStatement::Kind::SelectInto)
+        prepared.translation = std::make_shared<const JetStatement>(TranslateJet(jet, extra));
+        const JetStatement::Kind kind = prepared.Jet().kind;
+        if (kind != JetStatement::Kind::Select && kind != JetStatement::Kind::Action
+            && kind != JetStatement::Kind::SelectInto)
             return prepared;
 
         std::string message;
-        const int rc = connection.TryPrepare(prepared.statement.sql, cache, &prepared.stmt, &message);
+        const int rc = connection.TryPrepare(prepared.Jet().sql, cache, &prepared.stmt, &message);
         if (rc == SQLITE_OK) {
-            connection.KeepTranslation(key, prepared.statement);
+            connection.KeepTranslation(key, prepared.translation);
             return prepared;
         }
         if (message.compare(0, strlen(kNoSuchColumn), kNoSuchColumn) == 0 && attempt < kMaxImplicitParameters) {
@@ -97,6 +101,7 @@ PreparedJet PrepareJet(Connection& connection, const std::string& jet, const std
 std::vector<DaoValue> ParameterList(const JetStatement& statement, const ParameterValues& values)
 {
     std::vector<DaoValue> list;
+    list.reserve(statement.parameters.size());
     int missing = 0;
     for (const JetParameter& parameter : statement.parameters) {
         const DaoValue* value = values.Find(parameter.name, list.size());
@@ -114,15 +119,35 @@ std::vector<DaoValue> ParameterList(const JetStatement& statement, const Paramet
 
 void BindParameters(Statement& stmt, const JetStatement& statement, const ParameterValues& values)
 {
-    const std::vector<DaoValue> list = ParameterList(statement, values);
-    for (size_t i = 0; i < list.size(); ++i)
-        stmt.Bind(static_cast<int>(i) + 1, list[i]);
+    // As ParameterList, but a value the field takes as it is is bound where
+    // it lies, without a copy: a statement run once per imported row binds
+    // its texts straight from the values set.
+    struct Bound {
+        const DaoValue* value = nullptr;
+        DaoValue coerced;
+    };
+    std::vector<Bound> bound(statement.parameters.size());
+    int missing = 0;
+    for (size_t i = 0; i < bound.size(); ++i) {
+        const JetParameter& parameter = statement.parameters[i];
+        bound[i].value = values.Find(parameter.name, i);
+        if (bound[i].value == nullptr) {
+            ++missing;
+        } else if (!FieldTakesAsItIs(*bound[i].value, parameter.daoType)) {
+            bound[i].coerced = CoerceToField(*bound[i].value, parameter.daoType);
+            bound[i].value = &bound[i].coerced;
+        }
+    }
+    if (missing > 0)
+        DaoThrowError(daoErrTooFewParameters, std::to_string(missing).c_str());
+    for (size_t i = 0; i < bound.size(); ++i)
+        stmt.Bind(static_cast<int>(i) + 1, *bound[i].value);
 }
 
 long ExecuteJet(Connection& connection, const std::string& jet, const ParameterValues& values, bool cache)
 {
     PreparedJet prepared = PrepareJet(connection, jet, {}, cache);
-    const JetStatement& statement = prepared.statement;
+    const JetStatement& statement = prepared.Jet();
     switch (statement.kind) {
     case JetStatement::Kind::Select:
         DaoThrowError(daoErrSelectExecuted);

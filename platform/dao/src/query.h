@@ -18,7 +18,7 @@ public:
     // hint: where the value is likely to be (values set in the order of the
     // statement's parameters are found there at once).
     const DaoValue* Find(const std::string& name, size_t hint = 0) const;
-    void Set(const std::string& name, const DaoValue& value, size_t hint = 0);
+    void Set(const std::string& name, DaoValue value, size_t hint = 0);
     bool Empty() const { return m_values.empty(); }
 
 private:
@@ -26,8 +26,10 @@ private:
 };
 
 struct PreparedJet {
-    JetStatement statement;
+    std::shared_ptr<const JetStatement> translation;
     Statement stmt; // empty for the index and table statements
+
+    const JetStatement& Jet() const { return *translation; }
 };
 
 // extraParameters name further parameters (such as the row key of a dynaset).

@@ -71,7 +71,7 @@ public:
     StaticCursor(Connection& connection, PreparedJet& prepared, const ParameterValues& values, bool forwardOnly)
         : m_connection(connection), m_forwardOnly(forwardOnly)
     {
-        BindParameters(prepared.stmt, prepared.statement, values);
+        BindParameters(prepared.stmt, prepared.Jet(), values);
         m_columns = StatementColumns(connection, prepared.stmt);
         while (prepared.stmt.Step()) {
             std::vector<DaoValue> row;
@@ -223,7 +223,7 @@ public:
         const std::string rowJet =
             ComposeSelect(plain, shape.selectList, shape.qualifier + ".rowid = [" + kRowKeyParameter + "]", false);
         PreparedJet row = PrepareJet(connection, rowJet, {kRowKeyParameter}, true);
-        m_rowStatement = row.statement;
+        m_rowStatement = row.Jet();
         m_columns = StatementColumns(connection, row.stmt);
         m_table = shape.table;
         for (const ColumnInfo& column : m_columns) {
@@ -237,7 +237,7 @@ public:
         if (!appendOnly) {
             PreparedJet keys =
                 PrepareJet(connection, ComposeSelect(shape, shape.qualifier + ".rowid", shape.where, true));
-            BindParameters(keys.stmt, keys.statement, values);
+            BindParameters(keys.stmt, keys.Jet(), values);
             while (keys.stmt.Step())
                 m_keys.push_back(keys.stmt.Column(0).AsInteger());
         }
@@ -393,7 +393,7 @@ public:
         plain.top.clear();
         PreparedJet matches =
             PrepareJet(m_connection, ComposeSelect(plain, m_shape.qualifier + ".rowid", "(" + criteria + ")", false));
-        BindParameters(matches.stmt, matches.statement, m_values);
+        BindParameters(matches.stmt, matches.Jet(), m_values);
         std::unordered_map<long long, bool> matching;
         while (matches.stmt.Step())
             matching[matches.stmt.Column(0).AsInteger()] = true;
@@ -480,7 +480,7 @@ std::unique_ptr<Cursor> OpenQueryCursor(Connection& connection, const std::strin
     // The copy reads every row before it is handed out: a kept statement is
     // free again when this returns.
     PreparedJet prepared = PrepareJet(connection, jet, {}, keepPrepared);
-    if (prepared.statement.kind != JetStatement::Kind::Select)
+    if (prepared.Jet().kind != JetStatement::Kind::Select)
         DaoThrowError(daoErrInvalidOperation);
     return std::make_unique<StaticCursor>(connection, prepared, values, forwardOnly);
 }

@@ -28,7 +28,7 @@ std::vector<dao_detail::JetParameter> ParametersOf(dao_detail::Connection& conne
     if (sql.empty())
         return {};
     try {
-        return dao_detail::PrepareJet(connection, sql).statement.parameters;
+        return dao_detail::PrepareJet(connection, sql).Jet().parameters;
     } catch (CException* e) {
         e->Delete();
     }

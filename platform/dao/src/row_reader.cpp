@@ -40,9 +40,9 @@ CDaoRowReader::CDaoRowReader(CDaoDatabase* pDatabase, LPCSTR lpszSQL) : m_pState
         AfxThrowDaoException(AFX_DAO_ERROR_OBJECT_NOT_OPEN);
     dao_detail::Connection& connection = *pDatabase->GetConnection();
     m_pState->prepared = dao_detail::PrepareJet(connection, lpszSQL != NULL ? lpszSQL : "");
-    if (m_pState->prepared.statement.kind != dao_detail::JetStatement::Kind::Select)
+    if (m_pState->prepared.Jet().kind != dao_detail::JetStatement::Kind::Select)
         DaoThrowError(daoErrInvalidOperation);
-    dao_detail::BindParameters(m_pState->prepared.stmt, m_pState->prepared.statement, dao_detail::ParameterValues());
+    dao_detail::BindParameters(m_pState->prepared.stmt, m_pState->prepared.Jet(), dao_detail::ParameterValues());
     m_pState->columns = dao_detail::StatementColumns(connection, m_pState->prepared.stmt);
 }
 

@@ -328,6 +328,23 @@ DaoValue FromVariant(const VARIANT& var, short daoType)
     return CoerceToField(raw, daoType);
 }
 
+bool FieldTakesAsItIs(const DaoValue& value, short daoType)
+{
+    if (value.IsNull() || daoType == 0)
+        return true;
+    if (daoType == dbBoolean)
+        return false;
+    if (IsIntegerType(daoType))
+        return value.kind == DaoValue::Kind::Integer;
+    if (IsRealType(daoType))
+        return value.kind == DaoValue::Kind::Real;
+    if (IsTextType(daoType))
+        return value.kind == DaoValue::Kind::Text;
+    if (IsBinaryType(daoType))
+        return value.kind == DaoValue::Kind::Blob;
+    return true;
+}
+
 DaoValue CoerceToField(const DaoValue& value, short daoType)
 {
     if (value.IsNull() || daoType == 0)

@@ -53,6 +53,8 @@ DaoValue CoerceToField(const DaoValue& value, short daoType);
 COleVariant BinaryVariant(const std::string& bytes);
 // The bytes of such a variant; false for a variant of any other type.
 bool BinaryOf(const VARIANT& var, std::string* pBytes);
+// TRUE when CoerceToField gives the value back as it is.
+bool FieldTakesAsItIs(const DaoValue& value, short daoType);
 
 // Numbers as SQL literals and as text, whatever the process locale says.
 std::string FormatDouble(double value);

@@ -1,27 +1,35 @@
 // UTF-8 of the termbase's texts, and conversions to a language's code page.
 #include "termbase/tbtext.h"
 
+#include "tb_index_string.h"
+
 #include "win/codepage.h"
 
 namespace {
 
-void EncodeUnit(unsigned long ch, std::string& out)
+// The UTF-8 bytes of ch at out; how many.
+int EncodeUnit(unsigned long ch, char* out)
 {
     if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
+        out[0] = static_cast<char>(ch);
+        return 1;
     }
+    if (ch < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (ch >> 6));
+        out[1] = static_cast<char>(0x80 | (ch & 0x3F));
+        return 2;
+    }
+    if (ch < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (ch >> 12));
+        out[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (ch & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (ch >> 18));
+    out[1] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 4;
 }
 
 // Trailing bytes that follow a first byte; 0x80-0xBF stand alone.
@@ -53,20 +61,29 @@ int SequenceLength(unsigned char b)
 
 int UnicodeToUtf8(CUString text, CString& out, int)
 {
-    std::string bytes;
     const int n = text.GetLength();
-    bytes.reserve(static_cast<size_t>(n) * 3);
+    if (n == 0) {
+        out.Empty();
+        return 0;
+    }
+    // Written in place: a unit takes at most three bytes, a pair four.
     const WCHAR* p = text;
+    char* q = out.GetBuffer(n * 3);
+    int length = 0;
     for (int i = 0; i < n; ++i) {
         unsigned long ch = p[i];
+        if (ch < 0x80) {
+            q[length++] = static_cast<char>(ch);
+            continue;
+        }
         if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
             ch = ((ch - 0xD800) << 10) + (p[i + 1] - 0xDC00) + 0x10000;
             ++i;
         }
-        EncodeUnit(ch, bytes);
+        length += EncodeUnit(ch, q + length);
     }
-    out = CString(bytes.data(), static_cast<int>(bytes.size()));
-    return out.GetLength();
+    out.ReleaseBuffer(length);
+    return length;
 }
 
 int Utf8ToUnicode(CString utf8, CUString& out)
@@ -122,6 +139,13 @@ int MbcsToUnicode(UINT codePage, const CString& multibyte, CUString& out)
     const int n = multibyte.GetLength();
     if (n == 0)
         return 0;
+    if (tbtext_detail::IsOwnUnitForm(multibyte, codePage)) {
+        WCHAR* units = out.GetBuffer(n);
+        for (int i = 0; i < n; ++i)
+            units[i] = static_cast<unsigned char>(multibyte[i]);
+        out.ReleaseBuffer(n);
+        return n;
+    }
     const int needed = MultiByteToWideChar(codePage, 0, multibyte, n, nullptr, 0);
     if (needed <= 0)
         return 0;

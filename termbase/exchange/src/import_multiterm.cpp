@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dao/dao.h"
 #include "exchange_ids.h"
@@ -44,11 +45,28 @@ CUString FromAnsi(const CString& text, UINT codePage = 0)
 // of a file: each name is converted once.
 const CUString& NameFromAnsi(const CString& ansi)
 {
+    // The few names of a file are asked for in turn: the last ones asked
+    // for are looked at first.
+    struct Name {
+        UINT codePage;
+        CString ansi;
+        CUString wide;
+    };
+    thread_local std::vector<Name> recent;
+    const UINT codePage = GetDefaultAnsiCodePage();
+    for (const Name& name : recent) {
+        if (name.codePage == codePage && name.ansi == ansi)
+            return name.wide;
+    }
     thread_local std::map<std::pair<UINT, std::string>, CUString> names;
-    const std::pair<UINT, std::string> key(GetDefaultAnsiCodePage(), std::string(ansi, ansi.GetLength()));
+    const std::pair<UINT, std::string> key(codePage, std::string(ansi, ansi.GetLength()));
     auto found = names.find(key);
     if (found == names.end())
         found = names.emplace(key, FromAnsi(ansi)).first;
+    constexpr size_t kRecentNames = 8;
+    if (recent.size() == kRecentNames)
+        recent.erase(recent.begin());
+    recent.push_back(Name{codePage, ansi, found->second});
     return found->second;
 }
 

@@ -37,15 +37,23 @@ std::string PickKey(long fieldID, const CString& utf8Text)
     return std::to_string(fieldID) + '\x1f' + Bytes(utf8Text);
 }
 
-std::string LangKey(long conceptID, long lcid)
+unsigned long long LangKey(long conceptID, long lcid)
 {
-    return std::to_string(conceptID) + ':' + std::to_string(lcid);
+    return (static_cast<unsigned long long>(static_cast<uint32_t>(conceptID)) << 32) | static_cast<uint32_t>(lcid);
 }
 
 // Enough for the pages a run of some hundred thousand concepts changes.
 constexpr long kImportPageCacheKiB = 256 * 1024;
 
 } // namespace
+
+size_t CImportWriter::ValueKeyHash::operator()(const ValueKey& key) const
+{
+    size_t hash = 0;
+    for (long part : {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)})
+        hash = hash * 1000003u ^ std::hash<long>()(part);
+    return hash;
+}
 
 CImportWriter::CImportWriter(CDaoDatabase* pDatabase, long userID)
     : m_pDatabase(pDatabase), m_nUserID(userID), m_bInTransaction(false), m_nNextConceptID(1), m_bTermsKnown(false)

@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "afx/cstring.h"
 #include "textcore/ustring.h"
@@ -62,6 +63,9 @@ private:
     static std::string TermKey(long lcid, long langIndex, const CString& indexColumn);
 
     using ValueKey = std::tuple<long, long, long, long>;
+    struct ValueKeyHash {
+        size_t operator()(const ValueKey& key) const;
+    };
 
     CDaoDatabase* m_pDatabase;
     long m_nUserID;
@@ -72,11 +76,12 @@ private:
     std::unordered_map<long, long> m_NextValueIDs;
     bool m_bTermsKnown;
     std::unordered_map<std::string, long> m_Terms;      // lcid, place, index
-    std::unordered_map<std::string, long> m_LastLangIndex; // concept, lcid
+    std::unordered_map<unsigned long long, long> m_LastLangIndex; // LangKey: concept, lcid
     // Concepts that had rows before the run; the values of the others are
     // known without a query.
     std::set<long> m_OldConcepts;
-    std::set<ValueKey> m_TextValues, m_AttributeValues;
+    // Hashed: a run of a hundred thousand concepts looks each one up.
+    std::unordered_set<ValueKey, ValueKeyHash> m_TextValues, m_AttributeValues;
     // The run's pages stay in memory until the commit: the indexes of the
     // term table alone outgrow the default cache within a few thousand rows.
     std::unique_ptr<CDaoBulkWriteScope> m_pBulkWrite;

@@ -1,5 +1,6 @@
 #include "termbase/exchange/unicodetextfile.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,16 +42,21 @@ int CUnicodeTextFile::ReadLine(CString& line)
     line.Empty();
     if (m_pFile == NULL)
         return 0;
-    int ch = getc(m_pFile);
-    if (ch == EOF)
+    // One lock for the line, not one per byte.
+    flockfile(m_pFile);
+    int ch = getc_unlocked(m_pFile);
+    if (ch == EOF) {
+        funlockfile(m_pFile);
         return 0;
+    }
     std::string bytes;
     while (ch != EOF) {
         bytes.push_back(static_cast<char>(ch));
         if (ch == '\n')
             break;
-        ch = getc(m_pFile);
+        ch = getc_unlocked(m_pFile);
     }
+    funlockfile(m_pFile);
     while (!bytes.empty() && (bytes.back() == '\r' || bytes.back() == '\n'))
         bytes.pop_back();
     line = CString(bytes.data(), static_cast<int>(bytes.size()));

@@ -24,7 +24,14 @@ CUString Wide(const XMLCh* text)
 
 bool Is(const XMLCh* name, const char16_t* literal)
 {
-    return name != nullptr && std::u16string_view(reinterpret_cast<const char16_t*>(name)) == literal;
+    if (name == nullptr)
+        return false;
+    // Compared as they are read: most names differ at the first character.
+    for (; *literal != 0; ++name, ++literal) {
+        if (static_cast<char16_t>(*name) != *literal)
+            return false;
+    }
+    return *name == 0;
 }
 
 std::u16string_view Text(const XMLCh* text)
@@ -44,7 +51,13 @@ long Number(xercesc::AttributeList& attributes, const char16_t* name, long fallb
     const XMLCh* value = attributes.getValue(reinterpret_cast<const XMLCh*>(name));
     if (value == nullptr)
         return fallback;
-    const std::string digits = ToUtf8(Wide(value));
+    // A short ASCII value is its own UTF-8 form.
+    char ascii[32];
+    size_t n = 0;
+    for (; n + 1 < sizeof ascii && value[n] != 0 && value[n] < 0x80; ++n)
+        ascii[n] = static_cast<char>(value[n]);
+    ascii[n] = '\0';
+    const std::string digits = value[n] == 0 ? std::string(ascii, n) : ToUtf8(Wide(value));
     char* end = nullptr;
     errno = 0;
     const long long number = strtoll(digits.c_str(), &end, 10);
