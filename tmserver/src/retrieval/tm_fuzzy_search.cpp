@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "index/tmpostings.h"
+#include "index/tmpostinglist.h"
 
 namespace {
 
@@ -67,6 +67,7 @@ void CTMFuzzySearch::Reset()
     m_scoredIds.clear();
     m_nTextsStamp = 0;
     m_pWords.reset();
+    m_scanWithin.clear();
     std::memset(m_szSourceLang, 0, sizeof m_szSourceLang);
     m_strTargetLang.Empty();
 }

@@ -6,7 +6,7 @@
 #include "dao/dao.h"
 #include "dao/ownchanges.h"
 #include "recordsets/tmdatasets.h"
-#include "index/tmpostings.h"
+#include "index/tmpostinglist.h"
 #include "wordtree/tmwordlist.h"
 
 namespace {
@@ -17,6 +17,7 @@ constexpr UINT kUtf8 = 65001;
 
 void CTMEngine::LookupIndexWords(CTMWordList& query)
 {
+    m_search.m_scanWithin.clear();
     CTMSearchWords* pWords = m_search.m_pWords.get();
     if (pWords == NULL)
         return;
@@ -33,12 +34,27 @@ void CTMEngine::LookupIndexWords(CTMWordList& query)
     // A word is read from the index once for as long as neither this engine
     // nor anybody else changed the file.
     CheckIndexCache();
+    // A word's units outside the word-count window may be left unscanned
+    // when none of them has another word count in another word's postings.
+    // That is known of the postings the cache holds now: kept postings read
+    // before it last changed leave every word to be scanned whole.
+    std::vector<BYTE> within(static_cast<size_t>(query.GetWordListSize()), FALSE);
+    bool bAllCurrent = true;
     for (int i = 0; i < query.GetWordListSize(); ++i) {
         const CString strWord = query.GetWord(i, kUtf8);
-        if (pWords->Find(strWord) != NULL)
+        if (pWords->Find(strWord) == NULL)
+            pWords->Add(strWord, ReadIndexWord(strLang, strWord, TRUE).pPostings);
+        const TMPostingList* pPostings = pWords->Find(strWord);
+        if (pPostings == NULL)
             continue;
-        pWords->Add(strWord, ReadIndexWord(strLang, strWord, TRUE).pPostings);
+        TMCachedWord* pCached = m_indexCache.Find(strLang, strWord);
+        if (pCached == NULL || pCached->pPostings.get() != pPostings)
+            bAllCurrent = false;
+        else
+            within[static_cast<size_t>(i)] = m_indexCache.IsRegular(strLang, *pCached);
     }
+    if (bAllCurrent)
+        m_search.m_scanWithin.swap(within);
 }
 
 void CTMEngine::LoadNextResults(LPCSTR lpszSourceLang, BOOL bSameSearch)

@@ -17,7 +17,7 @@
 #include "resources/tmstrings.h"
 #include "engine/tmtransaction.h"
 #include "wordtree/tmwordlist.h"
-#include "index/tmpostings.h"
+#include "index/tmpostinglist.h"
 
 namespace {
 

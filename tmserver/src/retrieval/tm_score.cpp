@@ -11,7 +11,7 @@
 
 #include "tm_word_window.h"
 #include "tmserver/tmoptions.h"
-#include "index/tmpostings.h"
+#include "index/tmpostinglist.h"
 #include "wordtree/tmwordlist.h"
 
 namespace {
@@ -53,38 +53,51 @@ void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
     long histogram[kHistogramSize] = {};
     const auto bucket = [](long nMatched) { return nMatched < kHistogramSize ? nMatched : kHistogramSize - 1; };
 
+    const auto scoreOne = [&](const TMWordPosting& posting, long nInQuery) {
+        const LONG nTID = posting.nTransID;
+        const WORD nWords = posting.nWordCount;
+        const WORD nOccurrences = posting.nOccurrences;
+        if (nTID <= 0)
+            return;
+        if (!search.Fits(nTID)) {
+            search.EnsureScoreArray(WantedScoreArraySize());
+            if (!search.Fits(nTID))
+                return;
+        }
+        TMScore& score = search.ScoreOf(nTID);
+        const long nShared = std::min<long>(nInQuery, nOccurrences);
+        if (score.nMatched != 0) {
+            --histogram[bucket(score.nMatched)];
+            score.nMatched = static_cast<WORD>(std::min<long>(score.nMatched + nShared, 0xFFFF));
+            ++histogram[bucket(score.nMatched)];
+            return;
+        }
+        if (bWindow && (nWords < nLow || nWords > nHigh))
+            return;
+        score.nWords = nWords;
+        score.nMatched = static_cast<WORD>(nShared);
+        score.nDifference = static_cast<WORD>(std::min(std::abs(static_cast<long>(nWords) - nQueryWords), 0xFFFFL));
+        search.m_candidates.push_back(nTID);
+        ++histogram[bucket(nShared)];
+    };
     const CTMSearchWords* pWords = search.m_pWords.get();
     for (int i = 0; pWords != NULL && i < query.GetWordListSize(); ++i) {
-        const TMPostings* pPostings = pWords->Find(query.GetWord(i, kUtf8));
+        const TMPostingList* pPostings = pWords->Find(query.GetWord(i, kUtf8));
         if (pPostings == NULL)
             continue;
         const long nInQuery = query.GetOccurrences(i);
-        for (const TMWordPosting& posting : *pPostings) {
-            const LONG nTID = posting.nTransID;
-            const WORD nWords = posting.nWordCount;
-            const WORD nOccurrences = posting.nOccurrences;
-            if (nTID <= 0)
-                continue;
-            if (!search.Fits(nTID)) {
-                search.EnsureScoreArray(WantedScoreArraySize());
-                if (!search.Fits(nTID))
-                    continue;
-            }
-            TMScore& score = search.ScoreOf(nTID);
-            const long nShared = std::min<long>(nInQuery, nOccurrences);
-            if (score.nMatched != 0) {
-                --histogram[bucket(score.nMatched)];
-                score.nMatched = static_cast<WORD>(std::min<long>(score.nMatched + nShared, 0xFFFF));
-                ++histogram[bucket(score.nMatched)];
-                continue;
-            }
-            if (bWindow && (nWords < nLow || nWords > nHigh))
-                continue;
-            score.nWords = nWords;
-            score.nMatched = static_cast<WORD>(nShared);
-            score.nDifference = static_cast<WORD>(std::min(std::abs(static_cast<long>(nWords) - nQueryWords), 0xFFFFL));
-            search.m_candidates.push_back(nTID);
-            ++histogram[bucket(nShared)];
+        // A posting outside the window counts only for a unit that is a
+        // candidate already, through another word's posting inside it:
+        // none such where the unit has one word count in all its postings.
+        const size_t nAt = static_cast<size_t>(i);
+        if (bWindow && nAt < search.m_scanWithin.size() && search.m_scanWithin[nAt]) {
+            for (const TMWordPosting& posting : pPostings->OrderedWithin(nLow, nHigh))
+                scoreOne(posting, nInQuery);
+            for (const TMWordPosting& posting : pPostings->Unordered())
+                scoreOne(posting, nInQuery);
+        } else {
+            for (const TMWordPosting& posting : pPostings->All())
+                scoreOne(posting, nInQuery);
         }
     }
     search.EndScoring();

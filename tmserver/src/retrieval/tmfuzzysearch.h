@@ -91,6 +91,9 @@ public:
 
     // ---- the query words' postings --------------------------------------------
     std::unique_ptr<CTMSearchWords> m_pWords;
+    // Per query word, in list order: TRUE when the search need scan only
+    // the word's postings inside the word-count window (LookupIndexWords).
+    std::vector<BYTE> m_scanWithin;
 
     // The languages of the last GetFirstIndexMatch.
     char m_szSourceLang[kTMLangCodeSize];

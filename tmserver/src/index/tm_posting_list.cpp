@@ -1,0 +1,81 @@
+#include "index/tmpostinglist.h"
+
+#include <algorithm>
+
+namespace {
+
+bool FewerWords(const TMWordPosting& a, const TMWordPosting& b)
+{
+    return a.nWordCount < b.nWordCount;
+}
+
+// Unordered postings are scanned whole by every search: merged in once
+// they are more than a small part of the list.
+bool TooManyUnordered(size_t nUnordered, size_t nOrdered)
+{
+    return nUnordered > 256 + nOrdered / 32;
+}
+
+// Word counts are small: a counting sort orders a common word's hundred
+// thousand postings in one pass, where a comparison sort takes a while.
+void OrderByWordCount(TMPostings& postings)
+{
+    constexpr WORD kCountingSortLimit = 4096;
+    WORD nMost = 0;
+    for (const TMWordPosting& posting : postings)
+        nMost = std::max(nMost, posting.nWordCount);
+    if (nMost >= kCountingSortLimit) {
+        std::stable_sort(postings.begin(), postings.end(), FewerWords);
+        return;
+    }
+    std::vector<size_t> starts(static_cast<size_t>(nMost) + 2, 0);
+    for (const TMWordPosting& posting : postings)
+        ++starts[static_cast<size_t>(posting.nWordCount) + 1];
+    for (size_t i = 1; i < starts.size(); ++i)
+        starts[i] += starts[i - 1];
+    TMPostings ordered(postings.size());
+    for (const TMWordPosting& posting : postings)
+        ordered[starts[posting.nWordCount]++] = posting;
+    postings.swap(ordered);
+}
+
+} // namespace
+
+TMPostingList::TMPostingList(TMPostings postings) : m_postings(std::move(postings))
+{
+    OrderByWordCount(m_postings);
+    m_nOrdered = m_postings.size();
+}
+
+void TMPostingList::Add(const TMPostings& added)
+{
+    m_postings.insert(m_postings.end(), added.begin(), added.end());
+    const size_t nUnordered = m_postings.size() - m_nOrdered;
+    if (!TooManyUnordered(nUnordered, m_nOrdered))
+        return;
+    const auto middle = m_postings.begin() + static_cast<ptrdiff_t>(m_nOrdered);
+    std::stable_sort(middle, m_postings.end(), FewerWords);
+    std::inplace_merge(m_postings.begin(), middle, m_postings.end(), FewerWords);
+    m_nOrdered = m_postings.size();
+}
+
+std::span<const TMWordPosting> TMPostingList::OrderedWithin(long nLow, long nHigh) const
+{
+    const auto first = m_postings.begin();
+    const auto last = first + static_cast<ptrdiff_t>(m_nOrdered);
+    const auto from = std::partition_point(first, last, [nLow](const TMWordPosting& p) { return p.nWordCount < nLow; });
+    const auto to = std::partition_point(from, last, [nHigh](const TMWordPosting& p) { return p.nWordCount <= nHigh; });
+    return std::span<const TMWordPosting>(m_postings.data() + (from - first), static_cast<size_t>(to - from));
+}
+
+const TMPostingList* CTMSearchWords::Find(LPCSTR lpszWord) const
+{
+    const auto found = m_words.find(lpszWord);
+    return found != m_words.end() ? found->second.get() : NULL;
+}
+
+void CTMSearchWords::Add(LPCSTR lpszWord, std::shared_ptr<const TMPostingList> pPostings)
+{
+    if (pPostings != NULL && !pPostings->empty())
+        m_words[lpszWord] = std::move(pPostings);
+}

@@ -1,0 +1,27 @@
+// The word count each unit of one language has in the postings read so far.
+// A unit normally has the same word count in all its postings; one whose
+// text changed after some of them were written has another in those, and
+// is irregular: a search must see all of its postings, whatever their word
+// count.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "index/tmpostings.h"
+
+class CTMUnitWordCounts {
+public:
+    void Note(std::span<const TMWordPosting> postings);
+    // TRUE when every unit of the postings was noted with one word count.
+    BOOL AllRegular(std::span<const TMWordPosting> postings) const;
+    // Grows each time a unit is found irregular.
+    size_t IrregularUnits() const { return m_nIrregular; }
+
+private:
+    // By translation id: 0 for a unit not noted, its word count + 1, or kIrregular.
+    std::vector<uint32_t> m_counts;
+    size_t m_nIrregular = 0;
+};
