@@ -346,4 +346,37 @@ TEST_F(RetrievalTest, AGroupWithoutTextsIsPassedOver)
     EXPECT_EQ(found[0].text, "alpha beta gamma delta zeta");
 }
 
+// A unit whose text changed after some of its postings were written has
+// another word count in those. Once a posting inside the window made it a
+// candidate, its postings outside the window count too: a search scans
+// every posting of a word that names such a unit.
+TEST_F(RetrievalTest, AUnitWithAnotherWordCountInAPostingCountsEveryWordItShares)
+{
+    ASSERT_EQ(Update("alpha bravo charlie delta", "eins"), 1);
+    ASSERT_EQ(Update("alpha bravo charlie echo", "zwei"), 1);
+    const std::string query = "alpha bravo charlie delta";
+    CTMWordList words(reinterpret_cast<const WCHAR*>(std::u16string(query.begin(), query.end()).c_str()), 0x0409, 0);
+    ASSERT_STREQ(words.GetWord(3, 65001), "delta"); // scored after the words unit 2 has with 4 words
+    RawExec(m_path, "UPDATE TMIndex_EN_US SET InRecords = InRecords || '2|20' || char(9) WHERE IndexWord = 'delta'");
+    // Both share four words and have four words: the newer first.
+    EXPECT_EQ(Ids(Search(query, 75)), (std::vector<LONG>{2, 1}));
+}
+
+// Postings a search keeps were read before the index changed: how the
+// units they name are counted elsewhere is not known, so every posting of
+// every word is scanned.
+TEST_F(RetrievalTest, KeptPostingsReadBeforeTheIndexChangedCountWithTheNewOnes)
+{
+    ASSERT_EQ(Update("alpha bravo charlie delta", "eins"), 1);
+    ASSERT_EQ(Update("alpha bravo charlie echo", "zwei"), 1);
+    m_tm->SetOptions(TMOPT_KEEP_WORD_INDEX);
+    EXPECT_TRUE(Search("alpha", 75).empty()); // alpha kept with unit 2 of 4 words
+    RawExec(m_path, "UPDATE TMIndex_EN_US SET InRecords = replace(InRecords, '2|4', '2|20') "
+                    "WHERE IndexWord IN ('bravo', 'charlie')");
+    RawExec(m_path, "UPDATE TMIndex_EN_US SET InRecords = InRecords || '2|20' || char(9) WHERE IndexWord = 'delta'");
+    const std::vector<LONG> found = Ids(Search("alpha bravo charlie delta", 75));
+    m_tm->SetOptions(0);
+    EXPECT_EQ(found, (std::vector<LONG>{2, 1}));
+}
+
 } // namespace
