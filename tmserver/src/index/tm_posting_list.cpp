@@ -4,9 +4,15 @@
 
 namespace {
 
-bool FewerWords(const TMWordPosting& a, const TMWordPosting& b)
+// By word count, then translation id (each unit is named once).
+bool Before(const TMWordPosting& a, const TMWordPosting& b)
 {
-    return a.nWordCount < b.nWordCount;
+    return a.nWordCount != b.nWordCount ? a.nWordCount < b.nWordCount : a.nTransID < b.nTransID;
+}
+
+bool LowerId(const TMWordPosting& a, const TMWordPosting& b)
+{
+    return a.nTransID < b.nTransID;
 }
 
 // Unordered postings are scanned whole by every search: merged in once
@@ -25,9 +31,13 @@ void OrderByWordCount(TMPostings& postings)
     for (const TMWordPosting& posting : postings)
         nMost = std::max(nMost, posting.nWordCount);
     if (nMost >= kCountingSortLimit) {
-        std::stable_sort(postings.begin(), postings.end(), FewerWords);
+        std::sort(postings.begin(), postings.end(), Before);
         return;
     }
+    // Rows hold the units in the order they were stored, mostly: the
+    // counting sort keeps that order within a word count.
+    if (!std::is_sorted(postings.begin(), postings.end(), LowerId))
+        std::sort(postings.begin(), postings.end(), LowerId);
     std::vector<size_t> starts(static_cast<size_t>(nMost) + 2, 0);
     for (const TMWordPosting& posting : postings)
         ++starts[static_cast<size_t>(posting.nWordCount) + 1];
@@ -54,8 +64,8 @@ void TMPostingList::Add(const TMPostings& added)
     if (!TooManyUnordered(nUnordered, m_nOrdered))
         return;
     const auto middle = m_postings.begin() + static_cast<ptrdiff_t>(m_nOrdered);
-    std::stable_sort(middle, m_postings.end(), FewerWords);
-    std::inplace_merge(m_postings.begin(), middle, m_postings.end(), FewerWords);
+    std::sort(middle, m_postings.end(), Before);
+    std::inplace_merge(m_postings.begin(), middle, m_postings.end(), Before);
     m_nOrdered = m_postings.size();
 }
 
@@ -66,6 +76,14 @@ std::span<const TMWordPosting> TMPostingList::OrderedWithin(long nLow, long nHig
     const auto from = std::partition_point(first, last, [nLow](const TMWordPosting& p) { return p.nWordCount < nLow; });
     const auto to = std::partition_point(from, last, [nHigh](const TMWordPosting& p) { return p.nWordCount <= nHigh; });
     return std::span<const TMWordPosting>(m_postings.data() + (from - first), static_cast<size_t>(to - from));
+}
+
+const TMWordPosting* TMPostingList::FindOrdered(LONG nTransID, WORD nWordCount) const
+{
+    const auto last = m_postings.begin() + static_cast<ptrdiff_t>(m_nOrdered);
+    const TMWordPosting key{nTransID, nWordCount, 0};
+    const auto found = std::lower_bound(m_postings.begin(), last, key, Before);
+    return found != last && found->nTransID == nTransID && found->nWordCount == nWordCount ? &*found : NULL;
 }
 
 const TMPostingList* CTMSearchWords::Find(LPCSTR lpszWord) const

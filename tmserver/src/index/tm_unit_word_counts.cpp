@@ -34,6 +34,7 @@ BOOL CTMUnitWordCounts::AllRegular(std::span<const TMWordPosting> postings) cons
 {
     return std::all_of(postings.begin(), postings.end(), [this](const TMWordPosting& posting) {
         const size_t nAt = static_cast<size_t>(posting.nTransID);
-        return nAt < m_counts.size() && m_counts[nAt] == static_cast<uint32_t>(posting.nWordCount) + 1;
+        return nAt < m_counts.size() && m_counts[nAt] == static_cast<uint32_t>(posting.nWordCount) + 1 &&
+               posting.nOccurrences != 0;
     });
 }

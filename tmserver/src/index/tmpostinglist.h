@@ -1,5 +1,5 @@
 // A word's postings as the searches keep them: ordered by the units' word
-// counts, so that a search with a word-count window scans only the units
+// counts (then by translation id), so that a search with a word-count window scans only the units
 // inside it. Postings added after the word was read wait behind the ordered
 // ones, in the order they came, until there are enough of them to merge in.
 #pragma once
@@ -26,6 +26,8 @@ public:
     std::span<const TMWordPosting> All() const { return m_postings; }
     // The ordered postings whose word count lies in [nLow, nHigh].
     std::span<const TMWordPosting> OrderedWithin(long nLow, long nHigh) const;
+    // The ordered posting of the unit with that word count; NULL when none.
+    const TMWordPosting* FindOrdered(LONG nTransID, WORD nWordCount) const;
     // The postings added since they were last ordered, whatever their word count.
     std::span<const TMWordPosting> Unordered() const
     {
@@ -34,7 +36,7 @@ public:
 
 private:
     TMPostings m_postings;
-    // The first m_nOrdered postings are ordered by word count.
+    // The first m_nOrdered postings are ordered by word count and id.
     size_t m_nOrdered = 0;
 };
 

@@ -15,7 +15,9 @@
 class CTMUnitWordCounts {
 public:
     void Note(std::span<const TMWordPosting> postings);
-    // TRUE when every unit of the postings was noted with one word count.
+    // TRUE when every unit of the postings was noted with one word count
+    // and each posting counts an occurrence (a search may then score the
+    // units' postings in any order).
     BOOL AllRegular(std::span<const TMWordPosting> postings) const;
     // Grows each time a unit is found irregular.
     size_t IrregularUnits() const { return m_nIrregular; }

@@ -379,4 +379,86 @@ TEST_F(RetrievalTest, KeptPostingsReadBeforeTheIndexChangedCountWithTheNewOnes)
     EXPECT_EQ(found, (std::vector<LONG>{2, 1}));
 }
 
+// Over a memory with a few words in nearly every unit, the candidates come
+// back as scoring every posting in query order gives them: the groups, the
+// order inside them and the units left out.
+TEST_F(RetrievalTest, CandidatesAreThoseOfScoringEveryPosting)
+{
+    std::mt19937 random(11);
+    const auto word = [&random](const char* stem, unsigned n) { return stem + std::to_string(random() % n); };
+    // Families of units alike but for a word, most units with two words
+    // that most units have.
+    std::vector<std::vector<std::string>> bases(60);
+    for (std::vector<std::string>& base : bases) {
+        const int length = 3 + static_cast<int>(random() % 10);
+        for (int w = 0; w < length; ++w)
+            base.push_back(w % 3 == 0 ? word("common", 40) : word("rare", 400));
+    }
+    const auto changed = [&](std::vector<std::string> words, bool bQuery) {
+        words[random() % words.size()] = word("rare", 400);
+        std::string text = bQuery || random() % 4 ? "alpha" : "beta";
+        text += bQuery || random() % 10 ? " omega" : "";
+        for (const std::string& w : words)
+            text += " " + w;
+        return text;
+    };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 700; ++i) {
+        texts.push_back(changed(bases[i % bases.size()], false));
+        ASSERT_EQ(Update(texts.back(), "t", 0x2), 1);
+    }
+    const auto wordsOf = [](const std::string& text) {
+        return CTMWordList(reinterpret_cast<const WCHAR*>(std::u16string(text.begin(), text.end()).c_str()), 0x0409, 0);
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::string query = texts[random() % texts.size()];
+        query.replace(0, 3, word("rare", 2000)); // one word changed
+        CTMWordList q = wordsOf(query);
+        const double acceptance = round % 2 ? 75 : 50;
+        const TMWordWindow window = TMWordWindowOf(q.WordCount(), acceptance);
+        // Every unit's score, then the threshold and the choice.
+        struct Scored {
+            long matched, difference, id;
+        };
+        std::vector<Scored> candidates;
+        long histogram[30] = {};
+        for (size_t i = 0; i < texts.size(); ++i) {
+            CTMWordList unit = wordsOf(texts[i]);
+            if (unit.WordCount() < window.dLow || unit.WordCount() > window.dHigh)
+                continue;
+            long matched = 0;
+            for (int a = 0; a < q.GetWordListSize(); ++a) {
+                const std::string w = q.GetWord(a, 65001);
+                for (int b = 0; b < unit.GetWordListSize(); ++b) {
+                    if (w == unit.GetWord(b, 65001))
+                        matched += std::min(q.GetOccurrences(a), unit.GetOccurrences(b));
+                }
+            }
+            if (matched == 0)
+                continue;
+            candidates.push_back({matched, std::labs(unit.WordCount() - q.WordCount()), static_cast<long>(i) + 1});
+            ++histogram[std::min(matched, 29L)];
+        }
+        long threshold = 0, sum = 0;
+        for (long t = 29; t >= 0; --t) {
+            sum += histogram[t];
+            if (sum > 10) {
+                threshold = t;
+                break;
+            }
+        }
+        std::erase_if(candidates, [threshold](const Scored& c) { return c.matched < threshold; });
+        std::sort(candidates.begin(), candidates.end(), [](const Scored& x, const Scored& y) {
+            return x.matched != y.matched ? x.matched > y.matched
+                                          : x.difference != y.difference ? x.difference < y.difference : x.id > y.id;
+        });
+        std::vector<LONG> expected;
+        for (const Scored& c : candidates) {
+            if (expected.size() < 10 || c.matched == candidates[0].matched)
+                expected.push_back(c.id);
+        }
+        EXPECT_EQ(Ids(Search(query, acceptance)), expected) << query << " at " << acceptance;
+    }
+}
+
 } // namespace
