@@ -34,18 +34,23 @@ void OrderByWordCount(TMPostings& postings)
         std::sort(postings.begin(), postings.end(), Before);
         return;
     }
-    // Rows hold the units in the order they were stored, mostly: the
-    // counting sort keeps that order within a word count.
-    if (!std::is_sorted(postings.begin(), postings.end(), LowerId))
-        std::sort(postings.begin(), postings.end(), LowerId);
     std::vector<size_t> starts(static_cast<size_t>(nMost) + 2, 0);
     for (const TMWordPosting& posting : postings)
         ++starts[static_cast<size_t>(posting.nWordCount) + 1];
     for (size_t i = 1; i < starts.size(); ++i)
         starts[i] += starts[i - 1];
     TMPostings ordered(postings.size());
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
     for (const TMWordPosting& posting : postings)
-        ordered[starts[posting.nWordCount]++] = posting;
+        ordered[next[posting.nWordCount]++] = posting;
+    // Rows hold the units mostly in the order they were stored: each word
+    // count's postings then need little or no sorting by id.
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        const auto first = ordered.begin() + static_cast<ptrdiff_t>(starts[i]);
+        const auto last = ordered.begin() + static_cast<ptrdiff_t>(starts[i + 1]);
+        if (!std::is_sorted(first, last, LowerId))
+            std::sort(first, last, LowerId);
+    }
     postings.swap(ordered);
 }
 

@@ -43,7 +43,7 @@ void CTMFuzzySearch::Start()
 {
     m_results.clear();
     m_prefetched.clear();
-    m_translations.clear();
+    ForgetTranslations();
     m_candidates.clear();
     m_nNextCandidate = 0;
     m_nCurrentCandidate = 0;
@@ -56,7 +56,7 @@ void CTMFuzzySearch::ResetTexts()
     // texts.
     m_textCache.erase(m_textCache.begin(), m_textCache.end());
     m_prefetched.clear();
-    m_translations.clear();
+    ForgetTranslations();
 }
 
 void CTMFuzzySearch::Reset()

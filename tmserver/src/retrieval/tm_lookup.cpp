@@ -73,7 +73,7 @@ void CTMEngine::LoadNextResults(LPCSTR lpszSourceLang, BOOL bSameSearch)
             search.m_nTextsStamp = nStamp;
         }
         if (nOwnChanges != search.m_nOwnChanges)
-            search.m_translations.clear();
+            search.ForgetTranslations();
         search.m_nOwnChanges = nOwnChanges;
     }
     // A group whose units all lost their texts gives no result: the next
@@ -122,7 +122,7 @@ void CTMEngine::LoadCandidateTexts(LPCSTR lpszSourceLang)
 void CTMEngine::PrefetchTranslations(LPCSTR lpszTargetLang)
 {
     CTMFuzzySearch& search = m_search;
-    search.m_translations.clear();
+    search.ForgetTranslations();
     std::vector<LONG> ids;
     for (LONG nTID : search.m_candidates) {
         if (search.Fits(nTID))
@@ -146,7 +146,7 @@ void CTMEngine::PrefetchTranslations(LPCSTR lpszTargetLang)
         }
     } catch (CDaoException* e) {
         e->Delete();
-        search.m_translations.clear();
+        search.ForgetTranslations();
     }
 }
 

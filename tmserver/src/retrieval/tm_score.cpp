@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <span>
 #include <vector>
@@ -141,11 +140,14 @@ void ScoreRarestFirst(CTMCandidateScorer& scorer, CTMFuzzySearch& search, std::v
     if (w == words.size())
         return;
     // The candidates that can still reach the threshold.
-    std::vector<LONG> live;
-    const auto canReach = [&search, &nLeft, &scorer](LONG nTID) {
-        return search.ScoreOf(nTID).nMatched + nLeft >= scorer.Threshold();
+    const auto keepLive = [&search, &nLeft, &scorer](std::vector<LONG>& ids) {
+        const long nThreshold = scorer.Threshold();
+        std::erase_if(ids, [&search, nLeft, nThreshold](LONG nTID) {
+            return search.ScoreOf(nTID).nMatched + nLeft < nThreshold;
+        });
     };
-    std::copy_if(search.m_candidates.begin(), search.m_candidates.end(), std::back_inserter(live), canReach);
+    std::vector<LONG> live = search.m_candidates;
+    keepLive(live);
     constexpr size_t kSearchSteps = 20; // a binary search costs about as much as scanning this many postings
     for (; w < words.size(); ++w) {
         const TMScoredWord& word = words[w];
@@ -160,8 +162,7 @@ void ScoreRarestFirst(CTMCandidateScorer& scorer, CTMFuzzySearch& search, std::v
         }
         scorer.AddToCandidates(word.pPostings->Unordered(), word.nInQuery);
         nLeft -= word.nInQuery;
-        live.erase(std::remove_if(live.begin(), live.end(), [&canReach](LONG nTID) { return !canReach(nTID); }),
-                   live.end());
+        keepLive(live);
     }
 }
 

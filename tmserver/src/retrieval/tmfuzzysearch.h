@@ -88,6 +88,9 @@ public:
     // without one. Good while the database's own changes stay m_nOwnChanges.
     std::unordered_map<LONG, TMCandidateText> m_translations;
     void ResetTexts();
+    // Empties m_translations entry by entry: clear() would wipe every bucket
+    // a large search made it grow, at every search.
+    void ForgetTranslations() { m_translations.erase(m_translations.begin(), m_translations.end()); }
 
     // ---- the query words' postings --------------------------------------------
     std::unique_ptr<CTMSearchWords> m_pWords;

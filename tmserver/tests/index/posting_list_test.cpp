@@ -60,6 +60,28 @@ TEST(PostingListTest, AddedPostingsWaitUnorderedUntilMergedIn)
                                })));
 }
 
+TEST(PostingListTest, EachUnitIsFoundByItsWordCountAndId)
+{
+    // Ids out of order within a word count, as rows written in two runs
+    // hold them; and a count beyond the counting sort's table.
+    const TMPostings read = {{9, 3, 1}, {4, 5, 1}, {2, 3, 1}, {7, 3, 2}, {1, 5, 1}, {5, 9000, 1}, {3, 9000, 1}};
+    for (const bool bLarge : {false, true}) {
+        TMPostings postings = read;
+        if (!bLarge)
+            postings.resize(5);
+        TMPostingList list(postings);
+        list.Add(TMPostings{{20, 3, 1}});
+        for (const TMWordPosting& posting : postings) {
+            const TMWordPosting* pFound = list.FindOrdered(posting.nTransID, posting.nWordCount);
+            ASSERT_NE(pFound, nullptr) << posting.nTransID;
+            EXPECT_EQ(pFound->nOccurrences, posting.nOccurrences);
+            EXPECT_EQ(list.FindOrdered(posting.nTransID, posting.nWordCount + 1), nullptr);
+        }
+        EXPECT_EQ(list.FindOrdered(20, 3), nullptr); // waiting unordered
+        EXPECT_EQ(list.FindOrdered(8, 3), nullptr);
+    }
+}
+
 TEST(UnitWordCountsTest, AUnitWithAnotherCountElsewhereIsIrregular)
 {
     CTMUnitWordCounts counts;
