@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <vector>
@@ -123,8 +124,10 @@ private:
 // the candidates that can still reach it, each posting found by the unit's
 // word count and id. Every unit whose count reaches the final threshold
 // gets its full count, so the chosen candidates and their order stay those
-// of scoring every posting.
-void ScoreRarestFirst(CTMCandidateScorer& scorer, CTMFuzzySearch& search, std::vector<TMScoredWord>& words)
+// of scoring every posting. FALSE when every word was scored whole; TRUE
+// with the candidates that can reach the threshold in `live` otherwise.
+bool ScoreRarestFirst(CTMCandidateScorer& scorer, CTMFuzzySearch& search, std::vector<TMScoredWord>& words,
+                      std::vector<LONG>& live)
 {
     std::stable_sort(words.begin(), words.end(),
                      [](const TMScoredWord& a, const TMScoredWord& b) { return a.Scanned() < b.Scanned(); });
@@ -138,16 +141,15 @@ void ScoreRarestFirst(CTMCandidateScorer& scorer, CTMFuzzySearch& search, std::v
         nLeft -= words[w].nInQuery;
     }
     if (w == words.size())
-        return;
-    // The candidates that can still reach the threshold.
-    const auto keepLive = [&search, &nLeft, &scorer](std::vector<LONG>& ids) {
-        const long nThreshold = scorer.Threshold();
-        std::erase_if(ids, [&search, nLeft, nThreshold](LONG nTID) {
+        return false;
+    const auto cannotReach = [&search, &nLeft, &scorer] {
+        return [&search, nLeft, nThreshold = scorer.Threshold()](LONG nTID) {
             return search.ScoreOf(nTID).nMatched + nLeft < nThreshold;
-        });
+        };
     };
-    std::vector<LONG> live = search.m_candidates;
-    keepLive(live);
+    live.clear();
+    std::remove_copy_if(search.m_candidates.begin(), search.m_candidates.end(), std::back_inserter(live),
+                        cannotReach());
     constexpr size_t kSearchSteps = 20; // a binary search costs about as much as scanning this many postings
     for (; w < words.size(); ++w) {
         const TMScoredWord& word = words[w];
@@ -162,8 +164,9 @@ void ScoreRarestFirst(CTMCandidateScorer& scorer, CTMFuzzySearch& search, std::v
         }
         scorer.AddToCandidates(word.pPostings->Unordered(), word.nInQuery);
         nLeft -= word.nInQuery;
-        keepLive(live);
+        std::erase_if(live, cannotReach());
     }
+    return true;
 }
 
 } // namespace
@@ -214,8 +217,11 @@ void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
         words.push_back({pPostings, query.GetOccurrences(i), bWithin,
                          bWithin ? pPostings->OrderedWithin(nLow, nHigh) : std::span<const TMWordPosting>()});
     }
+    // Only units that can reach the threshold need be chosen from.
+    std::vector<LONG> reachable;
+    bool bReachable = false;
     if (bAllWithin) {
-        ScoreRarestFirst(scorer, search, words);
+        bReachable = ScoreRarestFirst(scorer, search, words, reachable);
     } else {
         for (const TMScoredWord& word : words) {
             if (word.bWithin) {
@@ -226,7 +232,10 @@ void CTMEngine::ScoreCandidates(CTMWordList& query, double dAcceptance)
             }
         }
     }
-    search.EndScoring();
+    if (bReachable)
+        search.EndScoring(reachable);
+    else
+        search.EndScoring();
     SelectCandidates(scorer.Threshold());
 }
 

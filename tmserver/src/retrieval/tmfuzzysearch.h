@@ -59,6 +59,13 @@ public:
     void StartScoring();
     // The scored candidates become the ones to zero at the next scoring.
     void EndScoring() { m_scoredIds = m_candidates; }
+    // The same, leaving only the given candidates (taken) to choose from:
+    // those not among them cannot be chosen.
+    void EndScoring(std::vector<LONG>& chosenFrom)
+    {
+        m_scoredIds.swap(m_candidates);
+        m_candidates.swap(chosenFrom);
+    }
 
     // ---- candidates and results -----------------------------------------------
     // Translation ids in score order; m_nNextCandidate is the first whose
