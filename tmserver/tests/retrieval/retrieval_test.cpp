@@ -209,6 +209,25 @@ TEST_F(RetrievalTest, TranslationOfTheCurrentCandidate)
     EXPECT_EQ(Take(text), "<null>");
 }
 
+CTMWordList WordsOf(const std::string& text)
+{
+    return CTMWordList(reinterpret_cast<const WCHAR*>(std::u16string(text.begin(), text.end()).c_str()), 0x0409, 0);
+}
+
+// The words a unit shares with the query, each as often as both have it.
+long SharedWords(CTMWordList& query, CTMWordList& unit)
+{
+    long matched = 0;
+    for (int a = 0; a < query.GetWordListSize(); ++a) {
+        const std::string word = query.GetWord(a, 65001);
+        for (int b = 0; b < unit.GetWordListSize(); ++b) {
+            if (word == unit.GetWord(b, 65001))
+                matched += std::min(query.GetOccurrences(a), unit.GetOccurrences(b));
+        }
+    }
+    return matched;
+}
+
 // The best unit the search returns is the best under the same score
 // computed over every unit of the memory.
 TEST_F(RetrievalTest, BestCandidateIsTheBruteForceBest)
@@ -227,22 +246,14 @@ TEST_F(RetrievalTest, BestCandidateIsTheBruteForceBest)
     }
     for (int round = 0; round < 25; ++round) {
         const std::string query = texts[random() % texts.size()] + " " + vocabulary[random() % vocabulary.size()];
-        CTMWordList q(reinterpret_cast<const WCHAR*>(std::u16string(query.begin(), query.end()).c_str()), 0x0409, 0);
+        CTMWordList q = WordsOf(query);
         const TMWordWindow window = TMWordWindowOf(q.WordCount(), 75);
         long bestMatched = 0, bestDifference = 0, bestId = 0;
         for (size_t i = 0; i < texts.size(); ++i) {
-            CTMWordList unit(reinterpret_cast<const WCHAR*>(std::u16string(texts[i].begin(), texts[i].end()).c_str()),
-                             0x0409, 0);
+            CTMWordList unit = WordsOf(texts[i]);
             if (unit.WordCount() < window.dLow || unit.WordCount() > window.dHigh)
                 continue;
-            long matched = 0;
-            for (int a = 0; a < q.GetWordListSize(); ++a) {
-                const std::string word = q.GetWord(a, 65001);
-                for (int b = 0; b < unit.GetWordListSize(); ++b) {
-                    if (word == unit.GetWord(b, 65001))
-                        matched += std::min(q.GetOccurrences(a), unit.GetOccurrences(b));
-                }
-            }
+            const long matched = SharedWords(q, unit);
             const long difference = std::labs(unit.WordCount() - q.WordCount());
             const long id = static_cast<long>(i) + 1;
             if (matched > bestMatched || (matched == bestMatched && matched > 0 && difference <= bestDifference)) {
@@ -355,7 +366,7 @@ TEST_F(RetrievalTest, AUnitWithAnotherWordCountInAPostingCountsEveryWordItShares
     ASSERT_EQ(Update("alpha bravo charlie delta", "eins"), 1);
     ASSERT_EQ(Update("alpha bravo charlie echo", "zwei"), 1);
     const std::string query = "alpha bravo charlie delta";
-    CTMWordList words(reinterpret_cast<const WCHAR*>(std::u16string(query.begin(), query.end()).c_str()), 0x0409, 0);
+    CTMWordList words = WordsOf(query);
     ASSERT_STREQ(words.GetWord(3, 65001), "delta"); // scored after the words unit 2 has with 4 words
     RawExec(m_path, "UPDATE TMIndex_EN_US SET InRecords = InRecords || '2|20' || char(9) WHERE IndexWord = 'delta'");
     // Both share four words and have four words: the newer first.
@@ -407,13 +418,10 @@ TEST_F(RetrievalTest, CandidatesAreThoseOfScoringEveryPosting)
         texts.push_back(changed(bases[i % bases.size()], false));
         ASSERT_EQ(Update(texts.back(), "t", 0x2), 1);
     }
-    const auto wordsOf = [](const std::string& text) {
-        return CTMWordList(reinterpret_cast<const WCHAR*>(std::u16string(text.begin(), text.end()).c_str()), 0x0409, 0);
-    };
     for (int round = 0; round < 40; ++round) {
         std::string query = texts[random() % texts.size()];
         query.replace(0, 3, word("rare", 2000)); // one word changed
-        CTMWordList q = wordsOf(query);
+        CTMWordList q = WordsOf(query);
         const double acceptance = round % 2 ? 75 : 50;
         const TMWordWindow window = TMWordWindowOf(q.WordCount(), acceptance);
         // Every unit's score, then the threshold and the choice.
@@ -423,17 +431,10 @@ TEST_F(RetrievalTest, CandidatesAreThoseOfScoringEveryPosting)
         std::vector<Scored> candidates;
         long histogram[30] = {};
         for (size_t i = 0; i < texts.size(); ++i) {
-            CTMWordList unit = wordsOf(texts[i]);
+            CTMWordList unit = WordsOf(texts[i]);
             if (unit.WordCount() < window.dLow || unit.WordCount() > window.dHigh)
                 continue;
-            long matched = 0;
-            for (int a = 0; a < q.GetWordListSize(); ++a) {
-                const std::string w = q.GetWord(a, 65001);
-                for (int b = 0; b < unit.GetWordListSize(); ++b) {
-                    if (w == unit.GetWord(b, 65001))
-                        matched += std::min(q.GetOccurrences(a), unit.GetOccurrences(b));
-                }
-            }
+            const long matched = SharedWords(q, unit);
             if (matched == 0)
                 continue;
             candidates.push_back({matched, std::labs(unit.WordCount() - q.WordCount()), static_cast<long>(i) + 1});
