@@ -94,11 +94,40 @@ const TMWordPosting* TMPostingList::FindOrdered(LONG nTransID, WORD nWordCount) 
 const TMPostingList* CTMSearchWords::Find(LPCSTR lpszWord) const
 {
     const auto found = m_words.find(lpszWord);
-    return found != m_words.end() ? found->second.get() : NULL;
+    return found != m_words.end() ? found->second.pPostings.get() : NULL;
 }
 
 void CTMSearchWords::Add(LPCSTR lpszWord, std::shared_ptr<const TMPostingList> pPostings)
 {
-    if (pPostings != NULL && !pPostings->empty())
-        m_words[lpszWord] = std::move(pPostings);
+    if (pPostings == NULL || pPostings->empty())
+        return;
+    if (m_bKept)
+        m_counts.Note(pPostings->All());
+    Word& word = m_words[lpszWord];
+    word = Word();
+    word.pPostings = std::move(pPostings);
+}
+
+void CTMSearchWords::Keep()
+{
+    if (m_bKept)
+        return;
+    m_bKept = TRUE;
+    for (const auto& [text, word] : m_words)
+        m_counts.Note(word.pPostings->All());
+}
+
+BOOL CTMSearchWords::IsRegular(LPCSTR lpszWord)
+{
+    const auto found = m_words.find(lpszWord);
+    if (!m_bKept || found == m_words.end())
+        return FALSE;
+    Word& word = found->second;
+    // Units found irregular stay so: only a word judged regular before
+    // others were found irregular is judged again.
+    if (word.nJudgedAt == m_counts.IrregularUnits() || (word.nJudgedAt != static_cast<size_t>(-1) && !word.bRegular))
+        return word.bRegular;
+    word.bRegular = m_counts.AllRegular(word.pPostings->All());
+    word.nJudgedAt = m_counts.IrregularUnits();
+    return word.bRegular;
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "index/tmpostings.h"
+#include "index/tmunitwordcounts.h"
 
 class TMPostingList {
 public:
@@ -53,7 +54,24 @@ public:
     const TMPostingList* Find(LPCSTR lpszWord) const;
     void Add(LPCSTR lpszWord, std::shared_ptr<const TMPostingList> pPostings);
 
+    // Kept between searches, the words may have been read before and after
+    // the index changed: their units' word counts are noted here, once per
+    // word, from now on.
+    void Keep();
+    BOOL IsKept() const { return m_bKept; }
+    // Kept words only: TRUE when every unit the word's postings name has one
+    // word count in all the postings of the words kept.
+    BOOL IsRegular(LPCSTR lpszWord);
+
 private:
+    struct Word {
+        std::shared_ptr<const TMPostingList> pPostings;
+        BOOL bRegular = FALSE;
+        size_t nJudgedAt = static_cast<size_t>(-1); // the irregular units then; -1: not judged
+    };
+
     CString m_strLanguage;
-    std::unordered_map<std::string, std::shared_ptr<const TMPostingList>> m_words;
+    std::unordered_map<std::string, Word> m_words;
+    BOOL m_bKept = FALSE;
+    CTMUnitWordCounts m_counts;
 };

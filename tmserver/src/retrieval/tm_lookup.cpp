@@ -36,8 +36,8 @@ void CTMEngine::LookupIndexWords(CTMWordList& query)
     CheckIndexCache();
     // A word's units outside the word-count window may be left unscanned
     // when none of them has another word count in another word's postings.
-    // That is known of the postings the cache holds now: kept postings read
-    // before it last changed leave every word to be scanned whole.
+    // That is known of the postings the cache holds now or, for words kept
+    // between searches (read before and after changes), of those kept.
     std::vector<BYTE> within(static_cast<size_t>(query.GetWordListSize()), FALSE);
     bool bAllCurrent = true;
     for (int i = 0; i < query.GetWordListSize(); ++i) {
@@ -47,6 +47,10 @@ void CTMEngine::LookupIndexWords(CTMWordList& query)
         const TMPostingList* pPostings = pWords->Find(strWord);
         if (pPostings == NULL)
             continue;
+        if (pWords->IsKept()) {
+            within[static_cast<size_t>(i)] = pWords->IsRegular(strWord);
+            continue;
+        }
         TMCachedWord* pCached = m_indexCache.Find(strLang, strWord);
         if (pCached == NULL || pCached->pPostings.get() != pPostings)
             bAllCurrent = false;

@@ -70,6 +70,8 @@ void CTMDaoEngine::FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCS
     }
     if (search.m_pWords == NULL)
         search.m_pWords = std::make_unique<CTMSearchWords>(lpszSrcLang);
+    if (bKeep)
+        search.m_pWords->Keep();
     if (query.GetWordListSize() == 0)
         return;
     if (!search.HasScoreArray())

@@ -392,7 +392,8 @@ TEST_F(RetrievalTest, KeptPostingsReadBeforeTheIndexChangedCountWithTheNewOnes)
 
 // Over a memory with a few words in nearly every unit, the candidates come
 // back as scoring every posting in query order gives them: the groups, the
-// order inside them and the units left out.
+// order inside them and the units left out; with the words kept between
+// searches too.
 TEST_F(RetrievalTest, CandidatesAreThoseOfScoringEveryPosting)
 {
     std::mt19937 random(11);
@@ -459,6 +460,13 @@ TEST_F(RetrievalTest, CandidatesAreThoseOfScoringEveryPosting)
                 expected.push_back(c.id);
         }
         EXPECT_EQ(Ids(Search(query, acceptance)), expected) << query << " at " << acceptance;
+        // Kept words give the same units; kept texts come first in their group.
+        m_tm->SetOptions(TMOPT_KEEP_WORD_INDEX);
+        std::vector<LONG> kept = Ids(Search(query, acceptance));
+        m_tm->SetOptions(0);
+        std::sort(kept.begin(), kept.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(kept, expected) << query << " at " << acceptance << " with the words kept";
     }
 }
 
