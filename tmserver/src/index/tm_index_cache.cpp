@@ -69,7 +69,7 @@ void CTMIndexCache::AddPostings(LPCSTR lpszLang, TMCachedWord& word, LPCSTR lpsz
     for (const TMWordPosting& posting : added)
         word.nMaxTransID = std::max(word.nMaxTransID, posting.nTransID);
     CountsOf(lpszLang).Note(added);
-    word.nJudgedAt = TMCachedWord::kNotJudged;
+    word.regularity = TMRegularity();
     Counted(added.size());
 }
 
@@ -80,20 +80,11 @@ void CTMIndexCache::Read(LPCSTR lpszLang, TMCachedWord& word, std::shared_ptr<TM
         word.nMaxTransID = std::max(word.nMaxTransID, posting.nTransID);
     CountsOf(lpszLang).Note(pPostings->All());
     Counted(pPostings->size());
-    word.nJudgedAt = TMCachedWord::kNotJudged;
+    word.regularity = TMRegularity();
     word.pPostings = std::move(pPostings);
 }
 
 BOOL CTMIndexCache::IsRegular(LPCSTR lpszLang, TMCachedWord& word)
 {
-    if (word.pPostings == NULL)
-        return FALSE;
-    const CTMUnitWordCounts& counts = CountsOf(lpszLang);
-    // Units found irregular stay so: only a word judged regular before
-    // others were found irregular is judged again.
-    if (word.nJudgedAt == counts.IrregularUnits() || (word.nJudgedAt != TMCachedWord::kNotJudged && !word.bRegular))
-        return word.bRegular;
-    word.bRegular = counts.AllRegular(word.pPostings->All());
-    word.nJudgedAt = counts.IrregularUnits();
-    return word.bRegular;
+    return word.pPostings != NULL && CountsOf(lpszLang).IsRegular(word.pPostings->All(), word.regularity);
 }

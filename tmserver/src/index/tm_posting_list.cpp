@@ -122,12 +122,5 @@ BOOL CTMSearchWords::IsRegular(LPCSTR lpszWord)
     const auto found = m_words.find(lpszWord);
     if (!m_bKept || found == m_words.end())
         return FALSE;
-    Word& word = found->second;
-    // Units found irregular stay so: only a word judged regular before
-    // others were found irregular is judged again.
-    if (word.nJudgedAt == m_counts.IrregularUnits() || (word.nJudgedAt != static_cast<size_t>(-1) && !word.bRegular))
-        return word.bRegular;
-    word.bRegular = m_counts.AllRegular(word.pPostings->All());
-    word.nJudgedAt = m_counts.IrregularUnits();
-    return word.bRegular;
+    return m_counts.IsRegular(found->second.pPostings->All(), found->second.regularity);
 }

@@ -38,3 +38,12 @@ BOOL CTMUnitWordCounts::AllRegular(std::span<const TMWordPosting> postings) cons
                posting.nOccurrences != 0;
     });
 }
+
+BOOL CTMUnitWordCounts::IsRegular(std::span<const TMWordPosting> postings, TMRegularity& judged) const
+{
+    if (judged.nJudgedAt == m_nIrregular || (judged.nJudgedAt != TMRegularity::kNotJudged && !judged.bRegular))
+        return judged.bRegular;
+    judged.bRegular = AllRegular(postings);
+    judged.nJudgedAt = m_nIrregular;
+    return judged.bRegular;
+}

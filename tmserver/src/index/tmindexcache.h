@@ -29,11 +29,8 @@ struct TMCachedWord {
     // The highest translation id among the postings.
     LONG nMaxTransID = 0;
     // Whether every unit of the postings has one word count in all the
-    // postings read of the language, as judged when the language had
-    // nJudgedAt irregular units (kNotJudged: to be judged again).
-    static constexpr size_t kNotJudged = static_cast<size_t>(-1);
-    BOOL bRegular = FALSE;
-    size_t nJudgedAt = kNotJudged;
+    // postings read of the language.
+    TMRegularity regularity;
 };
 
 class CTMIndexCache {

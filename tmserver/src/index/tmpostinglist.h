@@ -66,8 +66,7 @@ public:
 private:
     struct Word {
         std::shared_ptr<const TMPostingList> pPostings;
-        BOOL bRegular = FALSE;
-        size_t nJudgedAt = static_cast<size_t>(-1); // the irregular units then; -1: not judged
+        TMRegularity regularity;
     };
 
     CString m_strLanguage;

@@ -12,6 +12,16 @@
 
 #include "index/tmpostings.h"
 
+// What a word's postings were judged against the counts, kept between
+// searches: units found irregular stay so, so a word judged irregular stays
+// so, and one judged regular is judged again once more units were found
+// irregular.
+struct TMRegularity {
+    static constexpr size_t kNotJudged = static_cast<size_t>(-1);
+    BOOL bRegular = FALSE;
+    size_t nJudgedAt = kNotJudged; // the irregular units when judged
+};
+
 class CTMUnitWordCounts {
 public:
     void Note(std::span<const TMWordPosting> postings);
@@ -19,6 +29,8 @@ public:
     // and each posting counts an occurrence (a search may then score the
     // units' postings in any order).
     BOOL AllRegular(std::span<const TMWordPosting> postings) const;
+    // AllRegular, judged again only when that may give another answer.
+    BOOL IsRegular(std::span<const TMWordPosting> postings, TMRegularity& judged) const;
     // Grows each time a unit is found irregular.
     size_t IrregularUnits() const { return m_nIrregular; }
 

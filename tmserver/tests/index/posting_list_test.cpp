@@ -54,10 +54,9 @@ TEST(PostingListTest, AddedPostingsWaitUnorderedUntilMergedIn)
     EXPECT_TRUE(list.Unordered().empty());
     EXPECT_EQ(list.size(), 999u);
     const std::span<const TMWordPosting> fours = list.OrderedWithin(4, 4);
-    EXPECT_TRUE(std::all_of(fours.begin(), fours.end(), [](const TMWordPosting& p) { return p.nWordCount == 4; }));
-    EXPECT_EQ(fours.size(), 2u + static_cast<size_t>(std::count_if(more.begin(), more.end(), [](const TMWordPosting& p) {
-                                   return p.nWordCount == 4;
-                               })));
+    const auto hasFour = [](const TMWordPosting& p) { return p.nWordCount == 4; };
+    EXPECT_TRUE(std::all_of(fours.begin(), fours.end(), hasFour));
+    EXPECT_EQ(fours.size(), 2u + static_cast<size_t>(std::count_if(more.begin(), more.end(), hasFour)));
 }
 
 TEST(PostingListTest, EachUnitIsFoundByItsWordCountAndId)
