@@ -9,7 +9,7 @@
 #include "recordsets/tmdatasets.h"
 #include "recordsets/tmnamesets.h"
 #include "tmserver/tmoptions.h"
-#include "index/tmpostings.h"
+#include "index/tmpostinglist.h"
 #include "tmserver/tmpump.h"
 #include "resources/tmresource.h"
 #include "resources/tmstrings.h"

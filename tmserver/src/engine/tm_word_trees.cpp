@@ -1,7 +1,7 @@
 // The engine's in-memory word trees.
 #include "engine/tmengine.h"
 
-#include "index/tmpostings.h"
+#include "index/tmpostinglist.h"
 #include "wordtree/tmwordtree.h"
 
 void CTMEngine::FreeWordTrees()

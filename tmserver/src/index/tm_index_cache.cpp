@@ -28,6 +28,7 @@ void CTMIndexCache::Check(ULONGLONG nStamp)
 void CTMIndexCache::Clear()
 {
     m_words.clear();
+    m_unitCounts.clear();
     m_nPostings = 0;
     m_nStamp = 0;
 }
@@ -48,7 +49,7 @@ void CTMIndexCache::Forget(LPCSTR lpszLang, LPCSTR lpszWord)
     m_words.erase(KeyOf(lpszLang, lpszWord));
 }
 
-void CTMIndexCache::AddPostings(TMCachedWord& word, LPCSTR lpszText)
+void CTMIndexCache::AddPostings(LPCSTR lpszLang, TMCachedWord& word, LPCSTR lpszText)
 {
     if (word.pPostings == NULL)
         return;
@@ -63,10 +64,27 @@ void CTMIndexCache::AddPostings(TMCachedWord& word, LPCSTR lpszText)
     }
     // A search that keeps its words keeps them as they were read.
     if (word.pPostings.use_count() > 1)
-        word.pPostings = std::make_shared<TMPostings>(*word.pPostings);
-    for (const TMWordPosting& posting : added) {
-        word.pPostings->push_back(posting);
+        word.pPostings = std::make_shared<TMPostingList>(*word.pPostings);
+    word.pPostings->Add(added);
+    for (const TMWordPosting& posting : added)
         word.nMaxTransID = std::max(word.nMaxTransID, posting.nTransID);
-    }
+    CountsOf(lpszLang).Note(added);
+    word.regularity = TMRegularity();
     Counted(added.size());
+}
+
+void CTMIndexCache::Read(LPCSTR lpszLang, TMCachedWord& word, std::shared_ptr<TMPostingList> pPostings)
+{
+    word.nMaxTransID = 0;
+    for (const TMWordPosting& posting : pPostings->All())
+        word.nMaxTransID = std::max(word.nMaxTransID, posting.nTransID);
+    CountsOf(lpszLang).Note(pPostings->All());
+    Counted(pPostings->size());
+    word.regularity = TMRegularity();
+    word.pPostings = std::move(pPostings);
+}
+
+BOOL CTMIndexCache::IsRegular(LPCSTR lpszLang, TMCachedWord& word)
+{
+    return word.pPostings != NULL && CountsOf(lpszLang).IsRegular(word.pPostings->All(), word.regularity);
 }

@@ -27,7 +27,7 @@ TMCachedWord& CTMEngine::ReadIndexWord(LPCSTR lpszLang, const CString& strWord, 
     // the same byte for byte. The writer needs no postings: an index build
     // would read those of every word.
     std::vector<TMIndexRow> rows;
-    std::shared_ptr<TMPostings> pPostings = bPostings ? std::make_shared<TMPostings>() : nullptr;
+    TMPostings postings;
     CTMSeenUnits& seen = m_indexCache.Seen();
     CTMIndexSet& set = *m_pIndexSet;
     COleVariant word(strWord, VT_BSTRT);
@@ -35,20 +35,17 @@ TMCachedWord& CTMEngine::ReadIndexWord(LPCSTR lpszLang, const CString& strWord, 
     if (set.Seek("=", &word, &first)) {
         for (; !set.IsEOF() && set.m_IndexWord == strWord; set.MoveNext()) {
             rows.push_back({set.m_IndexWordNum, set.m_InRecords.GetLength()});
-            if (pPostings != nullptr)
-                TMParsePostings(set.m_InRecords, *pPostings, seen);
+            if (bPostings)
+                TMParsePostings(set.m_InRecords, postings, seen);
         }
     }
     seen.Clear();
     TMCachedWord& cached = m_indexCache.Add(lpszLang, strWord);
     cached.rows.swap(rows);
-    cached.nMaxTransID = 0;
-    if (pPostings != nullptr) {
-        for (const TMWordPosting& posting : *pPostings)
-            cached.nMaxTransID = std::max(cached.nMaxTransID, posting.nTransID);
-        m_indexCache.Counted(pPostings->size());
-    }
     m_indexCache.Counted(cached.rows.size());
-    cached.pPostings = std::move(pPostings);
+    cached.pPostings.reset();
+    cached.nMaxTransID = 0;
+    if (bPostings)
+        m_indexCache.Read(lpszLang, cached, std::make_shared<TMPostingList>(std::move(postings)));
     return cached;
 }

@@ -73,15 +73,3 @@ void TMParsePostings(LPCSTR lpszText, TMPostings& postings, CTMSeenUnits& seen)
         p = *end == '\t' ? end + 1 : end;
     }
 }
-
-const TMPostings* CTMSearchWords::Find(LPCSTR lpszWord) const
-{
-    const auto found = m_words.find(lpszWord);
-    return found != m_words.end() ? found->second.get() : NULL;
-}
-
-void CTMSearchWords::Add(LPCSTR lpszWord, std::shared_ptr<const TMPostings> pPostings)
-{
-    if (pPostings != NULL && !pPostings->empty())
-        m_words[lpszWord] = std::move(pPostings);
-}

@@ -105,7 +105,7 @@ int CTMDaoEngine::WriteIndex(CTMWordTree& tree)
         TMCachedWord& cached = ReadIndexWord(strLang, strWord, FALSE);
         if (AppendToRows(*m_pIndexSet, cached.rows, strWord, strRest)) {
             AddRows(*m_pIndexSet, strWord, strRest, LastNumberOf(cached.rows), &cached.rows);
-            m_indexCache.AddPostings(cached, strPostings);
+            m_indexCache.AddPostings(strLang, cached, strPostings);
         } else {
             // Changed under the cache: the rows are walked as they stand.
             m_indexCache.Forget(strLang, strWord);

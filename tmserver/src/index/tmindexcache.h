@@ -12,7 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "index/tmpostings.h"
+#include "index/tmpostinglist.h"
+#include "index/tmunitwordcounts.h"
 #include "win/types.h"
 
 struct TMIndexRow {
@@ -24,9 +25,12 @@ struct TMCachedWord {
     // The word's rows from the one numbered 1, as the writer walks them.
     std::vector<TMIndexRow> rows;
     // NULL until a search read them; shared with the searches that keep them.
-    std::shared_ptr<TMPostings> pPostings;
+    std::shared_ptr<TMPostingList> pPostings;
     // The highest translation id among the postings.
     LONG nMaxTransID = 0;
+    // Whether every unit of the postings has one word count in all the
+    // postings read of the language.
+    TMRegularity regularity;
 };
 
 class CTMIndexCache {
@@ -47,7 +51,15 @@ public:
     // The postings of a word, written to its rows by the engine: added to
     // the postings a search read unless a unit among them may be named
     // there already (its first posting would win), then forgotten.
-    void AddPostings(TMCachedWord& word, LPCSTR lpszText);
+    void AddPostings(LPCSTR lpszLang, TMCachedWord& word, LPCSTR lpszText);
+    // The postings a search read of a word of the language, now in the
+    // cache: their word counts are noted.
+    void Read(LPCSTR lpszLang, TMCachedWord& word, std::shared_ptr<TMPostingList> pPostings);
+    // TRUE when every unit the word's postings name has the same word count
+    // in all the postings the cache read of the language: a search with a
+    // word-count window then need not scan the word's units outside it,
+    // which no other word of the search makes candidates.
+    BOOL IsRegular(LPCSTR lpszLang, TMCachedWord& word);
     // Counted against the bound.
     void Counted(size_t nPostings) { m_nPostings += nPostings; }
     // A seen-set to read postings with, cleared after use: its table of
@@ -57,7 +69,10 @@ public:
 private:
     static std::string KeyOf(LPCSTR lpszLang, LPCSTR lpszWord);
 
+    CTMUnitWordCounts& CountsOf(LPCSTR lpszLang) { return m_unitCounts[lpszLang]; }
+
     std::unordered_map<std::string, TMCachedWord> m_words;
+    std::unordered_map<std::string, CTMUnitWordCounts> m_unitCounts;
     ULONGLONG m_nStamp = 0;
     size_t m_nPostings = 0;
     CTMSeenUnits m_seen;

@@ -2,9 +2,6 @@
 // the postings of the words a search has read.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "afx/cstring.h"
@@ -37,21 +34,3 @@ private:
 // already named (its first posting wins); a posting without occurrences
 // has 1.
 void TMParsePostings(LPCSTR lpszText, TMPostings& postings, CTMSeenUnits& seen);
-
-// The postings of the query words a search read, for one source language.
-// With the option that keeps it between searches a word is read once for as
-// long as it is kept, and its postings stay as they were read.
-class CTMSearchWords {
-public:
-    explicit CTMSearchWords(LPCSTR lpszLanguage) : m_strLanguage(lpszLanguage) {}
-
-    BOOL LanguageIs(LPCSTR lpszLanguage) const { return m_strLanguage == lpszLanguage; }
-    const CString& Language() const { return m_strLanguage; }
-    // NULL when the search has not read the word or the word had no postings.
-    const TMPostings* Find(LPCSTR lpszWord) const;
-    void Add(LPCSTR lpszWord, std::shared_ptr<const TMPostings> pPostings);
-
-private:
-    CString m_strLanguage;
-    std::unordered_map<std::string, std::shared_ptr<const TMPostings>> m_words;
-};

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "index/tmpostings.h"
+#include "index/tmpostinglist.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void CTMFuzzySearch::Start()
 {
     m_results.clear();
     m_prefetched.clear();
-    m_translations.clear();
+    ForgetTranslations();
     m_candidates.clear();
     m_nNextCandidate = 0;
     m_nCurrentCandidate = 0;
@@ -56,7 +56,7 @@ void CTMFuzzySearch::ResetTexts()
     // texts.
     m_textCache.erase(m_textCache.begin(), m_textCache.end());
     m_prefetched.clear();
-    m_translations.clear();
+    ForgetTranslations();
 }
 
 void CTMFuzzySearch::Reset()
@@ -67,6 +67,7 @@ void CTMFuzzySearch::Reset()
     m_scoredIds.clear();
     m_nTextsStamp = 0;
     m_pWords.reset();
+    m_scanWithin.clear();
     std::memset(m_szSourceLang, 0, sizeof m_szSourceLang);
     m_strTargetLang.Empty();
 }

@@ -6,7 +6,7 @@
 #include "dao/dao.h"
 #include "dao/ownchanges.h"
 #include "recordsets/tmdatasets.h"
-#include "index/tmpostings.h"
+#include "index/tmpostinglist.h"
 #include "wordtree/tmwordlist.h"
 
 namespace {
@@ -17,6 +17,7 @@ constexpr UINT kUtf8 = 65001;
 
 void CTMEngine::LookupIndexWords(CTMWordList& query)
 {
+    m_search.m_scanWithin.clear();
     CTMSearchWords* pWords = m_search.m_pWords.get();
     if (pWords == NULL)
         return;
@@ -33,12 +34,31 @@ void CTMEngine::LookupIndexWords(CTMWordList& query)
     // A word is read from the index once for as long as neither this engine
     // nor anybody else changed the file.
     CheckIndexCache();
+    // A word's units outside the word-count window may be left unscanned
+    // when none of them has another word count in another word's postings.
+    // That is known of the postings the cache holds now or, for words kept
+    // between searches (read before and after changes), of those kept.
+    std::vector<BYTE> within(static_cast<size_t>(query.GetWordListSize()), FALSE);
+    bool bAllCurrent = true;
     for (int i = 0; i < query.GetWordListSize(); ++i) {
         const CString strWord = query.GetWord(i, kUtf8);
-        if (pWords->Find(strWord) != NULL)
+        if (pWords->Find(strWord) == NULL)
+            pWords->Add(strWord, ReadIndexWord(strLang, strWord, TRUE).pPostings);
+        const TMPostingList* pPostings = pWords->Find(strWord);
+        if (pPostings == NULL)
             continue;
-        pWords->Add(strWord, ReadIndexWord(strLang, strWord, TRUE).pPostings);
+        if (pWords->IsKept()) {
+            within[static_cast<size_t>(i)] = pWords->IsRegular(strWord);
+            continue;
+        }
+        TMCachedWord* pCached = m_indexCache.Find(strLang, strWord);
+        if (pCached == NULL || pCached->pPostings.get() != pPostings)
+            bAllCurrent = false;
+        else
+            within[static_cast<size_t>(i)] = m_indexCache.IsRegular(strLang, *pCached);
     }
+    if (bAllCurrent)
+        m_search.m_scanWithin.swap(within);
 }
 
 void CTMEngine::LoadNextResults(LPCSTR lpszSourceLang, BOOL bSameSearch)
@@ -57,7 +77,7 @@ void CTMEngine::LoadNextResults(LPCSTR lpszSourceLang, BOOL bSameSearch)
             search.m_nTextsStamp = nStamp;
         }
         if (nOwnChanges != search.m_nOwnChanges)
-            search.m_translations.clear();
+            search.ForgetTranslations();
         search.m_nOwnChanges = nOwnChanges;
     }
     // A group whose units all lost their texts gives no result: the next
@@ -106,7 +126,7 @@ void CTMEngine::LoadCandidateTexts(LPCSTR lpszSourceLang)
 void CTMEngine::PrefetchTranslations(LPCSTR lpszTargetLang)
 {
     CTMFuzzySearch& search = m_search;
-    search.m_translations.clear();
+    search.ForgetTranslations();
     std::vector<LONG> ids;
     for (LONG nTID : search.m_candidates) {
         if (search.Fits(nTID))
@@ -130,7 +150,7 @@ void CTMEngine::PrefetchTranslations(LPCSTR lpszTargetLang)
         }
     } catch (CDaoException* e) {
         e->Delete();
-        search.m_translations.clear();
+        search.ForgetTranslations();
     }
 }
 

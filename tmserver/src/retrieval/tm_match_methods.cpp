@@ -17,7 +17,7 @@
 #include "resources/tmstrings.h"
 #include "engine/tmtransaction.h"
 #include "wordtree/tmwordlist.h"
-#include "index/tmpostings.h"
+#include "index/tmpostinglist.h"
 
 namespace {
 
@@ -70,6 +70,8 @@ void CTMDaoEngine::FirstIndexMatch(const WCHAR* pszSrc, LPCSTR lpszSrcLang, LPCS
     }
     if (search.m_pWords == NULL)
         search.m_pWords = std::make_unique<CTMSearchWords>(lpszSrcLang);
+    if (bKeep)
+        search.m_pWords->Keep();
     if (query.GetWordListSize() == 0)
         return;
     if (!search.HasScoreArray())

@@ -59,6 +59,13 @@ public:
     void StartScoring();
     // The scored candidates become the ones to zero at the next scoring.
     void EndScoring() { m_scoredIds = m_candidates; }
+    // The same, leaving only the given candidates (taken) to choose from:
+    // those not among them cannot be chosen.
+    void EndScoring(std::vector<LONG>& chosenFrom)
+    {
+        m_scoredIds.swap(m_candidates);
+        m_candidates.swap(chosenFrom);
+    }
 
     // ---- candidates and results -----------------------------------------------
     // Translation ids in score order; m_nNextCandidate is the first whose
@@ -88,9 +95,15 @@ public:
     // without one. Good while the database's own changes stay m_nOwnChanges.
     std::unordered_map<LONG, TMCandidateText> m_translations;
     void ResetTexts();
+    // Empties m_translations entry by entry: clear() would wipe every bucket
+    // a large search made it grow, at every search.
+    void ForgetTranslations() { m_translations.erase(m_translations.begin(), m_translations.end()); }
 
     // ---- the query words' postings --------------------------------------------
     std::unique_ptr<CTMSearchWords> m_pWords;
+    // Per query word, in list order: TRUE when the search need scan only
+    // the word's postings inside the word-count window (LookupIndexWords).
+    std::vector<BYTE> m_scanWithin;
 
     // The languages of the last GetFirstIndexMatch.
     char m_szSourceLang[kTMLangCodeSize];

@@ -209,6 +209,25 @@ TEST_F(RetrievalTest, TranslationOfTheCurrentCandidate)
     EXPECT_EQ(Take(text), "<null>");
 }
 
+CTMWordList WordsOf(const std::string& text)
+{
+    return CTMWordList(reinterpret_cast<const WCHAR*>(std::u16string(text.begin(), text.end()).c_str()), 0x0409, 0);
+}
+
+// The words a unit shares with the query, each as often as both have it.
+long SharedWords(CTMWordList& query, CTMWordList& unit)
+{
+    long matched = 0;
+    for (int a = 0; a < query.GetWordListSize(); ++a) {
+        const std::string word = query.GetWord(a, 65001);
+        for (int b = 0; b < unit.GetWordListSize(); ++b) {
+            if (word == unit.GetWord(b, 65001))
+                matched += std::min(query.GetOccurrences(a), unit.GetOccurrences(b));
+        }
+    }
+    return matched;
+}
+
 // The best unit the search returns is the best under the same score
 // computed over every unit of the memory.
 TEST_F(RetrievalTest, BestCandidateIsTheBruteForceBest)
@@ -227,22 +246,14 @@ TEST_F(RetrievalTest, BestCandidateIsTheBruteForceBest)
     }
     for (int round = 0; round < 25; ++round) {
         const std::string query = texts[random() % texts.size()] + " " + vocabulary[random() % vocabulary.size()];
-        CTMWordList q(reinterpret_cast<const WCHAR*>(std::u16string(query.begin(), query.end()).c_str()), 0x0409, 0);
+        CTMWordList q = WordsOf(query);
         const TMWordWindow window = TMWordWindowOf(q.WordCount(), 75);
         long bestMatched = 0, bestDifference = 0, bestId = 0;
         for (size_t i = 0; i < texts.size(); ++i) {
-            CTMWordList unit(reinterpret_cast<const WCHAR*>(std::u16string(texts[i].begin(), texts[i].end()).c_str()),
-                             0x0409, 0);
+            CTMWordList unit = WordsOf(texts[i]);
             if (unit.WordCount() < window.dLow || unit.WordCount() > window.dHigh)
                 continue;
-            long matched = 0;
-            for (int a = 0; a < q.GetWordListSize(); ++a) {
-                const std::string word = q.GetWord(a, 65001);
-                for (int b = 0; b < unit.GetWordListSize(); ++b) {
-                    if (word == unit.GetWord(b, 65001))
-                        matched += std::min(q.GetOccurrences(a), unit.GetOccurrences(b));
-                }
-            }
+            const long matched = SharedWords(q, unit);
             const long difference = std::labs(unit.WordCount() - q.WordCount());
             const long id = static_cast<long>(i) + 1;
             if (matched > bestMatched || (matched == bestMatched && matched > 0 && difference <= bestDifference)) {
@@ -344,6 +355,119 @@ TEST_F(RetrievalTest, AGroupWithoutTextsIsPassedOver)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].tid, 2);
     EXPECT_EQ(found[0].text, "alpha beta gamma delta zeta");
+}
+
+// A unit whose text changed after some of its postings were written has
+// another word count in those. Once a posting inside the window made it a
+// candidate, its postings outside the window count too: a search scans
+// every posting of a word that names such a unit.
+TEST_F(RetrievalTest, AUnitWithAnotherWordCountInAPostingCountsEveryWordItShares)
+{
+    ASSERT_EQ(Update("alpha bravo charlie delta", "eins"), 1);
+    ASSERT_EQ(Update("alpha bravo charlie echo", "zwei"), 1);
+    const std::string query = "alpha bravo charlie delta";
+    CTMWordList words = WordsOf(query);
+    ASSERT_STREQ(words.GetWord(3, 65001), "delta"); // scored after the words unit 2 has with 4 words
+    RawExec(m_path, "UPDATE TMIndex_EN_US SET InRecords = InRecords || '2|20' || char(9) WHERE IndexWord = 'delta'");
+    // Both share four words and have four words: the newer first.
+    EXPECT_EQ(Ids(Search(query, 75)), (std::vector<LONG>{2, 1}));
+}
+
+// Postings a search keeps were read before the index changed: how the
+// units they name are counted elsewhere is not known, so every posting of
+// every word is scanned.
+TEST_F(RetrievalTest, KeptPostingsReadBeforeTheIndexChangedCountWithTheNewOnes)
+{
+    ASSERT_EQ(Update("alpha bravo charlie delta", "eins"), 1);
+    ASSERT_EQ(Update("alpha bravo charlie echo", "zwei"), 1);
+    m_tm->SetOptions(TMOPT_KEEP_WORD_INDEX);
+    EXPECT_TRUE(Search("alpha", 75).empty()); // alpha kept with unit 2 of 4 words
+    RawExec(m_path, "UPDATE TMIndex_EN_US SET InRecords = replace(InRecords, '2|4', '2|20') "
+                    "WHERE IndexWord IN ('bravo', 'charlie')");
+    RawExec(m_path, "UPDATE TMIndex_EN_US SET InRecords = InRecords || '2|20' || char(9) WHERE IndexWord = 'delta'");
+    const std::vector<LONG> found = Ids(Search("alpha bravo charlie delta", 75));
+    m_tm->SetOptions(0);
+    EXPECT_EQ(found, (std::vector<LONG>{2, 1}));
+}
+
+// Over a memory with a few words in nearly every unit, the candidates come
+// back as scoring every posting in query order gives them: the groups, the
+// order inside them and the units left out; with the words kept between
+// searches too.
+TEST_F(RetrievalTest, CandidatesAreThoseOfScoringEveryPosting)
+{
+    std::mt19937 random(11);
+    const auto word = [&random](const char* stem, unsigned n) { return stem + std::to_string(random() % n); };
+    // Families of units alike but for a word, most units with two words
+    // that most units have.
+    std::vector<std::vector<std::string>> bases(60);
+    for (std::vector<std::string>& base : bases) {
+        const int length = 3 + static_cast<int>(random() % 10);
+        for (int w = 0; w < length; ++w)
+            base.push_back(w % 3 == 0 ? word("common", 40) : word("rare", 400));
+    }
+    const auto changed = [&](std::vector<std::string> words, bool bQuery) {
+        words[random() % words.size()] = word("rare", 400);
+        std::string text = bQuery || random() % 4 ? "alpha" : "beta";
+        text += bQuery || random() % 10 ? " omega" : "";
+        for (const std::string& w : words)
+            text += " " + w;
+        return text;
+    };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 700; ++i) {
+        texts.push_back(changed(bases[i % bases.size()], false));
+        ASSERT_EQ(Update(texts.back(), "t", 0x2), 1);
+    }
+    for (int round = 0; round < 40; ++round) {
+        std::string query = texts[random() % texts.size()];
+        query.replace(0, 3, word("rare", 2000)); // one word changed
+        CTMWordList q = WordsOf(query);
+        const double acceptance = round % 2 ? 75 : 50;
+        const TMWordWindow window = TMWordWindowOf(q.WordCount(), acceptance);
+        // Every unit's score, then the threshold and the choice.
+        struct Scored {
+            long matched, difference, id;
+        };
+        std::vector<Scored> candidates;
+        long histogram[30] = {};
+        for (size_t i = 0; i < texts.size(); ++i) {
+            CTMWordList unit = WordsOf(texts[i]);
+            if (unit.WordCount() < window.dLow || unit.WordCount() > window.dHigh)
+                continue;
+            const long matched = SharedWords(q, unit);
+            if (matched == 0)
+                continue;
+            candidates.push_back({matched, std::labs(unit.WordCount() - q.WordCount()), static_cast<long>(i) + 1});
+            ++histogram[std::min(matched, 29L)];
+        }
+        long threshold = 0, sum = 0;
+        for (long t = 29; t >= 0; --t) {
+            sum += histogram[t];
+            if (sum > 10) {
+                threshold = t;
+                break;
+            }
+        }
+        std::erase_if(candidates, [threshold](const Scored& c) { return c.matched < threshold; });
+        std::sort(candidates.begin(), candidates.end(), [](const Scored& x, const Scored& y) {
+            return x.matched != y.matched ? x.matched > y.matched
+                                          : x.difference != y.difference ? x.difference < y.difference : x.id > y.id;
+        });
+        std::vector<LONG> expected;
+        for (const Scored& c : candidates) {
+            if (expected.size() < 10 || c.matched == candidates[0].matched)
+                expected.push_back(c.id);
+        }
+        EXPECT_EQ(Ids(Search(query, acceptance)), expected) << query << " at " << acceptance;
+        // Kept words give the same units; kept texts come first in their group.
+        m_tm->SetOptions(TMOPT_KEEP_WORD_INDEX);
+        std::vector<LONG> kept = Ids(Search(query, acceptance));
+        m_tm->SetOptions(0);
+        std::sort(kept.begin(), kept.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(kept, expected) << query << " at " << acceptance << " with the words kept";
+    }
 }
 
 } // namespace
