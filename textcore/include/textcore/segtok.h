@@ -13,7 +13,34 @@
 #include "textcore/ustring.h"
 #include "win/types.h"
 
+#include <deque>
+#include <vector>
+
 class CSegItemList;
+
+// The visible text items of one segment, in order, without building the
+// segment's items: a stream over them cuts the same tokens as a stream over
+// a segment of those items. A run points into its caller's text or into one
+// of the texts kept here.
+struct CSegTextRuns {
+    struct Run {
+        const WCHAR* text;
+        int length;
+    };
+    void Clear()
+    {
+        runs.clear();
+        kept.clear();
+    }
+    // A text the runs own (a decoded copy of the caller's).
+    const CUString& Keep(const CUString& text)
+    {
+        kept.push_back(text);
+        return kept.back();
+    }
+    std::vector<Run> runs;
+    std::deque<CUString> kept; // elements never move while others are added
+};
 
 // Every token of a source, shared by a stream and all its copies; the last
 // stream to let go deletes it.
@@ -34,6 +61,10 @@ public:
             long codePage, CString language);
     // Every item of the list, each a text run of its own.
     CSegTok(CSegItemList* items, const WCHAR* delimiters, const WCHAR* altDelimiters, long codePage,
+            CString language);
+    // The text items of one segment (see CSegTextRuns); codePage must not be
+    // a double-byte one, whose character types need each run by itself.
+    CSegTok(const CSegTextRuns& runs, const WCHAR* delimiters, const WCHAR* altDelimiters, long codePage,
             CString language);
     // Shares other's tokens; position and counts are the copy's own from now on.
     CSegTok(CSegTok& other);

@@ -6,6 +6,7 @@
 #include "textcore/segtok.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -22,11 +23,34 @@ struct SqrtTable {
     double values[kSqrtTableSize];
 };
 
-double Sqrt(long n)
+const SqrtTable g_sqrtTable;
+
+inline double Sqrt(long n)
 {
-    static const SqrtTable table;
-    return n < kSqrtTableSize ? table.values[n] : std::sqrt(static_cast<double>(n));
+    return n < kSqrtTableSize ? g_sqrtTable.values[n] : std::sqrt(static_cast<double>(n));
 }
+
+// The folded heads of the second stream's tokens, found once for each
+// token however many tokens of the first stream are tried against it.
+class HeadsAhead {
+public:
+    unsigned At(long j, const CUString& token)
+    {
+        if (j >= kKept)
+            return FoldedHead(token, token.GetLength());
+        const uint64_t bit = uint64_t(1) << j;
+        if ((m_known & bit) == 0) {
+            m_heads[j] = FoldedHead(token, token.GetLength());
+            m_known |= bit;
+        }
+        return m_heads[j];
+    }
+
+private:
+    static constexpr long kKept = 64;
+    uint64_t m_known = 0;
+    unsigned m_heads[kKept];
+};
 
 UINT MatchCurrentPrefix(CSegTok& first, CSegTok& second)
 {
@@ -69,6 +93,7 @@ UINT ResyncTokens(CSegTok& first, CSegTok& second)
     long bestI = -1;
     long bestJ = -1;
     UINT pairFlags = 0;
+    HeadsAhead heads;
 
     TokenCursor a(first);
     for (long i = 0; !a.AtEnd(); ++i, a.Next()) {
@@ -76,12 +101,15 @@ UINT ResyncTokens(CSegTok& first, CSegTok& second)
         if (di >= best)
             break;
         const CUString& ta = a.Token();
+        const unsigned headA = FoldedHead(ta, ta.GetLength());
         TokenCursor b(second);
         for (long j = 0; !b.AtEnd(); ++j, b.Next()) {
             const double d = di + Sqrt(j);
             if (d >= best)
                 break;
             const CUString& tb = b.Token();
+            if (HeadsRuleOutMatch(headA, heads.At(j, tb)))
+                continue;
             const UINT flags = MatchWholeTokens(ta, ta.GetLength(), tb, tb.GetLength());
             if ((flags & TOK_MISMATCH) == 0) {
                 best = d;

@@ -31,6 +31,37 @@ BOOL CSegTok::LoadTypes(const WCHAR* run)
     return TRUE;
 }
 
+CSegTok::CSegTok(const CSegTextRuns& runs, const WCHAR* delimiters, const WCHAR* altDelimiters, long codePage,
+                 CString language)
+    : CSegTok(delimiters, altDelimiters, codePage, language)
+{
+    // GetStrings' rules, with every batch going straight into the shared
+    // list: where a batch would end, the token in progress is closed.
+    CSegTokList* shared = new CSegTokList;
+    try {
+        const CharSet delimiterSet(m_strDelimiters);
+        const CharSet altDelimiterSet(m_strAltDelimiters);
+        TokenCutter cutter(delimiterSet, altDelimiterSet, shared->m_tokens, m_nPunctuation, m_nDigits);
+        for (const CSegTextRuns::Run& run : runs.runs) {
+            const WCHAR* text = run.text;
+            const int length = UnitsBeforeZero(text, run.length);
+            if (cutter.InToken() && (length == 0 || delimiterSet.Contains(text[0])))
+                cutter.Close();
+            cutter.Cut(text, length, text, NULL);
+            cutter.EndRun();
+        }
+        cutter.Close();
+    } catch (...) {
+        delete shared;
+        throw;
+    }
+    m_pShared = shared;
+    m_posToken = BEFORE_START_POSITION;
+    m_nBatchIndex = 0;
+    m_nTokens = shared->m_tokens.GetCount();
+    Next();
+}
+
 void CSegTok::GetStrings()
 {
     if (m_pShared != NULL)

@@ -27,6 +27,18 @@ UINT MatchTokenPrefix(const WCHAR* a, int la, const WCHAR* b, int lb);
 // No mismatch when the texts are equal, punctuation and case aside.
 UINT MatchWholeTokens(const WCHAR* a, int la, const WCHAR* b, int lb);
 
+// The first unit of a text that is not punctuation, lower-cased: an ASCII
+// unit by ASCII rules, any other with the locale and HEAD_WIDE set; 0 when
+// there is none. MatchWholeTokens passes punctuation and case only, so two
+// texts whose heads are of one kind and differ never match (an ASCII unit
+// may equal a wider one in a locale: heads of two kinds prove nothing).
+constexpr unsigned HEAD_WIDE = 0x10000;
+unsigned FoldedHead(const WCHAR* text, int length);
+inline bool HeadsRuleOutMatch(unsigned a, unsigned b)
+{
+    return a != b && ((a ^ b) & HEAD_WIDE) == 0;
+}
+
 UINT CompareTokens(CSegTok& first, CSegTok& second);
 // Moves both streams to the nearest pair of matching tokens, when there is one.
 UINT ResyncTokens(CSegTok& first, CSegTok& second);
