@@ -46,7 +46,19 @@ struct CSegTextRuns {
 // stream to let go deletes it.
 struct CSegTokList {
     CSegTokList() : m_tokens(10), m_nRefs(1) {}
+    // Fills m_ahead once the tokens are all there.
+    void IndexTokens();
+
+    // One token for the resynchronisation, which tries every token ahead of
+    // one stream against every token ahead of the other: its text and its
+    // first letter (FoldedHead), in list order.
+    struct Ahead {
+        const CUString* text;
+        unsigned head;
+    };
+
     CList<CUString, CUString&> m_tokens;
+    std::vector<Ahead> m_ahead;
     long m_nRefs;
 };
 

@@ -51,6 +51,7 @@ CSegTok::CSegTok(const CSegTextRuns& runs, const WCHAR* delimiters, const WCHAR*
             cutter.EndRun();
         }
         cutter.Close();
+        shared->IndexTokens();
     } catch (...) {
         delete shared;
         throw;

@@ -49,7 +49,7 @@ unsigned FoldedHead(const WCHAR* text, int length)
     for (int i = 0; i < length; ++i) {
         const WCHAR c = text[i];
         if (!punct.Contains(c))
-            return c < 0x80 ? AsciiLower(c) : HEAD_WIDE | towlower16(c);
+            return c < 0x80 ? AsciiLower(c) : HEAD_WIDE;
     }
     return 0;
 }

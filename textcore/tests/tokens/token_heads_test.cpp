@@ -1,12 +1,15 @@
 // The resynchronisation passes a pair of tokens by their first letters alone:
 // that must never pass a pair that the whole comparison would match, in any
-// locale.
+// locale; and over the streams' token indexes it must find the pair the walk
+// over their lists finds, from any place in the streams.
 #include "../../src/tokens/token_compare.h"
+#include "token_lists.h"
 
 #include "win/crtlocale.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -60,6 +63,65 @@ TEST(TokenHeadsTest, FirstLettersRuleOutOnlyPairsThatNeverMatch)
         if (!scope.Set())
             continue;
         ExpectHeadsNeverRuleOutAMatch(locale);
+    }
+}
+
+const char16_t* const kTexts[] = {
+    u"Click OK to save the file.",
+    u"Click Cancel to save the file now.",
+    u"the red car is here",
+    u"the car, the red one, is here",
+    u"data base of the words",
+    u"database of the words",
+    u"Save THE file (see: 3.5 kg)",
+    u"- - . , the end",
+    u"\u00c4pfel und Birnen, \u00e4pfel",
+    u"Istanbul \u0131stanbul istanbul",
+    u"",
+    u"one",
+};
+
+// Advances by the count of steps, joining once on the way when join.
+void Move(CSegTok& tok, int steps, bool join)
+{
+    for (int k = 0; k < steps && !tok.IsEOF(); ++k)
+        tok.Next();
+    if (join && !tok.IsEOF()) {
+        tok.AddNext();
+        if (steps % 2 == 1)
+            tok.UndoAddNext();
+    }
+}
+
+TEST(TokenHeadsTest, IndexedResynchronisationFindsThePairOfTheWalk)
+{
+    for (const char* locale : {"C", "tr_TR"}) {
+        RuntimeLocaleScope scope(locale);
+        for (const char16_t* firstText : kTexts) {
+            for (const char16_t* secondText : kTexts) {
+                StringList a{firstText};
+                StringList b{secondText};
+                std::unique_ptr<CSegTok> first(NewStream(a));
+                std::unique_ptr<CSegTok> second(NewStream(b));
+                for (int p = 0; p < 4; ++p) {
+                    for (int q = 0; q < 4; ++q) {
+                        for (bool join : {false, true}) {
+                            CSegTok f1(*first), s1(*second), f2(*first), s2(*second);
+                            Move(f1, p, join);
+                            Move(f2, p, join);
+                            Move(s1, q, !join);
+                            Move(s2, q, !join);
+                            const std::string where = std::string(locale) + " " + Utf8Literal(firstText) + " / "
+                                + Utf8Literal(secondText) + " at " + std::to_string(p) + "," + std::to_string(q)
+                                + (join ? " joined" : "");
+                            EXPECT_EQ(ResyncTokensByWalk(f2, s2), ResyncTokens(f1, s1)) << where;
+                            EXPECT_EQ(TakeTokens(f2), TakeTokens(f1)) << where;
+                            EXPECT_EQ(TakeTokens(s2), TakeTokens(s1)) << where;
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 
