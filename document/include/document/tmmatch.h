@@ -118,5 +118,7 @@ protected:
     int m_nSegNum = 0;
     std::unique_ptr<CSegItemList> m_pSegItemList;
     int m_bFOU = 0;
-    CSegTextRuns m_CandidateRuns; // kept from candidate to candidate for its room
+    // Kept from candidate to candidate for their room.
+    CSegTextRuns m_CandidateRuns;
+    std::unique_ptr<CSegTokList> m_pCandidateTokens = std::make_unique<CSegTokList>();
 };

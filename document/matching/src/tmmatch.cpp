@@ -130,7 +130,8 @@ double CTMMatch::CompareSegments(CUString& text, double threshold)
         // Every candidate of a look-up is scored here: its tokens are cut
         // from the string's text runs, without making its items.
         CTMFormat::ReadTMStringTextRuns(text, m_CandidateRuns);
-        CSegTok candidate(m_CandidateRuns, g_szSeps, g_szPunct, m_nSourceCP, m_strSourceLang);
+        CSegTok candidate(m_CandidateRuns, g_szSeps, g_szPunct, m_nSourceCP, m_strSourceLang,
+                          m_pCandidateTokens.get());
         score = CompareSegments2(segment, candidate, threshold);
     }
     if (score == 100.0) {

@@ -34,10 +34,10 @@ std::unique_ptr<CSegTok> FromItems(CUString& tm, CSegmentList& list)
     return std::make_unique<CSegTok>(&list, g_szSeps, g_szPunct, 1252, CString("EN-US"), list.GetHeadPosition());
 }
 
-std::unique_ptr<CSegTok> FromRuns(const CUString& tm, CSegTextRuns& runs)
+std::unique_ptr<CSegTok> FromRuns(const CUString& tm, CSegTextRuns& runs, CSegTokList* reuse = NULL)
 {
     CTMFormat::ReadTMStringTextRuns(tm, runs);
-    return std::make_unique<CSegTok>(runs, g_szSeps, g_szPunct, 1252, CString("EN-US"));
+    return std::make_unique<CSegTok>(runs, g_szSeps, g_szPunct, 1252, CString("EN-US"), reuse);
 }
 
 // Tags inside and between words, entities, type marks, line feeds, zero
@@ -81,25 +81,42 @@ CUString ToUString(const std::u16string& s)
     return CUString(s.data(), static_cast<int>(s.size()));
 }
 
+void ExpectSameStream(const Stream& expected, const Stream& actual, const std::string& name)
+{
+    EXPECT_EQ(expected.tokens, actual.tokens) << name;
+    EXPECT_EQ(expected.nTokens, actual.nTokens) << name;
+    EXPECT_EQ(expected.nPunctuation, actual.nPunctuation) << name;
+    EXPECT_EQ(expected.nDigits, actual.nDigits) << name;
+}
+
+// Also with one list reused from string to string, longer and shorter, and
+// while a stream of the previous string still holds it.
 TEST(CandidateRunsTest, RunsCutTheTokensOfTheItems)
 {
     CSegTextRuns runs;
-    for (const std::u16string& text : kStrings) {
-        CUString tm = ToUString(text);
-        CSegmentList list;
-        const Stream items = Take(*FromItems(tm, list));
-        const Stream fromRuns = Take(*FromRuns(tm, runs));
-        const std::string name = testing::PrintToString(text);
-        EXPECT_EQ(items.tokens, fromRuns.tokens) << name;
-        EXPECT_EQ(items.nTokens, fromRuns.nTokens) << name;
-        EXPECT_EQ(items.nPunctuation, fromRuns.nPunctuation) << name;
-        EXPECT_EQ(items.nDigits, fromRuns.nDigits) << name;
+    CSegTokList reused;
+    std::unique_ptr<CSegTok> holder;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::u16string& text : kStrings) {
+            CUString tm = ToUString(text);
+            CSegmentList list;
+            const Stream items = Take(*FromItems(tm, list));
+            const std::string name = testing::PrintToString(text);
+            ExpectSameStream(items, Take(*FromRuns(tm, runs)), name);
+            std::unique_ptr<CSegTok> fromReused = FromRuns(tm, runs, &reused);
+            ExpectSameStream(items, Take(*fromReused), name + " reused");
+            if (round == 1)
+                holder = std::move(fromReused);
+        }
     }
+    holder.reset();
+    EXPECT_EQ(1, reused.m_nRefs);
 }
 
 TEST(CandidateRunsTest, EveryPairScoresAsWithTheItems)
 {
     CSegTextRuns runs;
+    CSegTokList reused;
     for (const std::u16string& segmentText : kStrings) {
         CUString segmentTm = ToUString(segmentText);
         CSegmentList segmentList;
@@ -111,7 +128,7 @@ TEST(CandidateRunsTest, EveryPairScoresAsWithTheItems)
                 std::unique_ptr<CSegTok> oldCandidate = FromItems(tm, list);
                 CSegTok first(*segment);
                 const double expected = CompareSegments2(first, *oldCandidate, threshold);
-                std::unique_ptr<CSegTok> newCandidate = FromRuns(tm, runs);
+                std::unique_ptr<CSegTok> newCandidate = FromRuns(tm, runs, &reused);
                 CSegTok again(*segment);
                 EXPECT_EQ(expected, CompareSegments2(again, *newCandidate, threshold))
                     << testing::PrintToString(segmentText) << " against " << testing::PrintToString(candidateText)

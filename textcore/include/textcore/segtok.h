@@ -76,8 +76,11 @@ public:
             CString language);
     // The text items of one segment (see CSegTextRuns); codePage must not be
     // a double-byte one, whose character types need each run by itself.
+    // A list to reuse that nothing else holds (its one reference is the
+    // caller's) takes the tokens in the strings it has: a caller that reads
+    // one candidate after another allocates little.
     CSegTok(const CSegTextRuns& runs, const WCHAR* delimiters, const WCHAR* altDelimiters, long codePage,
-            CString language);
+            CString language, CSegTokList* reuse = NULL);
     // Shares other's tokens; position and counts are the copy's own from now on.
     CSegTok(CSegTok& other);
     CSegTok& operator=(const CSegTok&) = delete;
