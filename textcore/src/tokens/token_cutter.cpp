@@ -52,6 +52,20 @@ void TokenCutter::Cut(const WCHAR* text, int length, const WCHAR* runStart, WORD
             m_bDigit = false;
         }
         m_bWord = true;
+        // The word characters that follow change nothing but the digit mark
+        // (no punctuation came since this one), so they are passed in a run.
+        if (types == nullptr) {
+            bool digit = false;
+            while (p + 1 < end) {
+                const WCHAR next = p[1];
+                if (m_delimiters.Contains(next) || m_altDelimiters.Contains(next))
+                    break;
+                digit |= next >= u'0' && next <= u'9';
+                ++p;
+            }
+            if (digit)
+                m_bDigit = true;
+        }
     }
 }
 
