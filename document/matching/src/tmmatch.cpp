@@ -381,6 +381,12 @@ void CTMMatch::BuildFuzMatchSegList(POSITION rec)
     if (rec == NULL || !m_pFormat)
         return;
     CClosestMatch& record = m_ClosestMatches.GetAt(rec);
+    // The record was admitted with its translation rebuilt from its strings
+    // on this segment's items: the rebuild depends on nothing else.
+    if (!record.m_TranList.IsEmpty()) {
+        m_MatchSegList.AddTail(&record.m_TranList);
+        return;
+    }
     m_pFormat->BuildTranslationSegList(m_SegItems, m_SegItems.GetHeadPosition(), m_MatchSegList,
                                        record.m_strSource, record.m_strTranslation, m_bFOU);
 }
