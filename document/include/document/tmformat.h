@@ -13,6 +13,8 @@
 
 #include <vector>
 
+struct CSegTextRuns;
+
 // Kind words of a chunk.
 constexpr DWORD CHUNK_INVISIBLE = 0;
 constexpr DWORD CHUNK_TEXT = 0x20;
@@ -64,6 +66,9 @@ public:
 
     // Appends the items of a TM string; returns the number of tags made.
     static int ConvertTMStringToSegList(CUString& tmString, CSegmentList* list);
+    // The text items that ConvertTMStringToSegList would make, as runs (the
+    // runs may point into tmString, which must outlive them).
+    static void ReadTMStringTextRuns(const CUString& tmString, CSegTextRuns& runs);
 
     // Appends the stored translation rebuilt onto the document segment's own
     // tags; non-zero when the document's formatting could not be reproduced.

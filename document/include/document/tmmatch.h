@@ -11,10 +11,10 @@
 #include "document/matchcmp.h"
 #include "textcore/segdata.h"
 #include "textcore/segment.h"
+#include "textcore/segtok.h"
 #include "textcore/ustring.h"
 
 class CK63CmnDoc;
-class CSegTok;
 class CTMFormat;
 class CUndoSegDataArr;
 class IK63TMObj;
@@ -118,4 +118,7 @@ protected:
     int m_nSegNum = 0;
     std::unique_ptr<CSegItemList> m_pSegItemList;
     int m_bFOU = 0;
+    // Kept from candidate to candidate for their room.
+    CSegTextRuns m_CandidateRuns;
+    std::unique_ptr<CSegTokList> m_pCandidateTokens = std::make_unique<CSegTokList>();
 };

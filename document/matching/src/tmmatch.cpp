@@ -116,13 +116,24 @@ int CTMMatch::FindClosestMatches(int nSeg, CSegmentList& srcList, POSITION pos, 
 
 double CTMMatch::CompareSegments(CUString& text, double threshold)
 {
-    CSegmentList list;
-    CTMFormat::ConvertTMStringToSegList(text, &list);
-    CSegTok candidate(&list, g_szSeps, g_szPunct, m_nSourceCP, m_strSourceLang, list.GetHeadPosition());
     if (m_pSegTok == NULL)
         return 0.0;
     CSegTok segment(*m_pSegTok);
-    double score = CompareSegments2(segment, candidate, threshold);
+    double score;
+    if (IsDBCP(m_nSourceCP)) {
+        // Character types are read per text item.
+        CSegmentList list;
+        CTMFormat::ConvertTMStringToSegList(text, &list);
+        CSegTok candidate(&list, g_szSeps, g_szPunct, m_nSourceCP, m_strSourceLang, list.GetHeadPosition());
+        score = CompareSegments2(segment, candidate, threshold);
+    } else {
+        // Every candidate of a look-up is scored here: its tokens are cut
+        // from the string's text runs, without making its items.
+        CTMFormat::ReadTMStringTextRuns(text, m_CandidateRuns);
+        CSegTok candidate(m_CandidateRuns, g_szSeps, g_szPunct, m_nSourceCP, m_strSourceLang,
+                          m_pCandidateTokens.get());
+        score = CompareSegments2(segment, candidate, threshold);
+    }
     if (score == 100.0) {
         const CUString type = TypeOfString(text);
         const bool typed = !type.IsEmpty();
@@ -370,6 +381,12 @@ void CTMMatch::BuildFuzMatchSegList(POSITION rec)
     if (rec == NULL || !m_pFormat)
         return;
     CClosestMatch& record = m_ClosestMatches.GetAt(rec);
+    // The record was admitted with its translation rebuilt from its strings
+    // on this segment's items: the rebuild depends on nothing else.
+    if (!record.m_TranList.IsEmpty()) {
+        m_MatchSegList.AddTail(&record.m_TranList);
+        return;
+    }
     m_pFormat->BuildTranslationSegList(m_SegItems, m_SegItems.GetHeadPosition(), m_MatchSegList,
                                        record.m_strSource, record.m_strTranslation, m_bFOU);
 }

@@ -8,6 +8,7 @@
 #include "../../substdoc/tests/test_doc.h"
 #include "afx/archive.h"
 #include "afx/file.h"
+#include "document/tmformat.h"
 #include "document/tmmatch.h"
 #include "textcore/delimsets.h"
 #include "textcore/segtok.h"
@@ -90,6 +91,43 @@ TEST_F(MatchListTest, IdenticalTranslationsKeepTheBetterScore)
     EXPECT_EQ((std::vector<double>{88}), Scores());
     Add(70, "same");
     EXPECT_EQ((std::vector<double>{88}), Scores());
+}
+
+// The hit's items are those the record was admitted with: the same as a
+// fresh rebuild of its strings on the segment.
+TEST_F(MatchListTest, HitItemsAreTheRebuildOfTheRecordsStrings)
+{
+    const char* const pairs[][2] = {
+        {"One source.", "Eins."},
+        {"<B>One</B> source.", "<B>Eins</B> Quelle."},
+        {"One <1/>source<2>x</2>.", "Eins <2>x</2> <1/>Quelle."},
+        {"K One source.", "&lt;Eins&gt; &amp; Quelle"},
+    };
+    double score = 90.0;
+    for (const auto& pair : pairs) {
+        CUString source(pair[0]);
+        CUString tran(pair[1]);
+        double s = score;
+        m_match->AddToClosestMatches(source, tran, s, 1, 0, 0, m_best);
+        score -= 1.0;
+    }
+    ASSERT_EQ(4, m_match->m_ClosestMatches.GetCount());
+    for (POSITION rec = m_match->m_ClosestMatches.GetHeadPosition(); rec != NULL;
+         m_match->m_ClosestMatches.GetNext(rec)) {
+        CClosestMatch& record = m_match->m_ClosestMatches.GetAt(rec);
+        CSegmentList fresh;
+        CTMFormat format(0);
+        format.BuildTranslationSegList(m_doc.m_SourceSegList, SourcePos(1), fresh, record.m_strSource,
+                                       record.m_strTranslation, 0);
+        m_match->BuildFuzMatchSegList(rec);
+        ASSERT_EQ(fresh.GetCount(), m_match->m_MatchSegList.GetCount()) << Text(record.m_strSource);
+        for (POSITION a = fresh.GetHeadPosition(), b = m_match->m_MatchSegList.GetHeadPosition(); a != NULL;) {
+            const CSegment& expected = fresh.GetNext(a);
+            const CSegment& actual = m_match->m_MatchSegList.GetNext(b);
+            EXPECT_TRUE(expected == actual) << Text(record.m_strSource) << ": " << Text(actual.m_strText);
+            EXPECT_EQ(expected.m_nSegNum, actual.m_nSegNum);
+        }
+    }
 }
 
 TEST(LocalMatches, OnlyConfirmedSegmentsAreOfferedAndTypeMarksLowerExactScores)

@@ -1,6 +1,7 @@
 // Reading a TM string back into segment items. Anything that does not read
 // as a tag stays text, so a stored string never loses characters.
 #include "chunk_helpers.h"
+#include "textcore/segtok.h"
 #include "textcore/textclean.h"
 
 using namespace tmformat;
@@ -30,9 +31,9 @@ void AddText(CSegmentList* list, const WCHAR* p, int length)
     list->AddTail(item);
 }
 
-// The tag at p (from "<" to ">" inclusive, length characters) as an item;
-// false when it is no tag.
-bool ReadTag(const WCHAR* p, int length, CSegment& item)
+// The tag at p (from "<" to ">" inclusive, length characters) as an item
+// (when item is not NULL); false when it is no tag.
+bool ReadTag(const WCHAR* p, int length, CSegment* item)
 {
     const bool closing = p[1] == u'/';
     const bool empty = !closing && p[length - 2] == u'/';
@@ -53,7 +54,8 @@ bool ReadTag(const WCHAR* p, int length, CSegment& item)
         default: break;
         }
         if (bit != 0) {
-            item = MakeItem(bit | form, 0, CUString(p, length));
+            if (item != NULL)
+                *item = MakeItem(bit | form, 0, CUString(p, length));
             return true;
         }
     }
@@ -67,13 +69,17 @@ bool ReadTag(const WCHAR* p, int length, CSegment& item)
     }
     if (number <= 0)
         return false;
-    item = MakeItem(SEG_NUMBERED | form, static_cast<LONG>(number), CUString(p, length));
+    if (item != NULL)
+        *item = MakeItem(SEG_NUMBERED | form, static_cast<LONG>(number), CUString(p, length));
     return true;
 }
 
-} // namespace
-
-int CTMFormat::ConvertTMStringToSegList(CUString& tmString, CSegmentList* list)
+// Splits a TM string into its text runs and tags: onText(p, length) for the
+// text before each tag and after the last one (length may be 0), onTag(p,
+// length, item) for a tag, with item read only when wanted. Returns the
+// number of tags.
+template <class OnText, class OnTag>
+int WalkTMString(const CUString& tmString, bool wantItems, OnText onText, OnTag onTag)
 {
     const WCHAR* s = tmString;
     const int n = tmString.GetLength();
@@ -92,9 +98,9 @@ int CTMFormat::ConvertTMStringToSegList(CUString& tmString, CSegmentList* list)
             ++close;
         CSegment item;
         const int length = close - i + 1;
-        if (close < n && length < MAX_TAG_LENGTH && ReadTag(s + i, length, item)) {
-            AddText(list, s + runStart, i - runStart);
-            list->AddTail(item);
+        if (close < n && length < MAX_TAG_LENGTH && ReadTag(s + i, length, wantItems ? &item : NULL)) {
+            onText(s + runStart, i - runStart);
+            onTag(item);
             ++tags;
             i = close + 1;
             runStart = i;
@@ -102,6 +108,37 @@ int CTMFormat::ConvertTMStringToSegList(CUString& tmString, CSegmentList* list)
             ++i;
         }
     }
-    AddText(list, s + runStart, n - runStart);
+    onText(s + runStart, n - runStart);
     return tags;
+}
+
+} // namespace
+
+int CTMFormat::ConvertTMStringToSegList(CUString& tmString, CSegmentList* list)
+{
+    return WalkTMString(
+        tmString, true, [list](const WCHAR* p, int length) { AddText(list, p, length); },
+        [list](CSegment& item) { list->AddTail(item); });
+}
+
+void CTMFormat::ReadTMStringTextRuns(const CUString& tmString, CSegTextRuns& runs)
+{
+    runs.Clear();
+    WalkTMString(
+        tmString, false,
+        [&runs](const WCHAR* p, int length) {
+            if (length <= 0)
+                return;
+            // As AddText: only entities and line feeds change a run.
+            for (int k = 0; k < length; ++k) {
+                if (p[k] == u'&' || p[k] == u'\n') {
+                    CUString text(p, length);
+                    const CUString& decoded = runs.Keep(ConvSpecialChars(text, 0, 1));
+                    runs.runs.push_back({decoded, decoded.GetLength()});
+                    return;
+                }
+            }
+            runs.runs.push_back({p, length});
+        },
+        [](CSegment&) {});
 }

@@ -13,13 +13,52 @@
 #include "textcore/ustring.h"
 #include "win/types.h"
 
+#include <deque>
+#include <vector>
+
 class CSegItemList;
+
+// The visible text items of one segment, in order, without building the
+// segment's items: a stream over them cuts the same tokens as a stream over
+// a segment of those items. A run points into its caller's text or into one
+// of the texts kept here.
+struct CSegTextRuns {
+    struct Run {
+        const WCHAR* text;
+        int length;
+    };
+    void Clear()
+    {
+        runs.clear();
+        kept.clear();
+    }
+    // A text the runs own (a decoded copy of the caller's).
+    const CUString& Keep(const CUString& text)
+    {
+        kept.push_back(text);
+        return kept.back();
+    }
+    std::vector<Run> runs;
+    std::deque<CUString> kept; // elements never move while others are added
+};
 
 // Every token of a source, shared by a stream and all its copies; the last
 // stream to let go deletes it.
 struct CSegTokList {
     CSegTokList() : m_tokens(10), m_nRefs(1) {}
+    // Fills m_ahead once the tokens are all there.
+    void IndexTokens();
+
+    // One token for the resynchronisation, which tries every token ahead of
+    // one stream against every token ahead of the other: its text and its
+    // first letter (FoldedHead), in list order.
+    struct Ahead {
+        const CUString* text;
+        unsigned head;
+    };
+
     CList<CUString, CUString&> m_tokens;
+    std::vector<Ahead> m_ahead;
     long m_nRefs;
 };
 
@@ -35,6 +74,13 @@ public:
     // Every item of the list, each a text run of its own.
     CSegTok(CSegItemList* items, const WCHAR* delimiters, const WCHAR* altDelimiters, long codePage,
             CString language);
+    // The text items of one segment (see CSegTextRuns); codePage must not be
+    // a double-byte one, whose character types need each run by itself.
+    // A list to reuse that nothing else holds (its one reference is the
+    // caller's) takes the tokens in the strings it has: a caller that reads
+    // one candidate after another allocates little.
+    CSegTok(const CSegTextRuns& runs, const WCHAR* delimiters, const WCHAR* altDelimiters, long codePage,
+            CString language, CSegTokList* reuse = NULL);
     // Shares other's tokens; position and counts are the copy's own from now on.
     CSegTok(CSegTok& other);
     CSegTok& operator=(const CSegTok&) = delete;

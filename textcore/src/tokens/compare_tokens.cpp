@@ -22,10 +22,114 @@ struct SqrtTable {
     double values[kSqrtTableSize];
 };
 
-double Sqrt(long n)
+const SqrtTable g_sqrtTable;
+
+inline double Sqrt(long n)
 {
-    static const SqrtTable table;
-    return n < kSqrtTableSize ? table.values[n] : std::sqrt(static_cast<double>(n));
+    return n < kSqrtTableSize ? g_sqrtTable.values[n] : std::sqrt(static_cast<double>(n));
+}
+
+// The tokens of a stream from its current one on, as TokenCursor walks them,
+// from the shared list's index: the current token (which a join may have
+// lengthened) and the list's tokens after it.
+class TokensAhead {
+public:
+    // FALSE when the stream has no index to read (it is still reading).
+    bool Open(CSegTok& tok)
+    {
+        CSegTokList* shared = tok.m_pShared;
+        if (shared == NULL || tok.m_posSource != NULL
+            || shared->m_ahead.size() != static_cast<size_t>(shared->m_tokens.GetCount()))
+            return false;
+        m_current = &tok.m_strToken;
+        m_currentHead = FoldedHead(tok.m_strToken, tok.m_strToken.GetLength());
+        const long count = static_cast<long>(shared->m_ahead.size());
+        if (tok.m_posToken == NULL) {
+            m_count = 0; // the end
+            return true;
+        }
+        long next = 0; // index of the token after the current one
+        if (tok.m_posToken != BEFORE_START_POSITION) {
+            // The node's index is one less than the stream's count of its
+            // moves; the index must name that very node.
+            const long index = tok.m_nBatchIndex - 1;
+            if (index < 0 || index >= count
+                || shared->m_ahead[static_cast<size_t>(index)].text != &shared->m_tokens.GetAt(tok.m_posToken))
+                return false;
+            next = index + 1;
+        }
+        m_rest = shared->m_ahead.data() + next;
+        m_count = 1 + (count - next);
+        return true;
+    }
+
+    long Count() const { return m_count; }
+    const CUString& Text(long j) const { return j == 0 ? *m_current : *m_rest[j - 1].text; }
+    unsigned Head(long j) const { return j == 0 ? m_currentHead : m_rest[j - 1].head; }
+
+private:
+    const CUString* m_current = NULL;
+    unsigned m_currentHead = 0;
+    const CSegTokList::Ahead* m_rest = NULL;
+    long m_count = 0;
+};
+
+// The pair (i, j) of ResyncTokens over the two streams' indexes; -1 for i
+// when there is none.
+void FindNearestPair(const TokensAhead& a, const TokensAhead& b, long& bestI, long& bestJ, UINT& pairFlags)
+{
+    double best = 2147483647.0;
+    for (long i = 0; i < a.Count(); ++i) {
+        const double di = Sqrt(i);
+        if (di >= best)
+            break;
+        const unsigned headA = a.Head(i);
+        const CUString* ta = NULL;
+        for (long j = 0; j < b.Count(); ++j) {
+            const double d = di + Sqrt(j);
+            if (d >= best)
+                break;
+            if (HeadsRuleOutMatch(headA, b.Head(j)))
+                continue;
+            if (ta == NULL)
+                ta = &a.Text(i);
+            const CUString& tb = b.Text(j);
+            const UINT flags = MatchWholeTokens(*ta, ta->GetLength(), tb, tb.GetLength());
+            if ((flags & TOK_MISMATCH) == 0) {
+                best = d;
+                bestI = i;
+                bestJ = j;
+                pairFlags = flags;
+            }
+        }
+    }
+}
+
+// The same walk over the streams' lists, for a stream without an index.
+void WalkNearestPair(CSegTok& first, CSegTok& second, long& bestI, long& bestJ, UINT& pairFlags)
+{
+    double best = 2147483647.0;
+    TokenCursor a(first);
+    for (long i = 0; !a.AtEnd(); ++i, a.Next()) {
+        const double di = Sqrt(i);
+        if (di >= best)
+            break;
+        const CUString& ta = a.Token();
+        TokenCursor b(second);
+        for (long j = 0; !b.AtEnd(); ++j, b.Next()) {
+            const double d = di + Sqrt(j);
+            if (d >= best)
+                break;
+            const CUString& tb = b.Token();
+            const UINT flags = MatchWholeTokens(ta, ta.GetLength(), tb, tb.GetLength());
+            if ((flags & TOK_MISMATCH) == 0) {
+                best = d;
+                bestI = i;
+                bestJ = j;
+                pairFlags = flags;
+            }
+        }
+    }
 }
 
 UINT MatchCurrentPrefix(CSegTok& first, CSegTok& second)
@@ -63,37 +167,13 @@ UINT CompareTokens(CSegTok& first, CSegTok& second)
 // the two remainders; on equal distances the pair met first. A pair can only
 // win when its distance is below the best so far, so the walks stop where
 // the distance alone rules that out: the result is that of trying them all.
-UINT ResyncTokens(CSegTok& first, CSegTok& second)
-{
-    double best = 2147483647.0;
-    long bestI = -1;
-    long bestJ = -1;
-    UINT pairFlags = 0;
+namespace {
 
-    TokenCursor a(first);
-    for (long i = 0; !a.AtEnd(); ++i, a.Next()) {
-        const double di = Sqrt(i);
-        if (di >= best)
-            break;
-        const CUString& ta = a.Token();
-        TokenCursor b(second);
-        for (long j = 0; !b.AtEnd(); ++j, b.Next()) {
-            const double d = di + Sqrt(j);
-            if (d >= best)
-                break;
-            const CUString& tb = b.Token();
-            const UINT flags = MatchWholeTokens(ta, ta.GetLength(), tb, tb.GetLength());
-            if ((flags & TOK_MISMATCH) == 0) {
-                best = d;
-                bestI = i;
-                bestJ = j;
-                pairFlags = flags;
-            }
-        }
-    }
+// Moves both streams to the pair found.
+UINT MoveToPair(CSegTok& first, CSegTok& second, long bestI, long bestJ, UINT pairFlags)
+{
     if (bestI < 0)
         return RESYNC_NONE;
-
     for (long i = 0; i < bestI; ++i)
         first.Next();
     for (long j = 0; j < bestJ; ++j)
@@ -104,4 +184,28 @@ UINT ResyncTokens(CSegTok& first, CSegTok& second)
     else if (bestI < bestJ)
         result |= RESYNC_SECOND_MORE;
     return result;
+}
+
+} // namespace
+
+UINT ResyncTokens(CSegTok& first, CSegTok& second)
+{
+    TokensAhead a;
+    TokensAhead b;
+    if (!a.Open(first) || !b.Open(second))
+        return ResyncTokensByWalk(first, second);
+    long bestI = -1;
+    long bestJ = -1;
+    UINT pairFlags = 0;
+    FindNearestPair(a, b, bestI, bestJ, pairFlags);
+    return MoveToPair(first, second, bestI, bestJ, pairFlags);
+}
+
+UINT ResyncTokensByWalk(CSegTok& first, CSegTok& second)
+{
+    long bestI = -1;
+    long bestJ = -1;
+    UINT pairFlags = 0;
+    WalkNearestPair(first, second, bestI, bestJ, pairFlags);
+    return MoveToPair(first, second, bestI, bestJ, pairFlags);
 }

@@ -2,6 +2,8 @@
 // the stream (Next, joins and their undo).
 #include "textcore/segtok.h"
 
+#include "token_compare.h"
+
 #include "textcore/languages.h"
 #include "textcore/segitemlist.h"
 #include "textcore/wordcount.h"
@@ -111,6 +113,16 @@ CSegTok::~CSegTok()
         delete m_pShared;
 }
 
+void CSegTokList::IndexTokens()
+{
+    m_ahead.clear();
+    m_ahead.reserve(static_cast<size_t>(m_tokens.GetCount()));
+    for (POSITION pos = m_tokens.GetHeadPosition(); pos != NULL;) {
+        const CUString& token = m_tokens.GetNext(pos);
+        m_ahead.push_back({&token, FoldedHead(token, token.GetLength())});
+    }
+}
+
 CList<CUString, CUString&>& CSegTok::TokenList()
 {
     return m_pShared != NULL ? m_pShared->m_tokens : m_batch;
@@ -209,6 +221,7 @@ void CSegTok::CacheStrings()
             }
             Next();
         }
+        shared->IndexTokens();
     } catch (...) {
         delete shared;
         throw;

@@ -31,6 +31,52 @@ BOOL CSegTok::LoadTypes(const WCHAR* run)
     return TRUE;
 }
 
+CSegTok::CSegTok(const CSegTextRuns& runs, const WCHAR* delimiters, const WCHAR* altDelimiters, long codePage,
+                 CString language, CSegTokList* reuse)
+    : CSegTok(delimiters, altDelimiters, codePage, language)
+{
+    // GetStrings' rules, with every batch going straight into the shared
+    // list: where a batch would end, the token in progress is closed.
+    const bool reused = reuse != NULL && reuse->m_nRefs == 1;
+    CSegTokList* shared = reused ? reuse : new CSegTokList;
+    try {
+        CList<CUString, CUString&>& tokens = shared->m_tokens;
+        const CharSet delimiterSet(m_strDelimiters);
+        const CharSet altDelimiterSet(m_strAltDelimiters);
+        TokenCutter cutter(delimiterSet, altDelimiterSet, tokens, m_nPunctuation, m_nDigits);
+        cutter.Overwrite(tokens.GetHeadPosition());
+        for (const CSegTextRuns::Run& run : runs.runs) {
+            const WCHAR* text = run.text;
+            const int length = UnitsBeforeZero(text, run.length);
+            if (cutter.InToken() && (length == 0 || delimiterSet.Contains(text[0])))
+                cutter.Close();
+            cutter.Cut(text, length, text, NULL);
+            cutter.EndRun();
+        }
+        cutter.Close();
+        // The strings of a longer earlier list.
+        if (POSITION unused = cutter.NotOverwritten()) {
+            int surplus = 0;
+            for (; unused != NULL; tokens.GetNext(unused))
+                ++surplus;
+            while (surplus-- > 0)
+                tokens.RemoveTail();
+        }
+        shared->IndexTokens();
+    } catch (...) {
+        if (!reused)
+            delete shared;
+        throw;
+    }
+    if (reused)
+        shared->m_nRefs++;
+    m_pShared = shared;
+    m_posToken = BEFORE_START_POSITION;
+    m_nBatchIndex = 0;
+    m_nTokens = shared->m_tokens.GetCount();
+    Next();
+}
+
 void CSegTok::GetStrings()
 {
     if (m_pShared != NULL)

@@ -27,6 +27,21 @@ UINT MatchTokenPrefix(const WCHAR* a, int la, const WCHAR* b, int lb);
 // No mismatch when the texts are equal, punctuation and case aside.
 UINT MatchWholeTokens(const WCHAR* a, int la, const WCHAR* b, int lb);
 
+// The first unit of a text that is not punctuation, lower-cased by ASCII
+// rules; HEAD_WIDE for a unit beyond ASCII, whose case the locale decides;
+// 0 when there is none. MatchWholeTokens passes punctuation and case only,
+// so two texts with different heads that are neither HEAD_WIDE never match.
+// The head does not depend on the locale: streams keep it.
+constexpr unsigned HEAD_WIDE = 0x10000;
+unsigned FoldedHead(const WCHAR* text, int length);
+inline bool HeadsRuleOutMatch(unsigned a, unsigned b)
+{
+    return a != b && ((a | b) & HEAD_WIDE) == 0;
+}
+
 UINT CompareTokens(CSegTok& first, CSegTok& second);
 // Moves both streams to the nearest pair of matching tokens, when there is one.
 UINT ResyncTokens(CSegTok& first, CSegTok& second);
+// The same, walking the token lists pair by pair: what ResyncTokens does for
+// a stream without an index of its tokens.
+UINT ResyncTokensByWalk(CSegTok& first, CSegTok& second);

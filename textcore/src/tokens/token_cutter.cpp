@@ -52,6 +52,20 @@ void TokenCutter::Cut(const WCHAR* text, int length, const WCHAR* runStart, WORD
             m_bDigit = false;
         }
         m_bWord = true;
+        // The word characters that follow change nothing but the digit mark
+        // (no punctuation came since this one), so they are passed in a run.
+        if (types == nullptr) {
+            bool digit = false;
+            while (p + 1 < end) {
+                const WCHAR next = p[1];
+                if (m_delimiters.Contains(next) || m_altDelimiters.Contains(next))
+                    break;
+                digit |= next >= u'0' && next <= u'9';
+                ++p;
+            }
+            if (digit)
+                m_bDigit = true;
+        }
     }
 }
 
@@ -82,16 +96,26 @@ void TokenCutter::CloseAt(const WCHAR* end)
     m_bDigit = false;
 }
 
+void TokenCutter::Put(const WCHAR* text, int length)
+{
+    if (m_overwrite != NULL) {
+        CUString& slot = m_out.GetNext(m_overwrite);
+        WCHAR* buffer = slot.GetBufferSetLength(length);
+        std::char_traits<WCHAR>::copy(buffer, text, static_cast<size_t>(length));
+        return;
+    }
+    CUString token(text, length);
+    m_out.AddTail(token);
+}
+
 void TokenCutter::EmitText(const WCHAR* end)
 {
     if (m_carried.empty()) {
-        CUString token(m_pStart, static_cast<int>(end - m_pStart));
-        m_out.AddTail(token);
+        Put(m_pStart, static_cast<int>(end - m_pStart));
     } else {
         if (m_pStart != nullptr)
             m_carried.append(m_pStart, end);
-        CUString token(m_carried.data(), static_cast<int>(m_carried.size()));
-        m_out.AddTail(token);
+        Put(m_carried.data(), static_cast<int>(m_carried.size()));
         m_carried.clear();
     }
     m_pStart = nullptr;
@@ -100,8 +124,7 @@ void TokenCutter::EmitText(const WCHAR* end)
 
 void TokenCutter::EmitSingle(const WCHAR* ch)
 {
-    CUString token(ch, 1);
-    m_out.AddTail(token);
+    Put(ch, 1);
     ++m_nProduced;
     m_bWord = false;
     m_bPunct = false;

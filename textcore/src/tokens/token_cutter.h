@@ -24,6 +24,11 @@ public:
     void Close();
     bool InToken() const { return m_pStart != nullptr || !m_carried.empty(); }
     int Produced() const { return m_nProduced; }
+    // Tokens overwrite the list's strings from pos on (their buffers are
+    // kept), and are added at the tail past its end.
+    void Overwrite(POSITION pos) { m_overwrite = pos; }
+    // The first string not overwritten (NULL when all were).
+    POSITION NotOverwritten() const { return m_overwrite; }
 
 private:
     // Closes the token in progress at end (the character not taken).
@@ -32,6 +37,7 @@ private:
     // statistics are the caller's business.
     void EmitText(const WCHAR* end);
     void EmitSingle(const WCHAR* ch);
+    void Put(const WCHAR* text, int length);
 
     const CharSet& m_delimiters;
     const CharSet& m_altDelimiters;
@@ -39,6 +45,7 @@ private:
     long& m_nPunctuation;
     long& m_nDigits;
     int m_nProduced = 0;
+    POSITION m_overwrite = NULL;
 
     // The token being built: what earlier runs left open, then the span from
     // m_pStart up to the character being looked at.

@@ -43,6 +43,17 @@ inline bool SkipPunctuation(const CharSet& punct, const WCHAR* text, int length,
 
 } // namespace
 
+unsigned FoldedHead(const WCHAR* text, int length)
+{
+    const CharSet& punct = Punctuation();
+    for (int i = 0; i < length; ++i) {
+        const WCHAR c = text[i];
+        if (!punct.Contains(c))
+            return c < 0x80 ? AsciiLower(c) : HEAD_WIDE;
+    }
+    return 0;
+}
+
 UINT MatchTokenPrefix(const WCHAR* a, int la, const WCHAR* b, int lb)
 {
     const CharSet& punct = Punctuation();

@@ -34,6 +34,8 @@ TEST(SegTokCuttingTest, CutsLatinTextAndCountsPunctuationAndDigits)
         {u"a-b", "a-b", 1, 0, 0},
         {u"a - b", "a|-|b", 3, 0, 0},
         {u"Page 12 of 30", "Page|12|of|30", 4, 0, 2},
+        {u"x99 12ab 7", "x99|12ab|7", 3, 0, 3},
+        {u"a1b.c2", "a1b.|c2", 2, 2, 2},
         // The digit that causes a split counts for the token it closes; the
         // token it begins has no digit of its own.
         {u"(3.5)", "(3.|5)", 2, 3, 1},
