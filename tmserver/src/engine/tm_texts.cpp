@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "dao/querydef.h"
@@ -15,6 +16,15 @@
 
 BSTR CTMEngine::TextToBSTR(LPCSTR lpszText, UINT nCodePage)
 {
+    // A code page gives at most one UTF-16 unit per byte: one pass into a
+    // buffer of the text's size does, where measuring first read it twice.
+    if (lpszText != NULL) {
+        const size_t nBytes = strlen(lpszText) + 1;
+        std::vector<WCHAR> buffer(nBytes);
+        const int written = zefMultiByteToWideChar(nCodePage, 0, lpszText, -1, buffer.data(), static_cast<int>(nBytes));
+        if (written > 0)
+            return SysAllocString(buffer.data());
+    }
     const int length = zefMultiByteToWideChar(nCodePage, 0, lpszText, -1, NULL, 0);
     if (length == 0)
         return NULL;
