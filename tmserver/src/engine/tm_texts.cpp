@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dao/querydef.h"
@@ -92,12 +93,19 @@ void CTMEngine::OpenUnitTexts(CTMDataSet& rows, LPCSTR lpszLang, const std::vect
         rows.OpenDefinition(&query, 4, TMDATA_TEXTS);
         return;
     }
-    CString list;
-    for (LONG nTID : ids)
-        list += (list.IsEmpty() ? "" : ",") + SqlLong(nTID);
+    // Built in one growing buffer: adding to the text's copy each time
+    // made a list of thousands of ids cost more than reading their rows.
+    std::string list;
+    list.reserve(ids.size() * 8);
+    for (LONG nTID : ids) {
+        if (!list.empty())
+            list += ',';
+        const CString literal = SqlLong(nTID);
+        list.append(static_cast<LPCSTR>(literal), static_cast<size_t>(literal.GetLength()));
+    }
     CString sql;
     sql.Format(TMLoadString(IDS_SQL_TEXTS_IN), static_cast<LPCSTR>(SqlTableName(DataTableName(lpszLang))),
-               static_cast<LPCSTR>(list));
+               list.c_str());
     rows.Open(sql, 4, TMDATA_TEXTS);
 }
 
