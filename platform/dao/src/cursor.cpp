@@ -122,13 +122,21 @@ std::vector<ColumnInfo> StatementColumns(Connection& connection, const Statement
 {
     std::vector<ColumnInfo> columns;
     sqlite3_stmt* stmt = statement.Get();
+    // Columns mostly come from one table: its description is looked up once
+    // (each look-up asks the file for its schema version).
+    std::string lastTable;
+    const TableSchema* lastSchema = nullptr;
     for (int i = 0; i < statement.ColumnCount(); ++i) {
         ColumnInfo column;
         column.name = statement.ColumnName(i);
         column.ordinal = static_cast<short>(i);
         const char* table = sqlite3_column_table_name(stmt, i);
         const char* field = sqlite3_column_origin_name(stmt, i);
-        const TableSchema* schema = table != nullptr ? connection.FindTable(table) : nullptr;
+        if (table != nullptr && (lastSchema == nullptr || lastTable != table)) {
+            lastTable = table;
+            lastSchema = connection.FindTable(table);
+        }
+        const TableSchema* schema = table != nullptr ? lastSchema : nullptr;
         const int index = schema != nullptr && field != nullptr ? schema->FieldIndex(field) : -1;
         if (index >= 0) {
             const FieldDef& def = schema->fields[static_cast<size_t>(index)];

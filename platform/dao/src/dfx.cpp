@@ -61,8 +61,14 @@ void SetMember(FieldBinding& binding, const DaoValue& value)
     binding.isNull = value.IsNull();
     switch (binding.kind) {
     case MemberKind::Text: {
-        const std::string text = value.AsText();
-        *static_cast<CString*>(p) = CString(text.data(), static_cast<int>(text.size()));
+        // Text goes straight from the value: every row read passes here.
+        CString& member = *static_cast<CString*>(p);
+        if (value.kind == DaoValue::Kind::Text || value.kind == DaoValue::Kind::Blob) {
+            member = CString(value.s.data(), static_cast<int>(value.s.size()));
+        } else {
+            const std::string text = value.AsText();
+            member = CString(text.data(), static_cast<int>(text.size()));
+        }
         break;
     }
     case MemberKind::Binary: {

@@ -365,6 +365,48 @@ TEST_F(RecordsetTest, FieldBoundToNoColumnIsRefusedAtOpen)
     EXPECT_FALSE(rs.IsOpen());
 }
 
+// Text members take any column: text as it is, numbers as their digits, a
+// Null as an empty text that counts as Null and unchanged.
+class CAsTextSet : public CDaoRecordset {
+public:
+    explicit CAsTextSet(CDaoDatabase* pDatabase) : CDaoRecordset(pDatabase) { m_nFields = 4; }
+
+    CString m_ID, m_Score, m_Name, m_Notes;
+
+    void DoFieldExchange(CDaoFieldExchange* pFX) override
+    {
+        pFX->SetFieldType(CDaoFieldExchange::outputColumn);
+        DFX_Text(pFX, "[ID]", m_ID);
+        DFX_Text(pFX, "[Score]", m_Score);
+        DFX_Text(pFX, "[Name]", m_Name);
+        DFX_Text(pFX, "[Notes]", m_Notes);
+    }
+};
+
+TEST_F(RecordsetTest, TextMembersTakeColumnsOfEveryKind)
+{
+    m_db.Execute("UPDATE People SET Notes = 'long ' & Name WHERE ID = 3");
+    for (int type : {dbOpenDynaset, dbOpenSnapshot}) {
+        SCOPED_TRACE(type);
+        CAsTextSet rs(&m_db);
+        rs.Open(type, "SELECT ID, Score, Name, Notes FROM People WHERE ID >= 2 AND ID <= 3 ORDER BY ID");
+        EXPECT_EQ(std::string(rs.m_ID), "2");
+        EXPECT_EQ(std::string(rs.m_Score), "7.5");
+        EXPECT_EQ(std::string(rs.m_Name), "bob");
+        EXPECT_EQ(std::string(rs.m_Notes), "");
+        EXPECT_TRUE(rs.IsFieldNull(&rs.m_Notes));
+        EXPECT_FALSE(rs.IsFieldNull(&rs.m_Name));
+        EXPECT_FALSE(rs.IsFieldDirty(NULL));
+        rs.MoveNext();
+        EXPECT_EQ(std::string(rs.m_ID), "3");
+        EXPECT_EQ(std::string(rs.m_Notes), "long Carl");
+        EXPECT_FALSE(rs.IsFieldNull(&rs.m_Notes));
+        EXPECT_FALSE(rs.IsFieldDirty(NULL));
+        rs.m_Name = "Karl";
+        EXPECT_TRUE(rs.IsFieldDirty(&rs.m_Name));
+    }
+}
+
 struct WriteFailure {
     const char* what;
     std::function<void(CDaoDatabase&)> write;

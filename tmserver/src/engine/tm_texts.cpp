@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "dao/querydef.h"
@@ -15,6 +17,15 @@
 
 BSTR CTMEngine::TextToBSTR(LPCSTR lpszText, UINT nCodePage)
 {
+    // A code page gives at most one UTF-16 unit per byte: one pass into a
+    // buffer of the text's size does, where measuring first read it twice.
+    if (lpszText != NULL) {
+        const size_t nBytes = strlen(lpszText) + 1;
+        std::vector<WCHAR> buffer(nBytes);
+        const int written = zefMultiByteToWideChar(nCodePage, 0, lpszText, -1, buffer.data(), static_cast<int>(nBytes));
+        if (written > 0)
+            return SysAllocString(buffer.data());
+    }
     const int length = zefMultiByteToWideChar(nCodePage, 0, lpszText, -1, NULL, 0);
     if (length == 0)
         return NULL;
@@ -82,12 +93,19 @@ void CTMEngine::OpenUnitTexts(CTMDataSet& rows, LPCSTR lpszLang, const std::vect
         rows.OpenDefinition(&query, 4, TMDATA_TEXTS);
         return;
     }
-    CString list;
-    for (LONG nTID : ids)
-        list += (list.IsEmpty() ? "" : ",") + SqlLong(nTID);
+    // Built in one growing buffer: adding to the text's copy each time
+    // made a list of thousands of ids cost more than reading their rows.
+    std::string list;
+    list.reserve(ids.size() * 8);
+    for (LONG nTID : ids) {
+        if (!list.empty())
+            list += ',';
+        const CString literal = SqlLong(nTID);
+        list.append(static_cast<LPCSTR>(literal), static_cast<size_t>(literal.GetLength()));
+    }
     CString sql;
     sql.Format(TMLoadString(IDS_SQL_TEXTS_IN), static_cast<LPCSTR>(SqlTableName(DataTableName(lpszLang))),
-               static_cast<LPCSTR>(list));
+               list.c_str());
     rows.Open(sql, 4, TMDATA_TEXTS);
 }
 

@@ -3,8 +3,10 @@
 
 #include <clocale>
 #include <string>
+#include <vector>
 
 #include "object/tmdaoengine.h"
+#include "textcore/zefconv.h"
 
 namespace {
 
@@ -102,6 +104,36 @@ TEST_F(EngineTest, TextsComeBackAsBSTRs)
     ASSERT_NE(empty, nullptr) << "an empty text is an empty string, not none";
     EXPECT_EQ(SysStringLen(empty), 0u);
     SysFreeString(empty);
+}
+
+// The text is converted in one pass into a buffer of its byte size: every
+// code page must come back as measuring the text first gives it.
+TEST_F(EngineTest, TextsOfEveryWidthComeBackWhole)
+{
+    struct Case {
+        const char* text;
+        UINT nCodePage;
+    };
+    const Case cases[] = {
+        {"\xF0\x9F\x98\x80 a\xE2\x82\xAC", 65001}, // a pair of units from four bytes, one from three
+        {"caf\xC3\xA9", 65001},
+        {"bad \xC3 and \xFF", 65001},                  // broken sequences
+        {"\x80 \xE9t\xE9", 1252},
+        {"x", 65001},
+    };
+    for (const Case& c : cases) {
+        const int length = zefMultiByteToWideChar(c.nCodePage, 0, c.text, -1, NULL, 0);
+        ASSERT_GT(length, 0) << c.text;
+        std::vector<WCHAR> expected(static_cast<size_t>(length));
+        zefMultiByteToWideChar(c.nCodePage, 0, c.text, -1, expected.data(), length);
+        BSTR text = CTMEngine::TextToBSTR(c.text, c.nCodePage);
+        ASSERT_NE(text, nullptr) << c.text;
+        EXPECT_EQ(std::u16string(text, SysStringLen(text)), std::u16string(expected.data())) << c.text;
+        SysFreeString(text);
+    }
+    BSTR pair = CTMEngine::TextToBSTR("\xF0\x9F\x98\x80", 65001);
+    EXPECT_EQ(std::u16string(pair, SysStringLen(pair)), u"\U0001F600");
+    SysFreeString(pair);
 }
 
 } // namespace
