@@ -165,6 +165,42 @@ TEST(LocalMatches, OnlyConfirmedSegmentsAreOfferedAndTypeMarksLowerExactScores)
     EXPECT_EQ(99.0, match.CompareSegments(typed, 75.0));
 }
 
+// AutoMatch rewrites a fuzzy candidate's number into the segment's, and only
+// when it is switched on (the segment is asked about its items only then).
+TEST(LocalMatches, AutoMatchAdaptsTheNumberOfAFuzzyCandidate)
+{
+    for (const int autoMatch : {1, 0}) {
+        SCOPED_TRACE(autoMatch);
+        CMessageBoxCapture boxes;
+        CTestDoc doc;
+        doc.EnableUndo(FALSE);
+        AddItem(doc.m_SourceSegList, 0, "<file>", SEG_FILE);
+        AddItem(doc.m_SourceSegList, 1, "Set the heater to 25 degrees before use.");
+        AddItem(doc.m_SourceSegList, 2, "Set the heater to 40 degrees before use.");
+        AddItem(doc.m_TranSegList, 0, "<file>", SEG_FILE);
+        AddItem(doc.m_TranSegList, 2, "Heizung vor Gebrauch auf 40 Grad stellen.");
+        doc.m_SegDataArr.SetSize(4, -1);
+        doc.m_nSourceSegs = 2;
+        doc.m_strSourceLang = "EN-US";
+        doc.m_strTargetLang = "DE";
+        doc.m_nSourceCP = 1252;
+        doc.m_bAutoMatch = autoMatch;
+        doc.m_bTMUseAMNumeric = 1;
+        doc.BuidSegPositions();
+        const_cast<CSegData&>(doc.m_SegDataArr.ElementAt(2)).m_nFlags = SD_ACCEPTED;
+
+        CTMMatch match(&doc);
+        POSITION pos = doc.m_SegDataArr.ElementAt(1).m_posSource;
+        CSegTok tok(&doc.m_SourceSegList, g_szSeps, g_szPunct, 1252, "EN-US", pos);
+        ASSERT_EQ(1, match.FindClosestMatches(1, doc.m_SourceSegList, pos, &tok, 50.0, 0, 0, 1));
+        ASSERT_EQ(1, match.m_ClosestMatches.GetCount());
+        const CClosestMatch& hit = match.m_ClosestMatches.GetHead();
+        EXPECT_EQ(autoMatch ? "Heizung vor Gebrauch auf 25 Grad stellen." : "Heizung vor Gebrauch auf 40 Grad stellen.",
+                  Text(hit.m_strTranslation));
+        EXPECT_LT(hit.m_dScore, 100.0);
+    }
+}
+
 TEST(ClosestMatchRecord, ArchiveKeepsEveryFieldButTheList)
 {
     CClosestMatch record;
