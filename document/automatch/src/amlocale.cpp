@@ -7,6 +7,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -48,7 +49,11 @@ CAMNameLengths::CAMNameLengths(const AMLocaleRow& row)
         lengths[i] = length;
         if (length > 0 && firstChars.Find(name[0]) < 0)
             firstChars += name[0];
+        if (length > 0 && name[0] < 128)
+            asciiFirst[name[0] / 64] |= 1ull << (name[0] % 64);
     }
+    for (int i = 0; i < AM_PATTERN_COUNT; ++i)
+        repeats[i] = i > 0 && std::u16string_view(row.patterns[i]) == std::u16string_view(row.patterns[i - 1]);
 }
 
 CAutoMatchLocale::CAutoMatchLocale(CString locale, int bDateTime, int bNumeric, int bAcronym)

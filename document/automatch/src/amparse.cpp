@@ -189,10 +189,10 @@ int CAutoMatchLocale::ParseDateTime(const WCHAR* text, COleDateTime& value, int&
 {
     if (m_pRow == nullptr || m_pNames == nullptr)
         return 0;
-    if (!IsDigit(text[0]) && m_pNames->firstChars.Find(text[0]) < 0)
+    if (!IsDigit(text[0]) && !m_pNames->StartsAName(text[0]))
         return 0;
     for (int i = 0; i < AM_PATTERN_COUNT; ++i) {
-        if (i > 0 && CUString(m_pRow->patterns[i]) == m_pRow->patterns[i - 1])
+        if (m_pNames->repeats[i])
             continue;
         const int length = MatchPattern(m_pRow->patterns[i], text, i, value);
         if (length > 0) {
@@ -263,9 +263,22 @@ int CAutoMatchLocale::ParseAcronym(const WCHAR* text, CUString& value) const
     return 0;
 }
 
+bool CAutoMatchLocale::MayStartAt(WCHAR c) const
+{
+    if (IsDigit(c))
+        return true;
+    if (m_bAcronym && c >= u'A' && c <= u'Z')
+        return true;
+    return m_bDateTime && m_pRow != nullptr && m_pNames != nullptr && m_pNames->StartsAName(c);
+}
+
 CAMFormat* CAutoMatchLocale::ParseAt(const WCHAR* text, int& length, int& skip) const
 {
     skip = 0;
+    length = 0;
+    // Most positions of a text are inside words, where nothing starts.
+    if (!MayStartAt(text[0]))
+        return nullptr;
     if (m_bDateTime) {
         COleDateTime date;
         int index = 0;

@@ -2,6 +2,7 @@
 // writing them for another locale.
 #include "document/amlocale.h"
 #include "document/automatch.h"
+#include "../src/amnames.h"
 #include "../src/automatch_locale_table.h"
 #include "afxui/wininput.h"
 #include "win/system.h"
@@ -286,6 +287,28 @@ TEST(AutoMatchLocale, EveryRowIsComplete)
         for (const WCHAR* pattern : rows[r].patterns)
             EXPECT_NE(pattern[0], 0) << rows[r].language << "_" << rows[r].country;
         EXPECT_NE(rows[r].groupSeparator, 0);
+    }
+}
+
+
+// Every locale's first letters and repeated patterns, as read straight from
+// its row: a date is only looked for where these let it start.
+TEST(AutoMatchNames, FirstLettersAndRepeatedPatternsAreTheRowsOwn)
+{
+    for (const AMLocaleRow& row : g_amLocaleRows) {
+        SCOPED_TRACE(std::string(row.language) + "-" + row.country + row.variant);
+        const CAMNameLengths names(row);
+        std::u16string expected;
+        for (const WCHAR* name : row.names) {
+            if (name[0] != 0 && expected.find(name[0]) == std::u16string::npos)
+                expected += name[0];
+        }
+        int mismatches = 0;
+        for (int c = 1; c <= 0xFFFF; ++c)
+            mismatches += names.StartsAName(static_cast<WCHAR>(c)) != (expected.find(static_cast<char16_t>(c)) != std::u16string::npos);
+        EXPECT_EQ(mismatches, 0);
+        for (int i = 0; i < AM_PATTERN_COUNT; ++i)
+            EXPECT_EQ(names.repeats[i], i > 0 && CUString(row.patterns[i]) == row.patterns[i - 1]) << i;
     }
 }
 

@@ -95,6 +95,10 @@ protected:
 
 private:
     int MatchPattern(const WCHAR* pattern, const WCHAR* text, int index, COleDateTime& value) const;
+    // Whether an item of an enabled kind can start with c: a number at a
+    // digit, an acronym at a digit or capital, a date at a digit or at the
+    // first letter of a name.
+    bool MayStartAt(WCHAR c) const;
     // The item starting at text, or NULL; skip tells how far a failed
     // number looked.
     CAMFormat* ParseAt(const WCHAR* text, int& length, int& skip) const;

@@ -81,8 +81,30 @@ public:
     CSegmentList m_MatchSegList;
 
 protected:
-    void GetTMMatches(double& best, CUString& text, int bestOnly, int amCandidate);
-    void GetLocalMatches(double& best, int bestOnly, int amCandidate);
+    // Whether the segment holds an AutoMatch item, found out when first
+    // asked: a look-up whose candidates all score 100 or too low never asks.
+    class AutoMatchCandidacy {
+    public:
+        AutoMatchCandidacy(HAMLOCALE locale, CSegmentList& list, POSITION pos)
+            : m_locale(locale), m_list(list), m_pos(pos), m_nKnown(locale == nullptr ? 0 : -1)
+        {
+        }
+        bool operator()()
+        {
+            if (m_nKnown < 0)
+                m_nKnown = IsAutoMatchCandidate(m_locale, m_list, m_pos) ? 1 : 0;
+            return m_nKnown != 0;
+        }
+
+    private:
+        HAMLOCALE m_locale;
+        CSegmentList& m_list;
+        POSITION m_pos;
+        int m_nKnown;
+    };
+
+    void GetTMMatches(double& best, CUString& text, int bestOnly, AutoMatchCandidacy& amCandidate);
+    void GetLocalMatches(double& best, int bestOnly, AutoMatchCandidacy& amCandidate);
     // nSeg: -10 to start; -10 again when there is none.
     void GetNextMatch(int& nSeg);
     // Tries AutoMatch on a candidate; TRUE when a record was added.

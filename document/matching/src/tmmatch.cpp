@@ -96,7 +96,7 @@ int CTMMatch::FindClosestMatches(int nSeg, CSegmentList& srcList, POSITION pos, 
     if (bestOnly)
         m_nClosestLimit = 1;
     CUString text = m_pFormat->ConvertToTMFormat(srcList, pos, m_bFOU);
-    const int amCandidate = m_pDoc->m_bAutoMatch && IsAutoMatchCandidate(m_pDoc->m_hAMSrcLocale, srcList, pos);
+    AutoMatchCandidacy amCandidate(m_pDoc->m_bAutoMatch ? m_pDoc->m_hAMSrcLocale : nullptr, srcList, pos);
 
     double best = 0.0;
     if (useTM)
@@ -196,7 +196,7 @@ bool CTMMatch::AddAdaptedMatch(const CUString& candSource, const CUString& candT
     return added;
 }
 
-void CTMMatch::GetTMMatches(double& best, CUString& text, int bestOnly, int amCandidate)
+void CTMMatch::GetTMMatches(double& best, CUString& text, int bestOnly, AutoMatchCandidacy& amCandidate)
 {
     if (m_pTMObj == NULL)
         return;
@@ -220,7 +220,7 @@ void CTMMatch::GetTMMatches(double& best, CUString& text, int bestOnly, int amCa
             return translation.Text();
         };
         bool adapted = false;
-        if (score != 100.0 && amCandidate && score >= m_dInitialAcceptance && m_pSegItemList)
+        if (score != 100.0 && score >= m_dInitialAcceptance && m_pSegItemList && amCandidate())
             adapted = AddAdaptedMatch(candSource, fetch(), false, bestOnly, id, best);
         if (!adapted && score >= m_dAcceptance && (score > m_dAdmissionBound || !IsFull())) {
             CUString candTran = fetch();
@@ -259,7 +259,7 @@ void CTMMatch::GetNextMatch(int& nSeg)
     nSeg = -10;
 }
 
-void CTMMatch::GetLocalMatches(double& best, int bestOnly, int amCandidate)
+void CTMMatch::GetLocalMatches(double& best, int bestOnly, AutoMatchCandidacy& amCandidate)
 {
     CSegmentList& source = m_pDoc->m_SourceSegList;
     CSegmentList& translation = m_pDoc->m_TranSegList;
@@ -281,7 +281,7 @@ void CTMMatch::GetLocalMatches(double& best, int bestOnly, int amCandidate)
                 score = 99.0;
         }
         const bool admitted = score >= m_dAcceptance && (score > m_dAdmissionBound || !IsFull());
-        if (!admitted && !(amCandidate && score >= m_dInitialAcceptance))
+        if (!admitted && !(score >= m_dInitialAcceptance && amCandidate()))
             continue;
         POSITION tranPos = FindSegment(translation, m_posTranHint, n);
         if (tranPos == NULL || !m_pDoc->HasSegmentText(translation, tranPos))
@@ -294,7 +294,7 @@ void CTMMatch::GetLocalMatches(double& best, int bestOnly, int amCandidate)
         if (candSource.IsEmpty() || candTran.IsEmpty())
             continue;
         bool adapted = false;
-        if (amCandidate && score != 100.0)
+        if (score != 100.0 && amCandidate())
             adapted = AddAdaptedMatch(candSource, candTran, true, bestOnly, 0, best);
         if (!adapted) {
             // Only what the admission test let through is listed unadapted.

@@ -3,6 +3,7 @@
 // and the score of type marks.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "../../substdoc/tests/test_doc.h"
@@ -130,6 +131,27 @@ TEST_F(MatchListTest, HitItemsAreTheRebuildOfTheRecordsStrings)
     }
 }
 
+// English to German on code page 1252; segment accepted is confirmed.
+void FinishLocalDocument(CTestDoc& doc, int segments, int accepted)
+{
+    doc.m_SegDataArr.SetSize(segments + 2, -1);
+    doc.m_nSourceSegs = segments;
+    doc.m_strSourceLang = "EN-US";
+    doc.m_strTargetLang = "DE";
+    doc.m_nSourceCP = 1252;
+    doc.BuidSegPositions();
+    const_cast<CSegData&>(doc.m_SegDataArr.ElementAt(accepted)).m_nFlags = SD_ACCEPTED;
+}
+
+// Segment 1 looked up among the document's own confirmed segments; the
+// matcher goes on using the segment's tokens, which tok keeps.
+int LookUpSegmentOne(CTestDoc& doc, CTMMatch& match, std::unique_ptr<CSegTok>& tok, double minScore)
+{
+    POSITION pos = doc.m_SegDataArr.ElementAt(1).m_posSource;
+    tok = std::make_unique<CSegTok>(&doc.m_SourceSegList, g_szSeps, g_szPunct, 1252, "EN-US", pos);
+    return match.FindClosestMatches(1, doc.m_SourceSegList, pos, tok.get(), minScore, 0, 0, 1);
+}
+
 TEST(LocalMatches, OnlyConfirmedSegmentsAreOfferedAndTypeMarksLowerExactScores)
 {
     CMessageBoxCapture boxes;
@@ -142,18 +164,11 @@ TEST(LocalMatches, OnlyConfirmedSegmentsAreOfferedAndTypeMarksLowerExactScores)
     AddItem(doc.m_TranSegList, 0, "<file>", SEG_FILE);
     AddItem(doc.m_TranSegList, 2, "Zuerst ausschalten.");
     AddItem(doc.m_TranSegList, 3, "Erst ausschalten.");
-    doc.m_SegDataArr.SetSize(5, -1);
-    doc.m_nSourceSegs = 3;
-    doc.m_strSourceLang = "EN-US";
-    doc.m_strTargetLang = "DE";
-    doc.m_nSourceCP = 1252;
-    doc.BuidSegPositions();
-    const_cast<CSegData&>(doc.m_SegDataArr.ElementAt(3)).m_nFlags = SD_ACCEPTED;
+    FinishLocalDocument(doc, 3, 3);
 
     CTMMatch match(&doc);
-    POSITION pos = doc.m_SegDataArr.ElementAt(1).m_posSource;
-    CSegTok tok(&doc.m_SourceSegList, g_szSeps, g_szPunct, 1252, "EN-US", pos);
-    ASSERT_EQ(1, match.FindClosestMatches(1, doc.m_SourceSegList, pos, &tok, 75.0, 0, 0, 1));
+    std::unique_ptr<CSegTok> tok;
+    ASSERT_EQ(1, LookUpSegmentOne(doc, match, tok, 75.0));
     ASSERT_EQ(1, match.m_ClosestMatches.GetCount());
     const CClosestMatch& hit = match.m_ClosestMatches.GetHead();
     EXPECT_EQ(100.0, hit.m_dScore);
@@ -163,6 +178,35 @@ TEST(LocalMatches, OnlyConfirmedSegmentsAreOfferedAndTypeMarksLowerExactScores)
 
     CUString typed("K Switch the unit off first.");
     EXPECT_EQ(99.0, match.CompareSegments(typed, 75.0));
+}
+
+// AutoMatch rewrites a fuzzy candidate's number into the segment's, and only
+// when it is switched on (the segment is asked about its items only then).
+TEST(LocalMatches, AutoMatchAdaptsTheNumberOfAFuzzyCandidate)
+{
+    for (const int autoMatch : {1, 0}) {
+        SCOPED_TRACE(autoMatch);
+        CMessageBoxCapture boxes;
+        CTestDoc doc;
+        doc.EnableUndo(FALSE);
+        AddItem(doc.m_SourceSegList, 0, "<file>", SEG_FILE);
+        AddItem(doc.m_SourceSegList, 1, "Set the heater to 25 degrees before use.");
+        AddItem(doc.m_SourceSegList, 2, "Set the heater to 40 degrees before use.");
+        AddItem(doc.m_TranSegList, 0, "<file>", SEG_FILE);
+        AddItem(doc.m_TranSegList, 2, "Heizung vor Gebrauch auf 40 Grad stellen.");
+        FinishLocalDocument(doc, 2, 2);
+        doc.m_bAutoMatch = autoMatch;
+        doc.m_bTMUseAMNumeric = 1;
+
+        CTMMatch match(&doc);
+        std::unique_ptr<CSegTok> tok;
+        ASSERT_EQ(1, LookUpSegmentOne(doc, match, tok, 50.0));
+        ASSERT_EQ(1, match.m_ClosestMatches.GetCount());
+        const CClosestMatch& hit = match.m_ClosestMatches.GetHead();
+        EXPECT_EQ(autoMatch ? "Heizung vor Gebrauch auf 25 Grad stellen." : "Heizung vor Gebrauch auf 40 Grad stellen.",
+                  Text(hit.m_strTranslation));
+        EXPECT_LT(hit.m_dScore, 100.0);
+    }
 }
 
 TEST(ClosestMatchRecord, ArchiveKeepsEveryFieldButTheList)
