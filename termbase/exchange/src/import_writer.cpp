@@ -55,6 +55,51 @@ size_t CImportWriter::ValueKeyHash::operator()(const ValueKey& key) const
     return hash;
 }
 
+// Enough for the concepts of any file; an ID further on is hashed.
+constexpr long kMaxNewConceptSlots = 1L << 24;
+
+void CImportWriter::CValueKeys::Start(long firstNewConcept)
+{
+    m_nFirstNew = firstNewConcept;
+    m_Heads.clear();
+    m_Entries.clear();
+    m_Others.clear();
+}
+
+long CImportWriter::CValueKeys::NewConceptSlot(long conceptID) const
+{
+    const long slot = conceptID - m_nFirstNew;
+    return conceptID >= m_nFirstNew && slot < kMaxNewConceptSlots ? slot : -1;
+}
+
+bool CImportWriter::CValueKeys::Contains(const ValueKey& key) const
+{
+    const long slot = NewConceptSlot(std::get<0>(key));
+    if (slot < 0)
+        return m_Others.count(key) != 0;
+    if (slot >= static_cast<long>(m_Heads.size()))
+        return false;
+    for (int32_t at = m_Heads[slot]; at >= 0; at = m_Entries[at].next) {
+        const Entry& entry = m_Entries[at];
+        if (entry.lcid == std::get<1>(key) && entry.langIndex == std::get<2>(key) && entry.fieldID == std::get<3>(key))
+            return true;
+    }
+    return false;
+}
+
+void CImportWriter::CValueKeys::Insert(const ValueKey& key)
+{
+    const long slot = NewConceptSlot(std::get<0>(key));
+    if (slot < 0 || m_Entries.size() >= static_cast<size_t>(INT32_MAX)) {
+        m_Others.insert(key);
+        return;
+    }
+    if (slot >= static_cast<long>(m_Heads.size()))
+        m_Heads.resize(slot + 1, -1);
+    m_Entries.push_back({std::get<1>(key), std::get<2>(key), std::get<3>(key), m_Heads[slot]});
+    m_Heads[slot] = static_cast<int32_t>(m_Entries.size() - 1);
+}
+
 CImportWriter::CImportWriter(CDaoDatabase* pDatabase, long userID)
     : m_pDatabase(pDatabase), m_nUserID(userID), m_bInTransaction(false), m_nNextConceptID(1), m_bTermsKnown(false)
 {
@@ -85,6 +130,8 @@ void CImportWriter::Begin()
     set.Open(dbOpenSnapshot, "SELECT NextConceptID FROM GDSettings", dbReadOnly);
     m_nNextConceptID = set.IsEOF() ? 1 : LongOf(set.GetFieldValue(0));
     set.Close();
+    m_TextValues.Start(m_nNextConceptID);
+    m_AttributeValues.Start(m_nNextConceptID);
     set.Open(dbOpenSnapshot, "SELECT FieldID, FieldName, FieldType FROM GDFields", dbReadOnly);
     for (; !set.IsEOF(); set.MoveNext()) {
         COleVariant name = set.GetFieldValue(1);
@@ -289,7 +336,7 @@ BOOL CImportWriter::AddTextValue(long conceptID, long lcid, long langIndex, long
                                  const CUString& index)
 {
     const ValueKey key{conceptID, lcid, langIndex, fieldID};
-    if (m_TextValues.count(key) != 0)
+    if (m_TextValues.Contains(key))
         return FALSE;
     if (m_OldConcepts.count(conceptID) != 0 && ValueExists("GDTextValues", conceptID, lcid, langIndex, fieldID))
         return FALSE;
@@ -303,14 +350,14 @@ BOOL CImportWriter::AddTextValue(long conceptID, long lcid, long langIndex, long
     query.SetParamValue(4, TextParam(Utf8(text)));
     query.SetParamValue(5, TextParam(IndexStringColumn(index, kTableIndexStringBytes)));
     query.Execute(dbFailOnError);
-    m_TextValues.insert(key);
+    m_TextValues.Insert(key);
     return TRUE;
 }
 
 BOOL CImportWriter::AddAttributeValue(long conceptID, long lcid, long langIndex, long fieldID, long valueID)
 {
     const ValueKey key{conceptID, lcid, langIndex, fieldID};
-    if (m_AttributeValues.count(key) != 0)
+    if (m_AttributeValues.Contains(key))
         return FALSE;
     if (m_OldConcepts.count(conceptID) != 0 && ValueExists("GDAttributeValues", conceptID, lcid, langIndex, fieldID))
         return FALSE;
@@ -323,7 +370,7 @@ BOOL CImportWriter::AddAttributeValue(long conceptID, long lcid, long langIndex,
     query.SetParamValue(3, COleVariant(fieldID));
     query.SetParamValue(4, COleVariant(valueID));
     query.Execute(dbFailOnError);
-    m_AttributeValues.insert(key);
+    m_AttributeValues.Insert(key);
     return TRUE;
 }
 

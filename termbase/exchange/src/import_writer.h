@@ -4,12 +4,14 @@
 // no query. The concept counter is kept here and stored with the commit.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "afx/cstring.h"
 #include "textcore/ustring.h"
@@ -66,6 +68,32 @@ private:
     struct ValueKeyHash {
         size_t operator()(const ValueKey& key) const;
     };
+    // The (concept, language, place, field) keys of the values a run wrote.
+    // The concepts the run makes have the IDs after the first free one, in
+    // the order the run writes them: their keys sit in one array, chained
+    // per concept from a table indexed by the ID, so that a run of a
+    // hundred thousand concepts reads memory in order rather than at random
+    // (a hash of them missed the cache on nearly every look-up). The keys
+    // of any other concept are hashed.
+    class CValueKeys {
+    public:
+        void Start(long firstNewConcept);
+        bool Contains(const ValueKey& key) const;
+        void Insert(const ValueKey& key);
+
+    private:
+        struct Entry {
+            long lcid, langIndex, fieldID;
+            int32_t next;
+        };
+        // The place of a concept in m_Heads, or -1 for a hashed one.
+        long NewConceptSlot(long conceptID) const;
+
+        long m_nFirstNew = 1;
+        std::vector<int32_t> m_Heads; // per new concept: its last entry, -1 none
+        std::vector<Entry> m_Entries;
+        std::unordered_set<ValueKey, ValueKeyHash> m_Others;
+    };
 
     CDaoDatabase* m_pDatabase;
     long m_nUserID;
@@ -80,8 +108,7 @@ private:
     // Concepts that had rows before the run; the values of the others are
     // known without a query.
     std::set<long> m_OldConcepts;
-    // Hashed: a run of a hundred thousand concepts looks each one up.
-    std::unordered_set<ValueKey, ValueKeyHash> m_TextValues, m_AttributeValues;
+    CValueKeys m_TextValues, m_AttributeValues;
     // The run's pages stay in memory until the commit: the indexes of the
     // term table alone outgrow the default cache within a few thousand rows.
     std::unique_ptr<CDaoBulkWriteScope> m_pBulkWrite;

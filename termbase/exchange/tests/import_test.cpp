@@ -455,6 +455,28 @@ TEST_F(ZtxImportTest, FieldsDefinedAfterAConceptStillTakeItsValues)
     EXPECT_EQ("3", Query(Db(), "SELECT NextConceptID FROM GDSettings")[0][0]);
 }
 
+// A term keeps the first value of a field; each term of each concept is
+// judged on its own, whatever number the run's first concept gets.
+TEST_F(ZtxImportTest, ASecondValueOfAFieldOnATermKeepsTheFirst)
+{
+    Exec("UPDATE GDSettings SET NextConceptID = 5");
+    const auto entry = [](const char* id, const char* term, std::initializer_list<const char*> notes) {
+        std::string xml = std::string("<entry id=\"") + id + "\">\r\n<term>" + term + "</term>\r\n";
+        for (const char* note : notes)
+            xml += std::string("<fieldvalue name = \"Note\" type = \"0\" value = \"") + note + "\">\r\n</fieldvalue>\r\n";
+        return xml + "</entry>\r\n";
+    };
+    ASSERT_EQ(0, Import(std::string(kHead) + "<concept id =\"1\">\r\n<lang id=\"1033\">\r\n" +
+                        entry("1", "court", {"first", "second"}) + entry("2", "tribunal", {"other", "again"}) +
+                        "</lang>\r\n<lang id=\"1031\">\r\n" + entry("1", "Gericht", {"de", "de2"}) +
+                        "</lang>\r\n</concept>\r\n<concept id =\"2\">\r\n<lang id=\"1033\">\r\n" +
+                        entry("1", "judge", {"third", "fourth"}) + "</lang>\r\n</concept>\r\n</termbase>\r\n"))
+        << m_log;
+    EXPECT_EQ((Rows{{"5", "1033", "1", "first"}, {"5", "1033", "2", "other"}, {"5", "1031", "1", "de"},
+                    {"6", "1033", "1", "third"}}),
+              Query(Db(), "SELECT ConceptID, LCID, LangIndex, TextValue FROM GDTextValues ORDER BY rowid"));
+}
+
 TEST_F(ZtxImportTest, UnstorableNextConceptIDIsAnError)
 {
     Exec("UPDATE GDSettings SET NextConceptID = 2147483647");
