@@ -74,12 +74,46 @@ private:
     long m_count = 0;
 };
 
+// The first token of b from j = 0 on that matches token i of a, or -1.
+long FirstMatchOf(const TokensAhead& a, long i, const TokensAhead& b, UINT& pairFlags)
+{
+    const unsigned headA = a.Head(i);
+    const CUString* ta = NULL;
+    for (long j = 0; j < b.Count(); ++j) {
+        if (HeadsRuleOutMatch(headA, b.Head(j)))
+            continue;
+        if (ta == NULL)
+            ta = &a.Text(i);
+        const CUString& tb = b.Text(j);
+        const UINT flags = MatchWholeTokens(*ta, ta->GetLength(), tb, tb.GetLength());
+        if ((flags & TOK_MISMATCH) == 0) {
+            pairFlags = flags;
+            return j;
+        }
+    }
+    return -1;
+}
+
 // The pair (i, j) of ResyncTokens over the two streams' indexes; -1 for i
 // when there is none.
 void FindNearestPair(const TokensAhead& a, const TokensAhead& b, long& bestI, long& bestJ, UINT& pairFlags)
 {
-    double best = 2147483647.0;
-    for (long i = 0; i < a.Count(); ++i) {
+    // Until a first pair is found no distance can reach the bound, so each
+    // token of a takes the first token of b it matches (a later one is
+    // farther).
+    long i = 0;
+    for (; i < a.Count(); ++i) {
+        const long j = FirstMatchOf(a, i, b, pairFlags);
+        if (j >= 0) {
+            bestI = i;
+            bestJ = j;
+            break;
+        }
+    }
+    if (bestI < 0)
+        return;
+    double best = Sqrt(bestI) + Sqrt(bestJ);
+    for (++i; i < a.Count(); ++i) {
         const double di = Sqrt(i);
         if (di >= best)
             break;
