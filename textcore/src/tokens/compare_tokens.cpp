@@ -29,6 +29,11 @@ inline double Sqrt(long n)
     return n < kSqrtTableSize ? g_sqrtTable.values[n] : std::sqrt(static_cast<double>(n));
 }
 
+unsigned CurrentHead(const CSegTok& tok)
+{
+    return FoldedHead(tok.m_strToken, tok.m_strToken.GetLength());
+}
+
 // The tokens of a stream from its current one on, as TokenCursor walks them,
 // from the shared list's index: the current token (which a join may have
 // lengthened) and the list's tokens after it.
@@ -42,9 +47,9 @@ public:
             || shared->m_ahead.size() != static_cast<size_t>(shared->m_tokens.GetCount()))
             return false;
         m_current = &tok.m_strToken;
-        m_currentHead = FoldedHead(tok.m_strToken, tok.m_strToken.GetLength());
         const long count = static_cast<long>(shared->m_ahead.size());
         if (tok.m_posToken == NULL) {
+            m_currentHead = CurrentHead(tok);
             m_count = 0; // the end
             return true;
         }
@@ -53,10 +58,19 @@ public:
             // The node's index is one less than the stream's count of its
             // moves; the index must name that very node.
             const long index = tok.m_nBatchIndex - 1;
-            if (index < 0 || index >= count
-                || shared->m_ahead[static_cast<size_t>(index)].text != &shared->m_tokens.GetAt(tok.m_posToken))
+            if (index < 0 || index >= count)
                 return false;
+            const CSegTokList::Ahead& node = shared->m_ahead[static_cast<size_t>(index)];
+            if (node.text != &shared->m_tokens.GetAt(tok.m_posToken))
+                return false;
+            // A current token that is the node's own text (no join made it
+            // longer) has the node's head.
+            m_currentHead = static_cast<const WCHAR*>(*node.text) == static_cast<const WCHAR*>(tok.m_strToken)
+                                ? node.head
+                                : CurrentHead(tok);
             next = index + 1;
+        } else {
+            m_currentHead = CurrentHead(tok);
         }
         m_rest = shared->m_ahead.data() + next;
         m_count = 1 + (count - next);
