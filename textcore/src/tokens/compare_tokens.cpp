@@ -88,19 +88,28 @@ private:
     long m_count = 0;
 };
 
+// Token i of a (read into ta on first need) against token j of b: whether
+// they match, with the match's flags.
+bool TokensMatch(const TokensAhead& a, long i, unsigned headA, const CUString*& ta, const TokensAhead& b, long j,
+                 UINT& flags)
+{
+    if (HeadsRuleOutMatch(headA, b.Head(j)))
+        return false;
+    if (ta == NULL)
+        ta = &a.Text(i);
+    const CUString& tb = b.Text(j);
+    flags = MatchWholeTokens(*ta, ta->GetLength(), tb, tb.GetLength());
+    return (flags & TOK_MISMATCH) == 0;
+}
+
 // The first token of b from j = 0 on that matches token i of a, or -1.
 long FirstMatchOf(const TokensAhead& a, long i, const TokensAhead& b, UINT& pairFlags)
 {
     const unsigned headA = a.Head(i);
     const CUString* ta = NULL;
     for (long j = 0; j < b.Count(); ++j) {
-        if (HeadsRuleOutMatch(headA, b.Head(j)))
-            continue;
-        if (ta == NULL)
-            ta = &a.Text(i);
-        const CUString& tb = b.Text(j);
-        const UINT flags = MatchWholeTokens(*ta, ta->GetLength(), tb, tb.GetLength());
-        if ((flags & TOK_MISMATCH) == 0) {
+        UINT flags = 0;
+        if (TokensMatch(a, i, headA, ta, b, j, flags)) {
             pairFlags = flags;
             return j;
         }
@@ -137,13 +146,8 @@ void FindNearestPair(const TokensAhead& a, const TokensAhead& b, long& bestI, lo
             const double d = di + Sqrt(j);
             if (d >= best)
                 break;
-            if (HeadsRuleOutMatch(headA, b.Head(j)))
-                continue;
-            if (ta == NULL)
-                ta = &a.Text(i);
-            const CUString& tb = b.Text(j);
-            const UINT flags = MatchWholeTokens(*ta, ta->GetLength(), tb, tb.GetLength());
-            if ((flags & TOK_MISMATCH) == 0) {
+            UINT flags = 0;
+            if (TokensMatch(a, i, headA, ta, b, j, flags)) {
                 best = d;
                 bestI = i;
                 bestJ = j;
