@@ -102,8 +102,10 @@ public:
     long m_nTokens;         // tokens of the source, less the joins kept
     long m_nPunctuation;    // cutting statistic read by CheckTranslation
     long m_nDigits;         // cutting statistic read by CheckTranslation
-    CUString m_strDelimiters;
-    CUString m_strAltDelimiters;
+    // The caller's delimiter sets, read only while a constructor reads the
+    // source (every constructor reads it whole): never followed afterwards.
+    const WCHAR* m_pDelimiters;
+    const WCHAR* m_pAltDelimiters;
     WORD* m_pTypes;         // CT_CTYPE3 words of the run being cut, or NULL
     CSegTokList* m_pShared; // NULL until the whole source has been read
     CList<CSegment, CSegment&>* m_pSegments;

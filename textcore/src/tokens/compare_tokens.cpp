@@ -29,6 +29,11 @@ inline double Sqrt(long n)
     return n < kSqrtTableSize ? g_sqrtTable.values[n] : std::sqrt(static_cast<double>(n));
 }
 
+unsigned CurrentHead(const CSegTok& tok)
+{
+    return FoldedHead(tok.m_strToken, tok.m_strToken.GetLength());
+}
+
 // The tokens of a stream from its current one on, as TokenCursor walks them,
 // from the shared list's index: the current token (which a join may have
 // lengthened) and the list's tokens after it.
@@ -42,9 +47,9 @@ public:
             || shared->m_ahead.size() != static_cast<size_t>(shared->m_tokens.GetCount()))
             return false;
         m_current = &tok.m_strToken;
-        m_currentHead = FoldedHead(tok.m_strToken, tok.m_strToken.GetLength());
         const long count = static_cast<long>(shared->m_ahead.size());
         if (tok.m_posToken == NULL) {
+            m_currentHead = CurrentHead(tok);
             m_count = 0; // the end
             return true;
         }
@@ -53,10 +58,19 @@ public:
             // The node's index is one less than the stream's count of its
             // moves; the index must name that very node.
             const long index = tok.m_nBatchIndex - 1;
-            if (index < 0 || index >= count
-                || shared->m_ahead[static_cast<size_t>(index)].text != &shared->m_tokens.GetAt(tok.m_posToken))
+            if (index < 0 || index >= count)
                 return false;
+            const CSegTokList::Ahead& node = shared->m_ahead[static_cast<size_t>(index)];
+            if (node.text != &shared->m_tokens.GetAt(tok.m_posToken))
+                return false;
+            // A current token that is the node's own text (no join made it
+            // longer) has the node's head.
+            m_currentHead = static_cast<const WCHAR*>(*node.text) == static_cast<const WCHAR*>(tok.m_strToken)
+                                ? node.head
+                                : CurrentHead(tok);
             next = index + 1;
+        } else {
+            m_currentHead = CurrentHead(tok);
         }
         m_rest = shared->m_ahead.data() + next;
         m_count = 1 + (count - next);
@@ -74,12 +88,55 @@ private:
     long m_count = 0;
 };
 
+// Token i of a (read into ta on first need) against token j of b: whether
+// they match, with the match's flags.
+bool TokensMatch(const TokensAhead& a, long i, unsigned headA, const CUString*& ta, const TokensAhead& b, long j,
+                 UINT& flags)
+{
+    if (HeadsRuleOutMatch(headA, b.Head(j)))
+        return false;
+    if (ta == NULL)
+        ta = &a.Text(i);
+    const CUString& tb = b.Text(j);
+    flags = MatchWholeTokens(*ta, ta->GetLength(), tb, tb.GetLength());
+    return (flags & TOK_MISMATCH) == 0;
+}
+
+// The first token of b from j = 0 on that matches token i of a, or -1.
+long FirstMatchOf(const TokensAhead& a, long i, const TokensAhead& b, UINT& pairFlags)
+{
+    const unsigned headA = a.Head(i);
+    const CUString* ta = NULL;
+    for (long j = 0; j < b.Count(); ++j) {
+        UINT flags = 0;
+        if (TokensMatch(a, i, headA, ta, b, j, flags)) {
+            pairFlags = flags;
+            return j;
+        }
+    }
+    return -1;
+}
+
 // The pair (i, j) of ResyncTokens over the two streams' indexes; -1 for i
 // when there is none.
 void FindNearestPair(const TokensAhead& a, const TokensAhead& b, long& bestI, long& bestJ, UINT& pairFlags)
 {
-    double best = 2147483647.0;
-    for (long i = 0; i < a.Count(); ++i) {
+    // Until a first pair is found no distance can reach the bound, so each
+    // token of a takes the first token of b it matches (a later one is
+    // farther).
+    long i = 0;
+    for (; i < a.Count(); ++i) {
+        const long j = FirstMatchOf(a, i, b, pairFlags);
+        if (j >= 0) {
+            bestI = i;
+            bestJ = j;
+            break;
+        }
+    }
+    if (bestI < 0)
+        return;
+    double best = Sqrt(bestI) + Sqrt(bestJ);
+    for (++i; i < a.Count(); ++i) {
         const double di = Sqrt(i);
         if (di >= best)
             break;
@@ -89,13 +146,8 @@ void FindNearestPair(const TokensAhead& a, const TokensAhead& b, long& bestI, lo
             const double d = di + Sqrt(j);
             if (d >= best)
                 break;
-            if (HeadsRuleOutMatch(headA, b.Head(j)))
-                continue;
-            if (ta == NULL)
-                ta = &a.Text(i);
-            const CUString& tb = b.Text(j);
-            const UINT flags = MatchWholeTokens(*ta, ta->GetLength(), tb, tb.GetLength());
-            if ((flags & TOK_MISMATCH) == 0) {
+            UINT flags = 0;
+            if (TokensMatch(a, i, headA, ta, b, j, flags)) {
                 best = d;
                 bestI = i;
                 bestJ = j;

@@ -41,8 +41,8 @@ CSegTok::CSegTok(const CSegTextRuns& runs, const WCHAR* delimiters, const WCHAR*
     CSegTokList* shared = reused ? reuse : new CSegTokList;
     try {
         CList<CUString, CUString&>& tokens = shared->m_tokens;
-        const CharSet delimiterSet(m_strDelimiters);
-        const CharSet altDelimiterSet(m_strAltDelimiters);
+        const CharSet delimiterSet(m_pDelimiters);
+        const CharSet altDelimiterSet(m_pAltDelimiters);
         TokenCutter cutter(delimiterSet, altDelimiterSet, tokens, m_nPunctuation, m_nDigits);
         cutter.Overwrite(tokens.GetHeadPosition());
         for (const CSegTextRuns::Run& run : runs.runs) {
@@ -83,8 +83,8 @@ void CSegTok::GetStrings()
         return;
     m_batch.RemoveAll();
     m_nBatchIndex = 0;
-    const CharSet delimiters(m_strDelimiters);
-    const CharSet altDelimiters(m_strAltDelimiters);
+    const CharSet delimiters(m_pDelimiters);
+    const CharSet altDelimiters(m_pAltDelimiters);
     TokenCutter cutter(delimiters, altDelimiters, m_batch, m_nPunctuation, m_nDigits);
 
     while (m_posSource != NULL) {
@@ -117,8 +117,8 @@ void CSegTok::ZGetStrings()
         return;
     m_batch.RemoveAll();
     m_nBatchIndex = 0;
-    const CharSet delimiters(m_strDelimiters);
-    const CharSet altDelimiters(m_strAltDelimiters);
+    const CharSet delimiters(m_pDelimiters);
+    const CharSet altDelimiters(m_pAltDelimiters);
     TokenCutter cutter(delimiters, altDelimiters, m_batch, m_nPunctuation, m_nDigits);
 
     while (m_posSource != NULL && m_batch.IsEmpty()) {
