@@ -3,12 +3,15 @@
 
 #include "scribe_fontset.h"
 
-#include "afxui/glyphs.h"
-#include "uniscribe/usplink.h"
+#include "mlang/mlang.h"
 
 #include <cstring>
 
-CScribeFontSet::CScribeFontSet(IMLangFontLink2* pFontLink) : m_mapCaches(10), m_pFontLink(pFontLink) {}
+CScribeFontSet::CScribeFontSet(IMLangFontLink2* pFontLink) : m_mapCaches(10), m_pFontLink(pFontLink)
+{
+    if (m_pFontLink != NULL)
+        m_pFontLink->AddRef();
+}
 
 CScribeFontSet::~CScribeFontSet()
 {
@@ -31,6 +34,8 @@ CScribeFontSet::~CScribeFontSet()
         delete cache;
     }
     m_mapCaches.RemoveAll();
+    if (m_pFontLink != NULL)
+        m_pFontLink->Release();
 }
 
 HFONT CScribeFontSet::FontOf(WORD key) const
@@ -136,7 +141,7 @@ int CBaseScribeView::GetLineHeight(CDC* pDC)
     return height;
 }
 
-BOOL CBaseScribeView::CreateLinkFont(CDC* /*pDC*/, CSItem* pRun)
+BOOL CBaseScribeView::CreateLinkFont(CDC* pDC, CSItem* pRun)
 {
     // A linked font is kept in the style's set under the run's script: one
     // search per face and script, whatever the runs.
@@ -146,21 +151,17 @@ BOOL CBaseScribeView::CreateLinkFont(CDC* /*pDC*/, CSItem* pRun)
     const WORD key = pRun->m_nScript;
     void* known = NULL;
     if (!set->Lookup(key, known)) {
-        UspFontDesc desc;
-        char family[LF_FACESIZE] = {};
+        const int style = StyleIndexOf(pRun);
+        LOGFONTA lf = GetLogFont();
+        lf.lfWeight = (style & 1) ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = (style & 2) ? 1 : 0;
+        lf.lfUnderline = (style & 4) ? 1 : 0;
+        const LOGFONTA base = lf;
+        LOGFONTA found{};
         HFONT font = NULL;
-        if (AfxGetFontDesc(set->FontOf(0), &desc) &&
-            UspLinkedFamily(desc, pRun->m_nScript, pRun->m_pwcText, pRun->m_cChars, family, sizeof family) &&
-            std::strcmp(family, desc.face) != 0) {
-            LOGFONTA lf = GetLogFont();
-            const int style = StyleIndexOf(pRun);
-            lf.lfWeight = (style & 1) ? FW_BOLD : FW_NORMAL;
-            lf.lfItalic = (style & 2) ? 1 : 0;
-            lf.lfUnderline = (style & 4) ? 1 : 0;
-            lf.lfCharSet = DEFAULT_CHARSET;
-            std::memcpy(lf.lfFaceName, family, sizeof lf.lfFaceName);
-            font = ::CreateFontIndirectA(&lf);
-        }
+        if (FindInRangeFont(pDC, lf, set->FontOf(0), pRun, found) &&
+            std::strncmp(found.lfFaceName, base.lfFaceName, LF_FACESIZE) != 0)
+            font = ::CreateFontIndirectA(&found);
         // A script no face has is remembered too (as no font), so it is
         // not searched for again.
         set->SetAt(key, font);

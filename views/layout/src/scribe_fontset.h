@@ -20,5 +20,5 @@ public:
     SCRIPT_CACHE* CacheOf(WORD key);
 
     CMap<WORD, WORD, SCRIPT_CACHE*, SCRIPT_CACHE*> m_mapCaches;
-    IMLangFontLink2* m_pFontLink; // the view's, not owned (no reference counting here)
+    IMLangFontLink2* m_pFontLink; // the view's, a reference held (may be null)
 };

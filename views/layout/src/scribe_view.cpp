@@ -3,6 +3,8 @@
 
 #include "scribe_fontset.h"
 
+#include "mlang/mlang.h"
+
 #include <cstdlib>
 
 CBaseScribeView::CBaseScribeView()
@@ -22,10 +24,22 @@ CBaseScribeView::CBaseScribeView()
     const SCRIPT_PROPERTIES** properties = NULL;
     int count = 0;
     ScriptGetProperties(&properties, &count);
+    // Without the multi-language component the view works alone; only the
+    // font-linking helpers need it.
+    if (SUCCEEDED(MLangCreateInstance(CLSID_CMultiLanguage, IID_IMultiLanguage2,
+                                      reinterpret_cast<void**>(&m_pMultiLanguage))) &&
+        FAILED(m_pMultiLanguage->QueryInterface(IID_IMLangFontLink2, reinterpret_cast<void**>(&m_pFontLink))))
+        m_pFontLink = NULL;
 }
 
 CBaseScribeView::~CBaseScribeView()
 {
+    if (m_pFontLink != NULL)
+        m_pFontLink->Release();
+    m_pFontLink = NULL;
+    if (m_pMultiLanguage != NULL)
+        m_pMultiLanguage->Release();
+    m_pMultiLanguage = NULL;
     std::free(m_pnExtents);
     m_pnExtents = NULL;
     CBaseScribeView::OnDelete();

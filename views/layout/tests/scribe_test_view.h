@@ -36,8 +36,11 @@ public:
     using CBaseScribeView::BuildVisualDisplayOrder;
     using CBaseScribeView::CheckEmbeddedPunct;
     using CBaseScribeView::DrawSegmentGetSize;
+    using CBaseScribeView::FallbackFont;
+    using CBaseScribeView::FindInRangeFont;
     using CBaseScribeView::FindSegUData;
     using CBaseScribeView::GetCache;
+    using CBaseScribeView::GetSid;
     using CBaseScribeView::InitDrawingObjects;
     using CBaseScribeView::PaintRunLines;
     using CBaseScribeView::RestoreDrawingObjects;

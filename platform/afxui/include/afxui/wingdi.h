@@ -118,10 +118,12 @@ typedef LPTEXTMETRICA LPTEXTMETRIC;
 #define SYMBOL_CHARSET 2
 #define SHIFTJIS_CHARSET 128
 #define HANGEUL_CHARSET 129
+#define JOHAB_CHARSET 130
 #define GB2312_CHARSET 134
 #define CHINESEBIG5_CHARSET 136
 #define GREEK_CHARSET 161
 #define TURKISH_CHARSET 162
+#define VIETNAMESE_CHARSET 163
 #define HEBREW_CHARSET 177
 #define ARABIC_CHARSET 178
 #define BALTIC_CHARSET 186
@@ -474,6 +476,38 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxE
 BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
 int GetTextFaceA(HDC hdc, int c, LPSTR lpName);
 BOOL GetCharWidth32W(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
+
+// The characters the selected font has glyphs for, as ranges of the basic
+// multilingual plane. Returns the size the structure needs (ask with lpgs
+// NULL first), 0 when hdc is no device context.
+typedef struct tagWCRANGE {
+    WCHAR wcLow;
+    USHORT cGlyphs;
+} WCRANGE, *LPWCRANGE;
+typedef struct tagGLYPHSET {
+    DWORD cbThis;
+    DWORD flAccel;
+    DWORD cGlyphsSupported;
+    DWORD cRanges;
+    WCRANGE ranges[1];
+} GLYPHSET, *LPGLYPHSET;
+DWORD GetFontUnicodeRanges(HDC hdc, LPGLYPHSET lpgs);
+
+// Character sets and the code pages of their letters.
+typedef struct tagFONTSIGNATURE {
+    DWORD fsUsb[4];
+    DWORD fsCsb[2];
+} FONTSIGNATURE, *LPFONTSIGNATURE;
+typedef struct tagCHARSETINFO {
+    UINT ciCharset;
+    UINT ciACP;
+    FONTSIGNATURE fs;
+} CHARSETINFO, *LPCHARSETINFO;
+#define TCI_SRCCHARSET 1
+#define TCI_SRCCODEPAGE 2
+// From a code page (lpSrc holds the number itself) or a character set;
+// FALSE for one that no character set stands for.
+BOOL TranslateCharsetInfo(DWORD* lpSrc, LPCHARSETINFO lpCs, DWORD dwFlags);
 
 // Regions and clipping.
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
