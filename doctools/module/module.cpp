@@ -64,7 +64,7 @@ const InterfaceRegistration kInterfaces[] = {
 const TypeLibRegistration kTypeLib = {&LIBID_ZefTools,
                                       ZEFTOOLS_TYPELIB_MAJOR,
                                       ZEFTOOLS_TYPELIB_MINOR,
-                                      0x0409,
+                                      ZEFTOOLS_TYPELIB_LCID,
                                       ZEFTOOLS_TYPELIB_NAME,
                                       kInterfaces,
                                       sizeof kInterfaces / sizeof kInterfaces[0]};

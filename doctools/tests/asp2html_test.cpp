@@ -20,7 +20,7 @@ protected:
         WriteBytes(page, pageText);
         Held<clsASP2HTML> forth;
         forth->put_ASPFile(TempBstr(U(page).c_str()));
-        long result = -1;
+        LONG result = -1;
         forth->ASP2HTML(&result);
         ASSERT_EQ(result, 0);
         html = FromBstrName(forth.get(), &clsASP2HTML::get_HTMFile);
@@ -133,7 +133,7 @@ TEST_F(Asp2HtmlTest, EscapedAndReorderedPlaceholdersAreRestored)
     back->put_HTMFile(TempBstr(U(html).c_str()));
     back->put_SCRFile(TempBstr(U(side).c_str()));
     back->put_ASPFile(TempBstr(U(restored).c_str()));
-    long result = -1;
+    LONG result = -1;
     back->HTML2ASP(&result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadBytes(restored), "<% b %> then <% a %>\r\n");
@@ -147,7 +147,7 @@ TEST_F(Asp2HtmlTest, APlaceholderWhoseBlockIsMissingIsReported)
     back->put_HTMFile(TempBstr(U(html).c_str()));
     back->put_SCRFile(TempBstr(U(side).c_str()));
     back->put_ASPFile(TempBstr(U(restored).c_str()));
-    long result = -1;
+    LONG result = -1;
     back->HTML2ASP(&result);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ReadBytes(restored), "<% a %> \r\n");
@@ -162,7 +162,7 @@ TEST(Asp2HtmlNamesTest, NamesDeriveFromThePageAndBackFromTheHtml)
     WriteBytes(folder + "default.asp", "<% x %>");
     Held<clsASP2HTML> forth;
     forth->put_ASPFile(TempBstr(U(folder + "default.asp").c_str()));
-    long result = -1;
+    LONG result = -1;
     forth->ASP2HTML(&result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(GetText(forth.dispatch(), DISPID_ASP_HTMFILE), U(folder + "default_asp.htm"));
@@ -180,7 +180,7 @@ TEST(Asp2HtmlNamesTest, NamesDeriveFromThePageAndBackFromTheHtml)
 TEST(Asp2HtmlNamesTest, FailuresAreReportedInTheErrorList)
 {
     Held<clsASP2HTML> object;
-    long result = -1;
+    LONG result = -1;
     object->ASP2HTML(&result);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Items(&object->Errors()), (std::vector<std::u16string>{u"ASP2HTML : No input file specified"}));
@@ -194,7 +194,7 @@ TEST(Asp2HtmlNamesTest, FailuresAreReportedInTheErrorList)
     EXPECT_EQ(Items(&object->Errors()),
               (std::vector<std::u16string>{u"ASP2HTML : " + missing, u"Unable to open file : " + missing + u"\r\n"}));
     BSTR text = NULL;
-    long index = 2;
+    LONG index = 2;
     object->GetError(&index, &text);
     EXPECT_EQ(FromBstr(text), u"Unable to open file : " + missing + u"\r\n");
     SysFreeString(text);

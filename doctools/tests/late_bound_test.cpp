@@ -3,9 +3,6 @@
 // and the conversions raise their Progress events to a connected sink.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sys/wait.h>
-
 #include "com/ocidl.h"
 #include "doctools/zeftools.h"
 #include "runtime/zef_text.h"
@@ -15,25 +12,18 @@ namespace {
 
 using namespace zeftest;
 
-int RunRegsvr(const std::string& switches)
-{
-    const std::string command = "\"" K63_REGSVR "\" /s " + switches + " \"" ZEFTOOLS_LIBRARY "\" 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class LateBoundTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(RunRegsvr(""), 0);
+        ASSERT_EQ(RunZefRegsvr(""), 0);
         CoInitialize(NULL);
     }
     void TearDown() override
     {
         CoFreeUnusedLibraries();
         CoUninitialize();
-        RunRegsvr("/u");
+        RunZefRegsvr("/u");
     }
 
     static IDispatch* Create(const char* progId)

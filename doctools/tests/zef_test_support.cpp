@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "runtime/zef_text.h"
 
@@ -143,6 +144,13 @@ std::vector<std::u16string> Items(IDispatch* collection)
         items.push_back(item.vt == VT_BSTR ? FromBstr(item.bstrVal) : std::u16string());
     }
     return items;
+}
+
+int RunZefRegsvr(const std::string& switches)
+{
+    const std::string command = "\"" K63_REGSVR "\" /s " + switches + " \"" ZEFTOOLS_LIBRARY "\" 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace zeftest

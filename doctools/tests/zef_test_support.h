@@ -58,6 +58,10 @@ std::vector<std::u16string> Items(IDispatch* collection);
 
 std::u16string U(const std::string& utf8);
 
+// Runs the registration program on the library ("" registers, "/u" removes);
+// its exit code.
+int RunZefRegsvr(const std::string& switches);
+
 // Holds a reference for the length of a test.
 template <class T>
 class Held {

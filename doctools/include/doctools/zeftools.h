@@ -85,6 +85,7 @@ inline constexpr GUID IID_IZefLanguageList = {0x1D9397B6, 0xA79F, 0x4BDE, {0x85,
 #define ZEFTOOLS_TYPELIB_NAME "ZefTools"
 #define ZEFTOOLS_TYPELIB_MAJOR 3
 #define ZEFTOOLS_TYPELIB_MINOR 1
+#define ZEFTOOLS_TYPELIB_LCID 0x0409
 
 // ProgIDs: the library name, a point and the class name.
 #define ZEFTOOLS_PROGID(cls) "ZefTools." #cls

@@ -176,13 +176,13 @@ long clsASP2HTML::HtmlToPage()
     return missing.empty() ? 0 : 1;
 }
 
-STDMETHODIMP clsASP2HTML::ASP2HTML(long* retval)
+STDMETHODIMP clsASP2HTML::ASP2HTML(LONG* retval)
 {
     *retval = PageToHtml();
     return S_OK;
 }
 
-STDMETHODIMP clsASP2HTML::HTML2ASP(long* retval)
+STDMETHODIMP clsASP2HTML::HTML2ASP(LONG* retval)
 {
     *retval = HtmlToPage();
     return S_OK;
@@ -231,7 +231,7 @@ STDMETHODIMP clsASP2HTML::get_ErrorList(IDispatch** retval)
     return S_OK;
 }
 
-STDMETHODIMP clsASP2HTML::GetError(long* lngErrPtr, BSTR* retval)
+STDMETHODIMP clsASP2HTML::GetError(LONG* lngErrPtr, BSTR* retval)
 {
     *retval = ToBstr(m_errors->TextAt(*lngErrPtr));
     return S_OK;

@@ -6,11 +6,12 @@
 #include "com/automation_object.h"
 #include "com/event_source.h"
 #include "doctools/zeftools.h"
+#include "doctools/zeftools_interfaces.h"
 #include "runtime/zef_collection.h"
 #include "runtime/zef_progress.h"
 #include "runtime/zef_text.h"
 
-class clsASP2HTML : public CAutomationObject<clsASP2HTML, IDispatch, &IID__clsASP2HTML> {
+class clsASP2HTML : public CAutomationObject<clsASP2HTML, ZefTools::_clsASP2HTML, &IID__clsASP2HTML> {
 public:
     clsASP2HTML();
     ~clsASP2HTML() override;
@@ -19,16 +20,16 @@ public:
     long HtmlToPage();
     CZefCollection& Errors() { return *m_errors; }
 
-    STDMETHODIMP ASP2HTML(long* retval);
-    STDMETHODIMP HTML2ASP(long* retval);
-    STDMETHODIMP get_ASPFile(BSTR* retval);
-    STDMETHODIMP put_ASPFile(BSTR value);
-    STDMETHODIMP get_HTMFile(BSTR* retval);
-    STDMETHODIMP put_HTMFile(BSTR value);
-    STDMETHODIMP get_SCRFile(BSTR* retval);
-    STDMETHODIMP put_SCRFile(BSTR value);
-    STDMETHODIMP get_ErrorList(IDispatch** retval);
-    STDMETHODIMP GetError(long* lngErrPtr, BSTR* retval);
+    STDMETHODIMP ASP2HTML(LONG* retval) override;
+    STDMETHODIMP HTML2ASP(LONG* retval) override;
+    STDMETHODIMP get_ASPFile(BSTR* retval) override;
+    STDMETHODIMP put_ASPFile(BSTR value) override;
+    STDMETHODIMP get_HTMFile(BSTR* retval) override;
+    STDMETHODIMP put_HTMFile(BSTR value) override;
+    STDMETHODIMP get_SCRFile(BSTR* retval) override;
+    STDMETHODIMP put_SCRFile(BSTR value) override;
+    STDMETHODIMP get_ErrorList(IDispatch** retval) override;
+    STDMETHODIMP GetError(LONG* lngErrPtr, BSTR* retval) override;
     DECLARE_DISPATCH_TABLE()
 
 protected:

@@ -332,7 +332,7 @@ STDMETHODIMP clsCommon::StartSysInfo()
     return S_OK;
 }
 
-STDMETHODIMP clsCommon::GetKeyValue(long* KeyRoot, BSTR* KeyName, BSTR* SubKeyRef, BSTR* KeyVal, short* retval)
+STDMETHODIMP clsCommon::GetKeyValue(LONG* KeyRoot, BSTR* KeyName, BSTR* SubKeyRef, BSTR* KeyVal, short* retval)
 {
     const HKEY root = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(*KeyRoot)));
     ZString text = Text(KeyVal);
@@ -371,7 +371,7 @@ STDMETHODIMP clsCommon::MoveFileMember(BSTR* strFileFrom, BSTR* strFileTo, VARIA
     return S_OK;
 }
 
-STDMETHODIMP clsCommon::SetCaption(BSTR* strCaption, VARIANT* frmT, long* lngMax, BSTR* retval)
+STDMETHODIMP clsCommon::SetCaption(BSTR* strCaption, VARIANT* frmT, LONG* lngMax, BSTR* retval)
 {
     IDispatch* form = ObjectOf(*frmT);
     const ZString caption = Text(strCaption);

@@ -8,11 +8,12 @@
 
 #include "com/automation_object.h"
 #include "doctools/zeftools.h"
+#include "doctools/zeftools_interfaces.h"
 #include "runtime/zef_text.h"
 
 class CZefCollection;
 
-class clsCommon : public CAutomationObject<clsCommon, IDispatch, &IID__clsCommon> {
+class clsCommon : public CAutomationObject<clsCommon, ZefTools::_clsCommon, &IID__clsCommon> {
 public:
     // 0 the folder, 1 the base name, 2 the extension; anything else empty.
     static ZString ParseFileName(const ZString& name, int component);
@@ -24,20 +25,21 @@ public:
     static void DeleteFile(const ZString& name);
     static bool FileExists(const ZString& name);
 
-    STDMETHODIMP CentreForm(VARIANT* frmCentre);
-    STDMETHODIMP GetINISetting(BSTR* strSection, BSTR* strItem, BSTR* strDefault, VARIANT* varINIFile, BSTR* retval);
-    STDMETHODIMP SetINISetting(BSTR* strSection, BSTR* strItem, BSTR* strValue, VARIANT* varINIFile);
-    STDMETHODIMP HighLight(VARIANT* txtHighLight);
-    STDMETHODIMP StartSysInfo();
-    STDMETHODIMP GetKeyValue(long* KeyRoot, BSTR* KeyName, BSTR* SubKeyRef, BSTR* KeyVal, short* retval);
-    STDMETHODIMP IsLoaded(BSTR* strFormName, short* retval);
-    STDMETHODIMP SandRMember(BSTR* strSR, BSTR* strS, BSTR* strR, BSTR* retval);
-    STDMETHODIMP strParseFileName(BSTR* strFileName, short* intComponent, BSTR* retval);
-    STDMETHODIMP MoveFileMember(BSTR* strFileFrom, BSTR* strFileTo, VARIANT* colErrors, short* retval);
-    STDMETHODIMP SetCaption(BSTR* strCaption, VARIANT* frmT, long* lngMax, BSTR* retval);
-    STDMETHODIMP FormatStringMember(BSTR* strFS, SAFEARRAY* Arguments, BSTR* retval);
-    STDMETHODIMP DeleteFileMember(BSTR* strF);
-    STDMETHODIMP FileExistsMember(BSTR* sSource, short* retval);
+    STDMETHODIMP CentreForm(VARIANT* frmCentre) override;
+    STDMETHODIMP GetINISetting(BSTR* strSection, BSTR* strItem, BSTR* strDefault, VARIANT* varINIFile,
+                               BSTR* retval) override;
+    STDMETHODIMP SetINISetting(BSTR* strSection, BSTR* strItem, BSTR* strValue, VARIANT* varINIFile) override;
+    STDMETHODIMP HighLight(VARIANT* txtHighLight) override;
+    STDMETHODIMP StartSysInfo() override;
+    STDMETHODIMP GetKeyValue(LONG* KeyRoot, BSTR* KeyName, BSTR* SubKeyRef, BSTR* KeyVal, short* retval) override;
+    STDMETHODIMP IsLoaded(BSTR* strFormName, short* retval) override;
+    STDMETHODIMP SandRMember(BSTR* strSR, BSTR* strS, BSTR* strR, BSTR* retval) override;
+    STDMETHODIMP strParseFileName(BSTR* strFileName, short* intComponent, BSTR* retval) override;
+    STDMETHODIMP MoveFileMember(BSTR* strFileFrom, BSTR* strFileTo, VARIANT* colErrors, short* retval) override;
+    STDMETHODIMP SetCaption(BSTR* strCaption, VARIANT* frmT, LONG* lngMax, BSTR* retval) override;
+    STDMETHODIMP FormatStringMember(BSTR* strFS, SAFEARRAY* Arguments, BSTR* retval) override;
+    STDMETHODIMP DeleteFileMember(BSTR* strF) override;
+    STDMETHODIMP FileExistsMember(BSTR* sSource, short* retval) override;
     DECLARE_DISPATCH_TABLE()
 
 protected:

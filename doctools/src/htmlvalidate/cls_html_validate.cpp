@@ -112,7 +112,7 @@ long clsHTMLValidate::Validate()
     return errors;
 }
 
-STDMETHODIMP clsHTMLValidate::HTMLValidate(long* retval)
+STDMETHODIMP clsHTMLValidate::HTMLValidate(LONG* retval)
 {
     *retval = Validate();
     return S_OK;

@@ -5,12 +5,13 @@
 #include "com/automation_object.h"
 #include "com/event_source.h"
 #include "doctools/zeftools.h"
+#include "doctools/zeftools_interfaces.h"
 #include "recognised_tags.h"
 #include "runtime/zef_collection.h"
 #include "runtime/zef_progress.h"
 #include "runtime/zef_text.h"
 
-class clsHTMLValidate : public CAutomationObject<clsHTMLValidate, IDispatch, &IID__clsHTMLValidate> {
+class clsHTMLValidate : public CAutomationObject<clsHTMLValidate, ZefTools::_clsHTMLValidate, &IID__clsHTMLValidate> {
 public:
     clsHTMLValidate();
     ~clsHTMLValidate() override;
@@ -19,15 +20,15 @@ public:
     CZefCollection& Errors() { return *m_errors; }
     CRecognisedTags& Tags() { return m_tags; }
 
-    STDMETHODIMP HTMLValidate(long* retval);
-    STDMETHODIMP get_Tags(BSTR* retval);
-    STDMETHODIMP put_Tags(BSTR value);
-    STDMETHODIMP get_Filename(BSTR* retval);
-    STDMETHODIMP put_Filename(BSTR value);
-    STDMETHODIMP get_Backup(short* retval);
-    STDMETHODIMP put_Backup(short value);
-    STDMETHODIMP get_ErrorList(IDispatch** retval);
-    STDMETHODIMP DisplayOptions();
+    STDMETHODIMP HTMLValidate(LONG* retval) override;
+    STDMETHODIMP get_Tags(BSTR* retval) override;
+    STDMETHODIMP put_Tags(BSTR value) override;
+    STDMETHODIMP get_Filename(BSTR* retval) override;
+    STDMETHODIMP put_Filename(BSTR value) override;
+    STDMETHODIMP get_Backup(short* retval) override;
+    STDMETHODIMP put_Backup(short value) override;
+    STDMETHODIMP get_ErrorList(IDispatch** retval) override;
+    STDMETHODIMP DisplayOptions() override;
     DECLARE_DISPATCH_TABLE()
 
 protected:

@@ -75,28 +75,28 @@ const clsLanguages::CodePage* clsLanguages::CodePageAt(long index) const
                                                                        : nullptr;
 }
 
-STDMETHODIMP clsLanguages::LanguageDescription(long* nIndex, BSTR* retval)
+STDMETHODIMP clsLanguages::LanguageDescription(LONG* nIndex, BSTR* retval)
 {
     const Language* language = LanguageAt(*nIndex);
     *retval = ToBstr(language ? language->description : ZString());
     return S_OK;
 }
 
-STDMETHODIMP clsLanguages::LanguageCode(long* nIndex, BSTR* retval)
+STDMETHODIMP clsLanguages::LanguageCode(LONG* nIndex, BSTR* retval)
 {
     const Language* language = LanguageAt(*nIndex);
     *retval = ToBstr(language ? language->code : ZString());
     return S_OK;
 }
 
-STDMETHODIMP clsLanguages::LanguageEncoding(long* nIndex, long* retval)
+STDMETHODIMP clsLanguages::LanguageEncoding(LONG* nIndex, LONG* retval)
 {
     const Language* language = LanguageAt(*nIndex);
     *retval = language ? language->encoding : 0;
     return S_OK;
 }
 
-STDMETHODIMP clsLanguages::LanguageCodePage(long* nIndex, long* retval)
+STDMETHODIMP clsLanguages::LanguageCodePage(LONG* nIndex, LONG* retval)
 {
     *retval = -1;
     const Language* language = LanguageAt(*nIndex);
@@ -111,34 +111,34 @@ STDMETHODIMP clsLanguages::LanguageCodePage(long* nIndex, long* retval)
     return S_OK;
 }
 
-STDMETHODIMP clsLanguages::CodePageDescription(long* nIndex, BSTR* retval)
+STDMETHODIMP clsLanguages::CodePageDescription(LONG* nIndex, BSTR* retval)
 {
     const CodePage* codePage = CodePageAt(*nIndex);
     *retval = ToBstr(codePage ? codePage->description : ZString());
     return S_OK;
 }
 
-STDMETHODIMP clsLanguages::CodePageNumber(long* nIndex, long* retval)
+STDMETHODIMP clsLanguages::CodePageNumber(LONG* nIndex, LONG* retval)
 {
     const CodePage* codePage = CodePageAt(*nIndex);
     *retval = codePage ? codePage->number : 0;
     return S_OK;
 }
 
-STDMETHODIMP clsLanguages::CodePageCode(long* nIndex, BSTR* retval)
+STDMETHODIMP clsLanguages::CodePageCode(LONG* nIndex, BSTR* retval)
 {
     const CodePage* codePage = CodePageAt(*nIndex);
     *retval = ToBstr(codePage ? codePage->code : ZString());
     return S_OK;
 }
 
-STDMETHODIMP clsLanguages::LanguageCount(long* retval)
+STDMETHODIMP clsLanguages::LanguageCount(LONG* retval)
 {
     *retval = static_cast<long>(m_languages.size()) - 1;
     return S_OK;
 }
 
-STDMETHODIMP clsLanguages::CodePageCount(long* retval)
+STDMETHODIMP clsLanguages::CodePageCount(LONG* retval)
 {
     *retval = static_cast<long>(m_codePages.size()) - 1;
     return S_OK;

@@ -6,21 +6,22 @@
 
 #include "com/automation_object.h"
 #include "doctools/zeftools.h"
+#include "doctools/zeftools_interfaces.h"
 #include "runtime/zef_text.h"
 
-class clsLanguages : public CAutomationObject<clsLanguages, IDispatch, &IID__clsLanguages> {
+class clsLanguages : public CAutomationObject<clsLanguages, ZefTools::_clsLanguages, &IID__clsLanguages> {
 public:
     clsLanguages();
 
-    STDMETHODIMP LanguageDescription(long* nIndex, BSTR* retval);
-    STDMETHODIMP LanguageCode(long* nIndex, BSTR* retval);
-    STDMETHODIMP LanguageEncoding(long* nIndex, long* retval);
-    STDMETHODIMP LanguageCodePage(long* nIndex, long* retval);
-    STDMETHODIMP CodePageDescription(long* nIndex, BSTR* retval);
-    STDMETHODIMP CodePageNumber(long* nIndex, long* retval);
-    STDMETHODIMP CodePageCode(long* nIndex, BSTR* retval);
-    STDMETHODIMP LanguageCount(long* retval);
-    STDMETHODIMP CodePageCount(long* retval);
+    STDMETHODIMP LanguageDescription(LONG* nIndex, BSTR* retval) override;
+    STDMETHODIMP LanguageCode(LONG* nIndex, BSTR* retval) override;
+    STDMETHODIMP LanguageEncoding(LONG* nIndex, LONG* retval) override;
+    STDMETHODIMP LanguageCodePage(LONG* nIndex, LONG* retval) override;
+    STDMETHODIMP CodePageDescription(LONG* nIndex, BSTR* retval) override;
+    STDMETHODIMP CodePageNumber(LONG* nIndex, LONG* retval) override;
+    STDMETHODIMP CodePageCode(LONG* nIndex, BSTR* retval) override;
+    STDMETHODIMP LanguageCount(LONG* retval) override;
+    STDMETHODIMP CodePageCount(LONG* retval) override;
     DECLARE_DISPATCH_TABLE()
 
 private:

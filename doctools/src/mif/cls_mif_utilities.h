@@ -7,6 +7,7 @@
 #include "com/automation_object.h"
 #include "com/event_source.h"
 #include "doctools/zeftools.h"
+#include "doctools/zeftools_interfaces.h"
 #include "mif_table.h"
 #include "runtime/zef_collection.h"
 #include "runtime/zef_progress.h"
@@ -14,7 +15,7 @@
 
 class CZefOutputFile;
 
-class clsMIFUtilities : public CAutomationObject<clsMIFUtilities, IDispatch, &IID__clsMIFUtilities> {
+class clsMIFUtilities : public CAutomationObject<clsMIFUtilities, ZefTools::_clsMIFUtilities, &IID__clsMIFUtilities> {
 public:
     clsMIFUtilities();
     ~clsMIFUtilities() override;
@@ -36,26 +37,26 @@ public:
     const ZString& ObjFile() const { return m_objFile; }
     short SplitOptions() const { return m_splitOptions; }
 
-    STDMETHODIMP EndBatchMember(short* retval);
-    STDMETHODIMP get_XrefFile(BSTR* retval);
-    STDMETHODIMP put_XrefFile(BSTR value);
-    STDMETHODIMP get_IndexFile(BSTR* retval);
-    STDMETHODIMP put_IndexFile(BSTR value);
-    STDMETHODIMP get_VarFile(BSTR* retval);
-    STDMETHODIMP put_VarFile(BSTR value);
-    STDMETHODIMP MergeMember(short* retval);
-    STDMETHODIMP ExtractMember(short* retval);
-    STDMETHODIMP StartBatchMember();
-    STDMETHODIMP InsertObjectsMember(short* retval);
-    STDMETHODIMP RemoveObjectsMember(short* retval);
-    STDMETHODIMP get_ObjFile(BSTR* retval);
-    STDMETHODIMP put_ObjFile(BSTR value);
-    STDMETHODIMP get_MIFFile(BSTR* retval);
-    STDMETHODIMP put_MIFFile(BSTR value);
-    STDMETHODIMP get_ErrorList(IDispatch** retval);
-    STDMETHODIMP get_SplitOptions(short* retval);
-    STDMETHODIMP put_SplitOptions(short value);
-    STDMETHODIMP ClearErrors();
+    STDMETHODIMP EndBatchMember(short* retval) override;
+    STDMETHODIMP get_XrefFile(BSTR* retval) override;
+    STDMETHODIMP put_XrefFile(BSTR value) override;
+    STDMETHODIMP get_IndexFile(BSTR* retval) override;
+    STDMETHODIMP put_IndexFile(BSTR value) override;
+    STDMETHODIMP get_VarFile(BSTR* retval) override;
+    STDMETHODIMP put_VarFile(BSTR value) override;
+    STDMETHODIMP MergeMember(short* retval) override;
+    STDMETHODIMP ExtractMember(short* retval) override;
+    STDMETHODIMP StartBatchMember() override;
+    STDMETHODIMP InsertObjectsMember(short* retval) override;
+    STDMETHODIMP RemoveObjectsMember(short* retval) override;
+    STDMETHODIMP get_ObjFile(BSTR* retval) override;
+    STDMETHODIMP put_ObjFile(BSTR value) override;
+    STDMETHODIMP get_MIFFile(BSTR* retval) override;
+    STDMETHODIMP put_MIFFile(BSTR value) override;
+    STDMETHODIMP get_ErrorList(IDispatch** retval) override;
+    STDMETHODIMP get_SplitOptions(short* retval) override;
+    STDMETHODIMP put_SplitOptions(short value) override;
+    STDMETHODIMP ClearErrors() override;
     DECLARE_DISPATCH_TABLE()
 
 protected:

@@ -128,13 +128,13 @@ STDMETHODIMP clsDOC2RTF::put_RTFFile(BSTR value)
     return S_OK;
 }
 
-STDMETHODIMP clsDOC2RTF::DOC2RTFMember(long* retval)
+STDMETHODIMP clsDOC2RTF::DOC2RTFMember(LONG* retval)
 {
     *retval = DOC2RTF();
     return S_OK;
 }
 
-STDMETHODIMP clsDOC2RTF::RTF2DOCMember(long* retval)
+STDMETHODIMP clsDOC2RTF::RTF2DOCMember(LONG* retval)
 {
     *retval = RTF2DOC();
     return S_OK;

@@ -4,10 +4,11 @@
 
 #include "com/automation_object.h"
 #include "doctools/zeftools.h"
+#include "doctools/zeftools_interfaces.h"
 #include "office_application.h"
 #include "runtime/zef_text.h"
 
-class clsDOC2RTF : public CAutomationObject<clsDOC2RTF, IDispatch, &IID__clsDOC2RTF> {
+class clsDOC2RTF : public CAutomationObject<clsDOC2RTF, ZefTools::_clsDOC2RTF, &IID__clsDOC2RTF> {
 public:
     long DOC2RTF() { return Convert(true); }
     long RTF2DOC() { return Convert(false); }
@@ -18,14 +19,14 @@ public:
     const ZString& DOCFile() const { return m_docFile; }
     const ZString& RTFFile() const { return m_rtfFile; }
 
-    STDMETHODIMP get_DOCFile(BSTR* retval);
-    STDMETHODIMP put_DOCFile(BSTR value);
-    STDMETHODIMP get_RTFFile(BSTR* retval);
-    STDMETHODIMP put_RTFFile(BSTR value);
-    STDMETHODIMP DOC2RTFMember(long* retval);
-    STDMETHODIMP RTF2DOCMember(long* retval);
-    STDMETHODIMP StartBatchMember();
-    STDMETHODIMP EndBatchMember();
+    STDMETHODIMP get_DOCFile(BSTR* retval) override;
+    STDMETHODIMP put_DOCFile(BSTR value) override;
+    STDMETHODIMP get_RTFFile(BSTR* retval) override;
+    STDMETHODIMP put_RTFFile(BSTR value) override;
+    STDMETHODIMP DOC2RTFMember(LONG* retval) override;
+    STDMETHODIMP RTF2DOCMember(LONG* retval) override;
+    STDMETHODIMP StartBatchMember() override;
+    STDMETHODIMP EndBatchMember() override;
     DECLARE_DISPATCH_TABLE()
 
 protected:

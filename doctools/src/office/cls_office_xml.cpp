@@ -40,12 +40,12 @@ END_DISPATCH_TABLE()
         m_converter.SetXmlFile(FromBstr(value));                                                               \
         return S_OK;                                                                                           \
     }                                                                                                          \
-    STDMETHODIMP cls::Export(long* retval)                                                                     \
+    STDMETHODIMP cls::Export(LONG* retval)                                                                     \
     {                                                                                                          \
         *retval = m_converter.Export();                                                                        \
         return S_OK;                                                                                           \
     }                                                                                                          \
-    STDMETHODIMP cls::Import(long* retval)                                                                     \
+    STDMETHODIMP cls::Import(LONG* retval)                                                                     \
     {                                                                                                          \
         *retval = m_converter.Import();                                                                        \
         return S_OK;                                                                                           \

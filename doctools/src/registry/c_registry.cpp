@@ -41,6 +41,16 @@ const com::EnumerationType kValueTypeEnumeration = {"ERegistryValueTypes", &GUID
 
 } // namespace
 
+const com::EnumerationType& cRegistry::ClassEnumeration()
+{
+    return kClassEnumeration;
+}
+
+const com::EnumerationType& cRegistry::ValueTypeEnumeration()
+{
+    return kValueTypeEnumeration;
+}
+
 BEGIN_DISPATCH_TABLE(cRegistry)
     DISP_PROPGET_AS(DISPID_REG_KEYEXISTS, "KeyExists", get_KeyExists, VT_BOOL)
     DISP_METHOD_RETVAL_AS(DISPID_REG_CREATEKEY, "CreateKey", CreateKey, NULL, VT_BOOL)
@@ -325,7 +335,7 @@ STDMETHODIMP cRegistry::put_Value(VARIANT value)
     return S_OK;
 }
 
-STDMETHODIMP cRegistry::EnumerateValues(SAFEARRAY** sKeyNames, long* iKeyCount, short* retval)
+STDMETHODIMP cRegistry::EnumerateValues(SAFEARRAY** sKeyNames, LONG* iKeyCount, short* retval)
 {
     *iKeyCount = 0;
     ResetNames(sKeyNames);
@@ -352,7 +362,7 @@ STDMETHODIMP cRegistry::EnumerateValues(SAFEARRAY** sKeyNames, long* iKeyCount, 
     return S_OK;
 }
 
-STDMETHODIMP cRegistry::EnumerateSections(SAFEARRAY** sSect, long* iSectCount, short* retval)
+STDMETHODIMP cRegistry::EnumerateSections(SAFEARRAY** sSect, LONG* iSectCount, short* retval)
 {
     *iSectCount = 0;
     ResetNames(sSect);
@@ -464,25 +474,25 @@ STDMETHODIMP cRegistry::CreateAdditionalEXEAssociations(BSTR sClassName, SAFEARR
     return S_OK;
 }
 
-STDMETHODIMP cRegistry::get_ValueType(long* retval)
+STDMETHODIMP cRegistry::get_ValueType(LONG* retval)
 {
     *retval = m_valueType;
     return S_OK;
 }
 
-STDMETHODIMP cRegistry::put_ValueType(long value)
+STDMETHODIMP cRegistry::put_ValueType(LONG value)
 {
     m_valueType = value;
     return S_OK;
 }
 
-STDMETHODIMP cRegistry::get_ClassKey(long* retval)
+STDMETHODIMP cRegistry::get_ClassKey(LONG* retval)
 {
     *retval = m_classKey;
     return S_OK;
 }
 
-STDMETHODIMP cRegistry::put_ClassKey(long value)
+STDMETHODIMP cRegistry::put_ClassKey(LONG value)
 {
     m_classKey = value;
     return S_OK;

@@ -4,37 +4,42 @@
 
 #include "com/automation_object.h"
 #include "doctools/zeftools.h"
+#include "doctools/zeftools_interfaces.h"
 #include "runtime/zef_text.h"
 #include "win/registry.h"
 
-class cRegistry : public CAutomationObject<cRegistry, IDispatch, &IID__cRegistry> {
+class cRegistry : public CAutomationObject<cRegistry, ZefTools::_cRegistry, &IID__cRegistry> {
 public:
     cRegistry();
     ~cRegistry() override;
 
-    STDMETHODIMP get_KeyExists(short* retval);
-    STDMETHODIMP CreateKey(short* retval);
-    STDMETHODIMP DeleteKey(short* retval);
-    STDMETHODIMP DeleteValue(short* retval);
-    STDMETHODIMP get_Value(VARIANT* retval);
-    STDMETHODIMP put_Value(VARIANT value);
-    STDMETHODIMP EnumerateValues(SAFEARRAY** sKeyNames, long* iKeyCount, short* retval);
-    STDMETHODIMP EnumerateSections(SAFEARRAY** sSect, long* iSectCount, short* retval);
+    // The enumerations of ClassKey and ValueType, as the type library lists them.
+    static const com::EnumerationType& ClassEnumeration();
+    static const com::EnumerationType& ValueTypeEnumeration();
+
+    STDMETHODIMP get_KeyExists(short* retval) override;
+    STDMETHODIMP CreateKey(short* retval) override;
+    STDMETHODIMP DeleteKey(short* retval) override;
+    STDMETHODIMP DeleteValue(short* retval) override;
+    STDMETHODIMP get_Value(VARIANT* retval) override;
+    STDMETHODIMP put_Value(VARIANT value) override;
+    STDMETHODIMP EnumerateValues(SAFEARRAY** sKeyNames, LONG* iKeyCount, short* retval) override;
+    STDMETHODIMP EnumerateSections(SAFEARRAY** sSect, LONG* iSectCount, short* retval) override;
     STDMETHODIMP CreateEXEAssociation(BSTR sExePath, BSTR sClassName, BSTR sClassDescription, BSTR sAssociation,
                                       VARIANT sOpenMenuText, VARIANT bSupportPrint, VARIANT sPrintMenuText,
                                       VARIANT bSupportNew, VARIANT sNewMenuText, VARIANT bSupportInstall,
-                                      VARIANT sInstallMenuText, VARIANT lDefaultIconIndex);
-    STDMETHODIMP CreateAdditionalEXEAssociations(BSTR sClassName, SAFEARRAY* vItems);
-    STDMETHODIMP get_ValueType(long* retval);
-    STDMETHODIMP put_ValueType(long value);
-    STDMETHODIMP get_ClassKey(long* retval);
-    STDMETHODIMP put_ClassKey(long value);
-    STDMETHODIMP get_SectionKey(BSTR* retval);
-    STDMETHODIMP put_SectionKey(BSTR value);
-    STDMETHODIMP get_ValueKey(BSTR* retval);
-    STDMETHODIMP put_ValueKey(BSTR value);
-    STDMETHODIMP get_Default(VARIANT* retval);
-    STDMETHODIMP put_Default(VARIANT value);
+                                      VARIANT sInstallMenuText, VARIANT lDefaultIconIndex) override;
+    STDMETHODIMP CreateAdditionalEXEAssociations(BSTR sClassName, SAFEARRAY* vItems) override;
+    STDMETHODIMP get_ValueType(LONG* retval) override;
+    STDMETHODIMP put_ValueType(LONG value) override;
+    STDMETHODIMP get_ClassKey(LONG* retval) override;
+    STDMETHODIMP put_ClassKey(LONG value) override;
+    STDMETHODIMP get_SectionKey(BSTR* retval) override;
+    STDMETHODIMP put_SectionKey(BSTR value) override;
+    STDMETHODIMP get_ValueKey(BSTR* retval) override;
+    STDMETHODIMP put_ValueKey(BSTR value) override;
+    STDMETHODIMP get_Default(VARIANT* retval) override;
+    STDMETHODIMP put_Default(VARIANT value) override;
     DECLARE_DISPATCH_TABLE()
 
 private:

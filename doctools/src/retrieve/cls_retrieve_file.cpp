@@ -201,31 +201,31 @@ STDMETHODIMP clsRetrieveFile::get_Progress(short* retval)
     return S_OK;
 }
 
-STDMETHODIMP clsRetrieveFile::get_LineNumber(long* retval)
+STDMETHODIMP clsRetrieveFile::get_LineNumber(LONG* retval)
 {
     *retval = m_lineNumber;
     return S_OK;
 }
 
-STDMETHODIMP clsRetrieveFile::get_ChunkSize(long* retval)
+STDMETHODIMP clsRetrieveFile::get_ChunkSize(LONG* retval)
 {
     *retval = m_chunkSize;
     return S_OK;
 }
 
-STDMETHODIMP clsRetrieveFile::put_ChunkSize(long value)
+STDMETHODIMP clsRetrieveFile::put_ChunkSize(LONG value)
 {
     SetChunkSize(value);
     return S_OK;
 }
 
-STDMETHODIMP clsRetrieveFile::get_Position(long* retval)
+STDMETHODIMP clsRetrieveFile::get_Position(LONG* retval)
 {
     *retval = Position();
     return S_OK;
 }
 
-STDMETHODIMP clsRetrieveFile::put_Position(long value)
+STDMETHODIMP clsRetrieveFile::put_Position(LONG value)
 {
     SetPosition(value);
     return S_OK;

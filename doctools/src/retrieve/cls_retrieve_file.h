@@ -4,10 +4,11 @@
 
 #include "com/automation_object.h"
 #include "doctools/zeftools.h"
+#include "doctools/zeftools_interfaces.h"
 #include "runtime/zef_files.h"
 #include "runtime/zef_text.h"
 
-class clsRetrieveFile : public CAutomationObject<clsRetrieveFile, IDispatch, &IID__clsRetrieveFile> {
+class clsRetrieveFile : public CAutomationObject<clsRetrieveFile, ZefTools::_clsRetrieveFile, &IID__clsRetrieveFile> {
 public:
     // The class's own use by the library's other classes.
     void SetFilename(const ZString& name) { m_filename = name; }
@@ -21,17 +22,17 @@ public:
     void SetPosition(long position);
     void SetChunkSize(long size);
 
-    STDMETHODIMP get_Filename(BSTR* retval);
-    STDMETHODIMP put_Filename(BSTR value);
-    STDMETHODIMP OpenFileMember(short* retval);
-    STDMETHODIMP CloseFileMember();
-    STDMETHODIMP GetLineFromFile(BSTR* strLine, short* retval);
-    STDMETHODIMP get_Progress(short* retval);
-    STDMETHODIMP get_LineNumber(long* retval);
-    STDMETHODIMP get_ChunkSize(long* retval);
-    STDMETHODIMP put_ChunkSize(long value);
-    STDMETHODIMP get_Position(long* retval);
-    STDMETHODIMP put_Position(long value);
+    STDMETHODIMP get_Filename(BSTR* retval) override;
+    STDMETHODIMP put_Filename(BSTR value) override;
+    STDMETHODIMP OpenFileMember(short* retval) override;
+    STDMETHODIMP CloseFileMember() override;
+    STDMETHODIMP GetLineFromFile(BSTR* strLine, short* retval) override;
+    STDMETHODIMP get_Progress(short* retval) override;
+    STDMETHODIMP get_LineNumber(LONG* retval) override;
+    STDMETHODIMP get_ChunkSize(LONG* retval) override;
+    STDMETHODIMP put_ChunkSize(LONG value) override;
+    STDMETHODIMP get_Position(LONG* retval) override;
+    STDMETHODIMP put_Position(LONG value) override;
     DECLARE_DISPATCH_TABLE()
 
 protected:

@@ -204,13 +204,13 @@ STDMETHODIMP clsRTFUtil::put_ObjFile(BSTR value)
     return S_OK;
 }
 
-STDMETHODIMP clsRTFUtil::ExtractObjectsMember(long* retval)
+STDMETHODIMP clsRTFUtil::ExtractObjectsMember(LONG* retval)
 {
     *retval = ExtractObjects();
     return S_OK;
 }
 
-STDMETHODIMP clsRTFUtil::InsertObjectsMember(long* retval)
+STDMETHODIMP clsRTFUtil::InsertObjectsMember(LONG* retval)
 {
     *retval = InsertObjects();
     return S_OK;

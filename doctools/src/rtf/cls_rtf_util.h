@@ -4,9 +4,10 @@
 
 #include "com/automation_object.h"
 #include "doctools/zeftools.h"
+#include "doctools/zeftools_interfaces.h"
 #include "runtime/zef_text.h"
 
-class clsRTFUtil : public CAutomationObject<clsRTFUtil, IDispatch, &IID__clsRTFUtil> {
+class clsRTFUtil : public CAutomationObject<clsRTFUtil, ZefTools::_clsRTFUtil, &IID__clsRTFUtil> {
 public:
     // Results: 0 done; 1 no RTF file named; 2 it does not exist; 3 it cannot
     // be read; 4 the object file cannot be opened; 5 the work file cannot be
@@ -33,12 +34,12 @@ public:
     const ZString& ObjFile() const { return m_objFile; }
     void SetObjFile(const ZString& name) { m_objFile = name; }
 
-    STDMETHODIMP get_RTFFile(BSTR* retval);
-    STDMETHODIMP put_RTFFile(BSTR value);
-    STDMETHODIMP get_ObjFile(BSTR* retval);
-    STDMETHODIMP put_ObjFile(BSTR value);
-    STDMETHODIMP ExtractObjectsMember(long* retval);
-    STDMETHODIMP InsertObjectsMember(long* retval);
+    STDMETHODIMP get_RTFFile(BSTR* retval) override;
+    STDMETHODIMP put_RTFFile(BSTR value) override;
+    STDMETHODIMP get_ObjFile(BSTR* retval) override;
+    STDMETHODIMP put_ObjFile(BSTR value) override;
+    STDMETHODIMP ExtractObjectsMember(LONG* retval) override;
+    STDMETHODIMP InsertObjectsMember(LONG* retval) override;
     DECLARE_DISPATCH_TABLE()
 
 private:

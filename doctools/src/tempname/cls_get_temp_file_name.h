@@ -8,9 +8,11 @@
 
 #include "com/automation_object.h"
 #include "doctools/zeftools.h"
+#include "doctools/zeftools_interfaces.h"
 #include "runtime/zef_text.h"
 
-class clsGetTempFileName : public CAutomationObject<clsGetTempFileName, IDispatch, &IID__clsGetTempFileName> {
+class clsGetTempFileName
+    : public CAutomationObject<clsGetTempFileName, ZefTools::_clsGetTempFileName, &IID__clsGetTempFileName> {
 public:
     clsGetTempFileName();
 
@@ -18,7 +20,7 @@ public:
     // A new file's name, or empty when no name in the folder can be created.
     ZString NewName();
 
-    STDMETHODIMP get_Filename(BSTR* retval);
+    STDMETHODIMP get_Filename(BSTR* retval) override;
     DECLARE_DISPATCH_TABLE()
 
 private:

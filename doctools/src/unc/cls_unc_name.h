@@ -7,25 +7,26 @@
 
 #include "com/automation_object.h"
 #include "doctools/zeftools.h"
+#include "doctools/zeftools_interfaces.h"
 #include "runtime/zef_text.h"
 
-class clsUNCName : public CAutomationObject<clsUNCName, IDispatch, &IID__clsUNCName> {
+class clsUNCName : public CAutomationObject<clsUNCName, ZefTools::_clsUNCName, &IID__clsUNCName> {
 public:
     ZString UNCName();
     bool IsWinNT();
     bool IsWin95();
     ZString MachineName();
 
-    STDMETHODIMP get_uncNeedAdminPrivs(short* retval);
-    STDMETHODIMP put_uncNeedAdminPrivs(short value);
-    STDMETHODIMP GetUNCName(BSTR* retval);
-    STDMETHODIMP IsWinNTMember(short* retval);
-    STDMETHODIMP IsWin95Member(short* retval);
-    STDMETHODIMP CurrentMachineName(BSTR* retval);
-    STDMETHODIMP get_Filename(BSTR* retval);
-    STDMETHODIMP put_Filename(BSTR value);
-    STDMETHODIMP get_UseShare(short* retval);
-    STDMETHODIMP put_UseShare(short value);
+    STDMETHODIMP get_uncNeedAdminPrivs(short* retval) override;
+    STDMETHODIMP put_uncNeedAdminPrivs(short value) override;
+    STDMETHODIMP GetUNCName(BSTR* retval) override;
+    STDMETHODIMP IsWinNTMember(short* retval) override;
+    STDMETHODIMP IsWin95Member(short* retval) override;
+    STDMETHODIMP CurrentMachineName(BSTR* retval) override;
+    STDMETHODIMP get_Filename(BSTR* retval) override;
+    STDMETHODIMP put_Filename(BSTR value) override;
+    STDMETHODIMP get_UseShare(short* retval) override;
+    STDMETHODIMP put_UseShare(short value) override;
     DECLARE_DISPATCH_TABLE()
 
 private:

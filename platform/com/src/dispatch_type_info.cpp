@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "library_type_infos.h"
 #include "type_info_base.h"
 #include "wide_text.h"
 
@@ -66,8 +67,9 @@ static_assert(std::is_standard_layout_v<OwnedFuncDesc>);
 
 class CDispatchTypeInfo final : public CTypeInfoBase {
 public:
-    CDispatchTypeInfo(const CDispatchTable& table, REFIID interfaceId, IUnknown* owner)
-        : CTypeInfoBase(owner), m_table(table), m_iid(interfaceId)
+    CDispatchTypeInfo(const CDispatchTable& table, REFIID interfaceId, IUnknown* owner,
+                      const DispatchTypeOptions& options, const LibraryPlace* place)
+        : CTypeInfoBase(owner, place), m_table(table), m_iid(interfaceId), m_options(options)
     {
     }
 
@@ -77,10 +79,10 @@ public:
             return E_POINTER;
         TYPEATTR* attr = NewTypeAttr(m_iid, TKIND_DISPATCH);
         attr->cFuncs = static_cast<WORD>(m_table.Count());
-        // The seven functions of IUnknown and IDispatch.
-        attr->cbSizeVft = static_cast<WORD>(7 * sizeof(void*));
+        // The seven functions of IUnknown and IDispatch, then a dual interface's own.
+        attr->cbSizeVft = static_cast<WORD>(SlotOffset(m_options.dual ? m_table.Count() : 0));
         attr->cbAlignment = static_cast<WORD>(alignof(void*));
-        attr->wTypeFlags = TYPEFLAG_FDISPATCHABLE | TYPEFLAG_FNONEXTENSIBLE;
+        attr->wTypeFlags = m_options.typeFlags;
         *ppTypeAttr = attr;
         return S_OK;
     }
@@ -93,6 +95,8 @@ public:
         if (index >= m_table.Count())
             return TYPE_E_ELEMENTNOTFOUND;
         *ppFuncDesc = &Describe(m_table.Member(index), index).release()->desc;
+        if (m_options.dual)
+            (*ppFuncDesc)->oVft = static_cast<SHORT>(SlotOffset(index));
         return S_OK;
     }
     STDMETHODIMP_(void) ReleaseFuncDesc(FUNCDESC* pFuncDesc) override
@@ -120,7 +124,7 @@ public:
     {
         std::u16string name;
         if (memid == MEMBERID_NIL) {
-            name = u"_" + WideFromAnsi(m_table.ClassName());
+            name = m_options.name ? WideFromAnsi(m_options.name) : u"_" + WideFromAnsi(m_table.ClassName());
         } else if (const DispatchMember* member = Named(memid)) {
             name = WideFromAnsi(member->name);
         } else {
@@ -218,19 +222,29 @@ private:
         return desc;
     }
 
+    // Where member i stands in a dual interface's table of functions.
+    static size_t SlotOffset(size_t index) { return (7 + index) * sizeof(void*); }
+
     const CDispatchTable& m_table;
     const IID m_iid;
+    const DispatchTypeOptions m_options;
 };
 
 } // namespace
 
 HRESULT CreateDispatchTypeInfo(const CDispatchTable& table, REFIID interfaceId, IUnknown* owner,
-                               ITypeInfo** ppTInfo)
+                               ITypeInfo** ppTInfo, const DispatchTypeOptions& options)
 {
     if (!ppTInfo || !owner)
         return E_POINTER;
-    *ppTInfo = new CDispatchTypeInfo(table, interfaceId, owner);
+    *ppTInfo = new CDispatchTypeInfo(table, interfaceId, owner, options, nullptr);
     return S_OK;
+}
+
+ITypeInfo* NewLibraryDispatchTypeInfo(const CDispatchTable& table, REFIID interfaceId, ITypeLib* library,
+                                      const DispatchTypeOptions& options, const LibraryPlace& place)
+{
+    return new CDispatchTypeInfo(table, interfaceId, library, options, &place);
 }
 
 } // namespace com

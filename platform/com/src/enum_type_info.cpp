@@ -4,6 +4,7 @@
 
 #include <type_traits>
 
+#include "library_type_infos.h"
 #include "type_info_base.h"
 #include "wide_text.h"
 
@@ -24,8 +25,8 @@ static_assert(std::is_standard_layout_v<OwnedVarDesc>);
 
 class CEnumTypeInfo final : public CTypeInfoBase {
 public:
-    CEnumTypeInfo(const EnumerationType& enumeration, IUnknown* owner)
-        : CTypeInfoBase(owner), m_enumeration(enumeration)
+    CEnumTypeInfo(const EnumerationType& enumeration, IUnknown* owner, const LibraryPlace* place)
+        : CTypeInfoBase(owner, place), m_enumeration(enumeration)
     {
     }
 
@@ -118,8 +119,13 @@ HRESULT CreateEnumTypeInfo(const EnumerationType& enumeration, IUnknown* owner, 
 {
     if (!ppTInfo || !owner)
         return E_POINTER;
-    *ppTInfo = new CEnumTypeInfo(enumeration, owner);
+    *ppTInfo = new CEnumTypeInfo(enumeration, owner, nullptr);
     return S_OK;
+}
+
+ITypeInfo* NewLibraryEnumTypeInfo(const EnumerationType& enumeration, ITypeLib* library, const LibraryPlace& place)
+{
+    return new CEnumTypeInfo(enumeration, library, &place);
 }
 
 } // namespace com

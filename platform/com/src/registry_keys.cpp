@@ -99,22 +99,27 @@ void DeleteValue(HKEY root, const std::u16string& subKey, LPCWSTR valueName)
         RegDeleteValueW(key.get(), valueName);
 }
 
-void DeleteKeyTree(HKEY root, const std::u16string& subKey)
+std::vector<std::u16string> SubKeyNames(HKEY root, const std::u16string& subKey)
 {
     std::vector<std::u16string> children;
-    {
-        OpenKey key(root, subKey, KEY_READ);
-        if (!key.get())
-            return;
-        WCHAR name[256];
-        for (DWORD index = 0;; ++index) {
-            DWORD length = sizeof name / sizeof name[0];
-            if (RegEnumKeyExW(key.get(), index, name, &length, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
-                break;
-            children.emplace_back(name, length);
-        }
+    OpenKey key(root, subKey, KEY_READ);
+    if (!key.get())
+        return children;
+    WCHAR name[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof name / sizeof name[0];
+        if (RegEnumKeyExW(key.get(), index, name, &length, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
+            break;
+        children.emplace_back(name, length);
     }
-    for (const std::u16string& child : children)
+    return children;
+}
+
+void DeleteKeyTree(HKEY root, const std::u16string& subKey)
+{
+    if (!KeyExists(root, subKey))
+        return;
+    for (const std::u16string& child : SubKeyNames(root, subKey))
         DeleteKeyTree(root, ChildPath(subKey, child));
     RegDeleteKeyW(root, subKey.c_str());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "win/registry.h"
 
@@ -15,6 +16,8 @@ bool WriteStringValue(HKEY root, const std::u16string& subKey, LPCWSTR valueName
 bool CreateKey(HKEY root, const std::u16string& subKey);
 bool KeyExists(HKEY root, const std::u16string& subKey);
 bool KeyIsEmpty(HKEY root, const std::u16string& subKey);
+// The names of the key's subkeys; none when it cannot be opened.
+std::vector<std::u16string> SubKeyNames(HKEY root, const std::u16string& subKey);
 
 void DeleteValue(HKEY root, const std::u16string& subKey, LPCWSTR valueName);
 // The key with everything below it.

@@ -1,20 +1,32 @@
 // CTypeInfoBase: what the layer's type descriptions share. A description
-// stands alone (no library, no base types, no entry points, no binding
-// helper); it holds a reference on the object it came from, which keeps the
-// server whose tables it reads loaded. Each kind overrides what it offers.
+// stands alone or in a type library (no base types, no entry points, no
+// binding helper); it holds a reference on the object it came from (an
+// object of a server, or the library), which keeps the server whose tables
+// it reads loaded. Each kind overrides what it offers.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "com/typeinfo.h"
+#include "com/typelib.h"
 #include "single_interface.h"
 
 namespace com {
 
+// Where a description stands in its type library: the library is its owner.
+struct LibraryPlace {
+    UINT index;
+    WORD majorVersion;
+    WORD minorVersion;
+};
+
 class CTypeInfoBase : public CSingleInterface<ITypeInfo, &IID_ITypeInfo> {
 public:
-    explicit CTypeInfoBase(IUnknown* owner) : m_owner(owner) { m_owner->AddRef(); }
+    explicit CTypeInfoBase(IUnknown* owner, const LibraryPlace* place = nullptr)
+        : m_owner(owner), m_inLibrary(place != nullptr), m_place(place ? *place : LibraryPlace{})
+    {
+        m_owner->AddRef();
+    }
 
     STDMETHODIMP GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNames, UINT* pcNames) override
     {
@@ -52,7 +64,16 @@ public:
             *pBstrMops = NULL;
         return S_OK;
     }
-    STDMETHODIMP GetContainingTypeLib(ITypeLib** ppTLib, UINT*) override { return NotHere(ppTLib); }
+    STDMETHODIMP GetContainingTypeLib(ITypeLib** ppTLib, UINT* pIndex) override
+    {
+        if (!m_inLibrary)
+            return NotHere(ppTLib);
+        if (!ppTLib)
+            return E_POINTER;
+        if (pIndex)
+            *pIndex = m_place.index;
+        return m_owner->QueryInterface(IID_ITypeLib, reinterpret_cast<void**>(ppTLib));
+    }
 
 protected:
     ~CTypeInfoBase() override { m_owner->Release(); }
@@ -62,10 +83,13 @@ protected:
     // A member's name, then its parameters' names; none for an unknown member.
     virtual std::vector<std::u16string> NamesOf(MEMBERID memid) const = 0;
 
-    static TYPEATTR* NewTypeAttr(REFGUID guid, TYPEKIND kind)
+    // A type of a library carries the version the library gives it.
+    TYPEATTR* NewTypeAttr(REFGUID guid, TYPEKIND kind) const
     {
         TYPEATTR* attr = new TYPEATTR{};
         attr->guid = guid;
+        attr->wMajorVerNum = m_place.majorVersion;
+        attr->wMinorVerNum = m_place.minorVersion;
         attr->memidConstructor = MEMBERID_NIL;
         attr->memidDestructor = MEMBERID_NIL;
         attr->typekind = kind;
@@ -110,6 +134,8 @@ protected:
 
 private:
     IUnknown* m_owner;
+    bool m_inLibrary;
+    LibraryPlace m_place;
 };
 
 } // namespace com

@@ -20,3 +20,5 @@
 #include "com/dispatch_table.h"
 #include "com/registration.h"
 #include "com/server_module.h"
+#include "com/type_library_description.h"
+#include "com/typelib.h"

@@ -10,10 +10,21 @@
 
 namespace com {
 
+// How a dispatch interface is described beyond its members.
+struct DispatchTypeOptions {
+    // NULL: the table's class name after an underscore.
+    const char* name = nullptr;
+    WORD typeFlags = TYPEFLAG_FDISPATCHABLE | TYPEFLAG_FNONEXTENSIBLE;
+    // A dual interface: member i of the table is also entry 7 + i of the
+    // interface's table of functions, after IUnknown's and IDispatch's, and
+    // its description gives that entry's offset (oVft).
+    bool dual = false;
+};
+
 // *ppTInfo receives a new type description with one reference; it holds a
 // reference on owner, the object whose class the table belongs to.
 HRESULT CreateDispatchTypeInfo(const CDispatchTable& table, REFIID interfaceId, IUnknown* owner,
-                               ITypeInfo** ppTInfo);
+                               ITypeInfo** ppTInfo, const DispatchTypeOptions& options = {});
 
 // An enumeration that a property's value belongs to: named constants of
 // type long. A property's description refers to it (VT_USERDEFINED), and
