@@ -1,6 +1,7 @@
 #include "recentfiles.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "afxui/afxwin.h"
 #include "afxui/winmenu.h"
@@ -79,7 +80,10 @@ void CRecentFileList::Add(const char* pszPath)
 {
     if (pszPath == NULL || *pszPath == '\0')
         return;
-    const CString path = pszPath;
+    // One entry per file, whichever folder was current when it was named.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(pszPath, error);
+    const CString path = error ? CString(pszPath) : CString(absolute.lexically_normal().c_str());
     for (size_t i = 0; i < m_files.size(); ++i) {
         if (m_files[i] == path) {
             m_files.erase(m_files.begin() + static_cast<long>(i));

@@ -89,8 +89,13 @@ BOOL CSubstApp::InitInstance()
     return StartEditor(m_pDocManager->GetNextDocTemplate(pos), cmdInfo) != NULL;
 }
 
-CSubstDoc* CSubstApp::StartEditor(CDocTemplate* pTemplate, const CSubstCommandLineInfo& cmdInfo)
+CSubstDoc* CSubstApp::StartEditor(CDocTemplate* pTemplate, const CSubstCommandLineInfo& given)
 {
+    // Paths are taken from where the program was started: a file dialog
+    // may change the current folder later, and the recent lists hold each
+    // file once, under its one absolute name.
+    CSubstCommandLineInfo cmdInfo = given;
+    cmdInfo.MakePathsAbsolute();
     const BOOL bOpen = cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen;
     if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && !bOpen)
         return NULL;

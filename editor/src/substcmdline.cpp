@@ -1,6 +1,7 @@
 #include "substcmdline.h"
 
 #include <cctype>
+#include <filesystem>
 
 void CSubstCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast)
 {
@@ -12,4 +13,23 @@ void CSubstCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bL
             m_strTMPath = pszParam + 1;
     }
     CCommandLineInfo::ParseParam(pszParam, bFlag, bLast);
+}
+
+namespace {
+
+CString Absolute(const CString& path)
+{
+    if (path.IsEmpty())
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(static_cast<LPCSTR>(path), error);
+    return error ? path : CString(absolute.lexically_normal().c_str());
+}
+
+} // namespace
+
+void CSubstCommandLineInfo::MakePathsAbsolute()
+{
+    m_strFileName = Absolute(m_strFileName);
+    m_strTMPath = Absolute(m_strTMPath);
 }

@@ -7,6 +7,8 @@
 class CSubstCommandLineInfo : public CCommandLineInfo {
 public:
     void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) override;
+    // The document and memory paths made absolute against the current folder.
+    void MakePathsAbsolute();
 
     int m_bNewDocument = 0;
     CString m_strTMPath;

@@ -451,7 +451,15 @@ void CSubstDoc::RecentTMListChanged()
 
 void CSubstDoc::OnFileNewTranslation()
 {
+    // The work in the document is saved or given up first, as Open and
+    // Exit ask; Cancel leaves everything as it is.
+    if (!SaveModified())
+        return;
+    if (CDocTemplate* pTemplate = GetDocTemplate())
+        pTemplate->SetDefaultTitle(this);
     OnNewDocument();
+    // The window's title follows the new, untitled document.
+    UpdateFrameCounts();
     UpdateAllViews(NULL, 0, NULL);
 }
 

@@ -60,6 +60,9 @@ void CSubstDoc::ApplyGlossary()
     if (bDeleteExisting)
         OnDeleteTran();
     ForgetTranslationPositions();
+    // The languages are part of the file: a new one is a change to save.
+    if (m_nTargetCP != dialog.m_nCodePage || m_strTargetLang != dialog.m_strLangCode)
+        SetModifiedFlag(TRUE);
     m_nTargetCP = dialog.m_nCodePage;
     m_strTargetLang = dialog.m_strLangCode;
     WriteCmnSettingsString("DefaultNewCP", dialog.m_strEncoding);

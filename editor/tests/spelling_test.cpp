@@ -236,4 +236,47 @@ TEST_F(EditorSpelling, TheEngineCorrectsTheTranslationThroughItsDialog)
     EXPECT_EQ(BoxText(IDS_SPELL_COMPLETE), m_boxes.Boxes()[0].text);
 }
 
+// With no lexicon language chosen, the translation is checked in its own
+// language; a language the engine has no lexicon for is said so and
+// nothing is checked.
+TEST_F(EditorSpelling, WithoutAChosenLanguageTheEngineChecksInTheTranslationsLanguage)
+{
+    HKEY key = NULL;
+    RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\Zef\\SSCE", &key);
+    RegDeleteValueA(key, "MainLexFiles");
+    RegCloseKey(key);
+    SSCE_SetMainLexPath("/usr/share/hunspell");
+    struct Case {
+        const char* language;
+        std::vector<std::string> boxes;
+    } cases[] = {{"DE", {BoxText(IDS_SPELL_COMPLETE)}},
+                 {"JA", {"No spelling dictionary is installed for the translation language JA."}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Open([&c](CSubstDoc& doc) {
+            FillPairs(doc, {{"Descale the machine every 2 months.", "Entkalken Sie die Maschine alle 2 Monate."},
+                            {"Making coffee", "Kaffee zubereiten"},
+                            {"Cleaning", "Reinigung"}});
+            doc.m_strTargetLang = c.language;
+        }, "spelling.duv");
+        ASSERT_FALSE(HasFatalFailure());
+        m_pDoc->m_bSpellUseMSWord = 0;
+        m_pDoc->m_bSpellIgnoreUntran = 0;
+        spelltest::DialogUser user({"-"});
+        Command(ID_CHECK_SPELLING);
+        EXPECT_TRUE(user.shown.empty()) << user.shown.front();
+        std::vector<std::string> boxes;
+        for (const auto& box : m_boxes.Boxes())
+            boxes.push_back(box.text.substr(0, box.text.find('\n')));
+        EXPECT_EQ(c.boxes, boxes);
+        m_pDoc->SetModifiedFlag(FALSE);
+        m_pFrame->SendMessage(WM_CLOSE);
+        uitest::ProcessEvents(0);
+        m_pFrame = nullptr;
+        m_template.reset();
+        m_boxes.Clear();
+    }
+    SSCE_SetUnchosenLexLanguage(NULL);
+}
+
 } // namespace spellingtest

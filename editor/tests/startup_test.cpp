@@ -8,9 +8,11 @@
 #include "afxui/afxwin.h"
 #include "com/com.h"
 #include "document/tmclient.h"
+#include "document/transmemlist.h"
 #include "editor_fixture.h"
 #include "mainframe.h"
 #include "panes.h"
+#include "recentfiles.h"
 #include "resource.h"
 #include "splitview.h"
 #include "substapp.h"
@@ -118,6 +120,38 @@ TEST_F(EditorStartUp, SwitchTOpensTheMemoryAfterTheDocument)
     ASSERT_NE(Start({"/T" + m_memory, m_document}), nullptr);
     EXPECT_EQ(m_pDoc->m_nSourceSegs, 13);
     EXPECT_TRUE(MemoryOpen());
+}
+
+TEST_F(EditorStartUp, RelativePathsStillOpenFromTheRecentListsAfterAFileDialogChangedFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path started = fs::current_path();
+    struct BackHome {
+        fs::path folder;
+        ~BackHome() { fs::current_path(folder); }
+    } backHome{started};
+    const fs::path folder = fs::path(m_document).parent_path();
+    fs::current_path(folder.parent_path());
+    const std::string relative = folder.filename().string() + "/";
+    ASSERT_NE(Start({"-T" + relative + "start.mdb", relative + "start.duv"}), nullptr);
+    ASSERT_TRUE(MemoryOpen());
+    EXPECT_EQ(fs::path(m_document), fs::path(static_cast<LPCSTR>(m_pDoc->GetPathName())));
+
+    // A file dialog leaves the current folder where the user went.
+    fs::current_path("/");
+    // The same memory chosen again by its full name is still one entry.
+    m_pDoc->OnOpenSpecifiedTM(m_memory.c_str());
+    int entries = 0;
+    for (int i = 0; i < 10; ++i)
+        entries += fs::path(static_cast<LPCSTR>(m_pDoc->m_pTransMemList->GetName(i))) == fs::path(m_memory);
+    EXPECT_EQ(1, entries);
+    m_pDoc->m_pTMObj->Close();
+    EXPECT_TRUE(m_pDoc->OpenRecentlyUsedTM(0));
+    EXPECT_TRUE(MemoryOpen());
+    ASSERT_GT(EditorRecentFiles().GetCount(), 0);
+    EXPECT_EQ(fs::path(m_document), fs::path(static_cast<LPCSTR>(EditorRecentFiles()[0])));
+    EXPECT_NE(m_template->OpenDocumentFile(EditorRecentFiles()[0]), nullptr);
+    EXPECT_EQ(m_pDoc->m_nSourceSegs, 13);
 }
 
 TEST_F(EditorStartUp, SwitchTAloneOpensNothing)

@@ -11,6 +11,8 @@
 #include "textcore/segflags.h"
 #include "views/resultpanes.h"
 
+#include <QComboBox>
+
 using editortest::DocFrameTest;
 using editortest::Path;
 
@@ -172,6 +174,30 @@ TEST_F(TermBaseCommands, ApplyKeepingTheTranslationDoesNotCopyTheSourceAfterIt)
     EXPECT_EQ(before, static_cast<int>(m_pDoc->m_TranSegList.GetCount()));
     EXPECT_EQ("Der Drucker ", TranslationOf(*m_pDoc, 2));
     EXPECT_EQ(0, m_pDoc->m_bTMBusy);
+}
+
+TEST_F(TermBaseCommands, ApplyThatOnlyChangesTheTargetLanguageMarksTheDocumentModified)
+{
+    OpenPrinterDoc();
+    ASSERT_FALSE(m_pDoc->IsModified());
+    const std::string before = std::string(m_pDoc->m_strTargetLang);
+    m_boxes.QueueAnswer(IDNO); // keep the existing translation
+    uitest::WhenWindowShows("New Translation", [](HWND hDlg) {
+        dialogtest::Click(hDlg, IDC_NEW_APPLY);
+        auto* locales = qobject_cast<QComboBox*>(uitest::DialogItemWidget(hDlg, IDC_NEW_LOCALE));
+        const int french = locales != nullptr ? locales->findText("French", Qt::MatchStartsWith) : -1;
+        if (french >= 0) {
+            locales->setCurrentIndex(french);
+            locales->activated(french);
+        }
+        dialogtest::Click(hDlg, IDOK);
+        if (IsWindowVisible(hDlg))
+            dialogtest::Click(hDlg, IDCANCEL);
+    });
+    Command(ID_APPLY_GLOS);
+    ASSERT_NE(before, std::string(m_pDoc->m_strTargetLang)) << AllBoxes();
+    EXPECT_EQ("Der Drucker ", TranslationOf(*m_pDoc, 2));
+    EXPECT_TRUE(m_pDoc->IsModified());
 }
 
 TEST_F(TermBaseCommands, ALookupWithoutTermsSaysSoOnlyWhenAsked)

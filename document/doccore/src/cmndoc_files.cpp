@@ -4,6 +4,7 @@
 // leaves the old file, and every other entry of its container, in place.
 #include "document/k63cmndoc.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "afx/exceptions.h"
@@ -44,6 +45,15 @@ void NameTheFile(CException* e, LPCSTR lpszPathName)
     }
 }
 
+// A file of no bytes at all is no document (a container with an empty
+// entry is one: a new, empty document).
+bool IsEmptyFile(LPCSTR lpszPathName)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(lpszPathName, error) && std::filesystem::file_size(lpszPathName, error) == 0 &&
+           !error;
+}
+
 } // namespace
 
 BOOL CK63CmnDoc::OnOpenDocument(LPCSTR lpszPathName)
@@ -58,6 +68,8 @@ BOOL CK63CmnDoc::OnOpenDocument(LPCSTR lpszPathName)
         CArchive ar(file.get(), CArchive::load | CArchive::bNoFlushOnDelete);
         ar.m_pDocument = this;
         try {
+            if (IsEmptyFile(lpszPathName))
+                AfxThrowArchiveException(CArchiveException::endOfFile, lpszPathName);
             Serialize(ar);
             ar.Close();
         } catch (CException*) {

@@ -38,6 +38,7 @@ public:
     // Read through GetFile; a damaged file is reported and the open
     // document stays as it was.
     BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+    BOOL KeepsContentsWhenOpenFails() const override { return TRUE; }
     // Written through GetFile: the container is built beside the old file
     // and replaces it only when complete, keeping its other entries.
     BOOL OnSaveDocument(LPCSTR lpszPathName) override;

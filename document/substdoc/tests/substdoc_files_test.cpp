@@ -157,7 +157,10 @@ TEST(SubstDocFiles, DamagedFileIsReportedAndLeavesTheOpenDocumentUnchanged)
         std::ofstream(bomb, std::ios::binary) << "QuonARCH" << le32(1) << "-" << le32(packed.size()) << packed
                                               << le32(crc);
     }
-    for (const std::string& path : {hostile, broken, bomb, Path("missing.duv")}) {
+    // A file of no bytes: not even a container.
+    const std::string empty = Path("nothing.duv");
+    std::ofstream(empty, std::ios::binary).close();
+    for (const std::string& path : {hostile, broken, bomb, empty, Path("missing.duv")}) {
         SCOPED_TRACE(path);
         boxes.Clear();
         doc.SetModifiedFlag(TRUE);

@@ -3,6 +3,7 @@
 #include "document/k63substdoc.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -19,6 +20,14 @@
 
 void CK63SubstDoc::OpenTMByPath(CString path, bool bPump)
 {
+    // The recent list names each memory once, by a name that still holds
+    // after a file dialog changed the current folder.
+    if (!path.IsEmpty()) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(static_cast<LPCSTR>(path), error);
+        if (!error)
+            path = absolute.lexically_normal().c_str();
+    }
     m_bTMReadOnly = 0;
     if (m_pTMObj == NULL) {
         AfxMessageBox(IDS_TM_DLL_FAILED, MB_ICONEXCLAMATION);

@@ -163,6 +163,9 @@ void CK63SubstDoc::Replay(bool bUndo)
                 m_pViewSink->ShowUndone(r.nSourceSeg, r.nTranSeg, 0, NULL, 0);
         }
         UpdateAllViews(NULL, GetViewTypes(0, 0), NULL);
+        // A lock undone after a save differs from the file: closing must ask.
+        if (r.Any())
+            SetModifiedFlag(TRUE);
     }
     RecountLocked();
     // An undone unlock of the last locked segment locks it again: without

@@ -129,6 +129,25 @@ TEST_F(DocUndo, UndoingALockRecountsTheLockedSegments)
     EXPECT_EQ(1, doc.m_nLockedSegs);
 }
 
+TEST_F(DocUndo, UndoOrRedoOfALockMadeBeforeASaveMarksTheDocumentModifiedSoClosingAsks)
+{
+    CSegData& data = doc.m_SegDataArr.WriteElementAt(2);
+    data.m_nFlags |= SD_LOCKED;
+    doc.MarkUndoLevel();
+    for (const bool bUndo : {true, false}) {
+        doc.SetModifiedFlag(FALSE); // saved
+        if (bUndo)
+            doc.Undo();
+        else
+            doc.Redo();
+        EXPECT_TRUE(doc.IsModified()) << (bUndo ? "undo" : "redo");
+        boxes.Clear();
+        boxes.QueueAnswer(IDCANCEL);
+        EXPECT_FALSE(doc.SaveModified());
+        EXPECT_EQ(1u, boxes.Boxes().size());
+    }
+}
+
 TEST_F(DocUndo, UndoingTheLastUnlockGuardsTheSegmentWithThePasswordAgain)
 {
     // Locking as the translation view does: the first lock sets the password.

@@ -209,7 +209,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
 
     // A document that could not be made is gone with its new frame; an
     // old one whose contents were dropped by the failed load starts afresh
-    // rather than keep its old name over empty contents.
+    // rather than keep its old name over empty contents. One that kept its
+    // contents keeps its name and its modified flag with them.
     auto giveUp = [&]() -> CDocument* {
         if (bCreated) {
             if (pFrame != NULL && pLayer != NULL)
@@ -218,7 +219,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
                 RemoveDocument(pDocument);
                 delete pDocument;
             }
-        } else if (pDocument->IsModified()) {
+        } else if (pDocument->IsModified() && !pDocument->KeepsContentsWhenOpenFails()) {
             SetDefaultTitle(pDocument);
             pDocument->OnNewDocument();
         }

@@ -33,13 +33,23 @@ Engine& Engine::Instance()
     return engine;
 }
 
-Engine::Engine() : m_mainLexPath(kSystemDictionaries) {}
+Engine::Engine() : m_mainLexPath(kSystemDictionaries), m_unchosenLanguage(kDefaultLanguage) {}
 
 Engine::~Engine() = default;
 
 void Engine::SetRegTreeName(const std::string& name)
 {
     m_regTree = name;
+    m_dictionary.reset();
+    m_nOpenError = 0;
+}
+
+void Engine::SetUnchosenLanguage(const std::string& code)
+{
+    const std::string language = code.empty() ? std::string(kDefaultLanguage) : code;
+    if (language == m_unchosenLanguage)
+        return;
+    m_unchosenLanguage = language;
     m_dictionary.reset();
     m_nOpenError = 0;
 }
@@ -57,7 +67,7 @@ short Engine::OpenSession()
         return 0;
     if (m_nOpenError != 0)
         return m_nOpenError;
-    const std::string code = LexiconLanguage(m_regTree);
+    const std::string code = LexiconLanguage(m_regTree, m_unchosenLanguage);
     const std::string name = DictionaryName(code);
     const std::filesystem::path folder(m_mainLexPath);
     const std::filesystem::path aff = folder / (name + ".aff"), dic = folder / (name + ".dic");

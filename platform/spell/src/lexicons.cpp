@@ -9,8 +9,6 @@ namespace spell {
 
 namespace {
 
-constexpr char kDefaultLanguage[] = "AM";
-
 struct LexiconDictionary {
     const char* code;
     const char* dictionary;
@@ -24,20 +22,20 @@ const LexiconDictionary kDictionaries[] = {
 
 } // namespace
 
-std::string LexiconLanguage(const std::string& treeName)
+std::string LexiconLanguage(const std::string& treeName, const std::string& unchosen)
 {
     if (treeName.empty())
-        return kDefaultLanguage;
+        return unchosen;
     HKEY key = NULL;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, treeName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return kDefaultLanguage;
+        return unchosen;
     char value[257] = "";
     DWORD type = 0, size = 256;
     const LSTATUS status = RegQueryValueExA(key, "MainLexFiles", NULL, &type, reinterpret_cast<BYTE*>(value), &size);
     RegCloseKey(key);
     const std::string text(value);
     if (status != ERROR_SUCCESS || type != REG_SZ || text.size() < 6 || strncasecmp(text.c_str(), "SSCE", 4) != 0)
-        return kDefaultLanguage;
+        return unchosen;
     std::string code = text.substr(4, 2);
     for (char& c : code)
         c = (char)std::toupper((unsigned char)c);

@@ -25,6 +25,12 @@ S16 SSCE_SetRegTreeName(const char* treeName)
     return 0;
 }
 
+S16 SSCE_SetUnchosenLexLanguage(const char* code)
+{
+    spell::Engine::Instance().SetUnchosenLanguage(code != NULL ? code : "");
+    return 0;
+}
+
 S16 SSCE_GetSid()
 {
     const S16 error = spell::Engine::Instance().OpenSession();

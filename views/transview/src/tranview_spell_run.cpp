@@ -7,6 +7,7 @@
 #include "document/k63substdoc.h"
 #include "document/mtclient.h"
 #include "spell/ssce.h"
+#include "spell_language.h"
 #include "textcore/segflags.h"
 #include "textcore/zefconv.h"
 #include "tranview_spell_ids.h"
@@ -170,6 +171,11 @@ bool CTranView::SpellRun::Start()
         }
     }
     m_bHasStartPoint = !m_bFromTop;
+    if (!m_bComponent && !ChooseEngineLanguage()) {
+        m_view.SetSelection(m_selStart.pos, m_selEnd.pos, m_selStart.offset, m_selEnd.offset);
+        m_view.InvertSelection(0);
+        return false;
+    }
     m_view.BeginWaitCursor();
 
     if (m_bComponent) {
@@ -194,6 +200,20 @@ bool CTranView::SpellRun::Start()
         m_component = std::move(component);
     }
     return true;
+}
+
+bool CTranView::SpellRun::ChooseEngineLanguage()
+{
+    // Unless the user chose a lexicon, the translation is checked in its
+    // own language, never in another one's.
+    const CString lexicon = SpellLanguageFor(m_doc.m_strTargetLang);
+    SSCE_SetUnchosenLexLanguage(lexicon);
+    if (!lexicon.IsEmpty() || m_doc.m_strTargetLang.IsEmpty() || SpellLanguageChosen())
+        return true;
+    CString text;
+    text.FormatMessage(IDS_SPELL_NO_LEXICON, static_cast<LPCSTR>(m_doc.m_strTargetLang));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 bool CTranView::SpellRun::Walk(POSITION first)

@@ -35,6 +35,9 @@ private:
     };
 
     bool Start();
+    // Gives the engine the translation's language for a lexicon list that
+    // names none; false (said to the user) when it has no lexicon for it.
+    bool ChooseEngineLanguage();
     // One walk from first; true when it reached the end of the list.
     bool Walk(POSITION first);
     bool IsSegmentChecked(long nSeg, POSITION from);

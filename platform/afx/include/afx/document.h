@@ -135,6 +135,11 @@ public:
     virtual void DeleteContents();
     virtual BOOL OnNewDocument();
     virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
+    // TRUE when a failed OnOpenDocument leaves the contents as they were
+    // (a document that reads the whole file before it lets go of its own).
+    // The framework's own open drops them first, so by default a failed
+    // open over a modified document starts it afresh.
+    virtual BOOL KeepsContentsWhenOpenFails() const { return FALSE; }
     virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
     virtual void OnCloseDocument();
     // FALSE keeps the frame open (the user cancelled the save prompt).

@@ -144,7 +144,10 @@ int CDialog::DoModal()
     }
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent != NULL && ::GetActiveWindow() == m_hWnd)
+    // The owner is active again (also where no window manager passes the
+    // activation on from the hidden dialog), with its focus back inside.
+    const HWND hActive = ::GetActiveWindow();
+    if (hWndParent != NULL && (hActive == m_hWnd || hActive == NULL))
         ::SetActiveWindow(hWndParent);
     DestroyWindow();
     PostModal();

@@ -70,6 +70,10 @@ public:
                 box.setDefaultButton(button.button);
         }
         const int chosen = box.exec();
+        // The owner is active again, its focus where it was, also where no
+        // window manager passes the activation on from the closed box.
+        if (owner != nullptr && owner->isVisible() && QApplication::activeWindow() == nullptr)
+            owner->activateWindow();
         for (const BoxButton& button : buttons) {
             if (button.button == chosen)
                 return button.id;

@@ -410,7 +410,8 @@ int CPropertySheet::DoModal()
 
     if (bEnableOwner)
         ::EnableWindow(hOwner, TRUE);
-    if (hOwner != NULL && m_hWnd != NULL && ::GetActiveWindow() == m_hWnd)
+    const HWND hActive = ::GetActiveWindow();
+    if (hOwner != NULL && m_hWnd != NULL && (hActive == m_hWnd || hActive == NULL))
         ::SetActiveWindow(hOwner);
     if (m_hWnd != NULL)
         DestroyWindow();

@@ -28,8 +28,14 @@ constexpr S16 SSCE_CANCEL_ERR = -17;
 
 // The registry key (under the local machine) whose value MainLexFiles
 // lists the lexicons. Without one, or without the value, the engine uses
-// American English.
+// the language of SSCE_SetUnchosenLexLanguage (American English unless
+// another was set).
 S16 SSCE_SetRegTreeName(const char* treeName);
+// The lexicon language (a code of the list, "GE") for a list that names
+// none, such as the language of the text being checked; NULL or empty
+// gives American English back. A code without a dictionary makes the next
+// session fail with the engine's message.
+S16 SSCE_SetUnchosenLexLanguage(const char* code);
 // The session that checks words. Negative when the lexicon list's
 // dictionary cannot be opened; the engine then tells the user which
 // dictionary it missed (once until the lexicons are taken up again).
