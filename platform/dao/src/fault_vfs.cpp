@@ -4,6 +4,7 @@
 #include "fault_vfs.h"
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -26,6 +27,7 @@ struct FaultFile {
 sqlite3_vfs* g_realVfs = nullptr;
 sqlite3_vfs g_faultVfs;
 sqlite3_io_methods g_faultMethods;
+char g_faultVfsName[40];
 
 sqlite3_file* Real(sqlite3_file* file)
 {
@@ -183,7 +185,10 @@ void Register()
     g_realVfs = sqlite3_vfs_find(nullptr);
     g_faultVfs = *g_realVfs;
     g_faultVfs.pNext = nullptr;
-    g_faultVfs.zName = "k63-dao";
+    // A name of this module's own: SQLite finds a file system by name, and
+    // would give every module the one registered last.
+    std::snprintf(g_faultVfsName, sizeof g_faultVfsName, "k63-dao-%p", static_cast<void*>(&g_faultVfs));
+    g_faultVfs.zName = g_faultVfsName;
     g_faultVfs.szOsFile = static_cast<int>(sizeof(FaultFile)) + g_realVfs->szOsFile;
     g_faultVfs.xOpen = FaultOpen;
 
@@ -211,8 +216,10 @@ void Register()
 }
 
 // Each module that carries this layer registers its own file system with
-// the one shared SQLite library; one that is unloaded takes it out again,
-// or the library would walk into the unloaded code on the next open.
+// the one shared SQLite library, and opens its connections on it alone: a
+// connection keeps its file system to the end, so one opened on another
+// module's would walk into that module's code after it was unloaded. A
+// module that is unloaded takes its file system out again.
 struct Unregister {
     ~Unregister()
     {

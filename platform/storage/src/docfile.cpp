@@ -3,6 +3,7 @@
 #include "cfb_format.h"
 #include "cfb_reader.h"
 #include "cfb_writer.h"
+#include "leftovers.h"
 #include "native_path.h"
 #include "share_lock.h"
 #include "storage/stgerr.h"
@@ -77,6 +78,7 @@ HRESULT DocFile::Open(std::u16string_view path, DWORD grfMode, std::shared_ptr<D
         hr = opened->Load(root);
     if (FAILED(hr))
         return hr;
+    opened->RemoveLeftoversOfKilledSaves();
     file = std::move(opened);
     return S_OK;
 }
@@ -184,8 +186,8 @@ HRESULT DocFile::WriteBeside(const std::vector<uint8_t>& image)
     const std::string target = FileBehind(m_nativePath);
     const size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".~" +
-                       target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    RemoveLeftoversOfKilledSaves();
+    std::string temp = NewFileTemplate(target);
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         // A folder we may not write in: the old way, in place.
@@ -220,6 +222,12 @@ HRESULT DocFile::WriteBeside(const std::vector<uint8_t>& image)
     close(m_fd);
     m_fd = fd;
     return S_OK;
+}
+
+void DocFile::RemoveLeftoversOfKilledSaves() const
+{
+    if (KeepsWritersOut(m_grfMode))
+        RemoveLeftovers(FileBehind(m_nativePath));
 }
 
 HRESULT DocFile::WriteAll(const std::vector<uint8_t>& image) const

@@ -42,6 +42,9 @@ private:
     HRESULT ReadAll(std::vector<uint8_t>& image) const;
     HRESULT WriteAll(const std::vector<uint8_t>& image) const;
     HRESULT WriteBeside(const std::vector<uint8_t>& image);
+    // Saves killed half-way leave their new files beside the old one; an
+    // open that keeps other writers out knows that no save is under way.
+    void RemoveLeftoversOfKilledSaves() const;
 
     int m_fd;
     DWORD m_grfMode; // the open's access and sharing, for the new file's locks

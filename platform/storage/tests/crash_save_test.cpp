@@ -2,7 +2,9 @@
 // that save or as it is after it: never a mix of the two.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@
 // After the storage headers: <fcntl.h> defines LOCK_WRITE and its kin as macros.
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include "win/share_locks.h"
 
 using namespace storage_test;
 
@@ -34,6 +38,19 @@ constexpr size_t kContentSize = 4u << 20;
         if (round == 0 && write(readyFd, "r", 1) != 1)
             _exit(4);
     }
+}
+
+// The files in the test folder whose names begin with prefix.
+std::vector<std::string> FilesStartingWith(const std::string& prefix)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TestPath(prefix)).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace
@@ -77,7 +94,65 @@ TEST(StorageCrashSafety, WriterKilledDuringCommitsLeavesAWholeFile)
         EXPECT_TRUE(bytes == first || bytes == second);
         ASSERT_EQ(S_OK, GetStream(root.get(), u"skl", bytes));
         EXPECT_TRUE(bytes == Pattern(5000, 9));
+        // What the killed save was writing is gone with the next open.
+        EXPECT_TRUE(FilesStartingWith(".~killed.ttd.").empty());
     }
+}
+
+// A save killed half-way leaves its new file beside the old one; the next
+// open or save of that file removes it, but not what a save under way
+// holds, nor the files of other compound files.
+TEST(StorageCrashSafety, LeftoversOfKilledSavesGoWithTheNextOpenOrSave)
+{
+    const std::string path = TestPath("job.ttd");
+    const std::u16string wide = Wide(path);
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgCreateDocfile(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root));
+        ASSERT_EQ(S_OK, PutStream(root.get(), u"Contents", Pattern(3000, 1)));
+    }
+    const std::vector<uint8_t> half = Pattern(20000, 7);
+    auto leaveBehind = [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            WriteFileBytes(TestPath(name), half);
+    };
+    const std::vector<std::string> others = {".~job.ttd2.Ab12Cd", ".~other.ttd.Ab12Cd", ".~job.ttd.toolong1", "job.ttd.bak"};
+    leaveBehind(others);
+    // A save under way in another process holds its new file.
+    const std::string live = TestPath(".~job.ttd.LiVe00");
+    WriteFileBytes(live, half);
+    const int holder = open(live.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(0u, winshare::AcquireShare(holder, winshare::ShareRequest{true, true, false, true}));
+
+    const std::vector<std::string> kept = {".~job.ttd.LiVe00", ".~job.ttd.toolong1"};
+    leaveBehind({".~job.ttd.a1B2c3", ".~job.ttd.ZZZZZZ"});
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgOpenStorage(wide.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root));
+        EXPECT_EQ(kept, FilesStartingWith(".~job.ttd."));
+
+        // An open that lets others write cannot know that no save is under way.
+        leaveBehind({".~job.ttd.q9w8e7"});
+        Ref<IStorage> shared;
+        ASSERT_EQ(S_OK, StgOpenStorage(wide.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0, &shared));
+        EXPECT_EQ(3u, FilesStartingWith(".~job.ttd.").size());
+    }
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgOpenStorage(wide.c_str(), nullptr, STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_DENY_WRITE,
+                                       nullptr, 0, &root));
+        leaveBehind({".~job.ttd.Sv0001"});
+        ASSERT_EQ(S_OK, PutStream(root.get(), u"Contents", Pattern(3000, 2)));
+        ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+        EXPECT_EQ(kept, FilesStartingWith(".~job.ttd."));
+    }
+    close(holder);
+    for (const std::string& name : others) {
+        EXPECT_TRUE(std::filesystem::exists(TestPath(name))) << name;
+        std::filesystem::remove(TestPath(name));
+    }
+    std::filesystem::remove(live);
 }
 
 // The new image goes to a file of its own: whoever still holds the old file

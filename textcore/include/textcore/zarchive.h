@@ -66,6 +66,20 @@ int ZStreamFindEntry(ZStream* z, const char* name);
 int ZStreamRead(ZStream* z, void* buffer, UINT count);
 int ZStreamCloseRead(ZStream* z);
 
+// --- Inflating bound ------------------------------------------------------
+// No entry inflates to more than the ceiling, however well it packs. A
+// document's entry holds its texts in UTF-16 with a few bytes per item, so
+// 128 MiB is some 60 million characters: far beyond any document the editor
+// makes and keeps open, while a hostile entry is refused within seconds,
+// before loading has taken a few hundred MB. A read that passes it fails as
+// damaged data (ZSTREAM_E_DAMAGED). CZFile holds gzip files to the same
+// ceiling.
+inline constexpr unsigned long long ZSTREAM_PLAIN_CEILING = 128ull << 20;
+// The ceiling in force: ZSTREAM_PLAIN_CEILING unless a test lowered it.
+unsigned long long ZStreamPlainCeiling();
+// Tests put in a lower ceiling (0 restores the default); returns the previous.
+unsigned long long ZStreamSetPlainCeiling(unsigned long long ceiling);
+
 // --- Fault injection ---------------------------------------------------------
 // Makes the (unopened) file object a writer builds a new container file in.
 // Tests put in one that fails; NULL restores the default, a plain CFile.

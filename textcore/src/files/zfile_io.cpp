@@ -11,6 +11,13 @@
 
 namespace {
 
+// A gzip file that inflates past the containers' ceiling was made to
+// exhaust memory; a file read byte for byte is as large as it is on disk.
+bool InflatedPastCeiling(gzFile gz)
+{
+    return !gzdirect(gz) && static_cast<unsigned long long>(gztell(gz)) > ZStreamPlainCeiling();
+}
+
 // zlib's gzip reader takes a file that ends inside its compressed data for
 // one still being written and quietly delivers what is there; here that is
 // a damaged file. Returns the count, or -1 with the last error recorded.
@@ -19,7 +26,7 @@ int ReadGzip(gzFile gz, void* lpBuf, UINT nCount)
     const int n = gzread(gz, lpBuf, nCount);
     int errnum = Z_OK;
     gzerror(gz, &errnum);
-    if (n >= 0 && errnum != Z_BUF_ERROR)
+    if (n >= 0 && errnum != Z_BUF_ERROR && !InflatedPastCeiling(gz))
         return n;
     if (errnum == Z_ERRNO)
         SetLastError(Win32ErrorFromErrno(errno));

@@ -9,8 +9,11 @@
 #include "win/errors.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
+
+std::atomic<unsigned long long> g_plainCeiling{ZSTREAM_PLAIN_CEILING};
 
 DWORD ErrorOf(int nFailure) { return nFailure == ZSTREAM_E_SHORT ? ERROR_HANDLE_EOF : ERROR_BAD_FORMAT; }
 
@@ -26,13 +29,16 @@ BOOL Readable(const ZStream* z) { return z && !z->bWriter; }
 // bytes into one, however repetitive they are; an entry that inflates far
 // beyond that was made to exhaust memory and is refused as damaged once
 // its output passes the bound. Small entries may always give a little more.
+// The ratio alone would let a bigger entry take more; the ceiling holds
+// every entry, however large.
 constexpr unsigned long long kMaxInflateRatio = 256;
 constexpr unsigned long long kMinInflateAllowance = 1 << 20;
 
 bool InflatedTooFar(const ZStream* z)
 {
-    const unsigned long long allowed =
-        std::max(kMinInflateAllowance, static_cast<unsigned long long>(z->dwEntrySize) * kMaxInflateRatio);
+    const unsigned long long allowed = std::min(
+        ZStreamPlainCeiling(),
+        std::max(kMinInflateAllowance, static_cast<unsigned long long>(z->dwEntrySize) * kMaxInflateRatio));
     return z->zs.total_out > allowed;
 }
 
@@ -88,6 +94,13 @@ int Inflate(ZStream* z, BYTE* pOut, UINT count)
 }
 
 } // namespace
+
+unsigned long long ZStreamPlainCeiling() { return g_plainCeiling.load(std::memory_order_relaxed); }
+
+unsigned long long ZStreamSetPlainCeiling(unsigned long long ceiling)
+{
+    return g_plainCeiling.exchange(ceiling != 0 ? ceiling : ZSTREAM_PLAIN_CEILING, std::memory_order_relaxed);
+}
 
 ZStream* ZStreamOpenRead(const char* path)
 {

@@ -45,6 +45,18 @@ inline EntryRead ReadEntry(const std::string& path, const char* name, UINT chunk
     return result;
 }
 
+// The inflating ceiling lowered for one test, so that what passes it stays small.
+class LoweredCeiling {
+public:
+    explicit LoweredCeiling(unsigned long long ceiling) : m_old(ZStreamSetPlainCeiling(ceiling)) {}
+    ~LoweredCeiling() { ZStreamSetPlainCeiling(m_old); }
+    LoweredCeiling(const LoweredCeiling&) = delete;
+    LoweredCeiling& operator=(const LoweredCeiling&) = delete;
+
+private:
+    unsigned long long m_old;
+};
+
 // Writes one entry (opened with ZStreamOpenEntry) and closes: the first
 // nonzero result, or 1 when the container does not open.
 inline int WriteEntry(const std::string& path, const char* name, const std::string& plain,

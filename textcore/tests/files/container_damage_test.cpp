@@ -139,4 +139,42 @@ TEST(ContainerDamageTest, EntryInflatingFarBeyondItsSizeIsRefusedEarly)
     EXPECT_EQ(whole.data.size(), dense.size());
 }
 
+// Noise repeated in 4 KiB blocks: deflate packs it about sixtyfold, well
+// inside the ratio that the writer's level allows.
+std::string RepeatedNoise(size_t size)
+{
+    const std::string block = NoiseLike(4096, 5);
+    std::string s;
+    while (s.size() < size)
+        s += block;
+    s.resize(size);
+    return s;
+}
+
+TEST(ContainerDamageTest, NoEntryInflatesPastTheCeilingWhateverItsRatio)
+{
+    constexpr size_t kCeiling = 2u << 20;
+    static_assert(kCeiling < ZSTREAM_PLAIN_CEILING);
+    const LoweredCeiling lowered(kCeiling);
+    const std::string path = TestPath("big.xx");
+    const UINT chunk = 1u << 16;
+
+    // Four times the ceiling at a ratio the bound by ratio lets through.
+    const std::string big = RepeatedNoise(4 * kCeiling);
+    const std::string packed = ZlibBest(big);
+    ASSERT_GT(256 * packed.size(), big.size());
+    WriteFileBytes(path, ContainerBuilder().RawEntry("-", packed, Crc32(big)).Bytes());
+    const EntryRead refused = ReadEntry(path, "-", chunk);
+    EXPECT_EQ(refused.read, ZSTREAM_E_DAMAGED);
+    EXPECT_EQ(refused.error, static_cast<DWORD>(ERROR_BAD_FORMAT));
+    EXPECT_LE(refused.data.size(), kCeiling);
+
+    // An entry of the ceiling's size, as the writer makes it, reads whole.
+    const std::string largest = RepeatedNoise(kCeiling);
+    WriteFileBytes(path, ContainerBuilder().Entry("-", largest).Bytes());
+    const EntryRead whole = ReadEntry(path, "-", chunk);
+    EXPECT_EQ(whole.read, 0);
+    EXPECT_TRUE(whole.data == largest);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // CZFile: which container an open writes, what a read delivers (entries,
 // gzip and plain files), the error records, and documents through archives.
 #include "container_bytes.h"
+#include "container_calls.h"
 
 #include "afx/archive.h"
 #include "afx/collections.h"
@@ -266,6 +267,44 @@ TEST(ZFileTest, DamagedGzipFilesRaise)
         CZFile file(path.c_str(), CFile::modeRead);
         ExpectThrows("reading damaged gzip", [&] { ReadAll(file); }, CFileException::invalidFile);
         file.Abort();
+    }
+}
+
+// A gzip file inflates no further than an entry may: the ceiling is
+// lowered here so that the file that passes it stays small.
+TEST(ZFileTest, GzipFileInflatingPastTheCeilingRaisesAndSmallerFilesReadWhole)
+{
+    constexpr size_t kCeiling = 1u << 20;
+    const LoweredCeiling lowered(kCeiling);
+    const std::string path = TestPath("bomb.gz");
+    std::string zeros(3 * kCeiling, '\0');
+    Gzip(zeros, path);
+    {
+        CZFile file(path.c_str(), CFile::modeRead);
+        std::string buf(1u << 16, '\0');
+        size_t delivered = 0;
+        ExpectThrows("reading past the ceiling", [&] {
+            while (UINT n = file.Read(buf.data(), static_cast<UINT>(buf.size())))
+                delivered += n;
+        }, CFileException::invalidFile);
+        EXPECT_LE(delivered, kCeiling);
+        // Later reads fail as well.
+        ExpectThrows("reading on", [&] { file.Read(buf.data(), 1); }, CFileException::invalidFile);
+        file.Abort();
+    }
+    // Up to the ceiling a gzip file reads whole, and a plain file, which is
+    // no larger than it is on disk, reads whole whatever its size.
+    zeros.resize(kCeiling);
+    Gzip(zeros, path);
+    {
+        CZFile file(path.c_str(), CFile::modeRead);
+        EXPECT_EQ(ReadAll(file, 1u << 16).size(), kCeiling);
+    }
+    const std::string plain = TextLike(2 * kCeiling);
+    WriteFileBytes(path, plain);
+    {
+        CZFile file(path.c_str(), CFile::modeRead);
+        EXPECT_TRUE(ReadAll(file, 1u << 16) == plain);
     }
 }
 
