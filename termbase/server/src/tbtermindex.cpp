@@ -11,7 +11,7 @@
 #include <unicode/utf16.h>
 
 #include "dao/dao.h"
-#include "termbase/tbterms.h"
+#include "dao/rowreader.h"
 #include "termbase/tbtext.h"
 
 namespace {
@@ -91,31 +91,35 @@ void CTermIndex::Load(CDaoDatabase& db)
         sources.clear();
         hasTarget = false;
     };
-    CSimpleTermsSet set(&db);
-    set.m_strFilter.Format("LCID = %ld OR LCID = %ld", m_sourceLCID, m_targetLCID);
-    set.m_strSort = "ConceptID, LangIndex";
-    set.Open(dbOpenSnapshot);
-    for (; !set.IsEOF(); set.MoveNext()) {
-        if (set.m_ConceptID != conceptID) {
+    // Read once, front to back: a snapshot of some hundred thousand rows
+    // would copy them all first.
+    CString sql;
+    sql.Format("SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain WHERE LCID = %ld OR LCID = %ld "
+               "ORDER BY ConceptID, LangIndex",
+               m_sourceLCID, m_targetLCID);
+    CDaoRowReader rows(&db, sql);
+    while (rows.Next()) {
+        const long rowConcept = rows.GetLong(0);
+        const long lcid = rows.GetLong(1);
+        if (rowConcept != conceptID) {
             addConcept();
-            conceptID = set.m_ConceptID;
+            conceptID = rowConcept;
         }
         // The first translation of a concept stands for it.
-        const bool wanted = set.m_LCID == m_sourceLCID || (set.m_LCID == m_targetLCID && !hasTarget);
+        const bool wanted = lcid == m_sourceLCID || (lcid == m_targetLCID && !hasTarget);
         if (!wanted)
             continue;
-        CUString text = PlainTermText(set.m_GDString);
+        CUString text = PlainTermText(CString(rows.GetText(3).c_str()));
         if (text.IsEmpty())
             continue;
-        if (set.m_LCID == m_sourceLCID)
+        if (lcid == m_sourceLCID)
             sources.push_back(text);
-        if (set.m_LCID == m_targetLCID && !hasTarget) {
+        if (lcid == m_targetLCID && !hasTarget) {
             target = text;
-            targetIndex = set.m_LangIndex;
+            targetIndex = rows.GetLong(2);
             hasTarget = true;
         }
     }
-    set.Close();
     addConcept();
 }
 

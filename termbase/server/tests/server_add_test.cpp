@@ -219,7 +219,8 @@ TEST_F(ServerAddTest, ProcessKilledDuringAddsLeavesEveryConceptWhole)
         char signal = 0;
         ASSERT_EQ(1, read(ready[0], &signal, 1)) << "the adder could not start";
         close(ready[0]);
-        usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(rng));
+        // An Add takes tens of milliseconds (its commit waits for the disk).
+        usleep(std::uniform_int_distribution<useconds_t>(0, 200000)(rng));
         kill(adder, SIGKILL);
         int status = 0;
         ASSERT_EQ(adder, waitpid(adder, &status, 0));
