@@ -162,16 +162,17 @@ void BM_FindLongSegment(benchmark::State& state)
 }
 BENCHMARK(BM_FindLongSegment)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
-// Every word of the segment starts 40 nested terms ("data", "data data" ...
-// up to 40 words), and a 40-word term ends at each word: the nested find
-// walks 40 words from each.
+// Every word of the segment starts a 40-word term ("data data ... data")
+// and, with the second argument 40, also the 39 terms nested in it ("data",
+// "data data" ...): the nested find walks 40 words from each word.
 void BM_FindManyNestedTerms(benchmark::State& state)
 {
     CTermIndex index(kSampleEnglish, kSampleGerman);
     CUString term;
     for (long words = 1; words <= 40; ++words) {
         term += words > 1 ? u" data" : u"data";
-        index.Add(words, term, CUString(u"Daten"), 1);
+        if (words > 40 - state.range(1))
+            index.Add(words, term, CUString(u"Daten"), 1);
     }
     std::string text;
     for (long w = 0; w < state.range(0); ++w)
@@ -182,6 +183,11 @@ void BM_FindManyNestedTerms(benchmark::State& state)
         found = index.Find(segment, true).size();
     state.counters["terms"] = static_cast<double>(found);
 }
-BENCHMARK(BM_FindManyNestedTerms)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindManyNestedTerms)
+    ->Args({4000, 1})
+    ->Args({16000, 1})
+    ->Args({4000, 40})
+    ->Args({16000, 40})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

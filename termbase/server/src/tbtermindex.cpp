@@ -18,14 +18,22 @@ namespace {
 
 std::u16string Folded(const WCHAR* units, int length)
 {
-    std::u16string folded(static_cast<size_t>(length) * 3 + 1, u'\0');
+    // Full case folding makes a character at most three.
+    UChar buffer[256];
+    std::u16string large;
+    UChar* out = buffer;
+    int32_t capacity = 256;
+    if (length * 3 > capacity) {
+        large.resize(static_cast<size_t>(length) * 3);
+        out = reinterpret_cast<UChar*>(large.data());
+        capacity = static_cast<int32_t>(large.size());
+    }
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = u_strFoldCase(reinterpret_cast<UChar*>(folded.data()), static_cast<int32_t>(folded.size()),
-                                    reinterpret_cast<const UChar*>(units), length, U_FOLD_CASE_DEFAULT, &status);
+    const int32_t n =
+        u_strFoldCase(out, capacity, reinterpret_cast<const UChar*>(units), length, U_FOLD_CASE_DEFAULT, &status);
     if (U_FAILURE(status))
         return std::u16string(units, static_cast<size_t>(length));
-    folded.resize(static_cast<size_t>(n));
-    return folded;
+    return std::u16string(reinterpret_cast<const char16_t*>(out), static_cast<size_t>(n));
 }
 
 // A term of punctuation alone would replace bare signs all over the text.

@@ -12,8 +12,10 @@ CTermTrie::WordID CTermTrie::FindWord(std::u16string_view folded) const
 
 CTermTrie::WordID CTermTrie::AddWord(std::u16string_view folded)
 {
-    const auto [it, added] = m_words.try_emplace(std::u16string(folded), static_cast<WordID>(m_words.size()));
-    return it->second;
+    // Most words of a termbase come again and again: look before copying.
+    if (const auto found = m_words.find(folded); found != m_words.end())
+        return found->second;
+    return m_words.emplace(std::u16string(folded), static_cast<WordID>(m_words.size())).first->second;
 }
 
 uint64_t CTermTrie::EdgeKey(Node node, WordID word, bool blankBefore)
