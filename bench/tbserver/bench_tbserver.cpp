@@ -1,6 +1,8 @@
-// The termbase server on a termbase of 100,000 concepts: finding the terms
-// of one 25-word segment (the glossary pane's look-up at every caret move)
-// and of a 10,000-segment document (the termbase apply).
+// The termbase server on a termbase of 100,000 concepts: loading the index
+// of a language pair (the first find), finding the terms of one 25-word
+// segment (the glossary pane's look-up at every caret move), of segments of
+// thousands of words, of a segment where every word starts many nested
+// terms, and of a 10,000-segment document (the termbase apply).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,8 +23,8 @@ namespace {
 const std::string& TermBasePath()
 {
     static const std::string path = [] {
-        const std::string folder = TBBENCH_DATA_DIR;
-        ::mkdir(folder.c_str(), 0755);
+        // A smoke run's small termbase is a file of its own.
+        const std::string folder = SampleDataFolder(TBBENCH_DATA_DIR);
         // The server remembers its termbase in a registry of the benchmark's own.
         setenv("K63_REGISTRY_FILE", (folder + "/registry.reg").c_str(), 1);
         const std::string file = folder + "/server.tdb";
@@ -57,11 +59,12 @@ CTermBaseServer* Server()
     return server;
 }
 
-LONG FindCount(CTermBaseServer* server, BSTR text)
+// nArg 0 as the termbase apply asks, 1 as Lookup asks (nested terms too).
+LONG FindCount(CTermBaseServer* server, BSTR text, LONG nArg = 0)
 {
     VARIANT answer;
     VariantInit(&answer);
-    server->FindTerms(&text, kSampleEnglish, kSampleGerman, 0, &answer);
+    server->FindTerms(&text, kSampleEnglish, kSampleGerman, nArg, &answer);
     LONG upper = -1;
     SafeArrayGetUBound(answer.parray, 1, &upper);
     SafeArrayDestroy(answer.parray);
@@ -80,6 +83,21 @@ void BM_LoadTermIndex(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadTermIndex)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What the editor waits for at its first look-up: a server object that
+// opens the termbase and loads the index at its first find.
+void BM_FirstFind(benchmark::State& state)
+{
+    const std::string& path = TermBasePath();
+    BSTR text = SysAllocString(SampleWide(Segment(1)));
+    for (auto _ : state) {
+        CTermBaseServer server;
+        server.OpenFile(path.c_str());
+        benchmark::DoNotOptimize(FindCount(&server, text));
+    }
+    SysFreeString(text);
+}
+BENCHMARK(BM_FirstFind)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FindInSegment(benchmark::State& state)
 {
@@ -125,5 +143,51 @@ void BM_ApplyTenThousandSegments(benchmark::State& state)
         SysFreeString(text);
 }
 BENCHMARK(BM_ApplyTenThousandSegments)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A segment of so many words, made of the 25-word segments (with their
+// "end."), found nested as Lookup finds.
+void BM_FindLongSegment(benchmark::State& state)
+{
+    CTermBaseServer* server = Server();
+    std::string text;
+    for (unsigned n = 0; 26 * n < static_cast<unsigned>(state.range(0)); ++n)
+        text += Segment(n + 20000) + " ";
+    BSTR segment = SysAllocString(SampleWide(text));
+    FindCount(server, segment); // the index loads at the first find
+    LONG found = 0;
+    for (auto _ : state)
+        found = FindCount(server, segment, 1);
+    state.counters["terms"] = static_cast<double>(found);
+    SysFreeString(segment);
+}
+BENCHMARK(BM_FindLongSegment)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
+// Every word of the segment starts a 40-word term ("data data ... data")
+// and, with the second argument 40, also the 39 terms nested in it ("data",
+// "data data" ...): the nested find walks 40 words from each word.
+void BM_FindManyNestedTerms(benchmark::State& state)
+{
+    CTermIndex index(kSampleEnglish, kSampleGerman);
+    CUString term;
+    for (long words = 1; words <= 40; ++words) {
+        term += words > 1 ? u" data" : u"data";
+        if (words > 40 - state.range(1))
+            index.Add(words, term, CUString(u"Daten"), 1);
+    }
+    std::string text;
+    for (long w = 0; w < state.range(0); ++w)
+        text += "data ";
+    const CUString segment = SampleWide(text);
+    size_t found = 0;
+    for (auto _ : state)
+        found = index.Find(segment, true).size();
+    state.counters["terms"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FindManyNestedTerms)
+    ->Args({4000, 1})
+    ->Args({16000, 1})
+    ->Args({4000, 40})
+    ->Args({16000, 40})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

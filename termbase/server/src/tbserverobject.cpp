@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "afxui/wincursor.h"
 #include "com/safearray.h"
 #include "dao/dao.h"
 #include "termbase/tblanguages.h"
-#include "termbase/tbterms.h"
-#include "termbase/tbtext.h"
+#include "tbserveradd.h"
 #include "tbserverlaunch.h"
 #include "tbserversettings.h"
 #include "tbserverusers.h"
@@ -117,19 +117,26 @@ STDMETHODIMP CTermBaseServer::GetLanguageIndex(BSTR* code, LONG* index, LONG* fo
     return S_OK;
 }
 
-CTermIndex* CTermBaseServer::IndexFor(long sourceLCID, long targetLCID)
+CTermIndex* CTermBaseServer::CurrentIndex(long sourceLCID, long targetLCID)
 {
-    if (m_pIndex && m_pIndex->SourceLCID() == sourceLCID && m_pIndex->TargetLCID() == targetLCID)
-        return m_pIndex.get();
-    auto pIndex = std::make_unique<CTermIndex>(sourceLCID, targetLCID);
     try {
+        // Another program (the termbase program above all) may have added,
+        // changed or deleted terms since the index was loaded.
+        const ULONGLONG stamp = m_session.m_DB.GetChangeStamp();
+        if (m_pIndex && m_pIndex->SourceLCID() == sourceLCID && m_pIndex->TargetLCID() == targetLCID &&
+            m_nIndexStamp == stamp)
+            return m_pIndex.get();
+        m_pIndex.reset();
+        CWaitCursor wait;
+        auto pIndex = std::make_unique<CTermIndex>(sourceLCID, targetLCID);
         pIndex->Load(m_session.m_DB);
+        m_pIndex = std::move(pIndex);
+        m_nIndexStamp = stamp;
+        return m_pIndex.get();
     } catch (CDaoException* e) {
         ReportDaoError(e);
         return NULL;
     }
-    m_pIndex = std::move(pIndex);
-    return m_pIndex.get();
 }
 
 STDMETHODIMP CTermBaseServer::FindTerms(BSTR* text, LONG nSource, LONG nTarget, LONG nArg, VARIANT* terms)
@@ -139,7 +146,7 @@ STDMETHODIMP CTermBaseServer::FindTerms(BSTR* text, LONG nSource, LONG nTarget, 
     std::vector<FoundTerm> found;
     const CUString source = TextOf(text);
     if (m_session.IsOpen() && nSource > 0 && nTarget > 0 && !source.IsEmpty())
-        if (CTermIndex* pIndex = IndexFor(nSource, nTarget))
+        if (CTermIndex* pIndex = CurrentIndex(nSource, nTarget))
             found = pIndex->Find(source, nArg != 0);
     return AnswerTerms(found, nArg, terms);
 }
@@ -193,28 +200,19 @@ STDMETHODIMP CTermBaseServer::Add(BSTR* source, BSTR* target, LONG* nSource, LON
     const CUString targetText = TextOf(target);
     if (!m_session.IsOpen() || sourceText.IsEmpty() || targetText.IsEmpty() || *nSource <= 0 || *nTarget <= 0)
         return S_OK;
-    const long conceptID = TakeNextConceptID(&m_session.m_DB);
-    if (conceptID < 1)
-        return S_OK;
-    long targetIndex = 0;
-    for (const auto& [lcid, text] : {std::pair<long, CUString>{*nSource, sourceText}, {*nTarget, targetText}}) {
-        CTermVal term;
-        term.m_nConceptID = conceptID;
-        term.m_nLCID = lcid;
-        term.m_strText = EscapeEntities(text, TRUE, lcid);
-        term.m_pDatabase = &m_session.m_DB;
-        term.Save(&m_session.m_DB, FALSE);
-        targetIndex = term.m_nLangIndex;
+    const AddedConcept added = AddConcept(m_session, sourceText, targetText, *nSource, *nTarget);
+    if (added.conceptID < 1)
+        return S_OK; // nothing was written, and the index stays as the file is
+    // The index takes the concept at once when nobody else changed the file
+    // since it was loaded; else it loads anew at the next find.
+    if (m_pIndex && m_nIndexStamp == added.stampBefore && m_pIndex->SourceLCID() == *nSource &&
+        m_pIndex->TargetLCID() == *nTarget) {
+        m_pIndex->Add(added.conceptID, added.source, added.target, added.targetIndex);
+        m_nIndexStamp = added.stampAfter;
     }
-    // The termbase program shows the languages its user displays.
-    ShowLanguagesToUser(m_session.m_DB, m_session.m_nUserID, *nSource, *nTarget);
-    if (m_pIndex && m_pIndex->SourceLCID() == *nSource && m_pIndex->TargetLCID() == *nTarget)
-        m_pIndex->Add(conceptID, sourceText, targetText, targetIndex);
-    else
-        m_pIndex.reset();
-    m_nLastConcept = conceptID;
+    m_nLastConcept = added.conceptID;
     if (result != NULL)
-        *result = static_cast<LONG>(conceptID);
+        *result = static_cast<LONG>(added.conceptID);
     return S_OK;
 }
 

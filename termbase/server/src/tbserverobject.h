@@ -38,7 +38,9 @@ public:
     DECLARE_DISPATCH_TABLE()
 
 private:
-    CTermIndex* IndexFor(long sourceLCID, long targetLCID);
+    // The index of the language pair as the file holds it now: loaded anew
+    // when the file changed since it was loaded. NULL after a failure shown.
+    CTermIndex* CurrentIndex(long sourceLCID, long targetLCID);
     // The records of one find, kept until the next.
     HRESULT AnswerTerms(const std::vector<FoundTerm>& found, LONG nArg, VARIANT* terms);
     void ShowConcept(long conceptID);
@@ -46,6 +48,7 @@ private:
     CTermBaseSession m_session;
     CString m_strPath;
     std::unique_ptr<CTermIndex> m_pIndex;
+    ULONGLONG m_nIndexStamp = 0; // the file's change stamp the index is current for
     std::vector<CUString> m_texts;
     std::vector<TERMWORD> m_words;
     std::vector<TERMPAIR> m_pairs;

@@ -89,7 +89,7 @@ long TermBaseLanguageForCode(CDaoDatabase& db, const CString& code)
     return family > 0 ? family : 0;
 }
 
-void ShowLanguagesToUser(CDaoDatabase& db, long userID, long sourceLCID, long targetLCID)
+BOOL ShowLanguagesToUser(CDaoDatabase& db, long userID, long sourceLCID, long targetLCID)
 {
     try {
         for (long lcid : {sourceLCID, targetLCID}) {
@@ -99,11 +99,15 @@ void ShowLanguagesToUser(CDaoDatabase& db, long userID, long sourceLCID, long ta
                 continue;
             sql.Format("SELECT MAX(LanguageOrder)+1 As MinMax FROM GDLanguages WHERE UserID = %ld", userID);
             const long order = QueryNextIdentifier(&db, sql);
+            if (order < 0)
+                return FALSE; // shown already
             sql.Format("INSERT INTO GDLanguages (UserID, LCID, LanguageOrder) VALUES (%ld, %ld, %ld)", userID, lcid,
                        order < 1 ? 1 : order);
             db.Execute(sql);
         }
     } catch (CDaoException* e) {
-        e->Delete();
+        ReportDaoError(e);
+        return FALSE;
     }
+    return TRUE;
 }

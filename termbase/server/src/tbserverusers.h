@@ -15,4 +15,5 @@ long UserForLogin(CDaoDatabase& db);
 // "DE-AT"), else the code's own LCID; 0 for a code no language has.
 long TermBaseLanguageForCode(CDaoDatabase& db, const CString& code);
 // Adds both languages to the user's displayed languages where missing.
-void ShowLanguagesToUser(CDaoDatabase& db, long userID, long sourceLCID, long targetLCID);
+// FALSE after a failure of the engine, which is shown.
+BOOL ShowLanguagesToUser(CDaoDatabase& db, long userID, long sourceLCID, long targetLCID);

@@ -1,115 +1,179 @@
 // Finding a termbase's terms in running text. A term matches a run of whole
-// words whose index string equals the term's, so case and punctuation
-// compare as the termbase's own seeks compare them.
+// words that reads as the term itself: the same words, letter case aside,
+// with blanks where the term has blanks. Punctuation counts as it stands,
+// so "C++" is not the word "C" and "U.S." is not "us".
 #include "tbtermindex.h"
 
 #include <algorithm>
-#include <map>
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include "dao/dao.h"
-#include "termbase/tbterms.h"
+#include "dao/rowreader.h"
 #include "termbase/tbtext.h"
 
-CUString PlainTermText(const CString& utf8, long lcid)
+namespace {
+
+std::u16string Folded(const WCHAR* units, int length)
+{
+    // Full case folding makes a character at most three.
+    UChar buffer[256];
+    std::u16string large;
+    UChar* out = buffer;
+    int32_t capacity = 256;
+    if (length * 3 > capacity) {
+        large.resize(static_cast<size_t>(length) * 3);
+        out = reinterpret_cast<UChar*>(large.data());
+        capacity = static_cast<int32_t>(large.size());
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n =
+        u_strFoldCase(out, capacity, reinterpret_cast<const UChar*>(units), length, U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status))
+        return std::u16string(units, static_cast<size_t>(length));
+    return std::u16string(reinterpret_cast<const char16_t*>(out), static_cast<size_t>(n));
+}
+
+// A term of punctuation alone would replace bare signs all over the text.
+bool HasLetterOrDigit(const CUString& text)
+{
+    const auto* units = reinterpret_cast<const UChar*>(static_cast<const WCHAR*>(text));
+    const int32_t length = text.GetLength();
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U16_NEXT(units, i, length, c);
+        if (u_isalnum(c))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CUString PlainTermText(const CString& utf8)
 {
     CUString text;
     Utf8ToUnicode(utf8, text);
     StripTags(text);
-    return EscapeEntities(text, FALSE, lcid);
+    // The stored entities, resolved as the termbase resolves them, in
+    // UTF-16 so that no character is lost to a code page.
+    if (text.Find(u'&') >= 0) {
+        text.Replace(u"&lt;", u"<");
+        text.Replace(u"&gt;", u">");
+        text.Replace(u"&nbsp;", u"\u00A0");
+        text.Replace(u"&amp;", u"&");
+    }
+    return text;
 }
 
 CTermIndex::CTermIndex(long sourceLCID, long targetLCID) : m_sourceLCID(sourceLCID), m_targetLCID(targetLCID) {}
 
-std::string CTermIndex::Key(const CUString& text) const
+std::vector<CTermIndex::Word> CTermIndex::WordsOf(const CUString& text)
 {
-    const CString key = TermSearchKey(text, m_sourceLCID);
-    return std::string(static_cast<LPCSTR>(key), static_cast<size_t>(key.GetLength()));
+    std::vector<Word> words;
+    const WCHAR* units = text;
+    int previousEnd = -1;
+    for (const TextToken& token : m_splitter.Split(text)) {
+        // The splitter drops only blanks: a gap between two words is blank.
+        words.push_back(Word{token, Folded(units + token.start, token.end - token.start),
+                             previousEnd >= 0 && token.start > previousEnd});
+        previousEnd = token.end;
+    }
+    return words;
 }
 
 void CTermIndex::Load(CDaoDatabase& db)
 {
-    struct Concept {
-        std::vector<CUString> sources;
-        CUString target;
-        long targetIndex = 0;
-        bool hasTarget = false;
+    // The rows come by concept: each concept is taken whole before the next.
+    long conceptID = -1;
+    std::vector<CUString> sources;
+    CUString target;
+    long targetIndex = 0;
+    bool hasTarget = false;
+    auto addConcept = [&] {
+        if (hasTarget)
+            for (const CUString& source : sources)
+                Add(conceptID, source, target, targetIndex);
+        sources.clear();
+        hasTarget = false;
     };
-    std::map<long, Concept> concepts;
-    CTermsSet set(&db);
-    set.m_strFilter.Format("LCID = %ld OR LCID = %ld", m_sourceLCID, m_targetLCID);
-    set.m_strSort = "ConceptID, LangIndex";
-    set.Open(dbOpenSnapshot);
-    for (; !set.IsEOF(); set.MoveNext()) {
-        Concept& c = concepts[set.m_ConceptID];
-        const CUString text = PlainTermText(set.m_GDString, set.m_LCID);
+    // Read once, front to back: a snapshot of some hundred thousand rows
+    // would copy them all first.
+    CString sql;
+    sql.Format("SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain WHERE LCID = %ld OR LCID = %ld "
+               "ORDER BY ConceptID, LangIndex",
+               m_sourceLCID, m_targetLCID);
+    CDaoRowReader rows(&db, sql);
+    while (rows.Next()) {
+        const long rowConcept = rows.GetLong(0);
+        const long lcid = rows.GetLong(1);
+        if (rowConcept != conceptID) {
+            addConcept();
+            conceptID = rowConcept;
+        }
+        // The first translation of a concept stands for it.
+        const bool wanted = lcid == m_sourceLCID || (lcid == m_targetLCID && !hasTarget);
+        if (!wanted)
+            continue;
+        CUString text = PlainTermText(CString(rows.GetText(3).c_str()));
         if (text.IsEmpty())
             continue;
-        if (set.m_LCID == m_sourceLCID)
-            c.sources.push_back(text);
-        // The first translation of a concept stands for it.
-        if (set.m_LCID == m_targetLCID && !c.hasTarget) {
-            c.target = text;
-            c.targetIndex = set.m_LangIndex;
-            c.hasTarget = true;
+        if (lcid == m_sourceLCID)
+            sources.push_back(text);
+        if (lcid == m_targetLCID && !hasTarget) {
+            target = text;
+            targetIndex = rows.GetLong(2);
+            hasTarget = true;
         }
     }
-    set.Close();
-    for (auto& [conceptID, c] : concepts)
-        if (c.hasTarget)
-            for (const CUString& source : c.sources)
-                Add(conceptID, source, c.target, c.targetIndex);
+    addConcept();
 }
 
 void CTermIndex::Add(long conceptID, const CUString& source, const CUString& target, long targetIndex)
 {
-    const std::string key = Key(source);
-    if (key.empty())
+    if (!HasLetterOrDigit(source))
         return;
-    // A word the index string drops (punctuation alone) starts no term.
-    const std::vector<TextToken> tokens = m_words.Split(source);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const std::string first = Key(source.Mid(tokens[i].start, tokens[i].end - tokens[i].start));
-        if (first.empty())
-            continue;
-        m_byKey[key].push_back(m_entries.size());
-        m_entries.push_back(Entry{conceptID, targetIndex, source, target});
-        int& most = m_firstWords[first];
-        most = std::max(most, static_cast<int>(tokens.size() - i));
-        return;
-    }
+    const std::vector<Word> words = WordsOf(source);
+    CTermTrie::Node node = CTermTrie::kRoot;
+    for (size_t i = 0; i < words.size(); ++i)
+        node = m_trie.AddStep(node, m_trie.AddWord(words[i].folded), i > 0 && words[i].blankBefore);
+    m_trie.AddValue(node, static_cast<uint32_t>(m_entries.size()));
+    m_entries.push_back(Entry{conceptID, targetIndex, source, target});
 }
 
 std::vector<FoundTerm> CTermIndex::Find(const CUString& text, bool nested)
 {
     std::vector<FoundTerm> found;
-    const std::vector<TextToken> tokens = m_words.Split(text);
-    std::vector<std::string> keys;
-    keys.reserve(tokens.size());
-    for (const TextToken& token : tokens)
-        keys.push_back(Key(text.Mid(token.start, token.end - token.start)));
-    int coveredTo = 0; // end of the terms kept so far
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const int start = tokens[i].start;
-        if (keys[i].empty() || (!nested && start < coveredTo))
+    const std::vector<Word> words = WordsOf(text);
+    std::vector<CTermTrie::WordID> ids;
+    ids.reserve(words.size());
+    for (const Word& word : words)
+        ids.push_back(m_trie.FindWord(word.folded));
+    std::vector<std::pair<CTermTrie::Node, int>> ends; // terms ending along one walk, and where
+    int coveredTo = 0;                                // end of the terms kept so far
+    for (size_t i = 0; i < words.size(); ++i) {
+        const int start = words[i].token.start;
+        if (!nested && start < coveredTo)
             continue;
-        const auto first = m_firstWords.find(keys[i]);
-        if (first == m_firstWords.end())
-            continue;
-        const size_t most = std::min(tokens.size() - i, static_cast<size_t>(first->second));
-        for (size_t n = most; n >= 1; --n) {
-            // A term ends on a word the index string keeps.
-            if (keys[i + n - 1].empty())
-                continue;
-            const int end = tokens[i + n - 1].end;
-            const auto hit = n == 1 ? m_byKey.find(keys[i]) : m_byKey.find(Key(text.Mid(start, end - start)));
-            if (hit == m_byKey.end())
-                continue;
-            for (size_t e : hit->second) {
+        ends.clear();
+        CTermTrie::Node node = m_trie.Step(CTermTrie::kRoot, ids[i], false);
+        for (size_t j = i; node != CTermTrie::kNone;) {
+            if (!m_trie.Values(node).empty())
+                ends.emplace_back(node, words[j].token.end);
+            if (++j == words.size())
+                break;
+            node = m_trie.Step(node, ids[j], words[j].blankBefore);
+        }
+        // The longer first at one start.
+        for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
+            for (uint32_t e : m_trie.Values(end->first)) {
                 const Entry& entry = m_entries[e];
-                found.push_back(FoundTerm{start, end - start, entry.conceptID, entry.targetIndex, &entry.source,
-                                          &entry.target});
+                found.push_back(FoundTerm{start, end->second - start, entry.conceptID, entry.targetIndex,
+                                          &entry.source, &entry.target});
             }
-            coveredTo = std::max(coveredTo, end);
+            coveredTo = std::max(coveredTo, end->second);
         }
     }
     return found;

@@ -1,13 +1,13 @@
 // The terms of one language pair of a termbase, held for finding them in
-// running text: every source term under the key its index string gives,
-// with the translation of its concept.
+// running text: every source term as the path of its words, with the
+// translation of its concept.
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "textcore/ustring.h"
+#include "tbtermtrie.h"
 #include "tbwords.h"
 
 class CDaoDatabase;
@@ -34,10 +34,11 @@ public:
     // The texts are the terms as they read (no tags, no entities).
     void Add(long conceptID, const CUString& source, const CUString& target, long targetIndex);
 
-    // Every term in text, by start, the longer first at one start. Without
-    // nested, a term that lies inside a longer one found before it is left
-    // out (replacing both would break the text); terms that share a start
-    // all stay.
+    // Every term in text, by start, the longer first at one start. A term is
+    // found where a run of whole words of the text reads as the term, apart
+    // from letter case and runs of blanks. Without nested, a term that lies
+    // inside a longer one found before it is left out (replacing both would
+    // break the text); terms that share a start all stay.
     std::vector<FoundTerm> Find(const CUString& text, bool nested);
 
     size_t Size() const { return m_entries.size(); }
@@ -49,18 +50,22 @@ private:
         CUString source;
         CUString target;
     };
+    // One word of a text: its offsets, its folded form and whether blanks
+    // come before it.
+    struct Word {
+        TextToken token;
+        std::u16string folded;
+        bool blankBefore;
+    };
 
-    std::string Key(const CUString& text) const;
+    std::vector<Word> WordsOf(const CUString& text);
 
     long m_sourceLCID;
     long m_targetLCID;
     std::vector<Entry> m_entries;
-    // Index string of a whole term -> its entries.
-    std::unordered_map<std::string, std::vector<size_t>> m_byKey;
-    // Index string of a term's first word -> the most words a term starting so has.
-    std::unordered_map<std::string, int> m_firstWords;
-    CWordSplitter m_words;
+    CTermTrie m_trie; // values: indexes into m_entries
+    CWordSplitter m_splitter;
 };
 
 // A stored term's text as it reads: tags stripped, entities resolved.
-CUString PlainTermText(const CString& utf8, long lcid);
+CUString PlainTermText(const CString& utf8);

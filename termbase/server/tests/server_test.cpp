@@ -18,6 +18,7 @@
 #include "com/safearray.h"
 #include "dao/dao.h"
 #include "document/termbaseserver.h"
+#include "termbase/tbdelete.h"
 #include "termbase/tbschema.h"
 #include "termbase/tbsession.h"
 #include "termbase/tbtext.h"
@@ -246,6 +247,55 @@ TEST_F(TermBaseServerTest, AddedTermPairIsAConceptFoundAtOnceAndShownToTheUser)
     EXPECT_EQ(languages.m_MinMax, 2);
     languages.Close();
     db.Close();
+}
+
+// The termbase program works on the same file while the editor runs: what
+// it adds, changes and deletes is what the next find of the same server
+// object sees.
+TEST_F(TermBaseServerTest, FindSeesWhatTheTermbaseProgramChangedSinceTheLastFind)
+{
+    IK63TermBaseServer* server = CreateServer();
+    ASSERT_NE(server, nullptr);
+    const char16_t* text = u"Descale the machine, then fill the water tank.";
+    auto pairs = [&] {
+        VARIANT answer = Find(server, text, 1);
+        std::vector<std::string> found;
+        for (const TERMPAIR& pair : ReadRecords<TERMPAIR>(answer))
+            found.push_back(Narrow(pair.pszSource) + "=" + Narrow(pair.pszTarget));
+        return found;
+    };
+    ASSERT_EQ(pairs(), (std::vector<std::string>{"machine=Maschine", "water tank=Wassertank", "water=Wasser",
+                                                 "tank=Tank"}));
+
+    CTermBaseSession program;
+    ASSERT_TRUE(program.Open(m_path.c_str()));
+    CDaoDatabase& db = program.m_DB;
+    // Added: a new concept.
+    const long added = TakeNextConceptID(&db);
+    for (const auto& [lcid, term] : {std::pair<long, const char16_t*>{kEnglish, u"descale"}, {kGerman, u"entkalken"}}) {
+        CTermVal value;
+        value.m_nConceptID = added;
+        value.m_nLCID = lcid;
+        value.m_strText = CUString(term);
+        ASSERT_TRUE(value.Save(&db, FALSE));
+    }
+    // Changed: the translation of "machine" (concept 3).
+    {
+        CTermsSet set(&db);
+        set.m_strFilter = "ConceptID = 3 AND LCID = 1031";
+        set.Open(dbOpenDynaset);
+        ASSERT_FALSE(set.IsEOF());
+        CTermVal value(&set);
+        set.Close();
+        value.m_strText = CUString(u"Ger\u00e4t");
+        ASSERT_TRUE(value.Save(&db, FALSE));
+    }
+    // Deleted: the concept of "tank" (concept 2).
+    ASSERT_TRUE(DeleteConceptRows(&db, 2));
+    program.Close();
+
+    EXPECT_EQ(pairs(), (std::vector<std::string>{"descale=entkalken", "machine=Ger\u00e4t", "water tank=Wassertank",
+                                                 "water=Wasser"}));
 }
 
 TEST_F(TermBaseServerTest, ClosedTermbaseFindsNothingAndStaysClosedForTheNextStart)
