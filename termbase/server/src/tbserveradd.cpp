@@ -59,7 +59,7 @@ AddedConcept AddConcept(CTermBaseSession& session, const CUString& source, const
         const struct {
             long lcid;
             const CUString& text;
-            CUString& stored;
+            CUString& plain; // the term as the index reads it
         } terms[] = {{sourceLCID, source, added.source}, {targetLCID, target, added.target}};
         for (const auto& [lcid, text, plain] : terms) {
             CTermVal term;

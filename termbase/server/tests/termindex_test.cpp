@@ -1,5 +1,5 @@
-// Finding terms in running text: whole words only, case and punctuation as
-// the termbase's index strings compare them, offsets in UTF-16 units.
+// Finding terms in running text: whole words only, letter case aside,
+// offsets in UTF-16 units.
 #include <gtest/gtest.h>
 
 #include <string>
