@@ -6,12 +6,10 @@
 // The object starts with one reference, which its creator releases (or hands
 // on). While it lives it holds a lock on the server module it was created
 // through. Its one type description is made from the table
-// (com/dispatch_type_info.h); a dual interface's members follow IDispatch's
-// in its table of functions in the table's order.
+// (com/dispatch_type_info.h).
 #pragma once
 
 #include <atomic>
-#include <type_traits>
 
 #include "com/dispatch_type_info.h"
 #include "com/server_module.h"
@@ -63,12 +61,7 @@ public:
         *ppTInfo = NULL;
         if (iTInfo != 0)
             return DISP_E_BADINDEX;
-        com::DispatchTypeOptions options;
-        if constexpr (!std::is_same_v<Interface, IDispatch>) {
-            options.typeFlags |= TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION;
-            options.dual = true;
-        }
-        return com::CreateDispatchTypeInfo(Derived::GetDispatchTable(), *InterfaceId, this, ppTInfo, options);
+        return com::CreateDispatchTypeInfo(Derived::GetDispatchTable(), *InterfaceId, this, ppTInfo);
     }
     STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) override
     {
