@@ -27,6 +27,7 @@ enum : int {
     ZSTREAM_E_TRUNCATED = -103, // the compressed bytes ran out before the zlib stream ended (11)
     ZSTREAM_E_DAMAGED = -104,   // zlib found the entry's data damaged (11)
     ZSTREAM_E_CRC = -105,       // the delivered bytes do not match the stored CRC-32 (11)
+    ZSTREAM_E_TOOLARGE = -106,  // a write would take the entry past the ceiling below (8)
 };
 
 // The default entry: a document's own archive data.
@@ -73,7 +74,8 @@ int ZStreamCloseRead(ZStream* z);
 // makes and keeps open, while a hostile entry is refused within seconds,
 // before loading has taken a few hundred MB. A read that passes it fails as
 // damaged data (ZSTREAM_E_DAMAGED). CZFile holds gzip files to the same
-// ceiling.
+// ceiling. Writing holds to it too (ZSTREAM_E_TOOLARGE), so that nothing
+// the suite saves is refused when it is opened again.
 inline constexpr unsigned long long ZSTREAM_PLAIN_CEILING = 128ull << 20;
 // The ceiling in force: ZSTREAM_PLAIN_CEILING unless a test lowered it.
 unsigned long long ZStreamPlainCeiling();

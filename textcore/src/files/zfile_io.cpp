@@ -73,7 +73,11 @@ void CZFile::Write(const void* lpBuf, UINT nCount)
         const int n = gzwrite(m_gzFile, lpBuf, nCount);
         nWritten = n > 0 ? static_cast<UINT>(n) : 0;
     } else if (m_pWriter != NULL) {
-        nWritten = ZStreamWrite(m_pWriter, lpBuf, nCount) == ZSTREAM_OK ? nCount : 0;
+        const int r = ZStreamWrite(m_pWriter, lpBuf, nCount);
+        // An entry the readers would refuse is not written at all.
+        if (r == ZSTREAM_E_TOOLARGE)
+            AfxThrowFileException(CFileException::generic, ERROR_NOT_ENOUGH_MEMORY, m_strFileName);
+        nWritten = r == ZSTREAM_OK ? nCount : 0;
     } else {
         ThrowFileException();
     }

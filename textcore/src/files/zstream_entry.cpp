@@ -149,6 +149,10 @@ int ZStreamWrite(ZStream* z, const void* data, UINT count)
 {
     if (!Writable(z) || !z->nEntryState || !z->bActive)
         return ZSTREAM_E_NOENTRY;
+    if (z->zs.total_in + static_cast<unsigned long long>(count) > ZStreamPlainCeiling()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return ZSTREAM_E_TOOLARGE;
+    }
     return Guarded(z, [&]() -> int {
         if (count > 0)
             z->dwCrc = static_cast<DWORD>(crc32(z->dwCrc, static_cast<const Bytef*>(data), count));

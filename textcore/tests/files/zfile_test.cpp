@@ -308,6 +308,33 @@ TEST(ZFileTest, GzipFileInflatingPastTheCeilingRaisesAndSmallerFilesReadWhole)
     }
 }
 
+TEST(ZFileTest, AnEntryIsNeverWrittenPastTheCeilingItsReadersHoldTo)
+{
+    constexpr size_t kCeiling = 1u << 20;
+    const LoweredCeiling lowered(kCeiling);
+    const std::string path = TestPath("large.xx");
+    const std::string old = ContainerBuilder().Entry("-", kOld).Bytes();
+    const std::string largest = TextLike(kCeiling);
+    Prepare(path, old);
+    {
+        CZFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), kCreateWrite));
+        file.Write(largest.data(), static_cast<UINT>(largest.size()));
+        ExpectThrows("writing past the ceiling", [&] { file.Write("x", 1); }, CFileException::generic);
+        file.Abort();
+    }
+    EXPECT_TRUE(ReadFileBytes(path) == old);
+    // Up to the ceiling the entry is written, and it reads back whole.
+    {
+        CZFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), kCreateWrite));
+        file.Write(largest.data(), static_cast<UINT>(largest.size()));
+        file.Close();
+    }
+    CZFile file(path.c_str(), CFile::modeRead);
+    EXPECT_TRUE(ReadAll(file, 1u << 16) == largest);
+}
+
 CSegment Segment(LONG para, DWORD flags, LONG tag, LONG segNum, const char16_t* text)
 {
     CSegment seg;
