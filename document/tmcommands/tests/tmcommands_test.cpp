@@ -165,7 +165,7 @@ TEST_F(UpdateTest, CancelStopsTheUpdateBetweenSegmentsAndWhatWasSentStaysStored)
     m_boxes.QueueAnswer(IDYES);
     m_doc->OnUpdateTm();
     EXPECT_EQ(1, m_doc->m_nTMUpdateStored);
-    ASSERT_EQ(2u, m_boxes.Boxes().size()) << m_boxes.Boxes().back().text;
+    ASSERT_EQ(2u, m_boxes.Boxes().size());
     EXPECT_EQ("Are you sure you want to terminate\nthe translation process?", m_boxes.Boxes()[0].text);
     EXPECT_EQ("The update was stopped after segment 1 of 3.\n1 segments were stored in the translation memory and "
               "stay there.",
