@@ -161,7 +161,7 @@ void CSubstDoc::OnOpentagMerge()
 void CSubstDoc::OnReplaceSource()
 {
     CString filter;
-    filter.LoadString(IDS_OTF_FILTER);
+    filter.LoadString(IDS_DUV_FILTER);
     CFileDialog dialog(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, PickerOwner());
     if (dialog.DoModal() != IDOK)
         return;

@@ -4,6 +4,8 @@
 #include "views/sourceview.h"
 #include "views/tranview.h"
 
+#include <vector>
+
 template <class F>
 void CEditorViewSink::ForEachSegmentView(F f)
 {
@@ -68,6 +70,37 @@ void CEditorViewSink::ShowUndone(long nSourceSeg, long nTranSeg, long, POSITION 
         if (pTran->GetSafeHwnd() != NULL)
             pTran->OnSetCaret(0);
     });
+}
+
+void CEditorViewSink::ScrollTogetherChanged(int bTogether)
+{
+    // The panes that scroll together are those that align their rows.
+    auto grouped = [](CSourceView& view) { return view.m_bAlignHeights && view.GetSafeHwnd() != NULL; };
+    std::vector<CSourceView*> views;
+    for (POSITION pos = m_doc.GetFirstViewPosition(); pos != NULL;)
+        if (auto* pView = dynamic_cast<CSourceView*>(m_doc.GetNextView(pos)))
+            views.push_back(pView);
+    if (!bTogether) {
+        for (CSourceView* pView : views)
+            if (pView->GetSafeHwnd() != NULL)
+                pView->Invalidate();
+        return;
+    }
+    // The translation pane leads (the last one, were there several); the
+    // other panes of the group move to the segment it shows at the top.
+    int nPos = 1;
+    for (CSourceView* pView : views) {
+        if (dynamic_cast<CTranView*>(pView) != NULL && grouped(*pView)) {
+            nPos = pView->GetScrollPos(SB_VERT);
+            pView->Invalidate();
+        }
+    }
+    for (CSourceView* pView : views) {
+        if (dynamic_cast<CTranView*>(pView) == NULL && grouped(*pView)) {
+            pView->SetScrollPos(SB_VERT, nPos, TRUE);
+            pView->Invalidate();
+        }
+    }
 }
 
 void CEditorViewSink::FormatSelection(DWORD dwFormat)

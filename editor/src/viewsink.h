@@ -16,6 +16,7 @@ public:
     void RemoveSelections(int bRepaint) override;
     void RemoveCachedPositions() override;
     void ShowUndone(long nSourceSeg, long nTranSeg, long nDataSeg, POSITION tranPos, int nOffset) override;
+    void ScrollTogetherChanged(int bTogether) override;
     void FormatSelection(DWORD dwFormat) override;
     void ChangeCase(DWORD code) override;
     int CanEditSelection() override;

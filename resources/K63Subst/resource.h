@@ -27,6 +27,7 @@
 
 // The editor document.
 #define IDS_OTF_FILTER 607
+#define IDS_DUV_FILTER 65171
 #define IDS_TTD_LOAD_FAILED 619
 #define IDS_FMT_PAINT_REQUIRED 61465
 #define IDS_LONG_INDEX_ENTRIES 61469

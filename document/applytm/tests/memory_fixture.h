@@ -151,13 +151,20 @@ public:
 
 };
 
-// A document that notes its progress window.
+// A document that notes its progress window; its Cancel is clicked when
+// the bar reaches m_nCancelAt.
 class CProgressDoc : public CTestDoc {
 public:
     int m_nBegun = 0;
     int m_nEnded = 0;
+    int m_nCancelAt = -1;
     void BeginProgress(UINT, UINT, int) override { ++m_nBegun; }
     void EndProgress() override { ++m_nEnded; }
+    void SetProgressPos(int nPos) override
+    {
+        if (nPos == m_nCancelAt)
+            m_bStopRequested = 1;
+    }
 };
 
 class MemoryDocTest : public testing::Test {

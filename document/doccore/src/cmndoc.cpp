@@ -127,6 +127,7 @@ void CK63CmnDoc::OnDeleteTran()
 
 int CK63CmnDoc::StopProcessNow(int)
 {
+    RestoreWaitCursor();
     return 0;
 }
 

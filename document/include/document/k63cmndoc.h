@@ -143,9 +143,6 @@ public:
     int DoFileSaveTran(CString path, int colourUntranslated, int colourFuzzy, int colour100, int colourConfirmed,
                        CString& error);
     void CopySource(int copyText, CString tool);
-    // Replaces the source by the one read from path when their segments
-    // correspond; FALSE with the reason in error.
-    int DoReplaceSource(CString path, CString& error);
     int m_bSentenceEnd = 0; // the last character the writer put out ended a sentence
 
     // ---- Trados exchange text (rendered by the exchange code over OTFView) ----

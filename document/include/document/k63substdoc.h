@@ -64,6 +64,9 @@ public:
     // After undo or redo: the view shows segment nSeg (translation item pos
     // and offset when given) and redraws the number cell of nDataSeg.
     virtual void ShowUndone(long nSourceSeg, long nTranSeg, long nDataSeg, POSITION tranPos, int nOffset) {}
+    // Synchronised mode was switched: when on, the panes that scroll
+    // together take the translation pane's position; they are repainted.
+    virtual void ScrollTogetherChanged(int bTogether) {}
     virtual void FormatSelection(DWORD) {}
     virtual void ChangeCase(DWORD) {}
     virtual int CanEditSelection() { return 0; }
@@ -112,6 +115,12 @@ public:
     // The file-list export command: the list dialog, then the export, and
     // the message of how it ended.
     void DoExportTradosList();
+
+    // Replace Source: the source list of the translation document at path
+    // takes the place of this one's when its segments correspond to the
+    // translation's; FALSE with the reason in error. A file that cannot be
+    // read raises its exception to the caller.
+    int DoReplaceSource(CString path, CString& error);
 
     void ResetFontSettings();
     void RemoveSelections(int b);
@@ -339,8 +348,12 @@ protected:
     int SendToTransMem(long nSeg, POSITION posSrc, POSITION posTrn, long nFlags, int nFormat, CString& failure,
                        BOOL& bOK);
     // Translation Memory > Update's loop over segments 0..n: the segment
-    // whose items are missing, or 0.
-    long SendConfirmedSegments(int n, CString& lastFailure);
+    // whose items are missing, or 0. nStoppedAt receives the segment after
+    // which the user stopped the loop, 0 when it was not stopped.
+    long SendConfirmedSegments(int n, CString& lastFailure, long& nStoppedAt);
+    // TermBase > Apply's run over the open segments, one undo level: the
+    // segment after which the user stopped it, 0 when it was not stopped.
+    long ApplyTermBaseToSegments(IK63TermBaseServer& server);
 
     ISegmentViewSink* m_pViewSink = NULL;
 

@@ -95,20 +95,6 @@ void CK63CmnDoc::CopySource(int copyText, CString tool)
     SetModifiedFlag();
 }
 
-int CK63CmnDoc::DoReplaceSource(CString path, CString& error)
-{
-    // The new source is read into a document of its own, then taken over
-    // only when its segments correspond to this one's.
-    CK63CmnDoc other;
-    if (!other.OpenOTFSourceFile(path, NULL, 0, error))
-        return FALSE;
-    COTFDocument view = OTFView();
-    if (!::ReplaceSource(view, other.m_SourceSegList, error))
-        return FALSE;
-    SetModifiedFlag();
-    return TRUE;
-}
-
 void CK63CmnDoc::ForgetSourcePositions()
 {
     m_nSourceGotoMarker = -1;

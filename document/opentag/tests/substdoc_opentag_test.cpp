@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "afx/exceptions.h"
 #include "document/k63substdoc.h"
 #include "exchange/otfsplitter.h"
 #include "textcore/consistency.h"
@@ -75,18 +76,67 @@ TEST_F(SubstDocOpenTag, AFileLoadsIntoTheDocumentAndItsTranslationIsWrittenBack)
     EXPECT_EQ(std::string(again.m_strTargetLang), "DE");
 }
 
-TEST_F(SubstDocOpenTag, ASourceWhoseSegmentsDoNotCorrespondIsRefused)
+// A translation document made from OpenTag text.
+void SaveDocument(const std::string& otf, const char* name)
 {
+    std::ofstream(Path("made.otf"), std::ios::binary) << otf;
+    CK63SubstDoc doc;
+    CString error;
+    ASSERT_EQ(doc.OpenOTFSourceFile(Path("made.otf").c_str(), NULL, 0, error), 1) << static_cast<const char*>(error);
+    ASSERT_TRUE(doc.OnSaveDocument(Path(name).c_str()));
+}
+
+std::string Texts(CUndoSegList& list)
+{
+    std::string texts;
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;)
+        texts += std::string(CString(list.GetNext(pos).m_strText)) + "|";
+    return texts;
+}
+
+TEST_F(SubstDocOpenTag, ReplaceSourceTakesTheSourceOfADocumentWhoseSegmentsCorrespond)
+{
+    std::string revised = kSource;
+    revised.replace(revised.find("Second line"), 11, "Second line, revised");
+    SaveDocument(revised, "revised.duv");
+    SaveDocument("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<opentag version=\"1.0\">\n"
+                 "<file lc=\"EN-US\" tool=\"Filter\" datatype=\"RTF\" original=\"a.rtf\">\n"
+                 "<p id=\"1\">Only one</p>\n</file>\n</opentag>\n",
+                 "short.duv");
+    ASSERT_FALSE(HasFatalFailure());
+
     CK63SubstDoc doc;
     CString error;
     ASSERT_EQ(doc.OpenOTFSourceFile(Path("src.otf").c_str(), NULL, 0, error), 1);
-    std::ofstream(Path("other.otf"), std::ios::binary)
-        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<opentag version=\"1.0\">\n"
-           "<file lc=\"EN-US\" tool=\"Filter\" datatype=\"RTF\" original=\"a.rtf\">\n"
-           "<p id=\"1\">Only one</p>\n</file>\n</opentag>\n";
-    EXPECT_FALSE(doc.DoReplaceSource(Path("other.otf").c_str(), error));
-    EXPECT_FALSE(error.IsEmpty());
+    doc.m_strTargetLang = "DE";
+    doc.CopySource(1, "Editor");
+    const std::string translation = Texts(doc.m_TranSegList);
+    doc.SetModifiedFlag(FALSE);
+
+    ASSERT_TRUE(doc.DoReplaceSource(Path("revised.duv").c_str(), error)) << static_cast<const char*>(error);
+    const std::string source = Texts(doc.m_SourceSegList);
+    EXPECT_NE(source.find("Second line, revised"), std::string::npos) << source;
+    EXPECT_EQ(Texts(doc.m_TranSegList), translation);
     EXPECT_EQ(doc.m_nSourceSegs, 2);
+    EXPECT_EQ(doc.m_SegDataArr.GetSize(), 4);
+    EXPECT_TRUE(doc.IsModified());
+
+    // Other segments than the translation's: refused, nothing changes.
+    EXPECT_FALSE(doc.DoReplaceSource(Path("short.duv").c_str(), error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(Texts(doc.m_SourceSegList), source);
+    EXPECT_EQ(doc.m_nSourceSegs, 2);
+
+    // A file that is no translation document raises to the caller.
+    bool raised = false;
+    try {
+        doc.DoReplaceSource(Path("src.otf").c_str(), error);
+    } catch (CException* e) {
+        raised = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(Texts(doc.m_SourceSegList), source);
 }
 
 } // namespace

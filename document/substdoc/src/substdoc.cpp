@@ -191,6 +191,8 @@ int CK63SubstDoc::StopProcessNow(int bAnalysis)
             m_bStopRequested = 0;
         }
     }
+    // The run goes on or winds up: the question must not leave the arrow.
+    RestoreWaitCursor();
     return bStop;
 }
 

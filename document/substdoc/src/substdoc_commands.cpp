@@ -51,6 +51,8 @@ void CK63SubstDoc::OnUpdateSetTransFont(CCmdUI* pCmdUI)
 void CK63SubstDoc::OnScrollTogether()
 {
     m_bScrollTogether = !m_bScrollTogether;
+    if (m_pViewSink)
+        m_pViewSink->ScrollTogetherChanged(m_bScrollTogether);
 }
 
 void CK63SubstDoc::OnUpdateScrollTogether(CCmdUI* pCmdUI)

@@ -188,6 +188,19 @@ void CK63SubstDoc::ReApplyZozer()
         AfxMessageBox(IDS_TB_NONE_OPEN, MB_ICONEXCLAMATION);
         return;
     }
+    // A stop asked for in an earlier run is forgotten.
+    StartProcess();
+    const long stoppedAt = ApplyTermBaseToSegments(*ref.server);
+    if (stoppedAt != 0) {
+        CString text;
+        text.Format(IDS_TB_APPLY_STOPPED, static_cast<int>(stoppedAt), static_cast<int>(m_nSourceSegs));
+        AfxMessageBox(text, MB_ICONINFORMATION);
+    }
+}
+
+long CK63SubstDoc::ApplyTermBaseToSegments(IK63TermBaseServer& server)
+{
+    long stoppedAt = 0;
     BeginProgress(IDS_TB_APPLY_CAPTION, IDS_TB_APPLYING, 100);
     // The progress window closes and the level is marked on every way out.
     struct Finish {
@@ -205,8 +218,8 @@ void CK63SubstDoc::ReApplyZozer()
     LONG sourceIndex = 0, targetIndex = 0, unused = 0;
     CBstrHolder sourceLang(m_strSourceLang);
     CBstrHolder targetLang(m_strTargetLang);
-    Check(ref.server->GetLanguageIndex(&sourceLang, &sourceIndex, &unused));
-    Check(ref.server->GetLanguageIndex(&targetLang, &targetIndex, &unused));
+    Check(server.GetLanguageIndex(&sourceLang, &sourceIndex, &unused));
+    Check(server.GetLanguageIndex(&targetLang, &targetIndex, &unused));
 
     // Every answer is read before anything changes.
     const long N = m_nSourceSegs;
@@ -245,13 +258,13 @@ void CK63SubstDoc::ReApplyZozer()
         CBstrHolder text(source);
         VARIANT found;
         VariantInit(&found);
-        Check(ref.server->FindTerms(&text, sourceIndex, targetIndex, 0, &found));
+        Check(server.FindTerms(&text, sourceIndex, targetIndex, 0, &found));
         CList<TERMWORD, TERMWORD&> terms;
         const bool readable = ReadTerms(found, terms);
         if (!readable) {
             VariantClear(&found);
             ShowTMMessage(LoadDocString(IDS_TB_BAD_RESULT), MB_ICONEXCLAMATION);
-            return;
+            return 0;
         }
         TermResult& result = results[i];
         ReplaceTerms(working, terms, static_cast<int>(i));
@@ -260,6 +273,14 @@ void CK63SubstDoc::ReApplyZozer()
         VariantClear(&found);
         if (i % step == 0)
             SetProgressPos(static_cast<int>(i * 50 / N));
+        // The window answers between segments; Cancel in the progress
+        // window ends the walk here, and the segments asked so far are
+        // applied like a whole run's, as one undo level.
+        CYeildApp::YeildProcessing(this);
+        if (i < N && StopProcessNow(0)) {
+            stoppedAt = i;
+            break;
+        }
     }
 
     CopyHeaderItemsToTranslation();
@@ -278,4 +299,5 @@ void CK63SubstDoc::ReApplyZozer()
     UpdateAllViews(NULL, 0, NULL);
     SetModifiedFlag(TRUE);
     ConsistencyCheck(m_TranSegList);
+    return stoppedAt;
 }

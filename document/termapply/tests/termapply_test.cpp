@@ -2,6 +2,7 @@
 // whole-document run against a small termbase server served in-process.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +69,8 @@ public:
     LONG m_bOpen = 1;
     bool m_bBadAnswer = false;
     std::vector<std::string> m_asked;
+    // Runs once a text has been asked for (the user acting meanwhile).
+    std::function<void()> m_onAsked;
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
@@ -121,6 +124,8 @@ public:
     {
         const std::u16string source(*text);
         m_asked.push_back(Text(CUString(*text)));
+        if (m_onAsked)
+            m_onAsked();
         std::vector<TERMWORD> found;
         for (const auto& [word, replacement] : m_words) {
             for (size_t at = source.find(word); at != std::u16string::npos; at = source.find(word, at + 1))
@@ -187,6 +192,38 @@ TEST_F(TermApplyTest, TermsReplaceSourceWordsOfOpenSegmentsAsAMachineTranslation
     EXPECT_EQ("", TranslationOf(m_doc, 1));
     EXPECT_EQ(0.0, Record(m_doc, 1).m_dScore);
     EXPECT_EQ("Copied printer text.", TranslationOf(m_doc, 5));
+}
+
+TEST_F(TermApplyTest, CancelStopsTheRunBetweenSegmentsKeepingWhatWasDoneAsOneUndoLevel)
+{
+    // Cancel in the progress window while the first segment is looked up,
+    // and Yes to the question.
+    const std::string before = ListText(m_doc.m_TranSegList);
+    m_termbase.m_onAsked = [this] { m_doc.m_bStopRequested = 1; };
+    m_boxes.QueueAnswer(IDYES);
+    m_doc.ReApplyZozer();
+    EXPECT_EQ((std::vector<std::string>{"The printer needs paper."}), m_termbase.m_asked);
+    EXPECT_EQ("The Drucker needs Papier.", TranslationOf(m_doc, 1));
+    EXPECT_EQ(SD_MATCHED | SD_MT, Record(m_doc, 1).m_nFlags);
+    EXPECT_EQ("Copied printer text.", TranslationOf(m_doc, 5)); // not reached
+    EXPECT_EQ(SD_EDITED, Record(m_doc, 5).m_nFlags);
+    ASSERT_EQ(2u, m_boxes.Boxes().size());
+    EXPECT_EQ("Are you sure you want to terminate\nthe translation process?", m_boxes.Boxes()[0].text);
+    EXPECT_EQ("Applying the termbase was stopped after segment 1 of 5.\nThe segments done so far keep their terms.",
+              m_boxes.Boxes()[1].text);
+    EXPECT_EQ(1, m_doc.m_nEnded);
+
+    m_doc.Undo();
+    EXPECT_EQ(before, ListText(m_doc.m_TranSegList));
+    EXPECT_EQ(0, Record(m_doc, 1).m_nFlags & ~SD_COUNTED);
+    EXPECT_EQ(0.0, Record(m_doc, 1).m_dScore);
+
+    // The next run is not ended by the stop of the last one.
+    m_termbase.m_onAsked = nullptr;
+    m_termbase.m_asked.clear();
+    m_doc.ReApplyZozer();
+    EXPECT_EQ(3u, m_termbase.m_asked.size());
+    EXPECT_EQ("Copied Drucker text.", TranslationOf(m_doc, 5));
 }
 
 TEST_F(TermApplyTest, AnUnreadableAnswerLeavesTheDocumentAsItWas)

@@ -194,8 +194,9 @@ BOOL CK63SubstDoc::AddToTransMem(long nSeg, POSITION posSrc, POSITION posTrn, lo
     return bOK;
 }
 
-long CK63SubstDoc::SendConfirmedSegments(int n, CString& lastFailure)
+long CK63SubstDoc::SendConfirmedSegments(int n, CString& lastFailure, long& nStoppedAt)
 {
+    nStoppedAt = 0;
     POSITION src = NULL;
     POSITION trn = NULL;
     for (int i = 0; i <= n; ++i) {
@@ -218,6 +219,11 @@ long CK63SubstDoc::SendConfirmedSegments(int n, CString& lastFailure)
         }
         SetProgressPos(i);
         CYeildApp::YeildProcessing(this);
+        // Cancel in the progress window: what was sent stays stored.
+        if (i < n && StopProcessNow(0)) {
+            nStoppedAt = i;
+            break;
+        }
     }
     return 0;
 }
@@ -252,11 +258,14 @@ void CK63SubstDoc::OnUpdateTm()
         AfxMessageBox(IDS_TM_UPDATE_LOCKED, MB_ICONEXCLAMATION);
         return;
     }
+    // A stop asked for in an earlier run is forgotten.
+    StartProcess();
     BeginProgress(IDS_TM_CAPTION, IDS_TM_UPDATING, n);
     const bool timings = AfxGetApp() != NULL && AfxGetApp()->GetProfileInt("Settings", "ShowDebugTimings", 0) != 0;
     const auto start = std::chrono::steady_clock::now();
     CString lastFailure;
     long missing = 0;
+    long stoppedAt = 0;
     {
         // However the run ends, a failing memory call included, the memory
         // commands come back, the progress window goes and other users may
@@ -282,7 +291,7 @@ void CK63SubstDoc::OnUpdateTm()
         } scope{*this};
         m_bTMBusy = 1;
         try {
-            missing = SendConfirmedSegments(n, lastFailure);
+            missing = SendConfirmedSegments(n, lastFailure, stoppedAt);
         } catch (CException* e) {
             e->ReportError(MB_ICONEXCLAMATION);
             e->Delete();
@@ -294,6 +303,12 @@ void CK63SubstDoc::OnUpdateTm()
         CString text;
         text.Format("Time Taken : %0.2f seconds", seconds);
         MessageBoxA(NULL, text, "Debug Timings", MB_ICONEXCLAMATION);
+    }
+    if (stoppedAt != 0) {
+        CString text;
+        text.Format(IDS_TM_UPDATE_STOPPED, static_cast<int>(stoppedAt), static_cast<int>(m_nSourceSegs),
+                    static_cast<int>(m_nTMUpdateStored));
+        ShowTMMessage(text, MB_ICONINFORMATION);
     }
     // A failed store or a segment that vanished is said, never passed over
     // as a successful update.

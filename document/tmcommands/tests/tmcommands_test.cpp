@@ -154,6 +154,35 @@ TEST_F(UpdateTest, UpdateStopsAndSaysSoWhenASegmentIsMissing)
     EXPECT_EQ("Zef Translation Memory", m_boxes.Boxes()[0].caption);
 }
 
+TEST_F(UpdateTest, CancelStopsTheUpdateBetweenSegmentsAndWhatWasSentStaysStored)
+{
+    FillPairs(*m_doc, {{"Open the cover carefully.", "Oeffnen Sie die Abdeckung vorsichtig."},
+                       {"Insert the paper tray again.", "Setzen Sie das Papierfach wieder ein."},
+                       {"Close the cover when done.", "Schliessen Sie die Abdeckung danach."}});
+    for (int n = 1; n <= 3; ++n)
+        Record(*m_doc, n).m_nFlags = SD_ACCEPTED;
+    m_doc->m_nCancelAt = 1; // once segment 1 has been sent
+    m_boxes.QueueAnswer(IDYES);
+    m_doc->OnUpdateTm();
+    EXPECT_EQ(1, m_doc->m_nTMUpdateStored);
+    ASSERT_EQ(2u, m_boxes.Boxes().size());
+    EXPECT_EQ("Are you sure you want to terminate\nthe translation process?", m_boxes.Boxes()[0].text);
+    EXPECT_EQ("The update was stopped after segment 1 of 3.\n1 segments were stored in the translation memory and "
+              "stay there.",
+              m_boxes.Boxes()[1].text);
+    EXPECT_EQ("Zef Translation Memory", m_boxes.Boxes()[1].caption);
+    EXPECT_EQ(0, m_doc->m_bTMBusy);
+    EXPECT_EQ(1, m_doc->m_nEnded);
+    EXPECT_EQ(0, m_doc->m_pTMObj->GetOptions() & TMOPTION_UPDATE_LOCK);
+
+    // The next update is not ended by the stop of the last one.
+    m_doc->m_nCancelAt = -1;
+    m_boxes.Clear();
+    m_doc->OnUpdateTm();
+    EXPECT_EQ(2, m_doc->m_nTMUpdateStored);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
 TEST_F(UpdateTest, RefusalsBeforeAnythingIsSent)
 {
     FillPairs(*m_doc, {});

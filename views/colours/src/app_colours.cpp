@@ -34,6 +34,17 @@ CExtPaletteOwner* MainFrame()
 
 } // namespace
 
+// Here rather than with the frame base, so that the segment views' painting
+// reaches the colour table without bringing in the frame and its document.
+CExtPaletteOwner* ExtFrameOf(CWnd* pWnd)
+{
+    for (CWnd* pFrame = pWnd; pFrame != NULL; pFrame = pFrame->GetParentFrame()) {
+        if (auto* pOwner = dynamic_cast<CExtPaletteOwner*>(pFrame))
+            return pOwner;
+    }
+    return NULL;
+}
+
 CAppColours::CAppColours()
 {
     for (int i = 0; i < kCount; i++)

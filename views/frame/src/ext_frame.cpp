@@ -272,12 +272,3 @@ IMPLEMENT_DYNCREATE(CExtMDIFrameWnd, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CExtMDIFrameWnd, CMDIFrameWnd)
     EXT_FRAME_MESSAGES()
 END_MESSAGE_MAP()
-
-CExtPaletteOwner* ExtFrameOf(CWnd* pWnd)
-{
-    for (CWnd* pFrame = pWnd; pFrame != NULL; pFrame = pFrame->GetParentFrame()) {
-        if (auto* pOwner = dynamic_cast<CExtPaletteOwner*>(pFrame))
-            return pOwner;
-    }
-    return NULL;
-}

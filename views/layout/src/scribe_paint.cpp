@@ -1,18 +1,20 @@
 // Painting a segment: its lines, its runs and the drawing objects.
 #include "views/basescribeview.h"
 
+#include "views/appcolours.h"
+
 // Colour items of the views' colour table used here.
 constexpr int COLOUR_SEPARATOR_PEN = 31;
 constexpr int COLOUR_SYMBOL_PEN = 32;
 
 namespace {
 
-// The colour of an item of the application's colour table. No frame here
-// carries the table yet, so each item has its colour without one.
+// The colour of an item of the main frame's colour table, or crDefault
+// when the main window is no frame that carries one.
 COLORREF TableColour(int nItem, COLORREF crDefault)
 {
-    (void)nItem;
-    return crDefault;
+    const CAppColours* pColours = GetAppColours();
+    return pColours != NULL ? pColours->m_aColours[nItem] : crDefault;
 }
 
 } // namespace
