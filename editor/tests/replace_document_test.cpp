@@ -86,11 +86,13 @@ protected:
         m_template.reset();
     }
 
+    // The document's part of the window's title.
     std::string FrameTitle()
     {
         CString text;
         m_pFrame->GetWindowText(text);
-        return std::string(text);
+        const std::string title(text);
+        return title.substr(0, title.find(" - "));
     }
 
     bool InRecentFiles(const std::string& path)

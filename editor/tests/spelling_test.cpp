@@ -254,7 +254,7 @@ TEST_F(EditorSpelling, WithoutAChosenLanguageTheEngineChecksInTheTranslationsLan
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         Open([&c](CSubstDoc& doc) {
-            FillPairs(doc, {{"Descale the machine every 2 months.", "Entkalken Sie die Maschine alle 2 Monate."},
+            FillPairs(doc, {{"Please read these instructions before first use.", "Bitte lesen Sie diese Anleitung vor dem ersten Gebrauch durch."},
                             {"Making coffee", "Kaffee zubereiten"},
                             {"Cleaning", "Reinigung"}});
             doc.m_strTargetLang = c.language;

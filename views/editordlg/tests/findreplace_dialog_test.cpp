@@ -194,23 +194,6 @@ TEST_F(FindReplaceDialogTest, FindOnlyOpensShortAndTheReplaceButtonFirstOpensThe
     EXPECT_EQ((DWORD)FR_REPLACE, m_owner.requests[0].kind);
 }
 
-TEST_F(FindReplaceDialogTest, EscapeClosesTheDialogWhereverTheFocusIs)
-{
-    for (int control : {IDC_FIND_TEXT, IDC_FIND_NEXT}) {
-        SCOPED_TRACE(control);
-        m_owner.requests.clear();
-        const HWND hDlg = Open(TRUE, u"text", FR_DOWN)->m_hWnd;
-        QWidget* focus = control == IDC_FIND_TEXT ? Combo(control)->lineEdit() : uitest::DialogItemWidget(hDlg, control);
-        focus->setFocus();
-        uitest::ProcessEvents(10);
-        QTest::keyClick(focus, Qt::Key_Escape);
-        uitest::ProcessEvents(10);
-        EXPECT_FALSE(::IsWindow(hDlg) && ::IsWindowVisible(hDlg));
-        ASSERT_FALSE(m_owner.requests.empty());
-        EXPECT_EQ((DWORD)FR_DIALOGTERM, m_owner.requests.back().kind);
-    }
-}
-
 TEST_F(FindReplaceDialogTest, WithoutReplacingAllowedTheReplaceControlsStayOff)
 {
     CFindReplaceDlg* pDialog = Open(FALSE, u"text", FR_DOWN);

@@ -47,7 +47,6 @@ struct HWND__ {
     std::unique_ptr<CWnd> tempWnd; // made by CWnd::FromHandle for windows without one
     HWND parent = nullptr;   // child windows
     HWND owner = nullptr;    // top-level windows
-    HWND focusWhileDisabled = nullptr; // a top-level window's focus when it was disabled
     std::vector<HWND> children; // in creation (z) order
     HINSTANCE hInstance = nullptr;
     UINT id = 0;

@@ -8,13 +8,11 @@
 #include "win/codepage.h"
 #include "win/errors.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
 #include <string>
-#include <utility>
 
 using namespace afxui;
 
@@ -65,21 +63,6 @@ void Show(HWND__* record, QWidget* widget, int nCmdShow)
     }
 }
 
-// The window that had the focus inside the enabled window hWnd becomes its
-// focus window again, unless something inside hWnd took the focus since:
-// it has it at once if hWnd is active, else when hWnd is activated.
-void GiveFocusBack(HWND hWnd, HWND focus)
-{
-    if (focus == nullptr || Lookup(focus) == nullptr || !IsWindowVisible(focus))
-        return;
-    const HWND now = FromWidget(QApplication::focusWidget());
-    if (now != nullptr && (now == hWnd || IsChild(hWnd, now)))
-        return;
-    QWidget* widget = WidgetOf(focus);
-    if (widget != nullptr && widget->isEnabled())
-        widget->setFocus(Qt::OtherFocusReason);
-}
-
 } // namespace
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow)
@@ -98,8 +81,16 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         record->style |= WS_VISIBLE;
         Show(record, widget, nCmdShow);
     } else {
+        const bool wasActive = widget->isWindow() && widget->isActiveWindow();
         record->style &= ~WS_VISIBLE;
         widget->hide();
+        // An owned window that hides while active leaves its owner active
+        // again, with the owner's focus where it was, as the system does.
+        if (wasActive)
+            if (HWND__* owner = Lookup(record->owner))
+                if (QWidget* ownerWidget = owner->widget.data(); ownerWidget != nullptr && ownerWidget->isVisible() &&
+                                                                 ownerWidget->isEnabled())
+                    ownerWidget->activateWindow();
     }
     return wasVisible ? TRUE : FALSE;
 }
@@ -122,22 +113,12 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
     if (record == nullptr)
         return FALSE;
     const BOOL wasDisabled = (record->style & WS_DISABLED) != 0;
-    const bool bTopLevel = (record->style & WS_CHILD) == 0;
-    // The display takes the focus from a disabled window for good; the
-    // system gives it back to the same window when the owner of a modal
-    // dialog or box is enabled again, and so do we.
-    if (!bEnable && !wasDisabled && bTopLevel) {
-        const HWND focus = FromWidget(QApplication::focusWidget());
-        record->focusWhileDisabled = focus != nullptr && (focus == hWnd || IsChild(hWnd, focus)) ? focus : nullptr;
-    }
     if (bEnable)
         record->style &= ~WS_DISABLED;
     else
         record->style |= WS_DISABLED;
     if (QWidget* widget = record->widget.data())
         widget->setEnabled(bEnable != FALSE);
-    if (bEnable && wasDisabled && bTopLevel)
-        GiveFocusBack(hWnd, std::exchange(record->focusWhileDisabled, nullptr));
     if (wasDisabled != !bEnable)
         SendMessageA(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     return wasDisabled;
