@@ -2,13 +2,12 @@
 // from the program's resources and bars, each must have a row here, and
 // each row's command, sent to the running frame over an open document and
 // memory, does what it exists for: a dialog or message shows, or the one
-// change the row names is seen (a locked segment, a changed code page, a
-// found or replaced text, the clipboard holding what Copy put there). A
-// row whose dialog is cancelled checks that nothing changed; a second row
-// for the command answers the dialog with OK and checks the effect.
-// Commands the program leaves to its application object, keeps disabled
-// on this system, or that need more than this fixture sets up say so in
-// their row.
+// change the row's check names is seen (the clipboard holding what Copy put
+// there, a changed case or script, a confirmed segment, a moved pane). A
+// dialog the table cancels must leave the document as it was; a Modal row
+// may instead answer its dialog and check the effect. Commands the program
+// leaves to its application object, keeps disabled on this system, or that
+// need more than this fixture sets up say so in their row.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,7 +47,6 @@ enum class Effect {
     Modal,      // a framework dialog of exactly this title runs, answered by the row
     Box,        // a message saying this is shown
     Change,     // the change the row's check names is seen
-    Driven,     // the window the command leaves open is used by the row's check
     Starts,     // the termbase program starts
     AppHandler, // the application object's; its own tests drive it
     Handled,    // routed to its handler; what it does needs more than this fixture sets up
@@ -540,11 +538,11 @@ void LastSearchFor(CommandTable& t, const char16_t* what)
 // The modal framework dialog these commands run is not reliably seen by the
 // window closer of this table: only the way to the handler is checked.
 const char* const kUncaught = "its dialog escapes the table's window closer";
-// Locking asks for the password only where the user works: in the
-// translation pane with the focus, which this table's window does not get.
-const char* const kNoFocus = "locks only in the focused translation pane: TranViewLocking tests";
 // This table's memory gives the second segment no hits in its window.
 const char* const kMemoryHits = "looking up and pasting hits: TMCommands tests";
+// Locking asks for the password only in the focused translation pane,
+// which this table's frame does not get back once a modal dialog was shown.
+const char* const kNoFocus = "locks only in the focused translation pane: TranViewLocking tests";
 const char* const kShowFormat = "nothing serves it; the frame removes the Debug popup";
 const char* const kWorkFlow = "on the WorkFlow popup of workflow documents: EditorWorkflow tests";
 
@@ -619,7 +617,6 @@ const Row kRows[] = {
      [](CommandTable& t, const Snapshot& before) {
          return before.document != t.Take().document && SegmentsFlagged(t, SD_ACCEPTED) == 0;
      }},
-    // Its password dialog cancelled, nothing is locked; answered, the segment is.
     {ID_LOCK_CURRENT, Effect::Handled, kNoFocus},
     {ID_LOCK_SEGMENTS, Effect::Handled, kUncaught},
     {ID_UNLOCK_CURRENT, Effect::Handled, kUncaught},
@@ -770,7 +767,6 @@ const char* EffectName(Effect effect)
     case Effect::Modal: return "modal dialog";
     case Effect::Box: return "message";
     case Effect::Change: return "change";
-    case Effect::Driven: return "driven";
     case Effect::Starts: return "starts";
     case Effect::AppHandler: return "application";
     case Effect::Handled: return "handled";
@@ -827,7 +823,7 @@ TEST_F(CommandTable, EveryOfferedCommandHasARow)
     std::set<std::pair<UINT, bool>> rows;
     for (const Row& row : kRows) {
         EXPECT_TRUE(rows.insert({row.id, row.answer != nullptr}).second) << "two rows for " << row.id;
-        if (row.effect == Effect::Change || row.effect == Effect::Driven || row.effect == Effect::Modal)
+        if (row.effect == Effect::Change || row.effect == Effect::Modal)
             EXPECT_TRUE(row.done != nullptr) << "the row of " << row.id << " does not say what it checks";
     }
     const std::set<UINT> offered = OfferedCommands(m_pFrame);
@@ -879,7 +875,7 @@ TEST_F(CommandTable, EveryCommandReachesAHandlerThatDoesWhatItsRowSays)
                 continue;
             }
             const Snapshot before = Take();
-            std::vector<std::string> shown = Run(row.id, row.effect != Effect::Driven, row.detail, row.answer);
+            std::vector<std::string> shown = Run(row.id, true, row.detail, row.answer);
             const bool ran = std::find(shown.begin(), shown.end(), row.detail) != shown.end();
             // On a busy machine the closer can miss a dialog that came and
             // went between two of its looks: the command runs once more.
@@ -909,7 +905,6 @@ TEST_F(CommandTable, EveryCommandReachesAHandlerThatDoesWhatItsRowSays)
                 EXPECT_TRUE(SawBox(row.detail)) << AllBoxes() << seen;
                 break;
             case Effect::Change:
-            case Effect::Driven:
                 EXPECT_TRUE(closed || row.done(*this, before)) << AllBoxes() << seen;
                 break;
             case Effect::Starts:
