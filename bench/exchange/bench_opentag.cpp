@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "../support/bench_folder.h"
 #include "exchange/otfdocument.h"
 #include "exchange/otfparser.h"
 #include "exchange/otfwriter.h"
@@ -33,7 +34,7 @@ std::string MakeFile(int paragraphs)
 
 std::string FilePath(int paragraphs)
 {
-    const std::string path = "/tmp/bench_opentag_" + std::to_string(paragraphs) + ".otf";
+    const std::string path = k63bench::RunFile("bench_opentag_" + std::to_string(paragraphs) + ".otf");
     std::ofstream(path, std::ios::binary) << MakeFile(paragraphs);
     return path;
 }

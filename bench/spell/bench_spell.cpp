@@ -5,6 +5,7 @@
 // the view's.
 #include "views/tranview.h"
 
+#include "../support/bench_folder.h"
 #include "afx/msgbox_capture.h"
 #include "afxui/display.h"
 #include "document/k63substdoc.h"
@@ -140,8 +141,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The benchmark's own registry, never the user's.
-    const std::string registry = std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") +
-                                 "/bench_spell_registry.reg";
+    const std::string registry = k63bench::RunFile("bench_spell_registry.reg");
     setenv("K63_REGISTRY_FILE", registry.c_str(), 1);
     CWinApp app("bench_spell");
     AfxInitDisplay(argc, argv);

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
+#include "../support/bench_folder.h"
 #include "afx/msgbox.h"
 #include "dao/dao.h"
 #include "termbase/exchange/legacyconvert.h"
@@ -22,11 +22,10 @@ namespace {
 
 constexpr int kEntries = 10000;
 
+// Each run writes its termbases into a folder of its own.
 std::string Folder()
 {
-    const std::string folder = CONVERTBENCH_DATA_DIR;
-    mkdir(folder.c_str(), 0755);
-    return folder;
+    return k63bench::RunFolderPath();
 }
 
 std::string Fresh(const char* name)

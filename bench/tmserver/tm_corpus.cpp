@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace tmbench {
 
@@ -231,10 +232,16 @@ std::vector<TMPair> Corpus(size_t nPairs, const char* lpszCacheFile, size_t* pnF
             std::vector<TMPair> generated = GeneratedPairs(nPairs - pairs.size(), 5);
             pairs.insert(pairs.end(), generated.begin(), generated.end());
         }
-        std::ofstream out(lpszCacheFile, std::ios::trunc);
-        out << nFromCatalogs << '\n';
-        for (const TMPair& pair : pairs)
-            out << pair.source << '\t' << pair.target << '\n';
+        // Written aside and renamed: a run beside this one reads the whole
+        // cache or none of it.
+        const std::string written = std::string(lpszCacheFile) + "." + std::to_string(getpid());
+        {
+            std::ofstream out(written, std::ios::trunc);
+            out << nFromCatalogs << '\n';
+            for (const TMPair& pair : pairs)
+                out << pair.source << '\t' << pair.target << '\n';
+        }
+        std::rename(written.c_str(), lpszCacheFile);
     }
     pairs.resize(nPairs);
     if (pnFromCatalogs != nullptr)

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../support/bench_folder.h"
 #include "textcore/zfile.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::string DocumentLike(size_t size)
 
 std::string BenchPath(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / name).string();
+    return k63bench::RunFile(name);
 }
 
 void WriteEntry(const std::string& path, const char* entry, const char* mode, const std::string& data)

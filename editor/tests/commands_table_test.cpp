@@ -1,10 +1,13 @@
 // Every command of the editor's menus, toolbars and keys: the ids are read
 // from the program's resources and bars, each must have a row here, and
 // each row's command, sent to the running frame over an open document and
-// memory, reaches a handler that does something a user sees: a dialog, a
-// message, or a change of the document, the panes or the window. Commands
-// the program leaves to its application object or keeps disabled on this
-// system say so in their row.
+// memory, does what it exists for: a dialog or message shows, or the one
+// change the row's check names is seen (the clipboard holding what Copy put
+// there, a changed case or script, a confirmed segment, a moved pane). A
+// dialog the table cancels must leave the document as it was; a Modal row
+// may instead answer its dialog and check the effect. Commands the program
+// leaves to its application object, keeps disabled on this system, or that
+// need more than this fixture sets up say so in their row.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,9 +44,9 @@ namespace {
 
 enum class Effect {
     Dialog,     // a window of this title opens (closed again by the test)
-    Modal,      // a framework dialog of exactly this title runs (cancelled)
+    Modal,      // a framework dialog of exactly this title runs, answered by the row
     Box,        // a message saying this is shown
-    Change,     // the document, the panes or the window change
+    Change,     // the change the row's check names is seen
     Starts,     // the termbase program starts
     AppHandler, // the application object's; its own tests drive it
     Handled,    // routed to its handler; what it does needs more than this fixture sets up
@@ -51,12 +54,20 @@ enum class Effect {
 };
 
 class CommandTable;
+struct Snapshot;
+
+// The effect a row's command exists for, seen once the command ran.
+using Check = std::function<bool(CommandTable&, const Snapshot& before)>;
+// How the user answers a Modal row's dialog; none: Cancel.
+using Answer = std::function<void(HWND)>;
 
 struct Row {
     UINT id;
     Effect effect;
     const char* detail; // title, message text, or the reason
     std::function<void(CommandTable&)> prepare = nullptr;
+    Check done = nullptr;
+    Answer answer = nullptr;
 };
 
 // The application object's message map, read without an instance.
@@ -219,8 +230,10 @@ public:
     }
 
     // Sends the command; every modal window it opens is recorded and
-    // cancelled, as a user would, so that the command ends.
-    std::vector<std::string> Run(UINT nID, bool bCloseWindows = true)
+    // cancelled, as a user would, so that the command ends; the window
+    // titled answerTitle gets the answer instead.
+    std::vector<std::string> Run(UINT nID, bool bCloseWindows = true, const char* answerTitle = nullptr,
+                                 const Answer& answer = nullptr)
     {
         std::vector<std::string> shown;
         // Guarded: a window made during the command may take the place of
@@ -229,7 +242,7 @@ public:
         for (QWidget* widget : QApplication::topLevelWidgets())
             present.emplace_back(widget);
         QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&shown, &present] {
+        QObject::connect(&closer, &QTimer::timeout, [&shown, &present, answerTitle, &answer] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (std::find(present.begin(), present.end(), widget) != present.end())
                     continue;
@@ -244,7 +257,9 @@ public:
                     continue;
                 present.emplace_back(widget);
                 shown.push_back(widget->windowTitle().toStdString());
-                if (hWnd != NULL)
+                if (hWnd != NULL && answer && answerTitle != nullptr && shown.back() == answerTitle)
+                    answer(hWnd);
+                else if (hWnd != NULL)
                     ::PostMessage(hWnd, WM_COMMAND, IDCANCEL, 0);
                 else if (auto* qdialog = qobject_cast<QDialog*>(widget))
                     qdialog->reject();
@@ -279,10 +294,17 @@ public:
         m_pDoc = nullptr;
         m_template.reset();
         m_nCheckOf = 0;
+        m_textBefore.clear();
+        m_itemsBefore.clear();
+        m_barShownBefore = false;
     }
 
     HWND m_hFrame = NULL;
     UINT m_nCheckOf = 0; // the command whose check mark the snapshots take
+    // What a row's preparation saw, for its check.
+    std::string m_textBefore;
+    std::string m_itemsBefore;
+    bool m_barShownBefore = false;
 
     void SelectInTranslation()
     {
@@ -294,6 +316,123 @@ public:
     }
 };
 
+// ---- What the rows look at
+
+// The text of segment nSeg in a list of items: its text items in order.
+template <class List>
+std::string SegmentText(List& list, long nSeg)
+{
+    std::string text;
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+        const CSegment& item = list.GetNext(pos);
+        if (item.m_nSegNum == nSeg && (item.m_dwFlags & SEG_TEXT) != 0)
+            text += Text(item.m_strText);
+    }
+    return text;
+}
+
+// Segment nSeg's translation items with their flags: its formatting.
+std::string SegmentItems(CUndoSegList& list, long nSeg)
+{
+    std::string items;
+    for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
+        const CSegment& item = list.GetNext(pos);
+        if (item.m_nSegNum == nSeg)
+            items += std::to_string(item.m_dwFlags) + ":" + Text(item.m_strText) + "|";
+    }
+    return items;
+}
+
+std::string Translation(CommandTable& t, long nSeg)
+{
+    return SegmentText(t.m_pDoc->m_TranSegList, nSeg);
+}
+
+long CaretSegment(CSourceView* pView)
+{
+    CUndoSegList& list = pView->GetSegList();
+    return pView->m_posCaret != NULL ? list.GetAt(pView->m_posCaret).m_nSegNum : -1;
+}
+
+// The selected text when the selection lies in one item.
+std::string SelectedText(CSourceView* pView)
+{
+    if (pView->m_posSelStart == NULL || pView->m_posSelStart != pView->m_posSelEnd)
+        return "";
+    const std::string text = Text(pView->GetSegList().GetAt(pView->m_posSelStart).m_strText);
+    const int from = std::min(pView->m_nSelStart, pView->m_nSelEnd);
+    const int to = std::max(pView->m_nSelStart, pView->m_nSelEnd);
+    return to <= static_cast<int>(text.size()) ? text.substr(from, to - from) : "";
+}
+
+LONG SegmentFlags(CommandTable& t, long nSeg)
+{
+    return nSeg <= t.m_pDoc->m_SegDataArr.GetUpperBound() ? t.m_pDoc->m_SegDataArr[nSeg].m_nFlags : 0;
+}
+
+int SegmentsFlagged(CommandTable& t, LONG flag)
+{
+    int count = 0;
+    for (int i = 0; i <= t.m_pDoc->m_SegDataArr.GetUpperBound(); ++i)
+        count += (t.m_pDoc->m_SegDataArr[i].m_nFlags & flag) != 0 ? 1 : 0;
+    return count;
+}
+
+// A cancelled dialog leaves the document and the clipboard as they were.
+bool Unchanged(CommandTable& t, const Snapshot& before)
+{
+    const Snapshot after = t.Take();
+    return after.document == before.document && after.modified == before.modified &&
+           after.clipboard == before.clipboard;
+}
+
+bool DocumentChanged(CommandTable& t, const Snapshot& before)
+{
+    return t.Take().document != before.document;
+}
+
+Check TranslationIs(long nSeg, std::string expected)
+{
+    return [nSeg, expected](CommandTable& t, const Snapshot&) { return Translation(t, nSeg) == expected; };
+}
+
+Check ClipboardHolds(std::string expected)
+{
+    return [expected](CommandTable& t, const Snapshot&) { return t.Take().clipboard == expected; };
+}
+
+// The command's own check mark turned over.
+Check CheckTurns(UINT nID)
+{
+    return [nID](CommandTable& t, const Snapshot& before) {
+        return before.check != -1 && t.StateOf(nID).m_nCheck == 1 - before.check;
+    };
+}
+
+// Segment nSeg's translation keeps its text while its formatting changes.
+Check FormattingChanges(long nSeg)
+{
+    return [nSeg](CommandTable& t, const Snapshot& before) {
+        return Translation(t, nSeg) == t.m_textBefore && SegmentItems(t.m_pDoc->m_TranSegList, nSeg) != t.m_itemsBefore &&
+               DocumentChanged(t, before);
+    };
+}
+
+template <class Bar, class Frame>
+Check BarVisibilityTurns(Bar Frame::*bar)
+{
+    return [bar](CommandTable& t, const Snapshot&) {
+        return ((t.m_pFrame->*bar).IsWindowVisible() != FALSE) != t.m_barShownBefore;
+    };
+}
+
+bool ScriptChanges(CommandTable& t, const Snapshot&)
+{
+    return Translation(t, 5) != t.m_textBefore;
+}
+
+// ---- How the rows prepare
+
 void SelectText(CommandTable& t)
 {
     t.SelectInTranslation();
@@ -301,7 +440,7 @@ void SelectText(CommandTable& t)
 
 void CopiedAfresh(CommandTable& t)
 {
-    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText("elsewhere");
     t.SelectInTranslation();
 }
 
@@ -319,7 +458,9 @@ void SourceActive(CommandTable& t)
 
 void SecondSegment(CommandTable& t)
 {
-    t.Run(ID_EDIT_GOTO_NEXT);
+    t.m_pFrame->ActivateDocumentPane(TRUE);
+    t.m_pTran->MoveCaretToSegment(2);
+    t.Paint();
 }
 
 void LookedUp(CommandTable& t)
@@ -333,12 +474,23 @@ void Scored(CommandTable& t, double dScore)
     t.m_pDoc->m_SegDataArr.WriteElementAt(2).m_dScore = dScore;
 }
 
+// The whole translation of the first segment, "Die Katze sitzt.".
+void FirstTranslationSelected(CommandTable& t)
+{
+    t.m_pFrame->ActivateDocumentPane(TRUE);
+    t.SelectText(t.m_pTran, 1);
+    t.m_textBefore = Translation(t, 1);
+    t.m_itemsBefore = SegmentItems(t.m_pDoc->m_TranSegList, 1);
+    t.Paint();
+}
+
 // The last segment's translation mixes Latin, full- and half-width forms,
 // kana and Chinese characters: every script command changes some of it.
 void ScriptsSelected(CommandTable& t)
 {
     t.m_pFrame->ActivateDocumentPane(TRUE);
     t.SelectText(t.m_pTran, 5);
+    t.m_textBefore = Translation(t, 5);
     t.Paint();
 }
 
@@ -346,13 +498,6 @@ void TermsLookedUp(CommandTable& t)
 {
     t.CaretAtEndOf(4);
     t.Run(ID_GLOS_LOOKUP);
-}
-
-void TermsSelected(CommandTable& t)
-{
-    t.SelectText(t.m_pSource, 4);
-    t.SelectText(t.m_pTran, 4);
-    t.Paint();
 }
 
 void AnotherRecentDocument(CommandTable& t)
@@ -378,9 +523,26 @@ void PaintModeOn(CommandTable& t)
     t.Run(ID_FMT_PAINT_MODE);
 }
 
+template <class Bar, class Frame>
+void BarShown(CommandTable& t, Bar Frame::*bar)
+{
+    t.m_barShownBefore = (t.m_pFrame->*bar).IsWindowVisible() != FALSE;
+}
+
+void LastSearchFor(CommandTable& t, const char16_t* what)
+{
+    t.m_pTran->m_strFind = CUString(what);
+    t.m_pTran->m_bSearchDown = TRUE;
+}
+
 // The modal framework dialog these commands run is not reliably seen by the
 // window closer of this table: only the way to the handler is checked.
 const char* const kUncaught = "its dialog escapes the table's window closer";
+// This table's memory gives the second segment no hits in its window.
+const char* const kMemoryHits = "looking up and pasting hits: TMCommands tests";
+// Locking asks for the password only in the focused translation pane,
+// which this table's frame does not get back once a modal dialog was shown.
+const char* const kNoFocus = "locks only in the focused translation pane: TranViewLocking tests";
 const char* const kShowFormat = "nothing serves it; the frame removes the Debug popup";
 const char* const kWorkFlow = "on the WorkFlow popup of workflow documents: EditorWorkflow tests";
 
@@ -388,89 +550,146 @@ const Row kRows[] = {
     // File
     {ID_FILE_NEW, Effect::Handled, kUncaught},
     {ID_FILE_OPEN, Effect::AppHandler, "File Open: EditorFileOpen tests"},
-    {ID_FILE_SAVE, Effect::Change, "the document is written", Edited},
+    {ID_FILE_SAVE, Effect::Change, "the document is written", Edited,
+     [](CommandTable& t, const Snapshot& before) { return before.modified && !t.m_pDoc->IsModified(); }},
     {ID_FILE_SAVE_AS, Effect::Dialog, "Save As"},
     {ID_FILE_PRINT_SETUP, Effect::Dialog, "Print"},
     {ID_FILE_PRINT_PREVIEW, Effect::Dialog, "Print Preview"},
     {ID_FILE_PRINT, Effect::Dialog, "Print"},
-    // No printer here: the print verb's program test prints into a file.
     // No printer here: the print verb's program test prints into a file.
     {ID_FILE_PRINT_DIRECT, Effect::Box, "Failed to start print job"},
     {ID_PREVIEW_TRANSLATION, Effect::Handled, "needs the font-mapping component"},
     {ID_CREATE_TRANSLATION, Effect::Handled, "needs the font-mapping component"},
     {ID_EXPORT_TRADOS, Effect::Box, "only supported for RTF"},
     {ID_EXPORT_TRADOS_LIST, Effect::Handled, kUncaught},
-    {ID_FILE_MRU_FILE1, Effect::Change, "the recent document opens", AnotherRecentDocument},
-    {ID_APP_EXIT, Effect::Change, "the window closes"},
+    {ID_FILE_MRU_FILE1, Effect::Change, "the recent document opens", AnotherRecentDocument,
+     [](CommandTable& t, const Snapshot&) {
+         CDocument* pDoc = t.m_pFrame->GetActiveDocument();
+         return pDoc != nullptr && std::string(pDoc->GetPathName()) == Path("recent.duv");
+     }},
+    {ID_APP_EXIT, Effect::Change, "the window closes", nullptr, [](CommandTable&, const Snapshot&) { return false; }},
     // Edit
-    {ID_EDIT_UNDO, Effect::Change, "the cut text comes back", Edited},
-    {ID_EDIT_REDO, Effect::Change, "the cut text goes again", [](CommandTable& t) {
+    {ID_EDIT_UNDO, Effect::Change, "the cut text comes back", Edited, TranslationIs(1, "Die Katze sitzt.")},
+    {ID_EDIT_REDO, Effect::Change, "the cut text goes again",
+     [](CommandTable& t) {
          Edited(t);
          t.Run(ID_EDIT_UNDO);
-     }},
-    {ID_EDIT_CUT, Effect::Change, "", SelectText},
-    {ID_EDIT_COPY, Effect::Change, "", CopiedAfresh},
-    {ID_EDIT_PASTE, Effect::Change, "", [](CommandTable& t) {
+     },
+     TranslationIs(1, "e Katze sitzt.")},
+    {ID_EDIT_CUT, Effect::Change, "the selection goes to the clipboard", SelectText,
+     [](CommandTable& t, const Snapshot&) { return Translation(t, 1) == "e Katze sitzt." && t.Take().clipboard == "Di"; }},
+    {ID_EDIT_COPY, Effect::Change, "the selection is on the clipboard", CopiedAfresh, ClipboardHolds("Di")},
+    {ID_EDIT_PASTE, Effect::Change, "the clipboard's text goes in",
+     [](CommandTable& t) {
          QApplication::clipboard()->setText("Zwischen");
-     }},
-    {ID_COPY_MULTIBYTE, Effect::Change, "", CopiedAfresh},
+         t.CaretAtEndOf(1);
+     },
+     TranslationIs(1, "Die Katze sitzt.Zwischen")},
+    {ID_COPY_MULTIBYTE, Effect::Change, "the selection is on the clipboard", CopiedAfresh, ClipboardHolds("Di")},
     {ID_PASTE_MULTIBYTE, Effect::Handled, "needs multibyte text on the clipboard"},
     {ID_SPLIT_SEGMENT, Effect::Handled, "splitting: the split and join tests"},
     {ID_JOIN_SEGMENTS, Effect::Handled, "joining: the split and join tests"},
     {ID_EDIT_FIND_TEXT, Effect::Handled, kUncaught},
-    {ID_EDIT_FIND_NEXT, Effect::Handled, "searches again for the text of the last search"},
-    {ID_EDIT_FIND_PREV, Effect::Handled, "searches again for the text of the last search"},
+    {ID_EDIT_FIND_NEXT, Effect::Change, "the text of the last search is found",
+     [](CommandTable& t) { LastSearchFor(t, u"Morgen"); },
+     [](CommandTable& t, const Snapshot&) { return SelectedText(t.m_pTran) == "Morgen"; }},
+    {ID_EDIT_FIND_PREV, Effect::Change, "the text of the last search is found upwards",
+     [](CommandTable& t) {
+         t.CaretAtEndOf(4);
+         LastSearchFor(t, u"Morgen");
+     },
+     [](CommandTable& t, const Snapshot&) { return SelectedText(t.m_pTran) == "Morgen" && CaretSegment(t.m_pTran) == 3; }},
     {ID_EDIT_REPLACE_TEXT, Effect::Handled, kUncaught},
     {ID_EDIT_GOTO_SEGMENT, Effect::Handled, "its dialog: the program test opens it under Xvfb"},
     {ID_EDIT_GOTO_NEXT, Effect::Handled, "segment moves: EditorGoto tests"},
     {ID_EDIT_GOTO_PREV, Effect::Handled, "segment moves: EditorGoto tests"},
-    {ID_EDIT_SET_MARKER, Effect::Change, ""},
+    {ID_EDIT_SET_MARKER, Effect::Change, "the caret's segment is marked", nullptr,
+     [](CommandTable& t, const Snapshot&) { return t.m_pTran->GetSegGotoMarker() == CaretSegment(t.m_pTran); }},
     {ID_EDIT_GOTO_MARKER, Effect::Handled, "segment moves: EditorGoto tests"},
-    {ID_CONFIRM_100, Effect::Change, "", [](CommandTable& t) { Scored(t, 100.0); }},
-    {ID_CONFIRM_FUZZY, Effect::Change, "", [](CommandTable& t) { Scored(t, 80.0); }},
-    {ID_CONFIRM_UNTRANSLATED, Effect::Change, ""},
-    {ID_UNCONFIRM_ALL, Effect::Change, "", [](CommandTable& t) { t.Run(ID_CONFIRM_UNTRANSLATED); }},
-    {ID_LOCK_CURRENT, Effect::Change, ""},
+    {ID_CONFIRM_100, Effect::Change, "the 100% match is confirmed", [](CommandTable& t) { Scored(t, 100.0); },
+     [](CommandTable& t, const Snapshot&) { return (SegmentFlags(t, 2) & SD_ACCEPTED) != 0; }},
+    {ID_CONFIRM_FUZZY, Effect::Change, "the fuzzy match is confirmed", [](CommandTable& t) { Scored(t, 80.0); },
+     [](CommandTable& t, const Snapshot&) { return (SegmentFlags(t, 2) & SD_ACCEPTED) != 0; }},
+    {ID_CONFIRM_UNTRANSLATED, Effect::Change, "segments are confirmed", nullptr,
+     [](CommandTable& t, const Snapshot&) { return SegmentsFlagged(t, SD_ACCEPTED) > 0; }},
+    {ID_UNCONFIRM_ALL, Effect::Change, "no segment stays confirmed",
+     [](CommandTable& t) { t.Run(ID_CONFIRM_UNTRANSLATED); },
+     [](CommandTable& t, const Snapshot& before) {
+         return before.document != t.Take().document && SegmentsFlagged(t, SD_ACCEPTED) == 0;
+     }},
+    {ID_LOCK_CURRENT, Effect::Handled, kNoFocus},
     {ID_LOCK_SEGMENTS, Effect::Handled, kUncaught},
     {ID_UNLOCK_CURRENT, Effect::Handled, kUncaught},
     {ID_UNLOCK_SEGMENTS, Effect::Handled, kUncaught},
     {ID_CHANGE_PASSWORD, Effect::Handled, kUncaught},
     // Format
-    {ID_FORMAT_BOLD, Effect::Change, "", SelectText},
-    {ID_FORMAT_ITALIC, Effect::Change, "", SelectText},
-    {ID_FORMAT_UNDERLINE, Effect::Change, "", SelectText},
-    {ID_FORMAT_CASE_LOWER, Effect::Change, "", SelectText},
-    {ID_FORMAT_CASE_UPPER, Effect::Change, "", SelectText},
-    {ID_FORMAT_CASE_TITLE, Effect::Change, "", SelectText},
-    {ID_FORMAT_CASE_TOGGLE, Effect::Change, "", SelectText},
-    {ID_FORMAT_CASE_CYCLE, Effect::Change, "", SelectText},
-    {ID_FMT_PAINT_MODE, Effect::Change, "", [](CommandTable& t) { ChecksItself(t, ID_FMT_PAINT_MODE); }},
+    {ID_FORMAT_BOLD, Effect::Change, "the selection turns bold", FirstTranslationSelected, FormattingChanges(1)},
+    {ID_FORMAT_ITALIC, Effect::Change, "the selection turns italic", FirstTranslationSelected, FormattingChanges(1)},
+    {ID_FORMAT_UNDERLINE, Effect::Change, "the selection is underlined", FirstTranslationSelected,
+     FormattingChanges(1)},
+    {ID_FORMAT_CASE_LOWER, Effect::Change, "the case of the selection changes", FirstTranslationSelected, TranslationIs(1, "die katze sitzt.")},
+    {ID_FORMAT_CASE_UPPER, Effect::Change, "the case of the selection changes", FirstTranslationSelected, TranslationIs(1, "DIE KATZE SITZT.")},
+    {ID_FORMAT_CASE_TITLE, Effect::Change, "the case of the selection changes", FirstTranslationSelected, TranslationIs(1, "Die Katze Sitzt.")},
+    {ID_FORMAT_CASE_TOGGLE, Effect::Change, "the case of the selection changes", FirstTranslationSelected, TranslationIs(1, "dIE kATZE SITZT.")},
+    {ID_FORMAT_CASE_CYCLE, Effect::Change, "the case of the selection changes", FirstTranslationSelected,
+     [](CommandTable& t, const Snapshot&) {
+         const std::string now = Translation(t, 1);
+         return now != t.m_textBefore && QString::fromStdString(now).compare(QString::fromStdString(t.m_textBefore),
+                                                                               Qt::CaseInsensitive) == 0;
+     }},
+    {ID_FMT_PAINT_MODE, Effect::Change, "format painting turns on",
+     [](CommandTable& t) { ChecksItself(t, ID_FMT_PAINT_MODE); },
+     [](CommandTable& t, const Snapshot&) { return t.m_pDoc->m_bFmtPaintMode != FALSE; }},
     {ID_NEXT_FMT_PAINT, Effect::Box, "No segments require format painting", PaintModeOn},
     {ID_PREV_FMT_PAINT, Effect::Box, "No segments require format painting", PaintModeOn},
-    {ID_COPY_SOURCE_FORMAT, Effect::Change, ""},
-    {ID_COPY_SOURCE_FORMAT_TEXT, Effect::Change, ""},
+    {ID_COPY_SOURCE_FORMAT, Effect::Handled, "copying the source's formatting: the format paint tests"},
+    {ID_COPY_SOURCE_FORMAT_TEXT, Effect::Change, "the translation takes the source's text",
+     [](CommandTable& t) { t.CaretAtEndOf(1); },
+     [](CommandTable& t, const Snapshot&) { return Translation(t, 1) == "The cat sits."; }},
     // View
-    {ID_VIEW_TOOLBAR, Effect::Change, ""},
-    {ID_VIEW_TM_TOOLBAR, Effect::Change, ""},
-    {ID_VIEW_STATUS_BAR, Effect::Change, ""},
-    {ID_WINDOW_SPLIT, Effect::Change, "", [](CommandTable& t) {
+    {ID_VIEW_TOOLBAR, Effect::Change, "the toolbar shows or hides",
+     [](CommandTable& t) { BarShown(t, &CMainFrame::m_wndToolBar); }, BarVisibilityTurns(&CMainFrame::m_wndToolBar)},
+    {ID_VIEW_TM_TOOLBAR, Effect::Change, "the memory toolbar shows or hides",
+     [](CommandTable& t) { BarShown(t, &CMainFrame::m_wndTMBar); }, BarVisibilityTurns(&CMainFrame::m_wndTMBar)},
+    {ID_VIEW_STATUS_BAR, Effect::Change, "the status bar shows or hides",
+     [](CommandTable& t) { BarShown(t, &CMainFrame::m_wndStatusBar); },
+     BarVisibilityTurns(&CMainFrame::m_wndStatusBar)},
+    {ID_WINDOW_SPLIT, Effect::Change, "the bars go back to their first places",
+     [](CommandTable& t) {
          t.m_pFrame->m_wndSplitter.SetRowInfo(0, 40, 1);
          t.m_pFrame->m_wndSplitter.RecalcLayout();
          t.Paint();
+     },
+     [](CommandTable& t, const Snapshot&) {
+         int height = 0, minimum = 0;
+         t.m_pFrame->m_wndSplitter.GetRowInfo(0, height, minimum);
+         return height > 40;
      }},
-    {ID_TM_WINDOW_HORZ, Effect::Change, "", [](CommandTable& t) { t.Run(ID_TM_WINDOW_VERT); }},
-    {ID_TM_WINDOW_VERT, Effect::Change, ""},
-    {ID_DOC_WINDOWS_HORZ, Effect::Change, ""},
-    {ID_DOC_WINDOWS_VERT, Effect::Change, "", [](CommandTable& t) { t.Run(ID_DOC_WINDOWS_HORZ); }},
-    {ID_VIEW_SCROLL_TOGETHER, Effect::Change, "", [](CommandTable& t) { ChecksItself(t, ID_VIEW_SCROLL_TOGETHER); }},
+    {ID_TM_WINDOW_HORZ, Effect::Change, "the memory pane goes below", [](CommandTable& t) { t.Run(ID_TM_WINDOW_VERT); },
+     [](CommandTable& t, const Snapshot&) { return t.m_pFrame->m_bTMPaneVert == 0; }},
+    {ID_TM_WINDOW_VERT, Effect::Change, "the memory pane goes beside", nullptr,
+     [](CommandTable& t, const Snapshot&) { return t.m_pFrame->m_bTMPaneVert != 0; }},
+    {ID_DOC_WINDOWS_HORZ, Effect::Change, "the document panes stack", nullptr,
+     [](CommandTable& t, const Snapshot&) {
+         return t.m_pFrame->GetSplitView()->GetOrientation() == CSplitView::kStacked;
+     }},
+    {ID_DOC_WINDOWS_VERT, Effect::Change, "the document panes stand side by side",
+     [](CommandTable& t) { t.Run(ID_DOC_WINDOWS_HORZ); },
+     [](CommandTable& t, const Snapshot&) {
+         return t.m_pFrame->GetSplitView()->GetOrientation() == CSplitView::kSideBySide;
+     }},
+    {ID_VIEW_SCROLL_TOGETHER, Effect::Change, "scrolling together turns over",
+     [](CommandTable& t) { ChecksItself(t, ID_VIEW_SCROLL_TOGETHER); }, CheckTurns(ID_VIEW_SCROLL_TOGETHER)},
     {ID_VIEW_SET_SOURCE_FONT, Effect::Dialog, "Font"},
     {ID_VIEW_SET_TRANS_FONT, Effect::Dialog, "Font"},
     {ID_VIEW_STATISTICS, Effect::Handled, kUncaught},
     // Tools
-    {ID_TOOLS_AUTOMATCH, Effect::Change, "", [](CommandTable& t) {
+    {ID_TOOLS_AUTOMATCH, Effect::Change, "the selection is matched",
+     [](CommandTable& t) {
          t.CaretAtEndOf(1);
          t.SelectText(t.m_pTran, 1);
-     }},
+     },
+     DocumentChanged},
     {ID_MT_TRANSLATE, Effect::Box, "K63MTA"},
     {ID_CHECK_SPELLING, Effect::Box, "Spell Checking is complete"},
     {ID_SET_COLOURS, Effect::Handled, kUncaught},
@@ -481,28 +700,31 @@ const Row kRows[] = {
     {ID_CLOSE_TM, Effect::Handled, "memory commands: TMCommands tests"},
     {ID_UPDATE_TM, Effect::Dialog, "Zef Translation Memory"},
     {ID_APPLY_TM, Effect::Dialog, "New Translation"},
-    {ID_TM_LOOKUP, Effect::Change, "", SecondSegment},
-    {ID_PASTE_HIT_1, Effect::Handled, "pasting hits: TMCommands tests", LookedUp},
-    {ID_PASTE_HIT_2, Effect::Handled, "pasting hits: TMCommands tests", LookedUp},
-    {ID_PASTE_HIT_3, Effect::Handled, "pasting hits: TMCommands tests", LookedUp},
-    {ID_PASTE_HIT_4, Effect::Handled, "pasting hits: TMCommands tests", LookedUp},
-    {ID_PASTE_HIT_5, Effect::Handled, "pasting hits: TMCommands tests", LookedUp},
-    {ID_PASTE_HIT_6, Effect::Handled, "pasting hits: TMCommands tests", LookedUp},
-    {ID_PASTE_HIT_7, Effect::Handled, "pasting hits: TMCommands tests", LookedUp},
-    {ID_PASTE_HIT_8, Effect::Handled, "pasting hits: TMCommands tests", LookedUp},
-    {ID_PASTE_HIT_9, Effect::Handled, "pasting hits: TMCommands tests", LookedUp},
-    {ID_PASTE_HIT_10, Effect::Handled, "pasting hits: TMCommands tests", LookedUp},
+    {ID_TM_LOOKUP, Effect::Handled, kMemoryHits},
+    {ID_PASTE_HIT_1, Effect::Handled, kMemoryHits},
+    {ID_PASTE_HIT_2, Effect::Handled, kMemoryHits},
+    {ID_PASTE_HIT_3, Effect::Handled, kMemoryHits},
+    {ID_PASTE_HIT_4, Effect::Handled, kMemoryHits},
+    {ID_PASTE_HIT_5, Effect::Handled, kMemoryHits},
+    {ID_PASTE_HIT_6, Effect::Handled, kMemoryHits},
+    {ID_PASTE_HIT_7, Effect::Handled, kMemoryHits},
+    {ID_PASTE_HIT_8, Effect::Handled, kMemoryHits},
+    {ID_PASTE_HIT_9, Effect::Handled, kMemoryHits},
+    {ID_PASTE_HIT_10, Effect::Handled, kMemoryHits},
     {ID_CONCORDANCE_SOURCE, Effect::Dialog, "Concordance Search", SourceActive},
     {ID_CONCORDANCE_TRAN, Effect::Dialog, "Concordance Search"},
-    {ID_VIEW_SRC_DIFF, Effect::Change, "", LookedUp},
+    {ID_VIEW_SRC_DIFF, Effect::Change, "the source-difference bar shows", LookedUp,
+     [](CommandTable& t, const Snapshot&) { return t.m_pFrame->m_wndSrcDiffBar.IsWindowVisible() != FALSE; }},
     // TermBase, over the suite's own termbase server
     {ID_OPEN_GLOS, Effect::Dialog, "Open"},
     {ID_ADD_TERM, Effect::Handled, "TermBaseServerCommands tests"},
     {ID_APPLY_GLOS, Effect::Dialog, "New Translation"},
-    {ID_GLOS_LOOKUP, Effect::Change, "", [](CommandTable& t) { t.CaretAtEndOf(4); }},
+    {ID_GLOS_LOOKUP, Effect::Change, "the segment's terms are listed", [](CommandTable& t) { t.CaretAtEndOf(4); },
+     [](CommandTable& t, const Snapshot&) { return !t.m_pDoc->m_GlosHitList.IsEmpty(); }},
     {ID_RETRIEVE_DETAILS, Effect::Handled, "TermBaseServerCommands tests"},
     {ID_MINI_BROWSER, Effect::Starts, "the termbase program shows the term", TermsLookedUp},
-    {ID_CLOSE_GLOS, Effect::Change, "the termbase closes"},
+    {ID_CLOSE_GLOS, Effect::Change, "the termbase closes", nullptr,
+     [](CommandTable& t, const Snapshot& before) { return before.termbase && !t.Take().termbase; }},
     // WorkFlow
     {ID_WF_OPEN_SUBDOC, Effect::Handled, kWorkFlow},
     {ID_WF_SAVE_SUBDOC, Effect::Handled, kWorkFlow},
@@ -513,16 +735,16 @@ const Row kRows[] = {
     {ID_SET_TRANS_LANG, Effect::Handled, kUncaught},
     {ID_SET_TRANS_CP, Effect::Handled, kUncaught},
     {ID_CONV_TRANS_CP, Effect::Handled, kUncaught},
-    {ID_FORMAT_CASE_FULLWIDTH, Effect::Change, "", ScriptsSelected},
-    {ID_FORMAT_CASE_HALFWIDTH, Effect::Change, "", ScriptsSelected},
-    {ID_FORMAT_CASE_HIRAGANA, Effect::Change, "", ScriptsSelected},
-    {ID_FORMAT_CASE_KATAKANA, Effect::Change, "", ScriptsSelected},
-    {ID_FORMAT_CASE_FULLWIDTHK, Effect::Change, "", ScriptsSelected},
-    {ID_FORMAT_CASE_HALFWIDTHK, Effect::Change, "", ScriptsSelected},
-    {ID_FORMAT_CASE_FULLWIDTHE, Effect::Change, "", ScriptsSelected},
-    {ID_FORMAT_CASE_HALFWIDTHE, Effect::Change, "", ScriptsSelected},
-    {ID_FORMAT_CASE_SIMPLIFIED, Effect::Change, "", ScriptsSelected},
-    {ID_FORMAT_CASE_TRADITIONAL, Effect::Change, "", ScriptsSelected},
+    {ID_FORMAT_CASE_FULLWIDTH, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
+    {ID_FORMAT_CASE_HALFWIDTH, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
+    {ID_FORMAT_CASE_HIRAGANA, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
+    {ID_FORMAT_CASE_KATAKANA, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
+    {ID_FORMAT_CASE_FULLWIDTHK, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
+    {ID_FORMAT_CASE_HALFWIDTHK, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
+    {ID_FORMAT_CASE_FULLWIDTHE, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
+    {ID_FORMAT_CASE_HALFWIDTHE, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
+    {ID_FORMAT_CASE_SIMPLIFIED, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
+    {ID_FORMAT_CASE_TRADITIONAL, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
     {ID_REPLACE_SOURCE, Effect::Dialog, "Open"},
     {ID_OPENTAG_EXTRACT, Effect::Handled, kUncaught},
     {ID_OPENTAG_MERGE, Effect::Handled, kUncaught},
@@ -532,8 +754,10 @@ const Row kRows[] = {
     {ID_CONTEXT_HELP, Effect::Box, "No help is installed"},
     {ID_APP_ABOUT, Effect::AppHandler, "About box: EditorAbout tests"},
     // Keys only
-    {ID_NEXT_PANE, Effect::Change, ""},
-    {ID_PREV_PANE, Effect::Change, ""},
+    {ID_NEXT_PANE, Effect::Change, "the memory pane becomes active", nullptr,
+     [](CommandTable& t, const Snapshot&) { return t.m_pFrame->GetActiveView() == t.m_pFrame->GetLowerPane(); }},
+    {ID_PREV_PANE, Effect::Change, "the source pane becomes active", nullptr,
+     [](CommandTable& t, const Snapshot&) { return t.m_pFrame->GetActiveView() == t.m_pSource; }},
 };
 
 const char* EffectName(Effect effect)
@@ -595,12 +819,16 @@ TEST_F(CommandTable, EveryOfferedCommandHasARow)
 {
     OpenWithMemory();
     ASSERT_FALSE(HasFatalFailure());
-    std::set<UINT> rows;
-    for (const Row& row : kRows)
-        EXPECT_TRUE(rows.insert(row.id).second) << "two rows for " << row.id;
+    // One row a command; a second one only to answer its dialog with OK.
+    std::set<std::pair<UINT, bool>> rows;
+    for (const Row& row : kRows) {
+        EXPECT_TRUE(rows.insert({row.id, row.answer != nullptr}).second) << "two rows for " << row.id;
+        if (row.effect == Effect::Change || row.effect == Effect::Modal)
+            EXPECT_TRUE(row.done != nullptr) << "the row of " << row.id << " does not say what it checks";
+    }
     const std::set<UINT> offered = OfferedCommands(m_pFrame);
     for (UINT id : offered)
-        EXPECT_TRUE(rows.count(id)) << "command " << id << " has no row";
+        EXPECT_TRUE(rows.count({id, false})) << "command " << id << " has no row";
     // What a row expects to work, the user reaches from the window (the
     // WorkFlow popup comes with workflow documents only), but for the
     // commands of the menu's Debug popup, which the frame removes: they are
@@ -624,7 +852,8 @@ TEST_F(CommandTable, EveryCommandReachesAHandlerThatDoesWhatItsRowSays)
     for (const Row& row : kRows) {
         if (!only.empty() && std::find(only.begin(), only.end(), row.id) == only.end())
             continue;
-        SCOPED_TRACE(testing::Message() << "command " << row.id << " (" << EffectName(row.effect) << ": " << row.detail << ")");
+        SCOPED_TRACE(testing::Message() << "command " << row.id << " (" << EffectName(row.effect) << ": " << row.detail
+                                        << (row.answer ? ", answered" : "") << ")");
         if (row.effect == Effect::AppHandler) {
             EXPECT_TRUE(AppMap::Handles(row.id));
             continue;
@@ -646,13 +875,8 @@ TEST_F(CommandTable, EveryCommandReachesAHandlerThatDoesWhatItsRowSays)
                 continue;
             }
             const Snapshot before = Take();
-            bool ran = false;
-            if (row.effect == Effect::Modal)
-                uitest::WhenWindowShows(row.detail, [&ran](HWND hDlg) {
-                    ran = true;
-                    ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
-                });
-            std::vector<std::string> shown = Run(row.id, row.effect != Effect::Modal);
+            std::vector<std::string> shown = Run(row.id, true, row.detail, row.answer);
+            const bool ran = std::find(shown.begin(), shown.end(), row.detail) != shown.end();
             // On a busy machine the closer can miss a dialog that came and
             // went between two of its looks: the command runs once more.
             if (row.effect == Effect::Dialog && shown.empty() && ::IsWindow(m_hFrame))
@@ -670,15 +894,18 @@ TEST_F(CommandTable, EveryCommandReachesAHandlerThatDoesWhatItsRowSays)
                 EXPECT_FALSE(shown.empty()) << AllBoxes();
                 if (!shown.empty())
                     EXPECT_NE(std::string::npos, shown.front().find(row.detail)) << seen;
+                // Cancelled, it changed nothing.
+                EXPECT_TRUE(closed || Unchanged(*this, before)) << seen;
                 break;
             case Effect::Modal:
-                EXPECT_TRUE(ran || std::find(shown.begin(), shown.end(), row.detail) != shown.end()) << seen;
+                EXPECT_TRUE(ran) << AllBoxes() << seen;
+                EXPECT_TRUE(row.done(*this, before)) << (row.answer ? "answered" : "cancelled") << AllBoxes();
                 break;
             case Effect::Box:
                 EXPECT_TRUE(SawBox(row.detail)) << AllBoxes() << seen;
                 break;
             case Effect::Change:
-                EXPECT_TRUE(closed || !(Take() == before)) << AllBoxes() << seen;
+                EXPECT_TRUE(closed || row.done(*this, before)) << AllBoxes() << seen;
                 break;
             case Effect::Starts:
                 EXPECT_TRUE(TermBaseProgramStarted()) << AllBoxes() << seen;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Drives the editor on the X display a test started, as a user would: waits
 for the main window, clicks into the first segment's translation, types a
-word, saves, opens the Go To dialog and writes the two windows' places.
+word, saves (answering what the save says), opens the Go To dialog and
+writes the two windows' places.
 
 drive_program.py <program> <document> <word> <result file>
 The result file holds "main x y w h" and "dialog x y w h" lines; the
@@ -86,8 +87,8 @@ def shown_windows():
 
 
 def answer_boxes(display, program_name, main_title, seconds=40):
-    """Answers the program's start-up messages with their default button
-    until the main window stands alone."""
+    """Answers the program's messages with their default button until the
+    main window stands alone."""
     end = time.time() + seconds
     quiet_since = None
     while time.time() < end:
@@ -136,9 +137,14 @@ def main():
         for letter in word:
             display.key(letter.encode())
         display.key(b's', with_ctrl=True)
+        # Where the word went depends on how far the window had come when
+        # the keys arrived: typed in front of the first segment's bold
+        # heading, it leaves the segment needing format painting, and the
+        # save warns of that before it writes. Any such message is answered.
         time.sleep(1)
+        answer_boxes(display, os.path.basename(program), title, seconds=20)
         display.key(b'g', with_ctrl=True)
-        dialog = wait_for('Go To...', 10)
+        dialog = wait_for('Go To...', 20)
         if dialog is not None:
             lines.append('dialog %d %d %d %d' % dialog)
             display.key(b'Escape')

@@ -169,7 +169,7 @@ TEST(EditorProgram, TypingIntoTheFirstTranslationRightAfterStartWorksAndGoToOpen
     const std::string results = folder + "/driven.txt";
     const std::string log = folder + "/driven.log";
     std::filesystem::remove(results);
-    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 90 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_PROGRAM "' '" K63SUBST_PROGRAM "' '" +
+    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 150 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_PROGRAM "' '" K63SUBST_PROGRAM "' '" +
                                 doc + "' qwertz '" + results + "' >'" + log + "' 2>&1";
     EXPECT_EQ(ExitStatus(std::system(command.c_str())), 0) << ReadText(log);
     Place frame, dialog;

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -136,6 +137,17 @@ protected:
         return text;
     }
 
+    void SetClipboard(const std::string& text)
+    {
+        ASSERT_TRUE(::OpenClipboard(NULL));
+        ::EmptyClipboard();
+        HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        std::memcpy(::GlobalLock(data), text.c_str(), text.size() + 1);
+        ::GlobalUnlock(data);
+        ::SetClipboardData(CF_TEXT, data);
+        ::CloseClipboard();
+    }
+
     std::string m_pristine;
     UINT m_hooked = 0; // the program part a command handed over to
 };
@@ -182,14 +194,19 @@ TEST_F(ProgramCommands, EveryOfferedCommandActsOnTheOpenTermBaseOrIsOffForAReaso
         {ID_EDIT_UNDO, nullptr, [&] { Type("xy"); }, nullptr, nullptr, nullptr, [&] { return TermText() == term; }},
         {ID_EDIT_CUT, nullptr, selectAll, nullptr, nullptr, nullptr,
          [&] { return TermText().empty() && Clipboard() == term; }},
-        {ID_EDIT_COPY, nullptr, selectAll, nullptr, nullptr, nullptr,
-         [&] { return TermText() == term && Clipboard() == term; }},
+        // The row before left the term on the clipboard: Copy must put it there again.
+        {ID_EDIT_COPY, nullptr,
+         [&] {
+             SetClipboard("elsewhere");
+             selectAll();
+         },
+         nullptr, nullptr, nullptr, [&] { return TermText() == term && Clipboard() == term; }},
         {ID_EDIT_PASTE, nullptr,
          [&] {
+             SetClipboard("pasted");
              selectAll();
-             Term().OnEditCopy();
          },
-         nullptr, nullptr, nullptr, [&] { return TermText() == term; }},
+         nullptr, nullptr, nullptr, [&] { return TermText() == "pasted"; }},
         {ID_TB_EDIT_DELETE, nullptr, selectAll, nullptr, nullptr, nullptr, [&] { return TermText().empty(); }},
         {ID_TB_SELECT_ALL, nullptr, {}, nullptr, nullptr, nullptr, [this] { return Term().HasTextSelected() != FALSE; }},
         {ID_TB_CREATE_LINK, nullptr, selectAll, "Select related term", nullptr, nullptr, {}},
@@ -235,6 +252,7 @@ TEST_F(ProgramCommands, EveryOfferedCommandActsOnTheOpenTermBaseOrIsOffForAReaso
          nullptr, nullptr, {}},
     };
 
+    const std::string clipboardBefore = Clipboard();
     std::set<UINT> listed;
     for (const Case& c : cases)
         listed.insert(c.id);
@@ -277,6 +295,7 @@ TEST_F(ProgramCommands, EveryOfferedCommandActsOnTheOpenTermBaseOrIsOffForAReaso
             EXPECT_EQ(m_boxes.Boxes()[0].text, c.box);
         }
     }
+    SetClipboard(clipboardBefore);
 }
 
 TEST_F(ProgramCommands, BlockCommandsFollowTheFocusedBlockAndAreOffWithoutOne)
@@ -363,6 +382,40 @@ TEST_F(ProgramCommands, FunctionKeysTypedInTheTermReachTheirCommands)
     QTest::keyClick(uitest::Widget(Term().m_hWnd), Qt::Key_F1);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, "No help is installed for Zef TermBase.");
+}
+
+TEST_F(ProgramCommands, AltKeysSentToTheTermReachTheMainWindowsCommands)
+{
+    struct Case {
+        UINT key;
+        long shownAfter; // from concept 3
+    };
+    const Case cases[] = {{VK_HOME, 1}, {VK_PRIOR, 1}, {VK_END, 4}, {VK_NEXT, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        Reset();
+        m_pFrame->SendMessage(WM_COMMAND, ID_TB_NEXT_CONCEPT);
+        ASSERT_EQ(View().CurrentConcept(), 3);
+        // As the system delivers a key pressed with Alt: bit 29 set.
+        Term().SendMessage(WM_SYSKEYDOWN, c.key, 1 | (1 << 29));
+        EXPECT_EQ(View().CurrentConcept(), c.shownAfter);
+    }
+}
+
+TEST_F(ProgramCommands, CommandsThatNeedBlocksAreOffWhileTheOpenTermBaseShowsNone)
+{
+    const UINT needBlocks[] = {ID_EDIT_FIND, ID_TB_SAVE_CONCEPT, ID_TB_LANGUAGE_MANAGER, ID_TB_ADD_CONCEPT,
+                               ID_TB_DELETE_CONCEPT};
+    Reset();
+    for (UINT id : needBlocks)
+        EXPECT_TRUE(Update(id).m_bOn) << id;
+    // The user has no languages laid out: the termbase is open without blocks.
+    m_session.m_DB.Execute("DELETE FROM GDLanguages");
+    View().LoadLanguages();
+    ASSERT_EQ(View().BlockCount(), 0);
+    EXPECT_TRUE(Update(ID_TB_ADD_LANGUAGE).m_bOn);
+    for (UINT id : needBlocks)
+        EXPECT_FALSE(Update(id).m_bOn) << id;
 }
 
 TEST_F(ProgramCommands, ChangingTheLayoutKeepsWhatWasTyped)

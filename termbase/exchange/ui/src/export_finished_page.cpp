@@ -131,6 +131,9 @@ void CWzdExportFinishedPage::OnExportEnded(int result)
     if (result == EXPORT_DONE) {
         ShowClose();
         SetDlgItemText(IDC_WZD_EXPORT_STATUS, LoadText(IDS_TBX_EXPORT_CLOSE_NOTE));
+        // Nothing is left to cancel: the note about Cancel goes.
+        if (CWnd* note = GetDlgItem(IDC_WZD_EXPORT_NOTE))
+            note->ShowWindow(SW_HIDE);
     }
 }
 

@@ -174,11 +174,16 @@ TEST_F(ExportWizardTest, WalksAllPagesAndExportsTheMarkedLanguagesToOwnXml)
         Press(hSheet, ID_WIZNEXT);
         EXPECT_EQ(5, sheet.GetActiveIndex());
         EXPECT_EQ("Click the \"Finish\" button to start exporting.", Text(Item(hSheet, IDC_WZD_EXPORT_STATUS)));
+        EXPECT_TRUE(::IsWindowVisible(Item(hSheet, IDC_WZD_EXPORT_NOTE)));
 
         Press(hSheet, ID_WIZFINISH);
         WaitForEnd(sheet.m_FinishedPage);
         EXPECT_EQ(EXPORT_DONE, sheet.m_FinishedPage.m_nResult);
         EXPECT_EQ("Close", Text(::GetDlgItem(hSheet, ID_WIZFINISH)));
+        // The run is over: the closing text, and no note about Cancel.
+        EXPECT_EQ("Click the \"Close\" button to exit the Zef TermBase export wizard.",
+                  Text(Item(hSheet, IDC_WZD_EXPORT_STATUS)));
+        EXPECT_FALSE(::IsWindowVisible(Item(hSheet, IDC_WZD_EXPORT_NOTE)));
         EXPECT_TRUE(Enabled(hSheet, ID_WIZFINISH));
         EXPECT_FALSE(Enabled(hSheet, IDCANCEL));
         EXPECT_NE(std::string::npos, Text(Item(hSheet, IDC_WZD_EXPORT_LOG)).find("Exporting Successfully Completed"));

@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CUEditCtrl, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_WM_KEYDOWN()
+    ON_WM_SYSKEYDOWN()
     ON_WM_CHAR()
     ON_WM_GETDLGCODE()
     ON_WM_LBUTTONDOWN()
@@ -381,6 +382,22 @@ void CUEditCtrl::OnKillFocus(CWnd* pNewWnd)
 
 UINT CUEditCtrl::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
 
+// Alt keys sent straight to the control (Alt+Home, Alt+Backspace ...) are
+// the main window's commands: its accelerator table takes them.
+void CUEditCtrl::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CWnd::OnSysKeyDown(nChar, nRepCnt, nFlags);
+    auto* pFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (pFrame == nullptr || pFrame->m_hWnd == NULL || pFrame->m_hAccelTable == NULL)
+        return;
+    MSG msg{};
+    msg.hwnd = m_hWnd;
+    msg.message = WM_SYSKEYDOWN;
+    msg.wParam = nChar;
+    msg.lParam = MAKELPARAM(nRepCnt, nFlags);
+    ::TranslateAcceleratorA(pFrame->m_hWnd, pFrame->m_hAccelTable, &msg);
+}
+
 void CUEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
@@ -549,7 +566,10 @@ void CUEditCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     // The fields container forwards its clicks with flags of its own.
     if ((nFlags & MK_CONTROL) != 0 && nFlags != kForwardedClick && FollowLinkAt(point))
         return;
-    SetCapture();
+    // A click a host forwards only places the caret: the button that
+    // made it is the host's, and so is the capture.
+    if (nFlags != kForwardedClick)
+        SetCapture();
     if (!m_Focused)
         SetFocus();
     const CUEditPos before = m_Caret;

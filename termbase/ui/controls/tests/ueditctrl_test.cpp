@@ -167,6 +167,20 @@ TEST_F(UEditCtrlTest, ClickPlacesTheCaretAndShiftClickSelects)
     EXPECT_EQ(u"x", Tagged()) << "typing replaces the selection";
 }
 
+TEST_F(UEditCtrlTest, AUsersClickCapturesTheMouseAndAClickAHostForwardsDoesNot)
+{
+    Load(u"alpha beta gamma");
+    edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(230, 5));
+    EXPECT_EQ(16, edit.GetCaret().offset);
+    EXPECT_EQ(::GetCapture(), edit.m_hWnd) << "a drag goes on selecting outside the control";
+    edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(230, 5));
+    EXPECT_EQ(::GetCapture(), nullptr);
+
+    edit.SendMessage(WM_LBUTTONDOWN, CUEditCtrl::kForwardedClick, MAKELPARAM(2, 5));
+    EXPECT_EQ(0, edit.GetCaret().offset);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 TEST_F(UEditCtrlTest, WordMovesStopBeforeBlanks)
 {
     Load(u"alpha beta gamma");
