@@ -513,6 +513,37 @@ void AnotherRecentDocument(CommandTable& t)
     EditorRecentFiles().Add(other.c_str());
 }
 
+// The password was given earlier in this session, so a lock change asks
+// for nothing; the selection runs from the first segment to the last,
+// which a lock command takes whatever pane has the focus.
+void AllSegmentsSelectedWithThePasswordGiven(CommandTable& t)
+{
+    t.m_pDoc->m_dwPasswordSet = 1;
+    t.m_pDoc->m_strLockPassword = "secret";
+    t.m_pDoc->m_strEnteredPassword = "secret";
+    t.m_pFrame->ActivateDocumentPane(TRUE);
+    uitest::SendKey(t.m_pTran->m_hWnd, VK_HOME, true, false);
+    uitest::SendKey(t.m_pTran->m_hWnd, VK_END, true, true);
+    t.Paint();
+}
+
+void AllSegmentsLocked(CommandTable& t)
+{
+    AllSegmentsSelectedWithThePasswordGiven(t);
+    t.Run(ID_LOCK_CURRENT);
+    AllSegmentsSelectedWithThePasswordGiven(t);
+}
+
+bool EverySegmentLocked(CommandTable& t, const Snapshot&)
+{
+    return SegmentsFlagged(t, SD_LOCKED) == t.m_pDoc->m_nTranSegs && t.m_pDoc->IsModified();
+}
+
+bool NoSegmentLocked(CommandTable& t, const Snapshot& before)
+{
+    return before.document != t.Take().document && SegmentsFlagged(t, SD_LOCKED) == 0;
+}
+
 void ChecksItself(CommandTable& t, UINT nID)
 {
     t.m_nCheckOf = nID;
@@ -540,15 +571,16 @@ void LastSearchFor(CommandTable& t, const char16_t* what)
 const char* const kUncaught = "its dialog escapes the table's window closer";
 // This table's memory gives the second segment no hits in its window.
 const char* const kMemoryHits = "looking up and pasting hits: TMCommands tests";
-// Locking asks for the password only in the focused translation pane,
-// which this table's frame does not get back once a modal dialog was shown.
-const char* const kNoFocus = "locks only in the focused translation pane: TranViewLocking tests";
 const char* const kShowFormat = "nothing serves it; the frame removes the Debug popup";
 const char* const kWorkFlow = "on the WorkFlow popup of workflow documents: EditorWorkflow tests";
 
 const Row kRows[] = {
     // File
-    {ID_FILE_NEW, Effect::Handled, kUncaught},
+    {ID_FILE_NEW, Effect::Change, "an empty, untitled translation takes the document's place", nullptr,
+     [](CommandTable& t, const Snapshot&) {
+         return t.m_pDoc->m_TranSegList.IsEmpty() && t.m_pDoc->m_SourceSegList.IsEmpty() &&
+                t.m_pDoc->GetPathName().IsEmpty() && std::string(t.m_pDoc->GetTitle()) == "Untitled";
+     }},
     {ID_FILE_OPEN, Effect::AppHandler, "File Open: EditorFileOpen tests"},
     {ID_FILE_SAVE, Effect::Change, "the document is written", Edited,
      [](CommandTable& t, const Snapshot& before) { return before.modified && !t.m_pDoc->IsModified(); }},
@@ -617,9 +649,10 @@ const Row kRows[] = {
      [](CommandTable& t, const Snapshot& before) {
          return before.document != t.Take().document && SegmentsFlagged(t, SD_ACCEPTED) == 0;
      }},
-    {ID_LOCK_CURRENT, Effect::Handled, kNoFocus},
+    {ID_LOCK_CURRENT, Effect::Change, "the selected segments are locked", AllSegmentsSelectedWithThePasswordGiven,
+     EverySegmentLocked},
     {ID_LOCK_SEGMENTS, Effect::Handled, kUncaught},
-    {ID_UNLOCK_CURRENT, Effect::Handled, kUncaught},
+    {ID_UNLOCK_CURRENT, Effect::Change, "the selected segments are unlocked", AllSegmentsLocked, NoSegmentLocked},
     {ID_UNLOCK_SEGMENTS, Effect::Handled, kUncaught},
     {ID_CHANGE_PASSWORD, Effect::Handled, kUncaught},
     // Format
