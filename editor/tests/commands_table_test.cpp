@@ -4,8 +4,8 @@
 // memory, does what it exists for: a dialog or message shows, or the one
 // change the row's check names is seen (the clipboard holding what Copy put
 // there, a changed case or script, a confirmed segment, a moved pane). A
-// dialog the table cancels must leave the document as it was; a Modal row
-// may instead answer its dialog and check the effect. Commands the program
+// dialog the table cancels must leave the document as it was; a second row
+// of the command answers its dialog and checks the effect. Commands the program
 // leaves to its application object, keeps disabled on this system, or that
 // need more than this fixture sets up say so in their row.
 #include <algorithm>
@@ -31,6 +31,7 @@
 
 #include "afxui/qt.h"
 #include "afxui/winmenu.h"
+#include "K63Ext/resource.h"
 #include "dialogs_editor.h"
 #include "recentfiles.h"
 #include "regsvr_run.h"
@@ -178,7 +179,7 @@ public:
         editortest::LeaveTermBaseOpen(m_termbase);
         Open([](CSubstDoc& doc) {
             FillPairs(doc, {{"The cat sits.", "Die Katze sitzt."},
-                            {"A red car.", ""},
+                            {"The small red car stands in the street.", "Das Auto steht da."},
                             {"Good morning.", "Guten Morgen."},
                             {"Press the start button.", "Starttaste druecken."},
                             {"Scripts.", "AB \xEF\xBC\xA1\xEF\xBC\xA2 \xEF\xBD\xB6\xEF\xBE\x85 "
@@ -188,13 +189,23 @@ public:
         if (HasFatalFailure())
             return;
         // Ten hits for the second segment, one for each paste key.
-        std::vector<SegPair> units;
-        static const char* const kCars[] = {"Ein rotes Auto.",  "Ein roter Wagen.", "Ein rotes Fahrzeug.", "Ein Auto, rot.",
-                                            "Rotes Auto.",      "Ein rotes Kfz.",   "Ein rotes Automobil.", "Roter Wagen.",
-                                            "Ein Wagen in Rot.", "Das rote Auto."};
-        for (const char* car : kCars)
-            units.push_back({"A red car.", car});
+        std::vector<SegPair> units = {{"The small red car stands in the field.", "Das kleine rote Auto steht im Feld."}};
+        static const char* const kCars[][2] = {
+            {"The small red car stands in the road.", "Das kleine rote Auto steht auf der Fahrbahn."},
+            {"The small red car stands in the garden.", "Das kleine rote Auto steht im Garten."},
+            {"The small red car stands in the garage.", "Das kleine rote Auto steht in der Garage."},
+            {"The small red car stands in the rain.", "Das kleine rote Auto steht im Regen."},
+            {"The small red car stands in the sun.", "Das kleine rote Auto steht in der Sonne."},
+            {"The small red car stands in the snow.", "Das kleine rote Auto steht im Schnee."},
+            {"The small red car stands in the yard.", "Das kleine rote Auto steht im Hof."},
+            {"The small red car stands in the shade.", "Das kleine rote Auto steht im Schatten."},
+            {"The small red car stands in the dark.", "Das kleine rote Auto steht im Dunkeln."}};
+        for (const auto& car : kCars)
+            units.push_back({car[0], car[1]});
         CreateMemoryWith(*m_pDoc->m_pTMObj, Path("commands.mdb"), units);
+        // The translator asked for ten hits down to a 50% match.
+        m_pDoc->m_dDefAccept = 50.0;
+        m_pDoc->m_nDefClosestMatches = 10;
         m_pFrame->ActivateDocumentPane(TRUE);
         m_hFrame = m_pFrame->m_hWnd;
         Paint();
@@ -206,8 +217,9 @@ public:
         shot.document = ItemsOf(m_pDoc->m_SourceSegList) + "#" + ItemsOf(m_pDoc->m_TranSegList) + "#" +
                         std::string(m_pDoc->m_strSourceLang) + std::string(m_pDoc->m_strTargetLang) +
                         std::to_string(m_pDoc->m_nTargetCP);
+        // A segment's words counted once are remembered: no change the user sees.
         for (int i = 0; i <= m_pDoc->m_SegDataArr.GetUpperBound(); ++i)
-            shot.document += std::to_string(m_pDoc->m_SegDataArr[i].m_nFlags) + ",";
+            shot.document += std::to_string(m_pDoc->m_SegDataArr[i].m_nFlags & ~SD_COUNTED) + ",";
         shot.modified = m_pDoc->IsModified();
         shot.active = m_pFrame->GetActiveView();
         shot.clipboard = QApplication::clipboard()->text().toStdString();
@@ -229,9 +241,10 @@ public:
         return state;
     }
 
-    // Sends the command; every modal window it opens is recorded and
-    // cancelled, as a user would, so that the command ends; the window
-    // titled answerTitle gets the answer instead.
+    // Sends the command; every window it opens is recorded and cancelled,
+    // as a user would, so that the command ends; the window titled
+    // answerTitle gets the answer instead (a modeless one, too, once the
+    // command returned).
     std::vector<std::string> Run(UINT nID, bool bCloseWindows = true, const char* answerTitle = nullptr,
                                  const Answer& answer = nullptr)
     {
@@ -241,8 +254,13 @@ public:
         std::vector<QPointer<QWidget>> present;
         for (QWidget* widget : QApplication::topLevelWidgets())
             present.emplace_back(widget);
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&shown, &present, answerTitle, &answer] {
+        HWND hAnswered = NULL;
+        int nTicksSinceAnswer = 0;
+        const auto look = [&] {
+            // An answer the dialog refused leaves it open: it is cancelled
+            // after a while, so that the row fails instead of hanging.
+            if (hAnswered != NULL && ::IsWindow(hAnswered) && ++nTicksSinceAnswer == 300)
+                ::PostMessage(hAnswered, WM_COMMAND, IDCANCEL, 0);
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (std::find(present.begin(), present.end(), widget) != present.end())
                     continue;
@@ -257,20 +275,31 @@ public:
                     continue;
                 present.emplace_back(widget);
                 shown.push_back(widget->windowTitle().toStdString());
-                if (hWnd != NULL && answer && answerTitle != nullptr && shown.back() == answerTitle)
+                if (hWnd != NULL && answer && answerTitle != nullptr && hAnswered == NULL && shown.back() == answerTitle) {
+                    hAnswered = hWnd;
                     answer(hWnd);
-                else if (hWnd != NULL)
+                } else if (hWnd != NULL) {
                     ::PostMessage(hWnd, WM_COMMAND, IDCANCEL, 0);
-                else if (auto* qdialog = qobject_cast<QDialog*>(widget))
+                } else if (auto* qdialog = qobject_cast<QDialog*>(widget)) {
                     qdialog->reject();
-                else
+                } else {
                     widget->close();
+                }
             }
-        });
+        };
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, look);
         if (bCloseWindows)
             closer.start(10);
         Command(nID);
+        // A modeless dialog outlives its command: it is answered or
+        // closed before the row looks at the effect.
+        if (bCloseWindows)
+            look();
+        for (int i = 0; answer && i < 500 && (hAnswered == NULL || ::IsWindow(hAnswered)); ++i)
+            uitest::ProcessEvents(10);
         closer.stop();
+        uitest::ProcessEvents(0);
         return shown;
     }
 
@@ -285,11 +314,10 @@ public:
     // The frame and the document go, whatever the command left.
     void TearDownFrame()
     {
-        if (m_pFrame != nullptr && ::IsWindow(m_hFrame)) {
-            m_pDoc->SetModifiedFlag(FALSE);
-            m_pFrame->SendMessage(WM_CLOSE);
-            uitest::ProcessEvents(0);
-        }
+        if (m_pFrame != nullptr && ::IsWindow(m_hFrame))
+            CloseFrame();
+        else
+            uitest::TakeBackQuit();
         m_pFrame = nullptr;
         m_pDoc = nullptr;
         m_template.reset();
@@ -469,6 +497,23 @@ void LookedUp(CommandTable& t)
     t.Run(ID_TM_LOOKUP);
 }
 
+// The segment's hits listed, the text of hit n noted.
+std::function<void(CommandTable&)> HitLookedUp(int n)
+{
+    return [n](CommandTable& t) {
+        LookedUp(t);
+        t.m_textBefore = SegmentText(t.m_pDoc->m_TMHitList, n);
+    };
+}
+
+Check PastesHit(int n)
+{
+    return [n](CommandTable& t, const Snapshot&) {
+        return !t.m_textBefore.empty() && Translation(t, 2) == t.m_textBefore &&
+               t.m_pDoc->m_SegDataArr[2].m_dScore == t.m_pDoc->m_TMHitArr[n].m_dScore;
+    };
+}
+
 void Scored(CommandTable& t, double dScore)
 {
     t.m_pDoc->m_SegDataArr.WriteElementAt(2).m_dScore = dScore;
@@ -566,11 +611,74 @@ void LastSearchFor(CommandTable& t, const char16_t* what)
     t.m_pTran->m_bSearchDown = TRUE;
 }
 
-// The modal framework dialog these commands run is not reliably seen by the
-// window closer of this table: only the way to the handler is checked.
-const char* const kUncaught = "its dialog escapes the table's window closer";
-// This table's memory gives the second segment no hits in its window.
-const char* const kMemoryHits = "looking up and pasting hits: TMCommands tests";
+// ---- How the rows answer their dialogs
+
+// Picks the item of a combo box whose data is nData, then OK.
+Answer ComboItemThenOK(int nCombo, DWORD_PTR nData)
+{
+    return [nCombo, nData](HWND hDlg) {
+        HWND hCombo = ::GetDlgItem(hDlg, nCombo);
+        const int count = static_cast<int>(::SendMessage(hCombo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i)
+            if (static_cast<DWORD_PTR>(::SendMessage(hCombo, CB_GETITEMDATA, i, 0)) == nData)
+                ::SendMessage(hCombo, CB_SETCURSEL, i, 0);
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    };
+}
+
+// Picks the combo box's item of this text, then OK.
+Answer ComboTextThenOK(int nCombo, const char* text)
+{
+    return [nCombo, text](HWND hDlg) {
+        HWND hCombo = ::GetDlgItem(hDlg, nCombo);
+        const LRESULT index = ::SendMessage(hCombo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text));
+        ::SendMessage(hCombo, CB_SETCURSEL, WPARAM(index), 0);
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    };
+}
+
+// Checks one radio button of the group from nFirst to nLast, then OK.
+Answer RadioThenOK(int nFirst, int nLast, int nButton)
+{
+    return [nFirst, nLast, nButton](HWND hDlg) {
+        ::CheckRadioButton(hDlg, nFirst, nLast, nButton);
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    };
+}
+
+// Fills the fields in, then OK.
+Answer TypedThenOK(std::vector<std::pair<int, const char*>> fields)
+{
+    return [fields](HWND hDlg) {
+        for (const auto& [nField, text] : fields)
+            ::SetDlgItemTextA(hDlg, nField, text);
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    };
+}
+
+// The find dialog: the texts typed, one of its buttons pressed, closed.
+Answer FindDialogPressing(int nButton, const char* findWhat, const char* replaceWith = nullptr)
+{
+    return [nButton, findWhat, replaceWith](HWND hDlg) {
+        const auto typed = [hDlg](int nCombo, const char* text) {
+            ::SetDlgItemTextA(hDlg, nCombo, text);
+            ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nCombo, CBN_EDITCHANGE),
+                          reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, nCombo)));
+        };
+        typed(IDC_FIND_TEXT, findWhat);
+        if (replaceWith != nullptr)
+            typed(IDC_REPLACE_TEXT, replaceWith);
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, nButton)));
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    };
+}
+
+Check TargetCodePageIs(long nCodePage)
+{
+    return [nCodePage](CommandTable& t, const Snapshot&) { return t.m_pDoc->m_nTargetCP == nCodePage && t.m_pDoc->IsModified(); };
+}
+
 const char* const kShowFormat = "nothing serves it; the frame removes the Debug popup";
 const char* const kWorkFlow = "on the WorkFlow popup of workflow documents: EditorWorkflow tests";
 
@@ -593,7 +701,8 @@ const Row kRows[] = {
     {ID_PREVIEW_TRANSLATION, Effect::Handled, "needs the font-mapping component"},
     {ID_CREATE_TRANSLATION, Effect::Handled, "needs the font-mapping component"},
     {ID_EXPORT_TRADOS, Effect::Box, "only supported for RTF"},
-    {ID_EXPORT_TRADOS_LIST, Effect::Handled, kUncaught},
+    // Exporting a list: ExportTradosList tests.
+    {ID_EXPORT_TRADOS_LIST, Effect::Modal, "Trados List Export", nullptr, Unchanged},
     {ID_FILE_MRU_FILE1, Effect::Change, "the recent document opens", AnotherRecentDocument,
      [](CommandTable& t, const Snapshot&) {
          CDocument* pDoc = t.m_pFrame->GetActiveDocument();
@@ -621,7 +730,10 @@ const Row kRows[] = {
     {ID_PASTE_MULTIBYTE, Effect::Handled, "needs multibyte text on the clipboard"},
     {ID_SPLIT_SEGMENT, Effect::Handled, "splitting: the split and join tests"},
     {ID_JOIN_SEGMENTS, Effect::Handled, "joining: the split and join tests"},
-    {ID_EDIT_FIND_TEXT, Effect::Handled, kUncaught},
+    {ID_EDIT_FIND_TEXT, Effect::Dialog, "Find"},
+    {ID_EDIT_FIND_TEXT, Effect::Modal, "Find", nullptr,
+     [](CommandTable& t, const Snapshot&) { return SelectedText(t.m_pTran) == "Morgen"; },
+     FindDialogPressing(IDC_FIND_NEXT, "Morgen")},
     {ID_EDIT_FIND_NEXT, Effect::Change, "the text of the last search is found",
      [](CommandTable& t) { LastSearchFor(t, u"Morgen"); },
      [](CommandTable& t, const Snapshot&) { return SelectedText(t.m_pTran) == "Morgen"; }},
@@ -631,7 +743,9 @@ const Row kRows[] = {
          LastSearchFor(t, u"Morgen");
      },
      [](CommandTable& t, const Snapshot&) { return SelectedText(t.m_pTran) == "Morgen" && CaretSegment(t.m_pTran) == 3; }},
-    {ID_EDIT_REPLACE_TEXT, Effect::Handled, kUncaught},
+    {ID_EDIT_REPLACE_TEXT, Effect::Dialog, "Find"},
+    {ID_EDIT_REPLACE_TEXT, Effect::Modal, "Find", nullptr, TranslationIs(1, "Die Hund sitzt."),
+     FindDialogPressing(IDC_REPLACE_ALL, "Katze", "Hund")},
     {ID_EDIT_GOTO_SEGMENT, Effect::Handled, "its dialog: the program test opens it under Xvfb"},
     {ID_EDIT_GOTO_NEXT, Effect::Handled, "segment moves: EditorGoto tests"},
     {ID_EDIT_GOTO_PREV, Effect::Handled, "segment moves: EditorGoto tests"},
@@ -651,10 +765,20 @@ const Row kRows[] = {
      }},
     {ID_LOCK_CURRENT, Effect::Change, "the selected segments are locked", AllSegmentsSelectedWithThePasswordGiven,
      EverySegmentLocked},
-    {ID_LOCK_SEGMENTS, Effect::Handled, kUncaught},
+    {ID_LOCK_SEGMENTS, Effect::Modal, "Lock segments", AllSegmentsSelectedWithThePasswordGiven, Unchanged},
+    {ID_LOCK_SEGMENTS, Effect::Modal, "Lock segments", AllSegmentsSelectedWithThePasswordGiven, EverySegmentLocked,
+     RadioThenOK(IDC_LOCK_TRANSLATED, IDC_LOCK_ALL, IDC_LOCK_ALL)},
     {ID_UNLOCK_CURRENT, Effect::Change, "the selected segments are unlocked", AllSegmentsLocked, NoSegmentLocked},
-    {ID_UNLOCK_SEGMENTS, Effect::Handled, kUncaught},
-    {ID_CHANGE_PASSWORD, Effect::Handled, kUncaught},
+    {ID_UNLOCK_SEGMENTS, Effect::Modal, "Unlock Segments", AllSegmentsLocked, Unchanged},
+    {ID_UNLOCK_SEGMENTS, Effect::Modal, "Unlock Segments", AllSegmentsLocked, NoSegmentLocked,
+     RadioThenOK(IDC_LOCK_TRANSLATED, IDC_LOCK_ALL, IDC_LOCK_ALL)},
+    {ID_CHANGE_PASSWORD, Effect::Modal, "Change Password", AllSegmentsLocked,
+     [](CommandTable& t, const Snapshot& before) {
+         return Unchanged(t, before) && std::string(t.m_pDoc->m_strLockPassword) == "secret";
+     }},
+    {ID_CHANGE_PASSWORD, Effect::Modal, "Change Password", AllSegmentsLocked,
+     [](CommandTable& t, const Snapshot&) { return std::string(t.m_pDoc->m_strLockPassword) == "changed"; },
+     TypedThenOK({{IDC_PASSWORD_ENTERED, "secret"}, {IDC_PASSWORD_NEW, "changed"}, {IDC_PASSWORD_CONFIRM, "changed"}})},
     // Format
     {ID_FORMAT_BOLD, Effect::Change, "the selection turns bold", FirstTranslationSelected, FormattingChanges(1)},
     {ID_FORMAT_ITALIC, Effect::Change, "the selection turns italic", FirstTranslationSelected, FormattingChanges(1)},
@@ -715,7 +839,7 @@ const Row kRows[] = {
      [](CommandTable& t) { ChecksItself(t, ID_VIEW_SCROLL_TOGETHER); }, CheckTurns(ID_VIEW_SCROLL_TOGETHER)},
     {ID_VIEW_SET_SOURCE_FONT, Effect::Dialog, "Font"},
     {ID_VIEW_SET_TRANS_FONT, Effect::Dialog, "Font"},
-    {ID_VIEW_STATISTICS, Effect::Handled, kUncaught},
+    {ID_VIEW_STATISTICS, Effect::Modal, "Word Count", nullptr, Unchanged},
     // Tools
     {ID_TOOLS_AUTOMATCH, Effect::Change, "the selection is matched",
      [](CommandTable& t) {
@@ -725,25 +849,29 @@ const Row kRows[] = {
      DocumentChanged},
     {ID_MT_TRANSLATE, Effect::Box, "K63MTA"},
     {ID_CHECK_SPELLING, Effect::Box, "Spell Checking is complete"},
-    {ID_SET_COLOURS, Effect::Handled, kUncaught},
-    {ID_TOOLS_OPTIONS, Effect::Handled, kUncaught},
+    // Choosing colours and options: WiredCommands and options sheet tests.
+    {ID_SET_COLOURS, Effect::Modal, "Select Colours", nullptr, Unchanged},
+    {ID_TOOLS_OPTIONS, Effect::Modal, "Options", nullptr, Unchanged},
     // Translation Memory
     {ID_NEW_TM, Effect::Dialog, "New Translation Memory"},
     {ID_OPEN_TM, Effect::Dialog, "Open"},
     {ID_CLOSE_TM, Effect::Handled, "memory commands: TMCommands tests"},
     {ID_UPDATE_TM, Effect::Dialog, "Zef Translation Memory"},
     {ID_APPLY_TM, Effect::Dialog, "New Translation"},
-    {ID_TM_LOOKUP, Effect::Handled, kMemoryHits},
-    {ID_PASTE_HIT_1, Effect::Handled, kMemoryHits},
-    {ID_PASTE_HIT_2, Effect::Handled, kMemoryHits},
-    {ID_PASTE_HIT_3, Effect::Handled, kMemoryHits},
-    {ID_PASTE_HIT_4, Effect::Handled, kMemoryHits},
-    {ID_PASTE_HIT_5, Effect::Handled, kMemoryHits},
-    {ID_PASTE_HIT_6, Effect::Handled, kMemoryHits},
-    {ID_PASTE_HIT_7, Effect::Handled, kMemoryHits},
-    {ID_PASTE_HIT_8, Effect::Handled, kMemoryHits},
-    {ID_PASTE_HIT_9, Effect::Handled, kMemoryHits},
-    {ID_PASTE_HIT_10, Effect::Handled, kMemoryHits},
+    {ID_TM_LOOKUP, Effect::Change, "the segment's ten hits are listed", SecondSegment,
+     [](CommandTable& t, const Snapshot&) {
+         return t.m_pDoc->m_nTMHitSeg == 2 && t.m_pDoc->m_TMHitArr.GetUpperBound() == 10;
+     }},
+    {ID_PASTE_HIT_1, Effect::Change, "hit 1 takes the segment's place", HitLookedUp(1), PastesHit(1)},
+    {ID_PASTE_HIT_2, Effect::Change, "hit 2 takes the segment's place", HitLookedUp(2), PastesHit(2)},
+    {ID_PASTE_HIT_3, Effect::Change, "hit 3 takes the segment's place", HitLookedUp(3), PastesHit(3)},
+    {ID_PASTE_HIT_4, Effect::Change, "hit 4 takes the segment's place", HitLookedUp(4), PastesHit(4)},
+    {ID_PASTE_HIT_5, Effect::Change, "hit 5 takes the segment's place", HitLookedUp(5), PastesHit(5)},
+    {ID_PASTE_HIT_6, Effect::Change, "hit 6 takes the segment's place", HitLookedUp(6), PastesHit(6)},
+    {ID_PASTE_HIT_7, Effect::Change, "hit 7 takes the segment's place", HitLookedUp(7), PastesHit(7)},
+    {ID_PASTE_HIT_8, Effect::Change, "hit 8 takes the segment's place", HitLookedUp(8), PastesHit(8)},
+    {ID_PASTE_HIT_9, Effect::Change, "hit 9 takes the segment's place", HitLookedUp(9), PastesHit(9)},
+    {ID_PASTE_HIT_10, Effect::Change, "hit 10 takes the segment's place", HitLookedUp(10), PastesHit(10)},
     {ID_CONCORDANCE_SOURCE, Effect::Dialog, "Concordance Search", SourceActive},
     {ID_CONCORDANCE_TRAN, Effect::Dialog, "Concordance Search"},
     {ID_VIEW_SRC_DIFF, Effect::Change, "the source-difference bar shows", LookedUp,
@@ -764,10 +892,20 @@ const Row kRows[] = {
     {ID_WF_COMMENT, Effect::Handled, kWorkFlow},
     // Debug
     {ID_DEBUG_SHOW_FORMAT, Effect::Disabled, kShowFormat},
-    {ID_SET_SOURCE_LANG, Effect::Handled, kUncaught},
-    {ID_SET_TRANS_LANG, Effect::Handled, kUncaught},
-    {ID_SET_TRANS_CP, Effect::Handled, kUncaught},
-    {ID_CONV_TRANS_CP, Effect::Handled, kUncaught},
+    {ID_SET_SOURCE_LANG, Effect::Modal, "Select Language", nullptr, Unchanged},
+    {ID_SET_SOURCE_LANG, Effect::Modal, "Select Language", nullptr,
+     [](CommandTable& t, const Snapshot&) { return std::string(t.m_pDoc->m_strSourceLang) == "FR" && t.m_pDoc->IsModified(); },
+     ComboTextThenOK(IDC_LANGUAGE_LIST, "French (France)")},
+    {ID_SET_TRANS_LANG, Effect::Modal, "Select Language", nullptr, Unchanged},
+    {ID_SET_TRANS_LANG, Effect::Modal, "Select Language", nullptr,
+     [](CommandTable& t, const Snapshot&) { return std::string(t.m_pDoc->m_strTargetLang) == "FR" && t.m_pDoc->IsModified(); },
+     ComboTextThenOK(IDC_LANGUAGE_LIST, "French (France)")},
+    {ID_SET_TRANS_CP, Effect::Modal, "Select Code Page", nullptr, Unchanged},
+    {ID_SET_TRANS_CP, Effect::Modal, "Select Code Page", nullptr, TargetCodePageIs(1250),
+     ComboItemThenOK(IDC_CODEPAGE, 1250)},
+    {ID_CONV_TRANS_CP, Effect::Modal, "Select Code Page", nullptr, Unchanged},
+    {ID_CONV_TRANS_CP, Effect::Modal, "Select Code Page", nullptr, TargetCodePageIs(1250),
+     ComboItemThenOK(IDC_CODEPAGE, 1250)},
     {ID_FORMAT_CASE_FULLWIDTH, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
     {ID_FORMAT_CASE_HALFWIDTH, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
     {ID_FORMAT_CASE_HIRAGANA, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
@@ -779,8 +917,9 @@ const Row kRows[] = {
     {ID_FORMAT_CASE_SIMPLIFIED, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
     {ID_FORMAT_CASE_TRADITIONAL, Effect::Change, "the script of the selection changes", ScriptsSelected, ScriptChanges},
     {ID_REPLACE_SOURCE, Effect::Dialog, "Open"},
-    {ID_OPENTAG_EXTRACT, Effect::Handled, kUncaught},
-    {ID_OPENTAG_MERGE, Effect::Handled, kUncaught},
+    // Extracting and merging with the dialogs filled in: WiredCommands tests.
+    {ID_OPENTAG_EXTRACT, Effect::Modal, "Extract OpenTag File", nullptr, Unchanged},
+    {ID_OPENTAG_MERGE, Effect::Modal, "Merge OpenTag File", nullptr, Unchanged},
     // Help
     {ID_HELP_FINDER, Effect::Box, "No help is installed"},
     {ID_HELP, Effect::Box, "No help is installed"},

@@ -99,11 +99,7 @@ protected:
             m_pDoc->SetModifiedFlag(FALSE);
             m_pFrame->SendMessage(WM_CLOSE);
             uitest::ProcessEvents(0);
-            // Closing the main window asks the program to quit; the next
-            // test's modal loops must not take that request.
-            MSG msg;
-            while (PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-            }
+            uitest::TakeBackQuit();
         }
         m_template.reset();
         m_mt.reset();

@@ -39,15 +39,22 @@ protected:
 
     void TearDown() override
     {
-        if (m_pFrame != nullptr) {
-            m_pDoc->SetModifiedFlag(FALSE);
-            m_pFrame->SendMessage(WM_CLOSE);
-            uitest::ProcessEvents(0);
-        }
+        if (m_pFrame != nullptr)
+            CloseFrame();
         m_template.reset();
         if (SUCCEEDED(m_com))
             CoUninitialize();
         EditorTest::TearDown();
+    }
+
+    // The frame closes with its document, whatever was changed; its going
+    // does not end the next test's modal loops.
+    void CloseFrame()
+    {
+        m_pDoc->SetModifiedFlag(FALSE);
+        m_pFrame->SendMessage(WM_CLOSE);
+        uitest::ProcessEvents(0);
+        uitest::TakeBackQuit();
     }
 
     // Saves a document that fill builds and opens it in the frame.

@@ -107,9 +107,7 @@ protected:
         DocFrameTest::SetUp();
         // A main window closed by an earlier test asked the program to
         // quit; the engine's modal dialog must not take that request.
-        MSG msg;
-        while (PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        uitest::TakeBackQuit();
     }
     void OpenGerman()
     {

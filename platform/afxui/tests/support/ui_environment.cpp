@@ -99,6 +99,19 @@ void ProcessEvents(int milliseconds)
     } while (timer.elapsed() < milliseconds);
 }
 
+void TakeBackQuit()
+{
+    // The quit comes once nothing else waits; a bound keeps a window that
+    // keeps posting to itself from holding the test.
+    MSG msg;
+    for (int i = 0; i < 10000 && ::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE); ++i) {
+        if (msg.message == WM_QUIT)
+            return;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
 namespace {
 
 // Polls until a top-level widget matches, then runs action once on it. The

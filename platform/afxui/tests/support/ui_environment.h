@@ -29,6 +29,10 @@ TestApp& App();
 
 // Runs the display's pending events (a user's pause).
 void ProcessEvents(int milliseconds = 0);
+// Closing a program's main window asks its loop to quit. A test goes on
+// after that: the thread's waiting messages are handled and the quit is
+// taken back, so that no later modal loop ends on it.
+void TakeBackQuit();
 // Runs action as soon as a visible top-level window with this caption
 // exists (a modal dialog's loop is running then); gives up after a while.
 void WhenWindowShows(const char* caption, std::function<void(HWND)> action);
