@@ -514,6 +514,24 @@ Check PastesHit(int n)
     };
 }
 
+// The caret stands after "The " in the first segment's source.
+void SourceCaretInsideFirstSegment(CommandTable& t)
+{
+    SourceActive(t);
+    t.m_pSource->MoveCaretToSegment(1);
+    t.m_pSource->m_nCaretOffset = 4;
+    t.m_pSource->OnSetCaret(0);
+    t.Paint();
+}
+
+// Go To asked for segment 4 last; the caret stands in the first.
+void GoingToSegmentFour(CommandTable& t)
+{
+    t.CaretAtEndOf(1);
+    t.m_pTran->m_wGotoKinds = 0;
+    t.m_pTran->m_nGotoSegment = 4;
+}
+
 void Scored(CommandTable& t, double dScore)
 {
     t.m_pDoc->m_SegDataArr.WriteElementAt(2).m_dScore = dScore;
@@ -727,9 +745,18 @@ const Row kRows[] = {
      },
      TranslationIs(1, "Die Katze sitzt.Zwischen")},
     {ID_COPY_MULTIBYTE, Effect::Change, "the selection is on the clipboard", CopiedAfresh, ClipboardHolds("Di")},
-    {ID_PASTE_MULTIBYTE, Effect::Handled, "needs multibyte text on the clipboard"},
-    {ID_SPLIT_SEGMENT, Effect::Handled, "splitting: the split and join tests"},
-    {ID_JOIN_SEGMENTS, Effect::Handled, "joining: the split and join tests"},
+    {ID_PASTE_MULTIBYTE, Effect::Change, "the clipboard's text goes in, read in the translation's code page",
+     [](CommandTable& t) {
+         QApplication::clipboard()->setText("Zwischen");
+         t.CaretAtEndOf(1);
+     },
+     TranslationIs(1, "Die Katze sitzt.Zwischen")},
+    {ID_SPLIT_SEGMENT, Effect::Change, "the segment splits at the caret", SourceCaretInsideFirstSegment,
+     [](CommandTable& t, const Snapshot&) {
+         return t.m_pDoc->m_nSourceSegs == 6 && SegmentText(t.m_pDoc->m_SourceSegList, 1) == "The ";
+     }},
+    {ID_JOIN_SEGMENTS, Effect::Change, "the segment joins its neighbour", SourceCaretInsideFirstSegment,
+     [](CommandTable& t, const Snapshot&) { return t.m_pDoc->m_nSourceSegs == 4; }},
     {ID_EDIT_FIND_TEXT, Effect::Dialog, "Find"},
     {ID_EDIT_FIND_TEXT, Effect::Modal, "Find", nullptr,
      [](CommandTable& t, const Snapshot&) { return SelectedText(t.m_pTran) == "Morgen"; },
@@ -746,12 +773,20 @@ const Row kRows[] = {
     {ID_EDIT_REPLACE_TEXT, Effect::Dialog, "Find"},
     {ID_EDIT_REPLACE_TEXT, Effect::Modal, "Find", nullptr, TranslationIs(1, "Die Hund sitzt."),
      FindDialogPressing(IDC_REPLACE_ALL, "Katze", "Hund")},
-    {ID_EDIT_GOTO_SEGMENT, Effect::Handled, "its dialog: the program test opens it under Xvfb"},
-    {ID_EDIT_GOTO_NEXT, Effect::Handled, "segment moves: EditorGoto tests"},
-    {ID_EDIT_GOTO_PREV, Effect::Handled, "segment moves: EditorGoto tests"},
+    {ID_EDIT_GOTO_SEGMENT, Effect::Dialog, "Go To..."},
+    {ID_EDIT_GOTO_NEXT, Effect::Change, "the caret goes to the segment last asked for", GoingToSegmentFour,
+     [](CommandTable& t, const Snapshot&) { return CaretSegment(t.m_pTran) == 4; }},
+    {ID_EDIT_GOTO_PREV, Effect::Change, "the caret goes to the segment last asked for", GoingToSegmentFour,
+     [](CommandTable& t, const Snapshot&) { return CaretSegment(t.m_pTran) == 4; }},
     {ID_EDIT_SET_MARKER, Effect::Change, "the caret's segment is marked", nullptr,
      [](CommandTable& t, const Snapshot&) { return t.m_pTran->GetSegGotoMarker() == CaretSegment(t.m_pTran); }},
-    {ID_EDIT_GOTO_MARKER, Effect::Handled, "segment moves: EditorGoto tests"},
+    {ID_EDIT_GOTO_MARKER, Effect::Change, "the caret goes to the marked segment",
+     [](CommandTable& t) {
+         t.CaretAtEndOf(4);
+         t.Run(ID_EDIT_SET_MARKER);
+         t.CaretAtEndOf(1);
+     },
+     [](CommandTable& t, const Snapshot&) { return CaretSegment(t.m_pTran) == 4; }},
     {ID_CONFIRM_100, Effect::Change, "the 100% match is confirmed", [](CommandTable& t) { Scored(t, 100.0); },
      [](CommandTable& t, const Snapshot&) { return (SegmentFlags(t, 2) & SD_ACCEPTED) != 0; }},
     {ID_CONFIRM_FUZZY, Effect::Change, "the fuzzy match is confirmed", [](CommandTable& t) { Scored(t, 80.0); },
@@ -855,7 +890,8 @@ const Row kRows[] = {
     // Translation Memory
     {ID_NEW_TM, Effect::Dialog, "New Translation Memory"},
     {ID_OPEN_TM, Effect::Dialog, "Open"},
-    {ID_CLOSE_TM, Effect::Handled, "memory commands: TMCommands tests"},
+    {ID_CLOSE_TM, Effect::Change, "the memory closes", nullptr,
+     [](CommandTable& t, const Snapshot&) { return !t.m_pDoc->m_pTMObj->IsOpen(); }},
     {ID_UPDATE_TM, Effect::Dialog, "Zef Translation Memory"},
     {ID_APPLY_TM, Effect::Dialog, "New Translation"},
     {ID_TM_LOOKUP, Effect::Change, "the segment's ten hits are listed", SecondSegment,
