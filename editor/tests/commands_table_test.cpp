@@ -914,11 +914,37 @@ const Row kRows[] = {
      [](CommandTable& t, const Snapshot&) { return t.m_pFrame->m_wndSrcDiffBar.IsWindowVisible() != FALSE; }},
     // TermBase, over the suite's own termbase server
     {ID_OPEN_GLOS, Effect::Dialog, "Open"},
-    {ID_ADD_TERM, Effect::Handled, "TermBaseServerCommands tests"},
+    {ID_ADD_TERM, Effect::Change, "the selected pair is a term the next lookup finds",
+     [](CommandTable& t) {
+         t.SelectText(t.m_pSource, 4);
+         t.SelectText(t.m_pTran, 4);
+     },
+     [](CommandTable& t, const Snapshot&) {
+         TermsLookedUp(t);
+         for (POSITION pos = t.m_pDoc->m_GlosHitList.GetHeadPosition(); pos != NULL;)
+             if (Text(t.m_pDoc->m_GlosHitList.GetNext(pos).m_strText) == "Press the start button.")
+                 return true;
+         return false;
+     }},
     {ID_APPLY_GLOS, Effect::Dialog, "New Translation"},
     {ID_GLOS_LOOKUP, Effect::Change, "the segment's terms are listed", [](CommandTable& t) { t.CaretAtEndOf(4); },
      [](CommandTable& t, const Snapshot&) { return !t.m_pDoc->m_GlosHitList.IsEmpty(); }},
-    {ID_RETRIEVE_DETAILS, Effect::Handled, "TermBaseServerCommands tests"},
+    {ID_RETRIEVE_DETAILS, Effect::Starts, "the termbase program shows the concept the entry's tag names",
+     [](CommandTable& t) {
+         TermsLookedUp(t);
+         auto* pGlossary = dynamic_cast<CGlossaryView*>(t.m_pFrame->GetLowerPane());
+         ASSERT_NE(pGlossary, nullptr);
+         // A lookup's own entry tags are empty; a tag that names its
+         // concept, language and term asks for the details.
+         CUndoSegList& hits = t.m_pDoc->m_GlosHitList;
+         pGlossary->m_posCaret = hits.GetTailPosition();
+         for (POSITION pos = hits.GetTailPosition(); pos != NULL; hits.GetPrev(pos)) {
+             if (hits.GetAt(pos).m_dwFlags & 0x800000) {
+                 hits.WriteGetAt(pos).m_strText = CUString("<1:1:1>");
+                 break;
+             }
+         }
+     }},
     {ID_MINI_BROWSER, Effect::Starts, "the termbase program shows the term", TermsLookedUp},
     {ID_CLOSE_GLOS, Effect::Change, "the termbase closes", nullptr,
      [](CommandTable& t, const Snapshot& before) { return before.termbase && !t.Take().termbase; }},
