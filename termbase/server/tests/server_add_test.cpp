@@ -26,17 +26,13 @@
 #include "tbserverobject.h"
 #include "win/oleauto.h"
 #include "win/registry.h"
+#include "server_test_files.h"
 
 namespace {
 
-constexpr LONG kEnglish = 1033;
-constexpr LONG kGerman = 1031;
-
-std::string TestPath(const std::string& name)
-{
-    const char* folder = std::getenv("K63_TEST_DIR");
-    return std::string(folder != nullptr ? folder : "/tmp") + "/" + std::to_string(::getpid()) + "-" + name;
-}
+using tbservertest::kEnglish;
+using tbservertest::kGerman;
+using tbservertest::TestPath;
 
 // A termbase with the concept "machine" = "Maschine".
 void MakeTermBase(const std::string& path)

@@ -62,6 +62,16 @@ int CoveredBy(TestScribeView& view, const LOGFONTA& lf, CSItem* run)
     return covered;
 }
 
+// A machine without a face for the sample's script cannot link to one: the
+// sample is left out, and the run says so.
+bool FaceInstalledFor(const LinkSample& sample)
+{
+    if (!QFontDatabase::families(sample.system).isEmpty())
+        return true;
+    std::printf("no font for %s installed: not checked\n", sample.name);
+    return false;
+}
+
 std::string FaceOfRunFont(TestScribeView& view, CSItem* run)
 {
     view.SelectFont(view.DC(), run);
@@ -76,10 +86,8 @@ TEST(FontLinking, HelpersFindTheScriptAndAFaceThatHasItsLetters)
 {
     for (const LinkSample& sample : kSamples) {
         SCOPED_TRACE(sample.name);
-        if (QFontDatabase::families(sample.system).isEmpty()) {
-            std::printf("no font for %s installed: not checked\n", sample.name);
+        if (!FaceInstalledFor(sample))
             continue;
-        }
         TestScribeView view("Liberation Sans", -20);
         view.AddText(1, sample.text);
         std::unique_ptr<CSegUniData> ud(view.LayOut(1, 2000));
@@ -133,10 +141,8 @@ TEST(FontLinking, TextOfAScriptTheFontLacksIsShownInALinkedFace)
 {
     for (const LinkSample& sample : kSamples) {
         SCOPED_TRACE(sample.name);
-        if (QFontDatabase::families(sample.system).isEmpty()) {
-            std::printf("no font for %s installed: not checked\n", sample.name);
+        if (!FaceInstalledFor(sample))
             continue;
-        }
         TestScribeView view("Liberation Sans", -20);
         view.AddText(1, sample.text);
         view.Paint(1, 1, 600);
