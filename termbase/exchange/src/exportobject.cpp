@@ -1,5 +1,6 @@
 #include "termbase/exchange/exportobject.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "termbase/tbschema.h"
 #include "termbase/tbstrings.h"
 #include "termbase/tbtext.h"
+#include "win/codepage.h"
 
 CWzdExportObject::CWzdExportObject(CDaoDatabase* pDatabase, IExchangeMonitor* pMonitor)
     : m_pDatabase(pDatabase), m_pMonitor(pMonitor), m_nFormat(EXPORT_ZTX), m_pFilter(nullptr), m_bFieldNames(FALSE),
@@ -127,9 +129,61 @@ std::string ToCodePage(const CUString& text, UINT codePage)
     return std::string(static_cast<LPCSTR>(bytes), bytes.GetLength());
 }
 
-std::string Utf8ToCodePage(const std::string& utf8, UINT codePage)
+// Whether the code page lacks a character of text, so that converting the
+// text puts the code page's default character in its place.
+bool LacksLetters(UINT codePage, const CUString& text)
 {
-    return ToCodePage(FromUtf8(utf8), codePage);
+    const WCHAR* units = text;
+    const int n = text.GetLength();
+    // The Unicode code pages hold every character, and every code page of a
+    // language holds ASCII: most texts need no trial conversion.
+    if (codePage == CP_UTF8 || codePage == CP_UTF7 ||
+        std::all_of(units, units + n, [](WCHAR unit) { return unit < 0x80; }))
+        return false;
+    BOOL usedDefault = FALSE;
+    WideCharToMultiByte(codePage, 0, units, n, nullptr, 0, nullptr, &usedDefault);
+    return usedDefault != FALSE;
+}
+
+// Converts the texts of a language's terms to the language's code page and
+// notes whether the current term lost letters on the way.
+class TermConversion {
+public:
+    explicit TermConversion(long lcid) : m_codePage(CodePageOf(lcid)), m_textCodePage(TextCodePageForLCID(lcid)) {}
+
+    void NextTerm() { m_bLost = false; }
+    bool Lost() const { return m_bLost; }
+
+    // A stored text written as it is.
+    std::string Stored(const std::string& utf8)
+    {
+        const CUString text = FromUtf8(utf8);
+        Check(m_codePage, text);
+        return ToCodePage(text, m_codePage);
+    }
+    // A text written after its entities or formatting tags were decoded.
+    // The decoding works in the language's text code page and has already
+    // replaced what that lacks, so the text before it is the one checked.
+    std::string Decoded(const CUString& before, const CUString& decoded)
+    {
+        Check(m_textCodePage, before);
+        Check(m_codePage, before);
+        return ToCodePage(decoded, m_codePage);
+    }
+
+private:
+    void Check(UINT codePage, const CUString& text) { m_bLost = m_bLost || LacksLetters(codePage, text); }
+
+    UINT m_codePage, m_textCodePage;
+    bool m_bLost = false;
+};
+
+// A term as the user reads it: no markup, entities decoded, every letter kept.
+CUString ReadableTerm(const std::string& stored)
+{
+    CUString text = FromUtf8(stored);
+    StripTags(text);
+    return EscapeEntities(text, FALSE, 0);
 }
 
 std::string Printf(const char* format, long value)
@@ -157,12 +211,24 @@ std::string DateLine(const char* name, const COleDateTime& when)
 
 } // namespace
 
+CUString LostLettersText(int terms, const CUString& firstTerm)
+{
+    CUString text;
+    if (terms == 1)
+        text.Format(IDS_TBX_LOST_LETTERS_ONE, static_cast<const WCHAR*>(firstTerm));
+    else
+        text.Format(IDS_TBX_LOST_LETTERS_MANY, terms, static_cast<const WCHAR*>(firstTerm));
+    return text;
+}
+
 int CWzdExportObject::Run()
 {
     {
         std::lock_guard<std::mutex> lock(m_LogMutex);
         m_strLog.Empty();
     }
+    m_nLostLetterTerms = 0;
+    m_strFirstLostLetterTerm.Empty();
     const bool known = m_nFormat >= EXPORT_ZTX && m_nFormat <= EXPORT_TAB;
     Log(TermBaseString(known ? kFormatLines[m_nFormat] : IDS_TBX_EXPORTING_UNKNOWN));
     LogFormat(IDS_TBX_EXPORT_STARTED, FormatNow());
@@ -262,8 +328,27 @@ int CWzdExportObject::RunSteps()
     }
     if (!WriteFooter(file, m_nFormat) || !file.Close())
         return EXPORT_ERROR;
-    LogFormat(IDS_TBX_EXPORT_DONE, FormatNow());
+    LogCompletion();
     return EXPORT_DONE;
+}
+
+void CWzdExportObject::LogCompletion()
+{
+    if (m_nLostLetterTerms == 0) {
+        LogFormat(IDS_TBX_EXPORT_DONE, FormatNow());
+        return;
+    }
+    CString lost;
+    UnicodeToMbcs(GetDefaultAnsiCodePage(), LostLettersText(m_nLostLetterTerms, m_strFirstLostLetterTerm), lost);
+    CString line;
+    line.Format(IDS_TBX_EXPORT_DONE_LOST_LETTERS, static_cast<LPCSTR>(FormatNow()), static_cast<LPCSTR>(lost));
+    Log(line);
+}
+
+void CWzdExportObject::NoteLostLetters(const std::string& storedTerm)
+{
+    if (m_nLostLetterTerms++ == 0)
+        m_strFirstLostLetterTerm = ReadableTerm(storedTerm);
 }
 
 int CWzdExportObject::WriteHeader(CExchangeTextFile& file, int format)
@@ -374,10 +459,11 @@ std::string CWzdExportObject::MultiTermConcept(long conceptID, BOOL& bOk)
     bool first = true;
     for (const auto& pLanguage : m_Languages) {
         const long lcid = pLanguage->m_nLCID;
-        const UINT codePage = CodePageOf(lcid);
+        TermConversion convert(lcid);
         const std::set<long>& fields = SelectedFields(lcid);
         const std::string shortName = static_cast<LPCSTR>(GetShortLanguageName(lcid));
         for (const ExportEntry& entry : m_pSource->Entries(lcid, conceptID)) {
+            convert.NextTerm();
             if (first) {
                 first = false;
                 text += "**\n";
@@ -394,15 +480,15 @@ std::string CWzdExportObject::MultiTermConcept(long conceptID, BOOL& bOk)
             if (fields.count(0) != 0) {
                 // Tags go before the entities are decoded, so that a literal
                 // "<B>" that the user typed stays in the text.
-                CUString term = StripFormatTags(FromUtf8(entry.term), lcid);
-                term = EscapeEntities(term, FALSE, lcid);
-                text += "<" + shortName + ">" + ToCodePage(term, codePage) + "\n";
+                const CUString stored = FromUtf8(entry.term);
+                const CUString term = EscapeEntities(StripFormatTags(stored, lcid), FALSE, lcid);
+                text += "<" + shortName + ">" + convert.Decoded(stored, term) + "\n";
             }
             for (const ExportValue& value : entry.pickValues) {
                 if (fields.count(value.fieldID) == 0)
                     continue;
                 const ExportField* pField = m_pSource->FindField(value.fieldID);
-                text += "<" + Utf8ToCodePage(pField->name, codePage) + ">" + Utf8ToCodePage(value.text, codePage) + "\n";
+                text += "<" + convert.Stored(pField->name) + ">" + convert.Stored(value.text) + "\n";
             }
             for (const ExportValue& value : entry.textValues) {
                 if (fields.count(value.fieldID) == 0)
@@ -410,9 +496,11 @@ std::string CWzdExportObject::MultiTermConcept(long conceptID, BOOL& bOk)
                 const ExportField* pField = m_pSource->FindField(value.fieldID);
                 CUString plain = FromUtf8(value.text);
                 StripTags(plain);
-                plain = EscapeEntities(plain, FALSE, lcid);
-                text += "<" + Utf8ToCodePage(pField->name, codePage) + ">" + ToCodePage(plain, codePage) + "\n";
+                text += "<" + convert.Stored(pField->name) + ">" +
+                        convert.Decoded(plain, EscapeEntities(plain, FALSE, lcid)) + "\n";
             }
+            if (convert.Lost())
+                NoteLostLetters(entry.term);
         }
     }
     return text;
@@ -423,18 +511,22 @@ std::string CWzdExportObject::TabConcept(long conceptID, BOOL& bOk)
     std::string text;
     for (const auto& pLanguage : m_Languages) {
         const long lcid = pLanguage->m_nLCID;
-        const UINT codePage = CodePageOf(lcid);
+        TermConversion convert(lcid);
         const std::string shortName = static_cast<LPCSTR>(GetShortLanguageName(lcid));
         for (const ExportEntry& entry : m_pSource->Entries(lcid, conceptID)) {
-            const std::string term = ToCodePage(EscapeEntities(FromUtf8(entry.term), FALSE, lcid), codePage);
+            convert.NextTerm();
+            const CUString stored = FromUtf8(entry.term);
+            const std::string term = convert.Decoded(stored, EscapeEntities(stored, FALSE, lcid));
             text += m_bFieldNames ? shortName + ": " + term + "\t" : term + "\t";
             for (const auto* pValues : {&entry.pickValues, &entry.textValues}) {
                 for (const ExportValue& value : *pValues) {
                     if (m_bFieldNames)
-                        text += Utf8ToCodePage(m_pSource->FindField(value.fieldID)->name, codePage) + ": ";
-                    text += Utf8ToCodePage(value.text, codePage) + "\t";
+                        text += convert.Stored(m_pSource->FindField(value.fieldID)->name) + ": ";
+                    text += convert.Stored(value.text) + "\t";
                 }
             }
+            if (convert.Lost())
+                NoteLostLetters(entry.term);
         }
     }
     return text + "\n";

@@ -278,3 +278,62 @@ TEST_F(ExportTest, AFileThatCannotBeCreatedStopsTheRunWithTheFileError)
     EXPECT_EQ(EXPORT_ERROR, engine->Run());
     EXPECT_EQ(1u, m_messages.m_texts.size());
 }
+
+TEST_F(ExportTest, CodePageFormatsCountTheTermsThatLostLettersAndNameTheFirst)
+{
+    // German's code page has "ó" but neither the Greek letters nor "Ł" and
+    // "ź"; the second concept loses nothing. The own XML keeps every letter.
+    AddTerm(1, 1031, 1, "<B>Αλφάβητο</B> Łódź");
+    AddTerm(2, 1031, 1, "Haus");
+    const std::string german = static_cast<LPCSTR>(GetShortLanguageName(1031));
+    const struct {
+        int format;
+        std::string written;
+        int lost;
+    } cases[] = {
+        {EXPORT_TAB, "<B>????????" "</B> ?\xF3" "d?\t\r\nHaus\t\r\n", 1},
+        {EXPORT_MULTITERM, "<" + german + ">???????? ?\xF3" "d?\r\n", 1},
+        {EXPORT_ZTX, "<term><B>Αλφάβητο</B> Łódź</term>", 0},
+    };
+    for (const auto& c : cases) {
+        CWzdExportObject engine(&Db(), nullptr);
+        engine.SetFormat(c.format);
+        engine.SetPath(m_out.c_str());
+        engine.AddLanguage(1031);
+        engine.SelectField(1031, 0);
+        ASSERT_EQ(EXPORT_DONE, engine.Run());
+        EXPECT_NE(std::string::npos, ReadFile(m_out).find(c.written)) << c.format;
+        EXPECT_EQ(c.lost, engine.GetLostLetterTerms()) << c.format;
+        const std::string log = Text(engine.GetLog());
+        if (c.lost == 0) {
+            EXPECT_NE(std::string::npos, log.find("Exporting Successfully Completed: ")) << log;
+            continue;
+        }
+        EXPECT_TRUE(CUString(u"Αλφάβητο Łódź") == engine.GetFirstLostLetterTerm()) << c.format;
+        EXPECT_EQ(std::string::npos, log.find("Successfully")) << log;
+        EXPECT_NE(std::string::npos, log.find("Exporting completed: ")) << log;
+        EXPECT_NE(std::string::npos, log.find("1 term lost letters that its code page lacks")) << log;
+    }
+}
+
+TEST_F(ExportTest, AFieldValueThatLostLettersCountsItsTerm)
+{
+    AddTerm(1, 1031, 1, "Łódź");
+    AddTerm(2, 1031, 1, "Haus");
+    Exec("INSERT INTO GDFields (FieldID, FieldName, FieldType, FieldLength, AllowMultiple) VALUES (2, 'Note', 0, 250, 0)");
+    Exec("INSERT INTO GDTextValues (ConceptID, LCID, LangIndex, FieldID, TextValue, TextFormat, IndexString) "
+         "VALUES (2, 1031, 1, 2, 'Ωμέγα', '1', 'ωμεγα')");
+    for (int format : {EXPORT_TAB, EXPORT_MULTITERM}) {
+        CWzdExportObject engine(&Db(), nullptr);
+        engine.SetFormat(format);
+        engine.SetPath(m_out.c_str());
+        engine.AddLanguage(1031);
+        engine.SelectField(1031, 0);
+        engine.SelectField(1031, 2);
+        ASSERT_EQ(EXPORT_DONE, engine.Run());
+        EXPECT_EQ(2, engine.GetLostLetterTerms()) << format;
+        EXPECT_TRUE(CUString(u"Łódź") == engine.GetFirstLostLetterTerm()) << format;
+        EXPECT_NE(std::string::npos, Text(engine.GetLog()).find("2 terms lost letters that their code page lacks, the first"))
+            << format;
+    }
+}

@@ -131,10 +131,23 @@ void CWzdExportFinishedPage::OnExportEnded(int result)
     if (result == EXPORT_DONE) {
         ShowClose();
         SetDlgItemText(IDC_WZD_EXPORT_STATUS, LoadText(IDS_TBX_EXPORT_CLOSE_NOTE));
-        // Nothing is left to cancel: the note about Cancel goes.
-        if (CWnd* note = GetDlgItem(IDC_WZD_EXPORT_NOTE))
-            note->ShowWindow(SW_HIDE);
+        ShowLostLetters();
     }
+}
+
+void CWzdExportFinishedPage::ShowLostLetters()
+{
+    CWnd* note = GetDlgItem(IDC_WZD_EXPORT_NOTE);
+    if (note == nullptr)
+        return;
+    // Nothing is left to cancel: the note about Cancel goes, and its place
+    // tells of the letters the file could not hold.
+    const int lost = m_pEngine->GetLostLetterTerms();
+    if (lost == 0) {
+        note->ShowWindow(SW_HIDE);
+        return;
+    }
+    ::SetWindowTextW(note->m_hWnd, LostLettersText(lost, m_pEngine->GetFirstLostLetterTerm()));
 }
 
 void CWzdExportFinishedPage::ShowLog(const CString& log)

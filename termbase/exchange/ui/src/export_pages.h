@@ -124,6 +124,7 @@ private:
     BOOL StartExport();
     void ShowClose();
     void OnExportEnded(int result);
+    void ShowLostLetters();
 
     std::unique_ptr<CWzdExportObject> m_pEngine;
     std::thread m_Worker;

@@ -277,6 +277,47 @@ TEST_F(ExportWizardTest, CancelRightAfterFinishAsksAndYesStopsTheExportBeforeThe
     EXPECT_TRUE(log.ends_with("USER BREAKED - EXPORT ABORTED")) << log;
 }
 
+std::u16string WideText(HWND hWnd)
+{
+    WCHAR text[1024] = u"";
+    ::GetWindowTextW(hWnd, text, 1024);
+    return text;
+}
+
+TEST_F(ExportWizardTest, TheEndOfATabExportNamesTheTermsThatLostLettersToTheCodePage)
+{
+    AddTerm(1, 1031, 1, "Αλφάβητο Łódź");
+    AddTerm(2, 1031, 1, "Haus");
+    const std::string stem = OutputStem("lost");
+    CWzdExportSheet sheet(IDS_WZD_EXPORT_CAPTION);
+    sheet.m_pDatabase = &Db();
+    uitest::WhenWindowShows(kCaption, [&](HWND hSheet) {
+        Click(Item(hSheet, IDC_WZD_EXPORT_TAB));
+        Press(hSheet, ID_WIZNEXT);
+        Type(hSheet, IDC_WZD_EXPORT_PATH, stem);
+        Press(hSheet, ID_WIZNEXT);
+        Press(hSheet, ID_WIZNEXT);
+        Click(Item(hSheet, IDC_WZD_EXPORT_SELECT_ALL));
+        Press(hSheet, ID_WIZNEXT);
+        Press(hSheet, ID_WIZNEXT);
+        Press(hSheet, ID_WIZFINISH);
+        WaitForEnd(sheet.m_FinishedPage);
+        EXPECT_EQ(EXPORT_DONE, sheet.m_FinishedPage.m_nResult);
+        EXPECT_EQ("Close", Text(::GetDlgItem(hSheet, ID_WIZFINISH)));
+        // In place of the note about Cancel: how many terms lost letters, and the first.
+        HWND note = Item(hSheet, IDC_WZD_EXPORT_NOTE);
+        EXPECT_TRUE(::IsWindowVisible(note));
+        EXPECT_EQ(u"1 term lost letters that its code page lacks: \"Αλφάβητο Łódź\".", WideText(note));
+        const std::string log = Text(Item(hSheet, IDC_WZD_EXPORT_LOG));
+        EXPECT_EQ(std::string::npos, log.find("Exporting Successfully Completed")) << log;
+        EXPECT_NE(std::string::npos, log.find("Exporting completed: ")) << log;
+        uitest::SaveScreenshot(hSheet, "export_wizard_lost_letters");
+        Press(hSheet, ID_WIZFINISH);
+    });
+    EXPECT_EQ(ID_WIZFINISH, sheet.DoModal());
+    EXPECT_EQ("???????? ?\xF3" "d?\t\r\nHaus\t\r\n\r\n", tbx_test::ReadFile(stem + ".TXT"));
+}
+
 TEST_F(ExportWizardTest, AnEmptyTermbaseClosesTheWizardWithItsMessage)
 {
     CWzdExportSheet sheet(IDS_WZD_EXPORT_CAPTION);

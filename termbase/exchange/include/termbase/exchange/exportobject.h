@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "afx/cstring.h"
+#include "textcore/ustring.h"
 
 class CDaoDatabase;
 class CExchangeTextFile;
@@ -59,6 +60,13 @@ public:
     int GetState() const { return m_nState.load(); }
     CString GetLog() const;
 
+    // Once a run has ended: how many exported terms lost letters because
+    // their language's code page lacks them (the file holds the code page's
+    // default character in their place), and the first of them, without
+    // its markup.
+    int GetLostLetterTerms() const { return m_nLostLetterTerms; }
+    const CUString& GetFirstLostLetterTerm() const { return m_strFirstLostLetterTerm; }
+
     // Each 1 on success, 0 on failure; the concept step is called for every
     // position and once more with the position equal to the list's length.
     int WriteHeader(CExchangeTextFile& file, int format);
@@ -84,6 +92,8 @@ private:
     std::string ZtxConcept(long conceptID, BOOL& bOk);
     std::string MultiTermConcept(long conceptID, BOOL& bOk);
     std::string TabConcept(long conceptID, BOOL& bOk);
+    void NoteLostLetters(const std::string& storedTerm);
+    void LogCompletion();
 
     CDaoDatabase* m_pDatabase;
     IExchangeMonitor* m_pMonitor;
@@ -101,7 +111,13 @@ private:
     CString m_strLog;
     std::thread m_Worker;
     int m_nResult;
+    int m_nLostLetterTerms = 0;
+    CUString m_strFirstLostLetterTerm;
 };
+
+// What the end of a run says about the terms that lost letters:
+// how many, and the first of them.
+CUString LostLettersText(int terms, const CUString& firstTerm);
 
 // The worker's procedure: runs the export and ends the log with the abort
 // text of an early end. -1 without an object, else the run's result.
