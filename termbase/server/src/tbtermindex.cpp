@@ -1,7 +1,8 @@
 // Finding a termbase's terms in running text. A term matches a run of whole
-// words that reads as the term itself: the same words, letter case aside,
-// with blanks where the term has blanks. Punctuation counts as it stands,
-// so "C++" is not the word "C" and "U.S." is not "us".
+// words that reads as the term itself: the same words, letter case and the
+// forms of one spelling aside, with blanks where the term has blanks.
+// Punctuation counts as it stands, so "C++" is not the word "C", "U.S." is
+// not "us" and "e-mail" is not "email".
 #include "tbtermindex.h"
 
 #include <algorithm>
@@ -12,11 +13,12 @@
 
 #include "dao/dao.h"
 #include "dao/rowreader.h"
+#include "tbspelling.h"
 #include "termbase/tbtext.h"
 
 namespace {
 
-std::u16string Folded(const WCHAR* units, int length)
+std::u16string Folded(const char16_t* units, int length)
 {
     // Full case folding makes a character at most three.
     UChar buffer[256];
@@ -30,7 +32,7 @@ std::u16string Folded(const WCHAR* units, int length)
     }
     UErrorCode status = U_ZERO_ERROR;
     const int32_t n =
-        u_strFoldCase(out, capacity, reinterpret_cast<const UChar*>(units), length, U_FOLD_CASE_DEFAULT, &status);
+        u_strFoldCase(out, capacity, units, length, U_FOLD_CASE_DEFAULT, &status);
     if (U_FAILURE(status))
         return std::u16string(units, static_cast<size_t>(length));
     return std::u16string(reinterpret_cast<const char16_t*>(out), static_cast<size_t>(n));
@@ -72,12 +74,16 @@ CTermIndex::CTermIndex(long sourceLCID, long targetLCID) : m_sourceLCID(sourceLC
 
 std::vector<CTermIndex::Word> CTermIndex::WordsOf(const CUString& text)
 {
+    // Cut into words after the spelling is made plain: an apostrophe of
+    // another form may join or part words otherwise.
+    const CPlainSpelling plain(std::u16string_view(text, static_cast<size_t>(text.GetLength())));
+    const std::u16string_view units = plain.Text();
     std::vector<Word> words;
-    const WCHAR* units = text;
     int previousEnd = -1;
-    for (const TextToken& token : m_splitter.Split(text)) {
+    for (const TextToken& token : m_splitter.Split(units)) {
         // The splitter drops only blanks: a gap between two words is blank.
-        words.push_back(Word{token, Folded(units + token.start, token.end - token.start),
+        words.push_back(Word{TextToken{plain.OriginalStart(token.start), plain.OriginalEnd(token.end)},
+                             Folded(units.data() + token.start, token.end - token.start),
                              previousEnd >= 0 && token.start > previousEnd});
         previousEnd = token.end;
     }

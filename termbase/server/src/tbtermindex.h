@@ -36,9 +36,11 @@ public:
 
     // Every term in text, by start, the longer first at one start. A term is
     // found where a run of whole words of the text reads as the term, apart
-    // from letter case and runs of blanks. Without nested, a term that lies
-    // inside a longer one found before it is left out (replacing both would
-    // break the text); terms that share a start all stay.
+    // from letter case, runs of blanks and the forms of one spelling (see
+    // CPlainSpelling); the offsets are those of text as it came. Without
+    // nested, a term that lies inside a longer one found before it is left
+    // out (replacing both would break the text); terms that share a start
+    // all stay.
     std::vector<FoundTerm> Find(const CUString& text, bool nested);
 
     size_t Size() const { return m_entries.size(); }
@@ -50,8 +52,8 @@ private:
         CUString source;
         CUString target;
     };
-    // One word of a text: its offsets, its folded form and whether blanks
-    // come before it.
+    // One word of a text: its offsets in the text as it came, its folded
+    // form and whether blanks come before it.
     struct Word {
         TextToken token;
         std::u16string folded;
