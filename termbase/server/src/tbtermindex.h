@@ -3,6 +3,7 @@
 // translation of its concept.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,20 @@ struct FoundTerm {
     const CUString* target;
 };
 
+// A term of the language pair as the file stores it (UTF-8, with its tags
+// and entities): all a read of the file takes, so that it lets the file go
+// soon.
+struct TermRow {
+    long conceptID;
+    long lcid;
+    long langIndex;
+    std::string text;
+};
+
+// The terms of the two languages, by concept and, within a concept, by
+// number.
+std::vector<TermRow> ReadTermRows(CDaoDatabase& db, long sourceLCID, long targetLCID);
+
 class CTermIndex {
 public:
     CTermIndex(long sourceLCID, long targetLCID);
@@ -29,6 +44,10 @@ public:
     long SourceLCID() const { return m_sourceLCID; }
     long TargetLCID() const { return m_targetLCID; }
 
+    // Every concept of the rows with a term in both languages; the rows come
+    // as ReadTermRows gives them. afterConcept, when set, is called once each
+    // concept is in.
+    void Build(const std::vector<TermRow>& rows, const std::function<void()>& afterConcept = {});
     // Every concept of the termbase with a term in both languages.
     void Load(CDaoDatabase& db);
     // The texts are the terms as they read (no tags, no entities).
