@@ -1,8 +1,9 @@
 // The termbase server on a termbase of 100,000 concepts: loading the index
-// of a language pair (the first find), finding the terms of one 25-word
-// segment (the glossary pane's look-up at every caret move), of segments of
-// thousands of words, of a segment where every word starts many nested
-// terms, and of a 10,000-segment document (the termbase apply).
+// of a language pair (the first find) and the read of its rows (all of the
+// load that holds the file), finding the terms of one 25-word segment (the
+// glossary pane's look-up at every caret move), of segments of thousands of
+// words, of a segment where every word starts many nested terms, and of a
+// 10,000-segment document (the termbase apply).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,6 +84,17 @@ void BM_LoadTermIndex(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadTermIndex)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// As long as a reload keeps the termbase program's saves waiting: the rows
+// of the pair read in one read; the index is built after.
+void BM_ReadTermRows(benchmark::State& state)
+{
+    CTermBaseSession session;
+    session.Open(TermBasePath().c_str());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadTermRows(session.m_DB, kSampleEnglish, kSampleGerman).size());
+}
+BENCHMARK(BM_ReadTermRows)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // What the editor waits for at its first look-up: a server object that
 // opens the termbase and loads the index at its first find.

@@ -8,41 +8,9 @@
 #include "termbase/tbsession.h"
 #include "termbase/tbterms.h"
 #include "termbase/tbtext.h"
+#include "tbserverunit.h"
 #include "tbserverusers.h"
 #include "tbtermindex.h"
-
-namespace {
-
-// The writer lock from the first statement on (so that the stamp read at
-// the start stays true), everything undone unless committed.
-class CWriteUnit {
-public:
-    explicit CWriteUnit(CDaoDatabase& db) : m_db(db) { m_db.m_pWorkspace->BeginWriteTrans(&m_db); }
-    ~CWriteUnit()
-    {
-        if (!m_open)
-            return;
-        try {
-            m_db.m_pWorkspace->Rollback();
-        } catch (CDaoException* e) {
-            e->Delete();
-        }
-    }
-    CWriteUnit(const CWriteUnit&) = delete;
-    CWriteUnit& operator=(const CWriteUnit&) = delete;
-
-    void Commit()
-    {
-        m_open = false;
-        m_db.m_pWorkspace->CommitTrans();
-    }
-
-private:
-    CDaoDatabase& m_db;
-    bool m_open = true;
-};
-
-} // namespace
 
 AddedConcept AddConcept(CTermBaseSession& session, const CUString& source, const CUString& target, long sourceLCID,
                         long targetLCID)
@@ -50,7 +18,7 @@ AddedConcept AddConcept(CTermBaseSession& session, const CUString& source, const
     CDaoDatabase& db = session.m_DB;
     AddedConcept added;
     try {
-        CWriteUnit unit(db);
+        CServerUnit unit(db, CServerUnit::Kind::Write);
         added.stampBefore = db.GetChangeStamp();
         // Each step below shows its own failure.
         const long conceptID = TakeNextConceptID(&db);

@@ -10,6 +10,7 @@
 #include "tbserveradd.h"
 #include "tbserverlaunch.h"
 #include "tbserversettings.h"
+#include "tbserverunit.h"
 #include "tbserverusers.h"
 #include "win/oleauto.h"
 
@@ -122,14 +123,17 @@ CTermIndex* CTermBaseServer::CurrentIndex(long sourceLCID, long targetLCID)
     try {
         // Another program (the termbase program above all) may have added,
         // changed or deleted terms since the index was loaded.
-        const ULONGLONG stamp = m_session.m_DB.GetChangeStamp();
         if (m_pIndex && m_pIndex->SourceLCID() == sourceLCID && m_pIndex->TargetLCID() == targetLCID &&
-            m_nIndexStamp == stamp)
+            m_nIndexStamp == m_session.m_DB.GetChangeStamp())
             return m_pIndex.get();
         m_pIndex.reset();
         CWaitCursor wait;
+        ULONGLONG stamp = 0;
+        const std::vector<TermRow> rows = ReadPair(sourceLCID, targetLCID, &stamp);
+        // Built with the file let go: a save in the termbase program waits
+        // only for the read, never for the seconds a large index takes.
         auto pIndex = std::make_unique<CTermIndex>(sourceLCID, targetLCID);
-        pIndex->Load(m_session.m_DB);
+        pIndex->Build(rows, m_indexBuildStep);
         m_pIndex = std::move(pIndex);
         m_nIndexStamp = stamp;
         return m_pIndex.get();
@@ -137,6 +141,18 @@ CTermIndex* CTermBaseServer::CurrentIndex(long sourceLCID, long targetLCID)
         ReportDaoError(e);
         return NULL;
     }
+}
+
+std::vector<TermRow> CTermBaseServer::ReadPair(long sourceLCID, long targetLCID, ULONGLONG* stamp)
+{
+    // The stamp read with the rows: a change committed after the read moves
+    // it on, and the next find loads again.
+    CDaoDatabase& db = m_session.m_DB;
+    CServerUnit unit(db, CServerUnit::Kind::Read);
+    *stamp = db.GetChangeStamp();
+    std::vector<TermRow> rows = ReadTermRows(db, sourceLCID, targetLCID);
+    unit.Commit();
+    return rows;
 }
 
 STDMETHODIMP CTermBaseServer::FindTerms(BSTR* text, LONG nSource, LONG nTarget, LONG nArg, VARIANT* terms)

@@ -4,6 +4,7 @@
 // shows a concept when asked.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     // the termbase when it has none such) and remembers it. FALSE after a
     // failure the session has shown.
     BOOL OpenFile(const CString& path);
+    // Called after each concept while an index is built (the file is free
+    // then): tests change the file there.
+    void SetIndexBuildStep(std::function<void()> step) { m_indexBuildStep = std::move(step); }
 
     DECLARE_DISPATCH_TABLE()
 
@@ -41,6 +45,9 @@ private:
     // The index of the language pair as the file holds it now: loaded anew
     // when the file changed since it was loaded. NULL after a failure shown.
     CTermIndex* CurrentIndex(long sourceLCID, long targetLCID);
+    // The rows of the language pair, and the file's change stamp they are
+    // current for.
+    std::vector<TermRow> ReadPair(long sourceLCID, long targetLCID, ULONGLONG* stamp);
     // The records of one find, kept until the next.
     HRESULT AnswerTerms(const std::vector<FoundTerm>& found, LONG nArg, VARIANT* terms);
     void ShowConcept(long conceptID);
@@ -53,4 +60,5 @@ private:
     std::vector<TERMWORD> m_words;
     std::vector<TERMPAIR> m_pairs;
     long m_nLastConcept = -1;
+    std::function<void()> m_indexBuildStep;
 };

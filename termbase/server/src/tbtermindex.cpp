@@ -1,7 +1,8 @@
 // Finding a termbase's terms in running text. A term matches a run of whole
-// words that reads as the term itself: the same words, letter case aside,
-// with blanks where the term has blanks. Punctuation counts as it stands,
-// so "C++" is not the word "C" and "U.S." is not "us".
+// words that reads as the term itself: the same words, letter case and the
+// forms of one spelling aside, with blanks where the term has blanks.
+// Punctuation counts as it stands, so "C++" is not the word "C", "U.S." is
+// not "us" and "e-mail" is not "email".
 #include "tbtermindex.h"
 
 #include <algorithm>
@@ -12,11 +13,12 @@
 
 #include "dao/dao.h"
 #include "dao/rowreader.h"
+#include "tbspelling.h"
 #include "termbase/tbtext.h"
 
 namespace {
 
-std::u16string Folded(const WCHAR* units, int length)
+std::u16string Folded(const char16_t* units, int length)
 {
     // Full case folding makes a character at most three.
     UChar buffer[256];
@@ -29,8 +31,7 @@ std::u16string Folded(const WCHAR* units, int length)
         capacity = static_cast<int32_t>(large.size());
     }
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n =
-        u_strFoldCase(out, capacity, reinterpret_cast<const UChar*>(units), length, U_FOLD_CASE_DEFAULT, &status);
+    const int32_t n = u_strFoldCase(out, capacity, units, length, U_FOLD_CASE_DEFAULT, &status);
     if (U_FAILURE(status))
         return std::u16string(units, static_cast<size_t>(length));
     return std::u16string(reinterpret_cast<const char16_t*>(out), static_cast<size_t>(n));
@@ -72,19 +73,38 @@ CTermIndex::CTermIndex(long sourceLCID, long targetLCID) : m_sourceLCID(sourceLC
 
 std::vector<CTermIndex::Word> CTermIndex::WordsOf(const CUString& text)
 {
+    // Cut into words after the spelling is made plain: an apostrophe of
+    // another form may join or part words otherwise.
+    const CPlainSpelling plain(std::u16string_view(text, static_cast<size_t>(text.GetLength())));
+    const std::u16string_view units = plain.Text();
     std::vector<Word> words;
-    const WCHAR* units = text;
     int previousEnd = -1;
-    for (const TextToken& token : m_splitter.Split(text)) {
+    for (const TextToken& token : m_splitter.Split(units)) {
         // The splitter drops only blanks: a gap between two words is blank.
-        words.push_back(Word{token, Folded(units + token.start, token.end - token.start),
+        words.push_back(Word{TextToken{plain.OriginalStart(token.start), plain.OriginalEnd(token.end)},
+                             Folded(units.data() + token.start, token.end - token.start),
                              previousEnd >= 0 && token.start > previousEnd});
         previousEnd = token.end;
     }
     return words;
 }
 
-void CTermIndex::Load(CDaoDatabase& db)
+std::vector<TermRow> ReadTermRows(CDaoDatabase& db, long sourceLCID, long targetLCID)
+{
+    // Read once, front to back: a snapshot of some hundred thousand rows
+    // would copy them all first.
+    CString sql;
+    sql.Format("SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain WHERE LCID = %ld OR LCID = %ld "
+               "ORDER BY ConceptID, LangIndex",
+               sourceLCID, targetLCID);
+    std::vector<TermRow> rows;
+    CDaoRowReader reader(&db, sql);
+    while (reader.Next())
+        rows.push_back(TermRow{reader.GetLong(0), reader.GetLong(1), reader.GetLong(2), reader.GetText(3)});
+    return rows;
+}
+
+void CTermIndex::Build(const std::vector<TermRow>& rows, const std::function<void()>& afterConcept)
 {
     // The rows come by concept: each concept is taken whole before the next.
     long conceptID = -1;
@@ -98,37 +118,37 @@ void CTermIndex::Load(CDaoDatabase& db)
                 Add(conceptID, source, target, targetIndex);
         sources.clear();
         hasTarget = false;
+        if (afterConcept)
+            afterConcept();
     };
-    // Read once, front to back: a snapshot of some hundred thousand rows
-    // would copy them all first.
-    CString sql;
-    sql.Format("SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain WHERE LCID = %ld OR LCID = %ld "
-               "ORDER BY ConceptID, LangIndex",
-               m_sourceLCID, m_targetLCID);
-    CDaoRowReader rows(&db, sql);
-    while (rows.Next()) {
-        const long rowConcept = rows.GetLong(0);
-        const long lcid = rows.GetLong(1);
-        if (rowConcept != conceptID) {
-            addConcept();
-            conceptID = rowConcept;
+    for (const TermRow& row : rows) {
+        if (row.conceptID != conceptID) {
+            if (conceptID != -1)
+                addConcept();
+            conceptID = row.conceptID;
         }
         // The first translation of a concept stands for it.
-        const bool wanted = lcid == m_sourceLCID || (lcid == m_targetLCID && !hasTarget);
+        const bool wanted = row.lcid == m_sourceLCID || (row.lcid == m_targetLCID && !hasTarget);
         if (!wanted)
             continue;
-        CUString text = PlainTermText(CString(rows.GetText(3).c_str()));
+        CUString text = PlainTermText(CString(row.text.c_str()));
         if (text.IsEmpty())
             continue;
-        if (lcid == m_sourceLCID)
+        if (row.lcid == m_sourceLCID)
             sources.push_back(text);
-        if (lcid == m_targetLCID && !hasTarget) {
+        if (row.lcid == m_targetLCID && !hasTarget) {
             target = text;
-            targetIndex = rows.GetLong(2);
+            targetIndex = row.langIndex;
             hasTarget = true;
         }
     }
-    addConcept();
+    if (conceptID != -1)
+        addConcept();
+}
+
+void CTermIndex::Load(CDaoDatabase& db)
+{
+    Build(ReadTermRows(db, m_sourceLCID, m_targetLCID));
 }
 
 void CTermIndex::Add(long conceptID, const CUString& source, const CUString& target, long targetIndex)

@@ -3,6 +3,7 @@
 // translation of its concept.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,20 @@ struct FoundTerm {
     const CUString* target;
 };
 
+// A term of the language pair as the file stores it (UTF-8, with its tags
+// and entities): all a read of the file takes, so that it lets the file go
+// soon.
+struct TermRow {
+    long conceptID;
+    long lcid;
+    long langIndex;
+    std::string text;
+};
+
+// The terms of the two languages, by concept and, within a concept, by
+// number.
+std::vector<TermRow> ReadTermRows(CDaoDatabase& db, long sourceLCID, long targetLCID);
+
 class CTermIndex {
 public:
     CTermIndex(long sourceLCID, long targetLCID);
@@ -29,6 +44,10 @@ public:
     long SourceLCID() const { return m_sourceLCID; }
     long TargetLCID() const { return m_targetLCID; }
 
+    // Every concept of the rows with a term in both languages; the rows come
+    // as ReadTermRows gives them. afterConcept, when set, is called once each
+    // concept is in.
+    void Build(const std::vector<TermRow>& rows, const std::function<void()>& afterConcept = {});
     // Every concept of the termbase with a term in both languages.
     void Load(CDaoDatabase& db);
     // The texts are the terms as they read (no tags, no entities).
@@ -36,9 +55,11 @@ public:
 
     // Every term in text, by start, the longer first at one start. A term is
     // found where a run of whole words of the text reads as the term, apart
-    // from letter case and runs of blanks. Without nested, a term that lies
-    // inside a longer one found before it is left out (replacing both would
-    // break the text); terms that share a start all stay.
+    // from letter case, runs of blanks and the forms of one spelling (see
+    // CPlainSpelling); the offsets are those of text as it came. Without
+    // nested, a term that lies inside a longer one found before it is left
+    // out (replacing both would break the text); terms that share a start
+    // all stay.
     std::vector<FoundTerm> Find(const CUString& text, bool nested);
 
     size_t Size() const { return m_entries.size(); }
@@ -50,8 +71,8 @@ private:
         CUString source;
         CUString target;
     };
-    // One word of a text: its offsets, its folded form and whether blanks
-    // come before it.
+    // One word of a text: its offsets in the text as it came, its folded
+    // form and whether blanks come before it.
     struct Word {
         TextToken token;
         std::u16string folded;

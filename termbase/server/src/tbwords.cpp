@@ -18,14 +18,14 @@ CWordSplitter::~CWordSplitter()
         ubrk_close(m_pWords);
 }
 
-std::vector<TextToken> CWordSplitter::Split(const CUString& text)
+std::vector<TextToken> CWordSplitter::Split(std::u16string_view text)
 {
     std::vector<TextToken> tokens;
-    if (m_pWords == nullptr || text.IsEmpty())
+    if (m_pWords == nullptr || text.empty())
         return tokens;
-    const auto* units = reinterpret_cast<const UChar*>(static_cast<const WCHAR*>(text));
+    const UChar* units = text.data();
     UErrorCode status = U_ZERO_ERROR;
-    ubrk_setText(m_pWords, units, text.GetLength(), &status);
+    ubrk_setText(m_pWords, units, static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status))
         return tokens;
     int start = ubrk_first(m_pWords);

@@ -2,9 +2,8 @@
 // word boundaries that is not white space, with its offsets in UTF-16 units.
 #pragma once
 
+#include <string_view>
 #include <vector>
-
-#include "textcore/ustring.h"
 
 struct UBreakIterator;
 
@@ -21,7 +20,7 @@ public:
     CWordSplitter& operator=(const CWordSplitter&) = delete;
 
     // Empty when ICU has no word rules here (never expected).
-    std::vector<TextToken> Split(const CUString& text);
+    std::vector<TextToken> Split(std::u16string_view text);
 
 private:
     UBreakIterator* m_pWords;

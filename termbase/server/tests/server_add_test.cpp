@@ -30,6 +30,7 @@
 
 namespace {
 
+using tbservertest::FoundTranslations;
 using tbservertest::kEnglish;
 using tbservertest::kGerman;
 using tbservertest::TestPath;
@@ -97,28 +98,6 @@ LONG AddPair(CTermBaseServer& server, const char16_t* source, const char16_t* ta
     SysFreeString(sourceText);
     SysFreeString(targetText);
     return conceptID;
-}
-
-// The translations the server finds in text.
-std::vector<std::string> FoundTranslations(CTermBaseServer& server, const char16_t* text)
-{
-    BSTR source = SysAllocString(text);
-    VARIANT answer;
-    VariantInit(&answer);
-    EXPECT_EQ(server.FindTerms(&source, kEnglish, kGerman, 0, &answer), S_OK);
-    SysFreeString(source);
-    std::vector<std::string> found;
-    LONG upper = -1;
-    SafeArrayGetUBound(answer.parray, 1, &upper);
-    for (LONG i = 0; i <= upper; ++i) {
-        TERMWORD word{};
-        SafeArrayGetElement(answer.parray, &i, &word);
-        CString bytes;
-        UnicodeToUtf8(CUString(word.pszReplacement), bytes);
-        found.emplace_back(bytes);
-    }
-    SafeArrayDestroy(answer.parray);
-    return found;
 }
 
 class ServerAddTest : public testing::Test {

@@ -1,5 +1,6 @@
 // Which stretches of a text are a stored term: the term's own text, apart
-// from letter case and runs of blanks, on whole words. The index strings
+// from letter case, runs of blanks and the forms of one spelling, on whole
+// words. The index strings
 // only point at candidates; punctuation and the part of a long term beyond
 // the index string's length count too.
 #include <gtest/gtest.h>
@@ -61,6 +62,17 @@ const StoredTerm kTerms[] = {
     {"x < y", "x kleiner y", false}, {"water tank", "Wassertank", false},
     {"AT&T", "AT&T", false},         {"e-mail", "E-Mail", false},
     {"<B>start</B> button", "Starttaste", true},
+    // One spelling in two forms: the term typed with one, the text written
+    // with the other. Stored as they stand: the code page of the escaping
+    // has no room for most of these characters.
+    {"don't", "nicht tun", true},
+    {"l\u2019eau", "das Wasser", true},
+    {"rock\u02BCn\u02BC roll", "Rock'n'Roll", true},
+    {"well\u2011being", "Wohlbefinden", true},
+    {"data\u00ADbase", "Datenbank", true},
+    {"printer", "Drucker", true},
+    {"na\u00EFve", "naiv", true},
+    {"cafe\u0301", "Caf\u00E9", true},
 };
 
 class TermMatchTest : public testing::Test {
@@ -134,6 +146,31 @@ TEST_F(TermMatchTest, ATermMatchesItsOwnTextApartFromCaseAndBlanks)
         {"call AT&T now", {"5+4=AT&T"}},
         {"Send an E-Mail, then", {"8+6=E-Mail"}},
         {"watertank and email", {}},
+        // Apostrophes read as U+0027, whichever side has which.
+        {"I don\u2019t know", {"2+5=nicht tun"}},
+        {"I don\u02BCt know", {"2+5=nicht tun"}},
+        {"boire de l'eau", {"9+5=das Wasser"}},
+        {"boire de L\u2018EAU", {"9+5=das Wasser"}},
+        {"some rock'n' roll", {"5+12=Rock'n'Roll"}},
+        {"I dont know", {}},
+        // Hyphens read as U+002D; dashes and the minus sign do not.
+        {"Send an e\u2011mail", {"8+6=E-Mail"}},
+        {"Send an e\u2010mail", {"8+6=E-Mail"}},
+        {"for well-being", {"4+10=Wohlbefinden"}},
+        {"for WELL\u2010BEING", {"4+10=Wohlbefinden"}},
+        {"e\u2013mail, e\u2212mail, well\u2014being", {}},
+        // Soft hyphens are no part of a word: the range found keeps them.
+        {"the database", {"4+8=Datenbank"}},
+        {"the data\u00ADbase", {"4+9=Datenbank"}},
+        {"a prin\u00ADter", {"2+8=Drucker"}},
+        {"printer\u00AD and", {"0+8=Drucker"}},
+        // Composed and decomposed letters are one; the range is the text's.
+        {"so nai\u0308ve", {"3+6=naiv"}},
+        {"so na\u00EFve", {"3+5=naiv"}},
+        {"un caf\u00E9", {"3+4=Caf\u00E9"}},
+        {"un cafe\u0301", {"3+5=Caf\u00E9"}},
+        // Offsets after a form that changed the length are the text's too.
+        {"Nai\u0308ve prin\u00ADter e\u2011mail", {"0+6=naiv", "7+8=Drucker", "16+6=E-Mail"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Found(c.text), c.expected) << c.text;
