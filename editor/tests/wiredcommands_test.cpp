@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -252,6 +253,8 @@ void SaveAs(const std::string& name, std::string* asked = nullptr)
                 *asked = static_cast<QMessageBox*>(box)->text().toStdString();
                 static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
             });
+        // The display's own dialog has no window handle: grabbed directly.
+        widget->grab().save(QCoreApplication::applicationDirPath() + "/screenshots/editor_save_as_dialog.png");
         auto* dialog = static_cast<QFileDialog*>(widget);
         dialog->selectFile(QString::fromStdString(name));
         static_cast<QDialog*>(dialog)->accept();
