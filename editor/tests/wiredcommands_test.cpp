@@ -10,8 +10,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "../../views/editordlg/tests/dialog_driver.h"
@@ -239,6 +241,70 @@ TEST_F(WiredCommands, TheWindowTitleFollowsSaveAs)
     char title[256] = "";
     m_pFrame->GetWindowText(title, sizeof title);
     EXPECT_EQ(0u, std::string(title).find("renamed.duv")) << title;
+}
+
+// File > Save As answered with name in the memory folder; the question
+// about replacing a file, when one is expected, is answered Yes and noted.
+void SaveAs(const std::string& name, std::string* asked = nullptr)
+{
+    uitest::WhenDisplayDialogShows("QFileDialog", [name, asked](QWidget* widget) {
+        if (asked != nullptr)
+            uitest::WhenDisplayDialogShows("QMessageBox", [asked](QWidget* box) {
+                *asked = static_cast<QMessageBox*>(box)->text().toStdString();
+                static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+            });
+        // The display's own dialog has no window handle: grabbed directly.
+        widget->grab().save(QCoreApplication::applicationDirPath() + "/screenshots/editor_save_as_dialog.png");
+        auto* dialog = static_cast<QFileDialog*>(widget);
+        dialog->selectFile(QString::fromStdString(name));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+TEST_F(WiredCommands, SaveAsGivesANameTypedWithoutAnExtensionTheDocumentsOwn)
+{
+    OpenDocument();
+    ASSERT_FALSE(HasFatalFailure());
+    std::filesystem::create_directories(m_folder + "/my.folder");
+    struct Row {
+        const char* typed;
+        const char* written;
+    };
+    for (const Row& row : {Row{"a", "a.duv"}, Row{"b.duv", "b.duv"}, Row{"c.DUV", "c.DUV"}, Row{"d.txt", "d.txt"},
+                           Row{"my.folder/e", "my.folder/e.duv"}}) {
+        const std::string written = m_folder + "/" + row.written;
+        SaveAs(m_folder + "/" + row.typed);
+        Command(ID_FILE_SAVE_AS);
+        EXPECT_TRUE(std::filesystem::exists(written)) << row.typed << " " << AllBoxes();
+        EXPECT_EQ(written, std::string(m_pDoc->GetPathName())) << row.typed;
+    }
+
+    // Saving over a file asks about the file that is written.
+    std::string asked;
+    SaveAs(m_folder + "/a", &asked);
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(0u, asked.find("a.duv already exists")) << asked;
+    EXPECT_EQ(m_folder + "/a.duv", std::string(m_pDoc->GetPathName()));
+    EXPECT_FALSE(std::filesystem::exists(m_folder + "/a"));
+}
+
+TEST_F(WiredCommands, NewMemoryGivesANameTypedWithoutAnExtensionMdb)
+{
+    OpenDocument();
+    ASSERT_FALSE(HasFatalFailure());
+    std::filesystem::create_directories(m_folder + "/my.folder");
+    struct Row {
+        const char* typed;
+        const char* written;
+    };
+    std::string title, acceptText;
+    for (const Row& row : {Row{"m1", "m1.mdb"}, Row{"m2.MDB", "m2.MDB"}, Row{"my.folder/m3", "my.folder/m3.mdb"}}) {
+        const std::string written = m_folder + "/" + row.written;
+        AnswerFileDialog(row.typed, title, acceptText);
+        Command(ID_NEW_TM);
+        EXPECT_TRUE(std::filesystem::exists(written)) << row.typed << " " << AllBoxes();
+        EXPECT_EQ(written, std::string(m_pDoc->m_pTransMemList->GetName(0))) << row.typed;
+    }
 }
 
 TEST_F(WiredCommands, HelpOpensTheInstalledPageOrSaysThatThereIsNone)

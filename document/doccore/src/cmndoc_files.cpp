@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "afx/app.h"
 #include "afx/exceptions.h"
 #include "afx/file.h"
 #include "afx/msgbox.h"
@@ -52,6 +53,19 @@ bool IsEmptyFile(LPCSTR lpszPathName)
     std::error_code error;
     return std::filesystem::is_regular_file(lpszPathName, error) && std::filesystem::file_size(lpszPathName, error) == 0 &&
            !error;
+}
+
+// Workflow containers are offered under their own filter.
+BOOL PromptWorkflowName(CString& name)
+{
+    CString filter;
+    filter.LoadString(IDS_WORKFLOW_FILTER);
+    CFileDialog dialog(FALSE, NULL, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
+                       filter.IsEmpty() ? NULL : static_cast<LPCSTR>(filter));
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    name = dialog.GetPathName();
+    return TRUE;
 }
 
 } // namespace
@@ -144,18 +158,17 @@ void CK63CmnDoc::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOO
     }
 }
 
-BOOL CK63CmnDoc::PromptSaveName(CString& name, BOOL)
+BOOL CK63CmnDoc::PromptSaveName(CString& name, BOOL bReplace)
 {
-    // Workflow containers are offered under their own filter.
-    CString filter;
     if ((m_dwFileType & 0xF) == DOCTYPE_WORKFLOW)
-        filter.LoadString(IDS_WORKFLOW_FILTER);
-    CFileDialog dialog(FALSE, NULL, name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                       filter.IsEmpty() ? NULL : static_cast<LPCSTR>(filter));
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    name = dialog.GetPathName();
-    return TRUE;
+        return PromptWorkflowName(name);
+    // The application's prompt offers the template's filter, and a name
+    // typed without an extension gets the template's.
+    const UINT nIDSTitle = bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY;
+    constexpr DWORD flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    CWinApp* pApp = AfxGetApp();
+    return pApp != NULL ? pApp->DoPromptFileName(name, nIDSTitle, flags, FALSE, GetDocTemplate())
+                        : CDocManager().DoPromptFileName(name, nIDSTitle, flags, FALSE, GetDocTemplate());
 }
 
 BOOL CK63CmnDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace)

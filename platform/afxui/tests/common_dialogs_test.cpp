@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -82,6 +83,62 @@ TEST(FileDialog, SaveAddsTheDefaultExtensionAndTheProgramMayRefuseAName)
     EXPECT_STREQ("terms.mdb", dialog.GetFileName());
     EXPECT_STREQ("mdb", dialog.GetFileExt());
     EXPECT_STREQ("terms", dialog.GetFileTitle());
+}
+
+// A save dialog for termbases answered with name, typed into its name box
+// or chosen as a path in folder; the path it gives (empty when cancelled).
+std::string SaveAnswered(const char* defaultExtension, const std::string& folder, const std::string& name, bool typed)
+{
+    CFileDialog dialog(FALSE, defaultExtension, NULL, OFN_HIDEREADONLY, "Termbases (*.tdb)|*.tdb||");
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    uitest::WhenDisplayDialogShows("QFileDialog", [&](QWidget* widget) {
+        auto* fileDialog = static_cast<QFileDialog*>(widget);
+        if (typed)
+            fileDialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(name));
+        else
+            fileDialog->selectFile(QString::fromStdString(folder + "/" + name));
+        static_cast<QDialog*>(fileDialog)->accept();
+    });
+    return dialog.DoModal() == IDOK ? std::string(dialog.GetPathName()) : std::string();
+}
+
+TEST(FileDialog, ANameWithoutAnExtensionGetsTheDefaultOneAndOthersAreKeptAsTyped)
+{
+    const std::string folder = TestFolder() + "/typed";
+    std::filesystem::create_directories(folder + "/my.folder");
+    struct Row {
+        const char* name;
+        const char* written;
+    };
+    const Row rows[] = {{"x", "x.tdb"},     {"x.tdb", "x.tdb"}, {"x.TDB", "x.TDB"},
+                        {"x.txt", "x.txt"}, {"my.folder/x", "my.folder/x.tdb"}};
+    for (const char* extension : {"tdb", ".tdb", "*.tdb"})
+        for (const Row& row : rows)
+            for (const bool typed : {true, false})
+                EXPECT_EQ(folder + "/" + row.written, SaveAnswered(extension, folder, row.name, typed))
+                    << extension << ", " << row.name << (typed ? " typed" : " chosen");
+}
+
+TEST(FileDialog, TheOverwriteQuestionNamesTheFileWithItsDefaultExtension)
+{
+    const std::string folder = TestFolder() + "/overwrite";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/x.tdb") << "x";
+    CFileDialog dialog(FALSE, "*.tdb", NULL, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Termbases (*.tdb)|*.tdb||");
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    std::string asked;
+    uitest::WhenDisplayDialogShows("QFileDialog", [&](QWidget* widget) {
+        uitest::WhenDisplayDialogShows("QMessageBox", [&asked](QWidget* box) {
+            asked = static_cast<QMessageBox*>(box)->text().toStdString();
+            static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+        });
+        auto* fileDialog = static_cast<QFileDialog*>(widget);
+        fileDialog->selectFile(QString::fromStdString(folder + "/x"));
+        static_cast<QDialog*>(fileDialog)->accept();
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(0u, asked.find("x.tdb already exists")) << asked;
+    EXPECT_STREQ((folder + "/x.tdb").c_str(), dialog.GetPathName());
 }
 
 TEST(FileDialog, OpenWithSeveralFilesListsThemAllAndCancelGivesIdCancel)

@@ -7,9 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 #include <string>
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "afx/msgbox_capture.h"
 #include "afxui/afxwin.h"
@@ -192,6 +197,51 @@ TEST_F(TermBaseWindow, ANewTermBaseReplacesTheFileAndAsksForItsFirstUser)
     EXPECT_EQ(Title(), "Zef TermBase - " + path);
     ASSERT_EQ(m_pFrame->m_RecentFiles.GetCount(), 1); // it heads the recent-file list
     EXPECT_EQ(std::string(m_pFrame->m_RecentFiles[0]), path);
+}
+
+// File > New answered with path; the question about replacing a file, when
+// one is expected, is answered Yes and noted. The first user and fields
+// are taken as offered.
+void AnswerNewTermBase(const std::string& path, std::string* asked = nullptr)
+{
+    uitest::WhenDisplayDialogShows("QFileDialog", [path, asked](QWidget* widget) {
+        if (asked != nullptr)
+            uitest::WhenDisplayDialogShows("QMessageBox", [asked](QWidget* box) {
+                *asked = static_cast<QMessageBox*>(box)->text().toStdString();
+                static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+            });
+        uitest::WhenWindowShows("New user name", [](HWND hDlg) {
+            uitest::WhenWindowShows("Define Structure", [](HWND hFields) { ::SendMessage(hFields, WM_COMMAND, IDOK, 0); });
+            ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+        });
+        auto* dialog = static_cast<QFileDialog*>(widget);
+        dialog->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+TEST_F(TermBaseWindow, ANewTermBaseNamedWithoutAnExtensionGetsTdb)
+{
+    const std::string folder = TestPath("typed");
+    std::filesystem::create_directories(folder + "/my.folder");
+    struct Row {
+        const char* typed;
+        const char* written;
+    };
+    for (const Row& row : {Row{"t", "t.tdb"}, Row{"u.TDB", "u.TDB"}, Row{"my.folder/v", "my.folder/v.tdb"}}) {
+        const std::string written = folder + "/" + row.written;
+        AnswerNewTermBase(folder + "/" + row.typed);
+        Command(ID_FILE_NEW);
+        EXPECT_TRUE(std::filesystem::exists(written)) << row.typed;
+        EXPECT_EQ(Title(), "Zef TermBase - " + written);
+    }
+
+    // Replacing a termbase asks about the file that is written.
+    std::string asked;
+    AnswerNewTermBase(folder + "/t", &asked);
+    Command(ID_FILE_NEW);
+    EXPECT_EQ(0u, asked.find("t.tdb already exists")) << asked;
+    EXPECT_EQ(Title(), "Zef TermBase - " + folder + "/t.tdb");
 }
 
 TEST_F(TermBaseWindow, AFilterWithoutConditionsIsRefusedAndNoFiltersStays)

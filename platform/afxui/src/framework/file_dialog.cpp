@@ -42,6 +42,16 @@ QStringList NameFilters(LPCSTR lpstrFilter)
     return filters;
 }
 
+// The extension given to a name typed without one. Programs give it as
+// "tdb", ".tdb" or "*.tdb"; the dialog wants the bare "tdb".
+QString DefaultExtension(LPCSTR lpstrDefExt)
+{
+    QString extension = afxui::FromAnsi(lpstrDefExt);
+    while (extension.startsWith('*') || extension.startsWith('.'))
+        extension.remove(0, 1);
+    return extension;
+}
+
 // The dialog asks the program before it closes with a name.
 class FileDialog : public QFileDialog {
 public:
@@ -73,7 +83,7 @@ bool StoreNames(LPOPENFILENAMEA ofn, const QStringList& files, const QString& fi
         if (ofn->lpstrFileTitle != nullptr)
             afxui::CopyText(first.substr(ofn->nFileOffset), ofn->lpstrFileTitle, (int)ofn->nMaxFileTitle);
         if (ofn->lpstrDefExt != nullptr && dot != std::string::npos && dot >= ofn->nFileOffset &&
-            strcasecmp(first.c_str() + dot + 1, ofn->lpstrDefExt) != 0)
+            strcasecmp(first.c_str() + dot + 1, afxui::ToAnsi(DefaultExtension(ofn->lpstrDefExt)).c_str()) != 0)
             ofn->Flags |= OFN_EXTENSIONDIFFERENT;
         result.push_back('\0');
     } else {
@@ -124,7 +134,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool open, const std::function<bool()>& 
             dialog.selectNameFilter(filters[index]);
     }
     if (ofn->lpstrDefExt != nullptr)
-        dialog.setDefaultSuffix(afxui::FromAnsi(ofn->lpstrDefExt));
+        dialog.setDefaultSuffix(DefaultExtension(ofn->lpstrDefExt));
     if (ofn->lpstrFile != nullptr && ofn->lpstrFile[0] != '\0')
         dialog.selectFile(afxui::FromAnsi(ofn->lpstrFile));
     if (!CFileDialogAcceptText::Current().empty())
