@@ -24,5 +24,5 @@ install(FILES ${K63_DESKTOP}/k63-mime.xml DESTINATION share/mime/packages)
 # desktop files validated, and the installed editor started on the sample.
 add_test(NAME InstallTest.InstalledProgramsStartAndTheirDesktopFilesAreValid
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh
-                 ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/samples/sample.duv)
+                 ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/tests-samples/sample.duv)
 set_tests_properties(InstallTest.InstalledProgramsStartAndTheirDesktopFilesAreValid PROPERTIES LABELS ui)

@@ -273,8 +273,8 @@ private:
     void RefreshViewsAfterApply(BOOL bPlaceCaret);
     // The translation panes drop every position into the translation.
     void ForgetTranslationPositions();
-    // Sets the confirmed bit of every record that passes; returns how many
-    // changed, after closing their undo level.
+    // Turns over the confirmed bit of every segment's record that passes;
+    // returns how many changed.
     template <class Test>
     int ConfirmWhere(Test test);
     void FinishConfirm(int nChanged);

@@ -11,7 +11,10 @@ template <class Test>
 int CSubstDoc::ConfirmWhere(Test test)
 {
     int nChanged = 0;
-    for (int n = 1; n <= m_SegDataArr.GetUpperBound(); ++n) {
+    // The spare records past the segments stay as they are: Update would
+    // look for a confirmed one in vain.
+    const int last = LastSegmentRecord();
+    for (int n = 1; n <= last; ++n) {
         const CSegData& record = m_SegDataArr.ElementAt(n);
         if (!test(record))
             continue;

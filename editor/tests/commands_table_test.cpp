@@ -37,6 +37,7 @@
 #include "regsvr_run.h"
 #include "substapp.h"
 #include "termbase_fixture.h"
+#include "textcore/segnav.h"
 #include "views/resultpanes.h"
 
 using editortest::Path;
@@ -446,6 +447,16 @@ Check FormattingChanges(long nSeg)
     };
 }
 
+// Segment nSeg's translation keeps its text and takes the source's bold pair.
+Check TakesTheSourcesBold(long nSeg)
+{
+    return [nSeg](CommandTable& t, const Snapshot&) {
+        const std::string items = SegmentItems(t.m_pDoc->m_TranSegList, nSeg);
+        return Translation(t, nSeg) == t.m_textBefore && t.m_itemsBefore.find("<b>") == std::string::npos &&
+               items.find(":<b>|") != std::string::npos && items.find(":</b>|") != std::string::npos;
+    };
+}
+
 template <class Bar, class Frame>
 Check BarVisibilityTurns(Bar Frame::*bar)
 {
@@ -545,6 +556,34 @@ void FirstTranslationSelected(CommandTable& t)
     t.m_textBefore = Translation(t, 1);
     t.m_itemsBefore = SegmentItems(t.m_pDoc->m_TranSegList, 1);
     t.Paint();
+}
+
+// The first segment's source reads "The <b>cat</b> sits."; the caret
+// stands in its translation, whose text and items are noted.
+void FirstSourceWithABoldWord(CommandTable& t)
+{
+    CUndoSegList& source = t.m_pDoc->m_SourceSegList;
+    const POSITION text = FindSegment(source, NULL, 1);
+    ASSERT_NE(text, nullptr);
+    t.m_pDoc->EnableUndo(FALSE);
+    CSegment item = source.GetAt(text);
+    const auto insert = [&](POSITION after, DWORD flags, const char* what) {
+        item.m_dwFlags = flags;
+        item.m_nTagId = (flags & SEG_TEXT) ? 0 : 7;
+        item.m_strText = CUString(what);
+        return source.InsertAfter(after, item);
+    };
+    source.WriteGetAt(text).m_strText = CUString("The ");
+    POSITION at = insert(text, SEG_BOLD, "<b>");
+    at = insert(at, SEG_TEXT | SEG_BOLD, "cat");
+    at = insert(at, SEG_BOLD | SEG_CLOSING, "</b>");
+    insert(at, SEG_TEXT, " sits.");
+    t.m_pDoc->BuidSegPositions();
+    t.m_pDoc->EnableUndo(TRUE);
+    t.m_pDoc->UpdateAllViews(NULL, 0, NULL);
+    t.CaretAtEndOf(1);
+    t.m_textBefore = Translation(t, 1);
+    t.m_itemsBefore = SegmentItems(t.m_pDoc->m_TranSegList, 1);
 }
 
 // The last segment's translation mixes Latin, full- and half-width forms,
@@ -834,7 +873,8 @@ const Row kRows[] = {
      [](CommandTable& t, const Snapshot&) { return t.m_pDoc->m_bFmtPaintMode != FALSE; }},
     {ID_NEXT_FMT_PAINT, Effect::Box, "No segments require format painting", PaintModeOn},
     {ID_PREV_FMT_PAINT, Effect::Box, "No segments require format painting", PaintModeOn},
-    {ID_COPY_SOURCE_FORMAT, Effect::Handled, "copying the source's formatting: the format paint tests"},
+    {ID_COPY_SOURCE_FORMAT, Effect::Change, "the translation keeps its text and takes the source's formatting",
+     FirstSourceWithABoldWord, TakesTheSourcesBold(1)},
     {ID_COPY_SOURCE_FORMAT_TEXT, Effect::Change, "the translation takes the source's text",
      [](CommandTable& t) { t.CaretAtEndOf(1); },
      [](CommandTable& t, const Snapshot&) { return Translation(t, 1) == "The cat sits."; }},

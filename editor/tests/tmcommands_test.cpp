@@ -2,6 +2,7 @@
 // the automatic lookup into the memory pane, pasting hit n, the
 // difference bar, applying the memory to the whole document and undoing
 // it; and the confirmation commands by match band with their undo.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,15 +129,19 @@ protected:
     }
 
     // Opens a document of the given segments in the editor's frame, with a
-    // new memory holding the given units.
+    // new memory holding the given units; edit changes the document before
+    // it is saved.
     void Open(const std::vector<SegPair>& pairs, const std::vector<SegPair>& units,
-              CRuntimeClass* pDocClass = RUNTIME_CLASS(CSubstDoc))
+              CRuntimeClass* pDocClass = RUNTIME_CLASS(CSubstDoc),
+              const std::function<void(CSubstDoc&)>& edit = nullptr)
     {
         const std::string path = Path("tmcommands.duv");
         {
             CSubstDoc doc;
             doc.m_bAutoDelete = FALSE;
             FillPairs(doc, pairs);
+            if (edit)
+                edit(doc);
             ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
             doc.OnCloseDocument();
         }
@@ -591,6 +596,41 @@ TEST_F(TMCommands, ApplyLookupAndUpdateAreOffWhileTheMemoryIsBusyAndUpdateForARe
     EXPECT_TRUE(enabled(ID_TM_LOOKUP));
 }
 
+// Three translated segments confirmed, then Translation Memory > Update:
+// confirmed by Confirm Untranslated, or read from a file that an earlier
+// build saved with the spare record past the segments confirmed as well.
+class UpdateAfterConfirming : public TMCommands, public testing::WithParamInterface<bool> {};
+
+TEST_P(UpdateAfterConfirming, StoresEverySegmentAndSaysNothing)
+{
+    const bool savedWithSpareRecordConfirmed = GetParam();
+    Open(kPrinterDoc, kPrinterMemory, RUNTIME_CLASS(CSubstDoc), [&](CSubstDoc& doc) {
+        if (savedWithSpareRecordConfirmed)
+            for (int n = 1; n <= 4; ++n)
+                Record(doc, n).m_nFlags |= SD_ACCEPTED;
+    });
+    if (HasFatalFailure())
+        return;
+    if (savedWithSpareRecordConfirmed) {
+        ASSERT_TRUE(Record(*m_pDoc, 4).m_nFlags & SD_ACCEPTED); // the file kept it
+    } else {
+        Command(ID_CONFIRM_UNTRANSLATED);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_TRUE(Record(*m_pDoc, n).m_nFlags & SD_ACCEPTED) << n;
+        EXPECT_FALSE(Record(*m_pDoc, 4).m_nFlags & SD_ACCEPTED);
+    }
+    m_boxes.Clear();
+    Command(ID_UPDATE_TM);
+    EXPECT_EQ(3, m_pDoc->m_nTMUpdateStored);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << AllBoxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, UpdateAfterConfirming, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SavedWithTheSpareRecordConfirmed"
+                                                            : "ConfirmedByConfirmUntranslated");
+                         });
+
 // The confirmation commands on records set up by hand: score, flags.
 class ConfirmCommands : public editortest::EditorTest {
 protected:
@@ -620,11 +660,12 @@ protected:
         Record(*m_doc, n).m_dScore = score;
         Record(*m_doc, n).m_nFlags = flags;
     }
-    // Which of records 1 to 6 are confirmed, as "1.3..." ('.' not confirmed).
+    // Which of records 1 to 7 are confirmed, as "1.3...." ('.' not
+    // confirmed); 7 is the spare record past the six segments.
     std::string Confirmed()
     {
         std::string out;
-        for (int n = 1; n <= 6; n++)
+        for (int n = 1; n <= 7; n++)
             out += n <= m_doc->m_SegDataArr.GetUpperBound() &&
                            (m_doc->m_SegDataArr.ElementAt(n).m_nFlags & SD_ACCEPTED)
                        ? char('0' + n)
@@ -642,18 +683,18 @@ TEST_F(ConfirmCommands, EachBandConfirmsItsOwnRecordsAndOneUndoTakesTheCommandBa
         UINT command;
         const char* after;
     } cases[] = {
-        {ID_CONFIRM_100, "1...5."},          // an edited 100% stays open
-        {ID_CONFIRM_FUZZY, "..3.5."},        // 99.99 is fuzzy
-        {ID_CONFIRM_UNTRANSLATED, "...456"}, // edited or not, score 0
-        {ID_UNCONFIRM_ALL, "......"},
+        {ID_CONFIRM_100, "1...5.."},          // an edited 100% stays open
+        {ID_CONFIRM_FUZZY, "..3.5.."},        // 99.99 is fuzzy
+        {ID_CONFIRM_UNTRANSLATED, "...456."}, // edited or not, score 0; no segment past the sixth
+        {ID_UNCONFIRM_ALL, "......."},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ("....5.", Confirmed());
+        ASSERT_EQ("....5..", Confirmed());
         Run(c.command);
         EXPECT_EQ(c.after, Confirmed()) << c.command;
         EXPECT_TRUE(m_doc->IsModified()) << c.command;
         Run(ID_EDIT_UNDO);
-        EXPECT_EQ("....5.", Confirmed()) << c.command;
+        EXPECT_EQ("....5..", Confirmed()) << c.command;
         Run(ID_EDIT_REDO);
         EXPECT_EQ(c.after, Confirmed()) << c.command;
         Run(ID_EDIT_UNDO);

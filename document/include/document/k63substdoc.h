@@ -267,6 +267,10 @@ public:
     void OnUpdateCloseTm(CCmdUI* pCmdUI);
     BOOL ClearCompletedFlag(int nSeg);
     BOOL ClearWordCountFlag(int nSeg);
+    // The last record of the data array that stands for a segment: the
+    // array keeps spare records past the source's segments, which belong
+    // to none (a file may even hold one confirmed).
+    int LastSegmentRecord();
     // What the last Translation Memory > Update did: units stored new,
     // segments whose store failed.
     long m_nTMUpdateStored = 0;

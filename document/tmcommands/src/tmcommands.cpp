@@ -2,6 +2,7 @@
 // update, and the per-segment resets after an edit.
 #include "document/k63substdoc.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -240,7 +241,7 @@ void CK63SubstDoc::OnUpdateTm()
             return;
         }
     }
-    const int n = m_SegDataArr.GetUpperBound();
+    const int n = LastSegmentRecord();
     if (n <= 0) {
         AfxMessageBox(IDS_TM_NO_UPDATES, MB_ICONEXCLAMATION);
         return;
@@ -323,6 +324,11 @@ void CK63SubstDoc::OnUpdateTm()
                     static_cast<LPCSTR>(lastFailure));
         ShowTMMessage(text, MB_ICONEXCLAMATION);
     }
+}
+
+int CK63SubstDoc::LastSegmentRecord()
+{
+    return std::min(m_SegDataArr.GetUpperBound(), static_cast<int>(CalcNumSegments(m_SourceSegList, NULL)));
 }
 
 BOOL CK63SubstDoc::ClearCompletedFlag(int nSeg)

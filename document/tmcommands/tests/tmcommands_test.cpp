@@ -141,17 +141,31 @@ TEST_F(UpdateTest, AFailingMemoryCallEndsTheUpdateClearingBusyProgressAndLock)
 
 TEST_F(UpdateTest, UpdateStopsAndSaysSoWhenASegmentIsMissing)
 {
+    // Segment 2 has no items in the translation.
     FillPairs(*m_doc, {{"Open the cover carefully.", "Oeffnen Sie die Abdeckung vorsichtig."},
-                       {"Second segment of the text.", "Zweites Segment."}});
-    m_doc->m_SegDataArr.SetSize(5, -1); // a record beyond the segments
-    Record(*m_doc, 1).m_nFlags = SD_ACCEPTED;
-    Record(*m_doc, 3).m_nFlags = SD_ACCEPTED;
+                       {"Second segment of the text.", ""},
+                       {"Insert the paper tray again.", "Setzen Sie das Papierfach wieder ein."}});
+    for (int n = 1; n <= 3; ++n)
+        Record(*m_doc, n).m_nFlags = SD_ACCEPTED;
     m_boxes.Clear();
     m_doc->OnUpdateTm();
     EXPECT_EQ(1, m_doc->m_nTMUpdateStored);
     ASSERT_EQ(1u, m_boxes.Boxes().size());
-    EXPECT_NE(std::string::npos, m_boxes.Boxes()[0].text.find("Segment 3 could not be found"));
+    EXPECT_NE(std::string::npos, m_boxes.Boxes()[0].text.find("Segment 2 could not be found"));
     EXPECT_EQ("Zef Translation Memory", m_boxes.Boxes()[0].caption);
+}
+
+TEST_F(UpdateTest, RecordsPastTheSegmentsAreNotLookedFor)
+{
+    FillPairs(*m_doc, {{"Open the cover carefully.", "Oeffnen Sie die Abdeckung vorsichtig."},
+                       {"Second segment of the text.", "Zweites Segment."}});
+    m_doc->m_SegDataArr.SetSize(5, -1); // spare records beyond the segments
+    for (int n = 1; n <= 4; ++n)
+        Record(*m_doc, n).m_nFlags = SD_ACCEPTED;
+    m_boxes.Clear();
+    m_doc->OnUpdateTm();
+    EXPECT_EQ(2, m_doc->m_nTMUpdateStored);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
 }
 
 TEST_F(UpdateTest, CancelStopsTheUpdateBetweenSegmentsAndWhatWasSentStaysStored)
