@@ -1,0 +1,81 @@
+// A modal window gives the activation and the keyboard focus back to the
+// window and the control that had them, also when it was opened from
+// another modal window. The offscreen display has no window manager to
+// pass the activation on.
+#include "fixtures/test_resource.h"
+#include "ui_environment.h"
+
+#include "afx/msgbox.h"
+#include "afxui/display.h"
+#include "afxui/qt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+HWND FocusedWindow()
+{
+    return AfxHandleFromWidget(QApplication::focusWidget());
+}
+
+bool FocusComesTo(HWND hWnd, const char* what)
+{
+    return uitest::WaitUntil([hWnd] { return FocusedWindow() == hWnd; }, what);
+}
+
+// A window with a text field that has the focus, as a program's.
+class WorkWindow {
+public:
+    WorkWindow()
+    {
+        m_wnd.CreateEx(0, AfxRegisterWndClass(0), "Work", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, NULL, NULL);
+        m_hEdit = ::CreateWindowExA(
+            0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 200, 24, m_wnd.m_hWnd, NULL, NULL, NULL);
+        m_wnd.ShowWindow(SW_SHOW);
+        ::SetFocus(m_hEdit);
+    }
+    ~WorkWindow() { m_wnd.DestroyWindow(); }
+
+    CWnd m_wnd;
+    HWND m_hEdit = NULL;
+};
+
+// Message boxes shown on the display while it lives.
+class DisplayBoxes {
+public:
+    DisplayBoxes() : m_pPrevious(AfxGetMessageBoxSink()) { AfxShowMessageBoxesOnDisplay(); }
+    ~DisplayBoxes() { AfxSetMessageBoxSink(m_pPrevious); }
+
+private:
+    IMessageBoxSink* m_pPrevious;
+};
+
+TEST(ModalFocus, ABoxOpenedFromAModalDialogGivesTheFocusBackToThatDialogThenTheDialogToItsOwner)
+{
+    const DisplayBoxes boxes;
+    WorkWindow work;
+    ASSERT_TRUE(FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+
+    bool backInTheDialog = false;
+    uitest::WhenWindowShows("Sample Dialog", [&backInTheDialog](HWND hDlg) {
+        const HWND hCount = ::GetDlgItem(hDlg, IDC_COUNT);
+        ::SetFocus(hCount);
+        if (FocusComesTo(hCount, "the focus in the dialog's field")) {
+            uitest::WhenDisplayDialogShows(
+                "QMessageBox", [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); });
+            AfxMessageBox("From the dialog.", MB_OK);
+            backInTheDialog = FocusComesTo(hCount, "the focus back in the dialog's field");
+        }
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+    dialog.DoModal();
+    EXPECT_TRUE(backInTheDialog);
+    EXPECT_TRUE(FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
+}
+
+} // namespace
