@@ -27,14 +27,15 @@ bool FocusComesTo(HWND hWnd, const char* what)
     return uitest::WaitUntil([hWnd] { return FocusedWindow() == hWnd; }, what);
 }
 
-// A window with a text field that has the focus, as a program's.
+// A window with two text fields, the second one with the focus, as a
+// program's.
 class WorkWindow {
 public:
     WorkWindow()
     {
         m_wnd.CreateEx(0, AfxRegisterWndClass(0), "Work", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, NULL, NULL);
-        m_hEdit = ::CreateWindowExA(
-            0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 200, 24, m_wnd.m_hWnd, NULL, NULL, NULL);
+        AddField(10);
+        m_hEdit = AddField(40);
         m_wnd.ShowWindow(SW_SHOW);
         ::SetFocus(m_hEdit);
     }
@@ -42,6 +43,13 @@ public:
 
     CWnd m_wnd;
     HWND m_hEdit = NULL;
+
+private:
+    HWND AddField(int y)
+    {
+        return ::CreateWindowExA(
+            0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, y, 200, 24, m_wnd.m_hWnd, NULL, NULL, NULL);
+    }
 };
 
 // Message boxes shown on the display while it lives.
