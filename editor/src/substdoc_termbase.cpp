@@ -8,6 +8,7 @@
 
 #include "afx/msgbox.h"
 #include "afxui/afxwin.h"
+#include "afxui/modalfocus.h"
 #include "com/safearray.h"
 #include "com/variant.h"
 #include "document/bstrholder.h"
@@ -305,6 +306,9 @@ void CSubstDoc::OnMiniBrowser()
         server.LanguageIndex(m_strTargetLang, nTargetIndex);
         PassDisplayFonts(server);
         LONG unused = 0;
+        // The browser is modal: the pane the user was in has the keys again
+        // when it closes.
+        const CModalFocusReturn focusReturn;
         CTermBaseRef::Check(server->ViewMiniBrowser(&nSourceIndex, &nTargetIndex, &unused));
     } catch (CException* e) {
         ReportFailure(e);

@@ -3,6 +3,7 @@
 // what the editor asked of it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     std::vector<std::pair<std::string, std::string>> m_added;
     std::vector<std::string> m_fonts;
     int m_nBrowser = 0;
+    // The browser window as the server shows it (none by default).
+    std::function<void()> m_showBrowser;
     std::vector<std::string> m_details;
 
     STDMETHODIMP FindInText(BSTR*, LONG, LONG*, LONG, VARIANT*, LONG*) override { return E_NOTIMPL; }
@@ -78,6 +81,8 @@ public:
     STDMETHODIMP ViewMiniBrowser(LONG*, LONG*, LONG* result) override
     {
         m_nBrowser++;
+        if (m_showBrowser)
+            m_showBrowser();
         *result = 0;
         return S_OK;
     }

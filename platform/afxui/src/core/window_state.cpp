@@ -8,6 +8,7 @@
 #include "win/codepage.h"
 #include "win/errors.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -81,16 +82,20 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         record->style |= WS_VISIBLE;
         Show(record, widget, nCmdShow);
     } else {
-        const bool wasActive = widget->isWindow() && widget->isActiveWindow();
+        HWND__* owner = Lookup(record->owner);
+        QWidget* ownerWidget = owner != nullptr ? owner->widget.data() : nullptr;
+        // The display may not have told yet that the window became active:
+        // its owner still looks active then.
+        const QWidget* active = QApplication::activeWindow();
+        const bool wasActive = widget->isWindow() && (active == widget || active == nullptr ||
+                                                      (ownerWidget != nullptr && active == ownerWidget));
         record->style &= ~WS_VISIBLE;
         widget->hide();
         // An owned window that hides while active leaves its owner active
         // again, with the owner's focus where it was, as the system does.
-        if (wasActive)
-            if (HWND__* owner = Lookup(record->owner))
-                if (QWidget* ownerWidget = owner->widget.data(); ownerWidget != nullptr && ownerWidget->isVisible() &&
-                                                                 ownerWidget->isEnabled())
-                    ownerWidget->activateWindow();
+        // Asked for after the hidden window's own activation, it comes last.
+        if (wasActive && ownerWidget != nullptr && ownerWidget->isVisible() && ownerWidget->isEnabled())
+            ownerWidget->activateWindow();
     }
     return wasVisible ? TRUE : FALSE;
 }

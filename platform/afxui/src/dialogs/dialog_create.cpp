@@ -7,6 +7,7 @@
 #include "window_record.h"
 
 #include "afx/resdata.h"
+#include "afxui/modalfocus.h"
 #include "afxui/wingdi.h"
 #include "afxui/winqueue.h"
 #include "win/errors.h"
@@ -181,6 +182,7 @@ INT_PTR RunDialogBox(HWND hDlg, HWND hWndParent)
         return -1;
     dialog->modal = true;
     const HWND owner = TopLevelOf(hWndParent);
+    const CModalFocusReturn focusReturn(WidgetOf(owner));
     const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);

@@ -5,6 +5,8 @@
 #include "afxui/afxgdi.h"
 #include "afxui/afxmsg.h"
 #include "afxui/dialog.h"
+#include "afxui/modalfocus.h"
+#include "afxui/qt.h"
 
 #include <string>
 
@@ -119,8 +121,10 @@ int CDialog::DoModal()
     if (lpDialogTemplate == NULL)
         return -1;
 
-    // The owner is disabled while the dialog runs.
+    // The owner is disabled while the dialog runs; what had the focus
+    // gets it back after.
     HWND hWndParent = PreModal();
+    const CModalFocusReturn focusReturn(AfxWidgetFromHandle(hWndParent));
     BOOL bEnableParent = FALSE;
     if (hWndParent != NULL && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);
@@ -144,11 +148,6 @@ int CDialog::DoModal()
     }
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
-    // The owner is active again (also where no window manager passes the
-    // activation on from the hidden dialog), with its focus back inside.
-    const HWND hActive = ::GetActiveWindow();
-    if (hWndParent != NULL && (hActive == m_hWnd || hActive == NULL))
-        ::SetActiveWindow(hWndParent);
     DestroyWindow();
     PostModal();
     return m_nModalResult;

@@ -5,6 +5,7 @@
 #include "afx/app.h"
 #include "afx/msgbox.h"
 #include "afxui/display.h"
+#include "afxui/modalfocus.h"
 #include "afxui/qt.h"
 #include "afxui/wnd.h"
 #include "win/system.h"
@@ -48,19 +49,24 @@ QMessageBox::Icon IconOf(UINT type)
     }
 }
 
+QWidget* MainWindowWidget()
+{
+    CWnd* pMainWnd = AfxGetMainWnd();
+    QWidget* main = pMainWnd != NULL ? AfxWidgetFromHandle(pMainWnd->m_hWnd) : nullptr;
+    return main != nullptr && main->isVisible() ? main->window() : nullptr;
+}
+
 // Boxes over the active window, modal to the application.
 class DisplayMessageBoxSink : public IMessageBoxSink {
 public:
     int Show(const char* text, const char* caption, UINT type) override
     {
         afxui::EnsureDisplay();
-        // Without an active window (no window manager) the box still opens
-        // over the program's main window.
-        QWidget* owner = QApplication::activeWindow();
-        if (owner == nullptr && AfxGetMainWnd() != NULL)
-            if (QWidget* main = AfxWidgetFromHandle(AfxGetMainWnd()->m_hWnd); main != nullptr && main->isVisible())
-                owner = main->window();
-        QMessageBox box(IconOf(type), afxui::FromAnsi(caption), afxui::FromAnsi(text), QMessageBox::NoButton, owner);
+        // Over the active window; without one (no window manager, the
+        // program starting) over the program's main window.
+        const CModalFocusReturn focusReturn(MainWindowWidget());
+        QMessageBox box(IconOf(type), afxui::FromAnsi(caption), afxui::FromAnsi(text), QMessageBox::NoButton,
+                        focusReturn.Window());
         const std::vector<BoxButton> buttons = ButtonsOf(type);
         for (const BoxButton& button : buttons)
             box.addButton(button.button);
@@ -70,10 +76,6 @@ public:
                 box.setDefaultButton(button.button);
         }
         const int chosen = box.exec();
-        // The owner is active again, its focus where it was, also where no
-        // window manager passes the activation on from the closed box.
-        if (owner != nullptr && owner->isVisible() && QApplication::activeWindow() == nullptr)
-            owner->activateWindow();
         for (const BoxButton& button : buttons) {
             if (button.button == chosen)
                 return button.id;

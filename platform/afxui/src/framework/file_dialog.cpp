@@ -5,6 +5,7 @@
 
 #include "afxui/commdlg.h"
 #include "afxui/filedialog_accept.h"
+#include "afxui/modalfocus.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -145,7 +146,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool open, const std::function<bool()>& 
             return false;
         return !confirm || confirm();
     };
-    return dialog.exec() == QDialog::Accepted ? TRUE : FALSE;
+    return AfxExecModal(dialog) == QDialog::Accepted ? TRUE : FALSE;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "window_record.h"
 
 #include "afxui/commdlg.h"
+#include "afxui/modalfocus.h"
 #include "afxui/winqueue.h"
 
 #include <QApplication>
@@ -97,7 +98,7 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA lpbi)
         lpbi->lpfn(hBrowser, BFFM_SELCHANGED, reinterpret_cast<LPARAM>(current), lpbi->lParam);
         std::free(current);
     });
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const bool chosen = AfxExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     DestroyWindow(hBrowser);
     if (!chosen)
         return nullptr;

@@ -5,6 +5,7 @@
 #include "window_record.h"
 
 #include "afxui/commdlg.h"
+#include "afxui/modalfocus.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -67,7 +68,7 @@ BOOL ChooseFontA(LPCHOOSEFONTA lpcf)
         initial.setPointSizeF(initial.pixelSize() * 72.0 / 96.0);
         dialog.setCurrentFont(initial);
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (AfxExecModal(dialog) != QDialog::Accepted)
         return FALSE;
     const QFont chosen = dialog.selectedFont();
     *lpcf->lpLogFont = LogFontOf(chosen, lpcf->lpLogFont->lfCharSet);
@@ -88,7 +89,7 @@ BOOL ChooseColorA(LPCHOOSECOLORA lpcc)
     }
     if (lpcc->Flags & CC_RGBINIT)
         dialog.setCurrentColor(afxui::ColorOf(lpcc->rgbResult));
-    if (dialog.exec() != QDialog::Accepted)
+    if (AfxExecModal(dialog) != QDialog::Accepted)
         return FALSE;
     const QColor chosen = dialog.selectedColor();
     lpcc->rgbResult = RGB(chosen.red(), chosen.green(), chosen.blue());

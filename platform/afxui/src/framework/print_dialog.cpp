@@ -5,6 +5,7 @@
 #include "window_record.h"
 
 #include "afxui/commdlg.h"
+#include "afxui/modalfocus.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -48,7 +49,7 @@ int CPrintDialog::DoModal()
     options.setFlag(QAbstractPrintDialog::PrintSelection, !(m_pd.Flags & PD_NOSELECTION));
     options.setFlag(QAbstractPrintDialog::PrintToFile, true); // the desktop's way to a PDF
     dialog.setOptions(options);
-    if (dialog.exec() != QDialog::Accepted)
+    if (AfxExecModal(dialog) != QDialog::Accepted)
         return IDCANCEL;
     m_pd.Flags &= ~(DWORD)(PD_PAGENUMS | PD_SELECTION);
     if (printer.printRange() == QPrinter::PageRange) {

@@ -10,7 +10,9 @@
 #include "afx/resdata.h"
 #include "afx/resources.h"
 #include "afxui/afxmsg.h"
+#include "afxui/modalfocus.h"
 #include "afxui/propsheet.h"
+#include "afxui/qt.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -390,8 +392,10 @@ int CPropertySheet::DoModal()
         return -1;
     const std::vector<WORD> sheet = SheetTemplate(first.parsed);
 
-    // The owner is disabled while the sheet runs.
+    // The owner is disabled while the sheet runs; what had the focus gets
+    // it back after.
     const HWND hOwner = AfxGetSafeHwnd(CWnd::GetSafeOwner(m_pParentWnd, &m_hWndTop));
+    const CModalFocusReturn focusReturn(AfxWidgetFromHandle(hOwner));
     BOOL bEnableOwner = FALSE;
     if (hOwner != NULL && ::IsWindowEnabled(hOwner)) {
         ::EnableWindow(hOwner, FALSE);
@@ -410,9 +414,6 @@ int CPropertySheet::DoModal()
 
     if (bEnableOwner)
         ::EnableWindow(hOwner, TRUE);
-    const HWND hActive = ::GetActiveWindow();
-    if (hOwner != NULL && m_hWnd != NULL && (hActive == m_hWnd || hActive == NULL))
-        ::SetActiveWindow(hOwner);
     if (m_hWnd != NULL)
         DestroyWindow();
     if (m_hWndTop != NULL)

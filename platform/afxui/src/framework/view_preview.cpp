@@ -2,6 +2,7 @@
 // it lays them out, and the view prints them on a printer context over
 // the preview's printer, exactly as it prints them on paper.
 #include "afxui/commdlg.h"
+#include "afxui/modalfocus.h"
 #include "afxui/docview.h"
 #include "afxui/qt.h"
 
@@ -36,5 +37,5 @@ void CView::OnFilePrintPreview()
         afxui::PrintViewPages(this, &dcPreview, &printInfo);
         ::DeleteDC(dcPreview.Detach());
     });
-    preview.exec();
+    AfxExecModal(preview);
 }

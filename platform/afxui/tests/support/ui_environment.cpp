@@ -99,6 +99,21 @@ void ProcessEvents(int milliseconds)
     } while (timer.elapsed() < milliseconds);
 }
 
+bool WaitUntil(const std::function<bool()>& condition, const char* what)
+{
+    constexpr qint64 kGiveUpAfterMs = 60000;
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > kGiveUpAfterMs) {
+            ADD_FAILURE() << "waited in vain for " << what;
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
 void TakeBackQuit()
 {
     // The quit comes once nothing else waits; a bound keeps a window that

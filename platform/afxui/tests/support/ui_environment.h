@@ -29,6 +29,10 @@ TestApp& App();
 
 // Runs the display's pending events (a user's pause).
 void ProcessEvents(int milliseconds = 0);
+// Runs the display's events until condition holds. A busy machine may
+// take seconds; after a generous bound the test fails (false) instead of
+// waiting for ever.
+bool WaitUntil(const std::function<bool()>& condition, const char* what);
 // Closing a program's main window asks its loop to quit. A test goes on
 // after that: the thread's waiting messages are handled and the quit is
 // taken back, so that no later modal loop ends on it.

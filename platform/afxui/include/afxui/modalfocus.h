@@ -1,0 +1,33 @@
+// The activation and the keyboard focus come back after a modal window:
+// to the window and the pane that had them when it opened, whatever is
+// active once it has gone. No window manager may be there to pass the
+// activation back, and the display's own activation of the closed window
+// may still be on its way; every modal window of the framework runs
+// inside one of these.
+#pragma once
+
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+class CModalFocusReturn {
+public:
+    // Remembers the active window and the focus inside it; where no
+    // window is active yet (the program is starting), the owner's.
+    explicit CModalFocusReturn(QWidget* pOwner = nullptr);
+    // Gives both back, unless that window has closed or is disabled.
+    ~CModalFocusReturn();
+    CModalFocusReturn(const CModalFocusReturn&) = delete;
+    CModalFocusReturn& operator=(const CModalFocusReturn&) = delete;
+
+    // The window that had the activation: the modal window's owner.
+    QWidget* Window() const;
+
+private:
+    struct Remembered;
+    std::unique_ptr<Remembered> m_pRemembered;
+};
+
+// Runs a display dialog modally and gives the focus back after it.
+int AfxExecModal(QDialog& dialog);

@@ -1,0 +1,89 @@
+// Modal windows give the activation and the focus back to what had them.
+#include "afxui/modalfocus.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+bool IsOwnedBy(const QWidget* window, const QWidget* owner)
+{
+    if (window->parentWidget() == owner)
+        return true;
+    const QWindow* handle = window->windowHandle();
+    return handle != nullptr && owner->windowHandle() != nullptr && handle->transientParent() == owner->windowHandle();
+}
+
+// The modal window that a window was disabled for, when it is shown.
+QWidget* ShownModalOf(const QWidget* owner)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != owner && window->isVisible() && window->isEnabled() && IsOwnedBy(window, owner))
+            return window;
+    }
+    return nullptr;
+}
+
+// The window the user works in. The display may not have told yet that a
+// modal window just shown is active: its owner is disabled for it then.
+QWidget* WorkingWindow(QWidget* pOwner)
+{
+    QWidget* window = QApplication::activeWindow();
+    if (window == nullptr || !window->isVisible())
+        window = pOwner != nullptr ? pOwner->window() : nullptr;
+    for (int depth = 0; window != nullptr && !window->isEnabled() && depth < 16; depth++) {
+        QWidget* modal = ShownModalOf(window);
+        if (modal == nullptr)
+            break;
+        window = modal;
+    }
+    return window;
+}
+
+bool CanTakeFocus(const QWidget* widget)
+{
+    return widget != nullptr && widget->isVisible() && widget->isEnabled();
+}
+
+} // namespace
+
+struct CModalFocusReturn::Remembered {
+    QPointer<QWidget> window;
+    QPointer<QWidget> focus;
+};
+
+CModalFocusReturn::CModalFocusReturn(QWidget* pOwner) : m_pRemembered(std::make_unique<Remembered>())
+{
+    QWidget* window = WorkingWindow(pOwner);
+    m_pRemembered->window = window;
+    // The window keeps its focus child while another one is active.
+    m_pRemembered->focus = window != nullptr ? window->focusWidget() : nullptr;
+}
+
+CModalFocusReturn::~CModalFocusReturn()
+{
+    QWidget* window = m_pRemembered->window.data();
+    if (!CanTakeFocus(window))
+        return;
+    // The focus first: where the window is not active yet, this only
+    // chooses the child that the activation below gives the focus to.
+    QWidget* focus = m_pRemembered->focus.data();
+    if (CanTakeFocus(focus) && focus->window() == window)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    // Asked for after the closed window's own activation, so it comes last.
+    window->activateWindow();
+}
+
+QWidget* CModalFocusReturn::Window() const
+{
+    return m_pRemembered->window.data();
+}
+
+int AfxExecModal(QDialog& dialog)
+{
+    const CModalFocusReturn focusReturn(dialog.parentWidget());
+    return dialog.exec();
+}

@@ -1,0 +1,89 @@
+// A modal window gives the activation and the keyboard focus back to the
+// window and the control that had them, also when it was opened from
+// another modal window. The offscreen display has no window manager to
+// pass the activation on.
+#include "fixtures/test_resource.h"
+#include "ui_environment.h"
+
+#include "afx/msgbox.h"
+#include "afxui/display.h"
+#include "afxui/qt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+HWND FocusedWindow()
+{
+    return AfxHandleFromWidget(QApplication::focusWidget());
+}
+
+bool FocusComesTo(HWND hWnd, const char* what)
+{
+    return uitest::WaitUntil([hWnd] { return FocusedWindow() == hWnd; }, what);
+}
+
+// A window with two text fields, the second one with the focus, as a
+// program's.
+class WorkWindow {
+public:
+    WorkWindow()
+    {
+        m_wnd.CreateEx(0, AfxRegisterWndClass(0), "Work", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, NULL, NULL);
+        AddField(10);
+        m_hEdit = AddField(40);
+        m_wnd.ShowWindow(SW_SHOW);
+        ::SetFocus(m_hEdit);
+    }
+    ~WorkWindow() { m_wnd.DestroyWindow(); }
+
+    CWnd m_wnd;
+    HWND m_hEdit = NULL;
+
+private:
+    HWND AddField(int y)
+    {
+        return ::CreateWindowExA(
+            0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, y, 200, 24, m_wnd.m_hWnd, NULL, NULL, NULL);
+    }
+};
+
+// Message boxes shown on the display while it lives.
+class DisplayBoxes {
+public:
+    DisplayBoxes() : m_pPrevious(AfxGetMessageBoxSink()) { AfxShowMessageBoxesOnDisplay(); }
+    ~DisplayBoxes() { AfxSetMessageBoxSink(m_pPrevious); }
+
+private:
+    IMessageBoxSink* m_pPrevious;
+};
+
+TEST(ModalFocus, ABoxOpenedFromAModalDialogGivesTheFocusBackToThatDialogThenTheDialogToItsOwner)
+{
+    const DisplayBoxes boxes;
+    WorkWindow work;
+    ASSERT_TRUE(FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+
+    bool backInTheDialog = false;
+    uitest::WhenWindowShows("Sample Dialog", [&backInTheDialog](HWND hDlg) {
+        const HWND hCount = ::GetDlgItem(hDlg, IDC_COUNT);
+        ::SetFocus(hCount);
+        if (FocusComesTo(hCount, "the focus in the dialog's field")) {
+            uitest::WhenDisplayDialogShows(
+                "QMessageBox", [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); });
+            AfxMessageBox("From the dialog.", MB_OK);
+            backInTheDialog = FocusComesTo(hCount, "the focus back in the dialog's field");
+        }
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+    dialog.DoModal();
+    EXPECT_TRUE(backInTheDialog);
+    EXPECT_TRUE(FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
+}
+
+} // namespace
