@@ -7,13 +7,18 @@
 
 #include "afx/msgbox.h"
 #include "afxui/display.h"
+#include "afxui/modalfocus.h"
 #include "afxui/qt.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +89,78 @@ TEST(ModalFocus, ABoxOpenedFromAModalDialogGivesTheFocusBackToThatDialogThenTheD
     dialog.DoModal();
     EXPECT_TRUE(backInTheDialog);
     EXPECT_TRUE(FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
+}
+
+// Another program, started from this one, that runs until it is told to end.
+class OtherProgram {
+public:
+    OtherProgram()
+    {
+        int ends[2] = {-1, -1};
+        if (::pipe(ends) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            char c;
+            ::close(ends[1]);
+            while (::read(ends[0], &c, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(ends[0]);
+        m_end = ends[1];
+    }
+    ~OtherProgram()
+    {
+        End();
+        if (m_pid > 0)
+            ::waitpid(m_pid, NULL, 0);
+    }
+    void End()
+    {
+        if (m_end >= 0)
+            ::close(m_end);
+        m_end = -1;
+    }
+
+    pid_t m_pid = -1;
+
+private:
+    int m_end = -1;
+};
+
+// Its window takes the keys, as one does on a display without a window
+// manager, and when it has gone nobody passes them back but the program.
+TEST(ModalFocus, AProgramStartedFromAWindowGivesItTheKeysBackWhenItEnds)
+{
+    WorkWindow work;
+    ASSERT_TRUE(FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    OtherProgram program;
+    ASSERT_GT(program.m_pid, 0);
+    AfxReturnActivationWhenProcessEnds(program.m_pid);
+    {
+        QWidget others;
+        others.setWindowTitle("The other program's window");
+        others.show();
+        others.activateWindow();
+        ASSERT_TRUE(uitest::WaitUntil([&others] { return QApplication::activeWindow() == &others; },
+                                      "the other program's window active"));
+    }
+    ASSERT_TRUE(uitest::WaitUntil([] { return QApplication::activeWindow() == nullptr; }, "no window active"));
+
+    program.End();
+    EXPECT_TRUE(FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
+
+    // A window closed before the program ends is not touched.
+    OtherProgram outlived;
+    {
+        WorkWindow gone;
+        ASSERT_TRUE(FocusComesTo(gone.m_hEdit, "the focus in the second window's field"));
+        AfxReturnActivationWhenProcessEnds(outlived.m_pid);
+    }
+    outlived.End();
+    ::waitpid(outlived.m_pid, NULL, 0);
+    QApplication::processEvents();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The termbase program runs on its own; the server does not wait for it.
 #include "tbserverlaunch.h"
 
+#include "afxui/modalfocus.h"
+
 #include <cstdlib>
 #include <spawn.h>
 #include <string>
@@ -38,6 +40,8 @@ BOOL StartTermBaseProgram(const CString& path, long conceptID)
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), NULL, NULL, argv.data(), environ) != 0)
         return FALSE;
+    // The editor has the keys back when the program's window has gone.
+    AfxReturnActivationWhenProcessEnds(pid);
     // Reaps the program when it ends.
     std::thread([pid] { ::waitpid(pid, NULL, 0); }).detach();
     return TRUE;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <sys/types.h>
 
 class QDialog;
 class QWidget;
@@ -31,3 +32,10 @@ private:
 
 // Runs a display dialog modally and gives the focus back after it.
 int AfxExecModal(QDialog& dialog);
+
+// A program started from this one shows a window that takes the keys, and
+// no window manager may be there to pass them back when it closes: once
+// that program has ended, the window that was active at its start is
+// active again, unless the user has made another of this program's windows
+// active meanwhile. Called on the display's thread.
+void AfxReturnActivationWhenProcessEnds(pid_t pid);

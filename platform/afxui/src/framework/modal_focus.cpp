@@ -4,8 +4,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QSocketNotifier>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,4 +91,28 @@ int AfxExecModal(QDialog& dialog)
 {
     const CModalFocusReturn focusReturn(dialog.parentWidget());
     return dialog.exec();
+}
+
+void AfxReturnActivationWhenProcessEnds(pid_t pid)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
+        QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    QWidget* window = WorkingWindow(nullptr);
+    if (window == nullptr)
+        return;
+    // The process's descriptor turns readable when it ends, whoever reaps it.
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return;
+    // Owned by the window: gone with it, and with it the descriptor.
+    auto* pEnded = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, window);
+    QObject::connect(pEnded, &QObject::destroyed, [fd] { ::close(fd); });
+    QObject::connect(pEnded, &QSocketNotifier::activated, pEnded, [pEnded] {
+        pEnded->setEnabled(false);
+        auto* owner = static_cast<QWidget*>(pEnded->parent());
+        if (QApplication::activeWindow() == nullptr && CanTakeFocus(owner))
+            owner->activateWindow();
+        pEnded->deleteLater();
+    });
 }
