@@ -189,7 +189,10 @@ const ModalWindow kModalWindows[] = {
      }},
     {"Save As, answered",
      [](const Editor& editor) {
-         AnswerFileDialog(editortest::Path("focus_saved.duv"));
+         // A new name each time: saving over a file would ask first.
+         static int saves = 0;
+         const std::string name = "focus_saved_" + std::to_string(++saves) + ".duv";
+         AnswerFileDialog(editortest::Path(name.c_str()));
          editor.pFrame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
      }},
     {"Save As, cancelled",
