@@ -43,13 +43,6 @@ protected:
         m_termbase.reset();
     }
 
-    static HWND FocusedWindow() { return AfxHandleFromWidget(QApplication::focusWidget()); }
-
-    static bool FocusComesTo(HWND hWnd, const char* what)
-    {
-        return uitest::WaitUntil([hWnd] { return FocusedWindow() == hWnd; }, what);
-    }
-
     // Ctrl+G as the user types it into whatever has the focus; true when
     // the Go To dialog came (it is closed again).
     static bool CtrlGOpensGoTo()
@@ -73,25 +66,15 @@ protected:
     // The key reaches the pane, and the pane keeps the focus after it.
     static void ExpectTheKeysReach(CView* pPane)
     {
-        ASSERT_TRUE(FocusComesTo(pPane->m_hWnd, "the focus back in the pane"));
+        ASSERT_TRUE(uitest::FocusComesTo(pPane->m_hWnd, "the focus back in the pane"));
         EXPECT_TRUE(CtrlGOpensGoTo());
-        EXPECT_TRUE(FocusComesTo(pPane->m_hWnd, "the focus back in the pane after Go To"));
+        EXPECT_TRUE(uitest::FocusComesTo(pPane->m_hWnd, "the focus back in the pane after Go To"));
     }
 
     std::unique_ptr<FakeTermBase> m_termbase;
 
 private:
     std::filesystem::path m_folder;
-};
-
-// Boxes show on the display while it lives, to be answered there.
-class BoxesOnDisplay {
-public:
-    BoxesOnDisplay() : m_pPrevious(AfxGetMessageBoxSink()) { AfxShowMessageBoxesOnDisplay(); }
-    ~BoxesOnDisplay() { AfxSetMessageBoxSink(m_pPrevious); }
-
-private:
-    IMessageBoxSink* m_pPrevious;
 };
 
 // How the user answers each window.
@@ -152,13 +135,13 @@ struct ModalWindow {
 const ModalWindow kModalWindows[] = {
     {"message box, OK",
      [](const Editor&) {
-         const BoxesOnDisplay display;
+         const uitest::BoxesOnDisplay display;
          AnswerBox(QMessageBox::Ok);
          AfxMessageBox("A message.", MB_OKCANCEL);
      }},
     {"message box, Cancel",
      [](const Editor&) {
-         const BoxesOnDisplay display;
+         const uitest::BoxesOnDisplay display;
          AnswerBox(QMessageBox::Cancel);
          AfxMessageBox("A question.", MB_OKCANCEL);
      }},
@@ -226,7 +209,7 @@ TEST_F(FocusReturn, TheKeysReachThePaneThatHadTheFocusAfterEachModalWindow)
         for (CView* pPane : {static_cast<CView*>(m_pSource), static_cast<CView*>(m_pTran)}) {
             SCOPED_TRACE(std::string(window.name) + (pPane == m_pTran ? ", translation" : ", source"));
             pPane->SetFocus();
-            ASSERT_TRUE(FocusComesTo(pPane->m_hWnd, "the focus in the pane"));
+            ASSERT_TRUE(uitest::FocusComesTo(pPane->m_hWnd, "the focus in the pane"));
             window.openAndAnswer(Editor{m_pFrame, m_path, *m_termbase});
             ExpectTheKeysReach(pPane);
         }
@@ -239,7 +222,7 @@ TEST_F(FocusReturn, TheKeysReachThePaneAfterADialogOpenedByAKey)
     ASSERT_FALSE(HasFatalFailure());
     for (CView* pPane : {static_cast<CView*>(m_pSource), static_cast<CView*>(m_pTran)}) {
         pPane->SetFocus();
-        ASSERT_TRUE(FocusComesTo(pPane->m_hWnd, "the focus in the pane"));
+        ASSERT_TRUE(uitest::FocusComesTo(pPane->m_hWnd, "the focus in the pane"));
         EXPECT_TRUE(CtrlGOpensGoTo());
         ExpectTheKeysReach(pPane);
     }
@@ -258,7 +241,7 @@ TEST_F(FocusReturn, TheKeysReachTheActivePaneAfterTheStartUpBoxes)
 
     auto boxes = std::make_shared<int>(0);
     AnswerEveryBox(boxes);
-    const BoxesOnDisplay display;
+    const uitest::BoxesOnDisplay display;
     std::string document = m_path;
     char* argv[] = {const_cast<char*>("K63Subst"), document.data()};
     CSubstCommandLineInfo info;

@@ -22,16 +22,6 @@
 
 namespace {
 
-HWND FocusedWindow()
-{
-    return AfxHandleFromWidget(QApplication::focusWidget());
-}
-
-bool FocusComesTo(HWND hWnd, const char* what)
-{
-    return uitest::WaitUntil([hWnd] { return FocusedWindow() == hWnd; }, what);
-}
-
 // A window with two text fields, the second one with the focus, as a
 // program's.
 class WorkWindow {
@@ -57,38 +47,28 @@ private:
     }
 };
 
-// Message boxes shown on the display while it lives.
-class DisplayBoxes {
-public:
-    DisplayBoxes() : m_pPrevious(AfxGetMessageBoxSink()) { AfxShowMessageBoxesOnDisplay(); }
-    ~DisplayBoxes() { AfxSetMessageBoxSink(m_pPrevious); }
-
-private:
-    IMessageBoxSink* m_pPrevious;
-};
-
 TEST(ModalFocus, ABoxOpenedFromAModalDialogGivesTheFocusBackToThatDialogThenTheDialogToItsOwner)
 {
-    const DisplayBoxes boxes;
+    const uitest::BoxesOnDisplay boxes;
     WorkWindow work;
-    ASSERT_TRUE(FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
 
     bool backInTheDialog = false;
     uitest::WhenWindowShows("Sample Dialog", [&backInTheDialog](HWND hDlg) {
         const HWND hCount = ::GetDlgItem(hDlg, IDC_COUNT);
         ::SetFocus(hCount);
-        if (FocusComesTo(hCount, "the focus in the dialog's field")) {
+        if (uitest::FocusComesTo(hCount, "the focus in the dialog's field")) {
             uitest::WhenDisplayDialogShows(
                 "QMessageBox", [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); });
             AfxMessageBox("From the dialog.", MB_OK);
-            backInTheDialog = FocusComesTo(hCount, "the focus back in the dialog's field");
+            backInTheDialog = uitest::FocusComesTo(hCount, "the focus back in the dialog's field");
         }
         ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
     CDialog dialog(IDD_SAMPLE, &work.m_wnd);
     dialog.DoModal();
     EXPECT_TRUE(backInTheDialog);
-    EXPECT_TRUE(FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
+    EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
 }
 
 // Another program, started from this one, that runs until it is told to end.
@@ -134,7 +114,7 @@ private:
 TEST(ModalFocus, AProgramStartedFromAWindowGivesItTheKeysBackWhenItEnds)
 {
     WorkWindow work;
-    ASSERT_TRUE(FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
     OtherProgram program;
     ASSERT_GT(program.m_pid, 0);
     AfxReturnActivationWhenProcessEnds(program.m_pid);
@@ -149,13 +129,13 @@ TEST(ModalFocus, AProgramStartedFromAWindowGivesItTheKeysBackWhenItEnds)
     ASSERT_TRUE(uitest::WaitUntil([] { return QApplication::activeWindow() == nullptr; }, "no window active"));
 
     program.End();
-    EXPECT_TRUE(FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
+    EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
 
     // A window closed before the program ends is not touched.
     OtherProgram outlived;
     {
         WorkWindow gone;
-        ASSERT_TRUE(FocusComesTo(gone.m_hEdit, "the focus in the second window's field"));
+        ASSERT_TRUE(uitest::FocusComesTo(gone.m_hEdit, "the focus in the second window's field"));
         AfxReturnActivationWhenProcessEnds(outlived.m_pid);
     }
     outlived.End();

@@ -2,6 +2,8 @@
 // application object, with message boxes recorded instead of shown.
 #include "ui_environment.h"
 
+#include "afx/msgbox.h"
+#include "afxui/display.h"
 #include "afxui/qt.h"
 #include "afxui/winqueue.h"
 
@@ -112,6 +114,21 @@ bool WaitUntil(const std::function<bool()>& condition, const char* what)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+bool FocusComesTo(HWND hWnd, const char* what)
+{
+    return WaitUntil([hWnd] { return AfxHandleFromWidget(QApplication::focusWidget()) == hWnd; }, what);
+}
+
+BoxesOnDisplay::BoxesOnDisplay() : m_pPrevious(AfxGetMessageBoxSink())
+{
+    AfxShowMessageBoxesOnDisplay();
+}
+
+BoxesOnDisplay::~BoxesOnDisplay()
+{
+    AfxSetMessageBoxSink(m_pPrevious);
 }
 
 void TakeBackQuit()

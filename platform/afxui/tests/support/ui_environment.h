@@ -11,6 +11,8 @@
 
 class QWidget;
 
+struct IMessageBoxSink;
+
 namespace uitest {
 
 // The application object of the tests: it takes the commands 0x9000 to
@@ -33,6 +35,20 @@ void ProcessEvents(int milliseconds = 0);
 // take seconds; after a generous bound the test fails (false) instead of
 // waiting for ever.
 bool WaitUntil(const std::function<bool()>& condition, const char* what);
+// Waits until the window (a control, a pane) has the keyboard focus.
+bool FocusComesTo(HWND hWnd, const char* what);
+// Message boxes show on the display while one of these lives, to be
+// answered there; the sink before it comes back after.
+class BoxesOnDisplay {
+public:
+    BoxesOnDisplay();
+    ~BoxesOnDisplay();
+    BoxesOnDisplay(const BoxesOnDisplay&) = delete;
+    BoxesOnDisplay& operator=(const BoxesOnDisplay&) = delete;
+
+private:
+    IMessageBoxSink* m_pPrevious;
+};
 // Closing a program's main window asks its loop to quit. A test goes on
 // after that: the thread's waiting messages are handled and the quit is
 // taken back, so that no later modal loop ends on it.
