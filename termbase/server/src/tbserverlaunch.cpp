@@ -2,12 +2,11 @@
 #include "tbserverlaunch.h"
 
 #include "afxui/modalfocus.h"
+#include "win/child_reaper.h"
 
 #include <cstdlib>
 #include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <vector>
 #include <unistd.h>
 
@@ -42,7 +41,7 @@ BOOL StartTermBaseProgram(const CString& path, long conceptID)
         return FALSE;
     // The editor has the keys back when the program's window has gone.
     AfxReturnActivationWhenProcessEnds(pid);
-    // Reaps the program when it ends.
-    std::thread([pid] { ::waitpid(pid, NULL, 0); }).detach();
+    // The program may outlive this module: the platform reaps it.
+    ReapChildWhenItEnds(pid);
     return TRUE;
 }

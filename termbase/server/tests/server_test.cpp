@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "win/oleauto.h"
 #include "win/registry.h"
 #include "server_test_files.h"
+#include "waiting_program.h"
 
 namespace {
 
@@ -93,6 +98,25 @@ std::vector<Record> ReadRecords(VARIANT& answer)
     return records;
 }
 
+size_t ThreadCount()
+{
+    std::error_code ec;
+    const std::filesystem::directory_iterator tasks("/proc/self/task", ec);
+    return ec ? 0 : static_cast<size_t>(std::distance(tasks, std::filesystem::directory_iterator()));
+}
+
+// Threads end unseen: this looks again until this process has no more than count.
+bool AwaitThreadCount(size_t count, std::chrono::steady_clock::duration bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (ThreadCount() > count) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 class TermBaseServerTest : public testing::Test {
 protected:
     void SetUp() override
@@ -132,6 +156,39 @@ protected:
             return NULL;
         m_servers.push_back(static_cast<IK63TermBaseServer*>(server));
         return m_servers.back();
+    }
+
+    // The program started through a server released and unloaded at once,
+    // and let end then: what went wrong, or nothing.
+    std::string ProgramEndsAfterUnload(void (*unload)())
+    {
+        const auto bound = std::chrono::seconds(30);
+        WaitingProgram program(TestPath("waiting"));
+        setenv("K63_TERMBASE_PROGRAM", program.Path().c_str(), 1);
+        IK63TermBaseServer* server = CreateServer();
+        if (server == NULL)
+            return "no server";
+        const size_t threads = ThreadCount();
+        LONG conceptID = 3, sourceLCID = kEnglish, targetLCID = kGerman;
+        if (server->ViewConcept(&conceptID, &sourceLCID, &targetLCID) != S_OK)
+            return "the program did not start";
+        if (program.AwaitStart(bound) <= 0)
+            return "the program did not tell it runs";
+        m_servers.clear();
+        server->Release();
+        unload();
+        if (void* module = dlopen(K63TBASE_LIBRARY, RTLD_NOW | RTLD_NOLOAD)) {
+            dlclose(module);
+            return "the server's module stayed loaded";
+        }
+        program.LetEnd();
+        if (!program.AwaitEnd(bound))
+            return "the program did not end";
+        if (!program.AwaitReaped(bound))
+            return "the program was left a zombie";
+        if (!AwaitThreadCount(threads, bound))
+            return "the thread that reaps the program stayed";
+        return "";
     }
 
     static LONG Language(IK63TermBaseServer* server, const char16_t* code, LONG* found = NULL)
@@ -366,6 +423,32 @@ TEST_F(TermBaseServerTest, ViewConceptStartsTheTermbaseProgramAtTheConcept)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(args, m_path + " 3");
+}
+
+// The termbase program outlives the server that started it, and the
+// editor frees unused libraries whenever a document closes its memory: the
+// server's module is unloaded while the program runs, and nothing of it may
+// run when the program ends. Each way the module goes, in a process of its
+// own that starts afresh: a process that made the module keep locals of its
+// thread keeps the module for good.
+TEST_F(TermBaseServerTest, TheTermbaseProgramEndsAfterTheServersModuleWasUnloaded)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::pair<const char*, void (*)()> unloads[] = {{"CoFreeUnusedLibraries", &CoFreeUnusedLibraries},
+                                                          {"CoUninitialize", &CoUninitialize}};
+    for (const auto& [name, unload] : unloads) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(
+            {
+                const std::string failure = ProgramEndsAfterUnload(unload);
+                std::fputs(failure.c_str(), stderr);
+                std::fflush(stderr);
+                ::_exit(failure.empty() ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace
