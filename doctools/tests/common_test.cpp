@@ -10,6 +10,7 @@
 #include "com/ole_exceptions.h"
 #include "runtime/zef_collection.h"
 #include "runtime/zef_profile.h"
+#include "waiting_program.h"
 #include "win/registry.h"
 #include "zef_test_support.h"
 
@@ -241,6 +242,30 @@ TEST(CommonTest, IniSettingsWithoutAFileGoToTheLibrarysOwnFile)
                    {Text(u"Paths"), Text(u"Last"), Text(u"none"), Text(U(other))}, &missing),
               S_OK);
     EXPECT_EQ(FromBstr(missing.bstrVal), u"none");
+}
+
+// The program runs on after the call and the library may be unloaded
+// before it ends; once it ends it must still be waited for, or it stays a
+// zombie for the life of the editor.
+TEST(CommonTest, TheSystemInformationProgramIsReapedWhenItEnds)
+{
+    static const char kKey[] = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+    const auto bound = std::chrono::seconds(30);
+    WaitingProgram program(FreshPath("msinfo"));
+    HKEY key = NULL;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &key, NULL), ERROR_SUCCESS);
+    RegSetValueExA(key, "PATH", 0, REG_SZ, reinterpret_cast<const BYTE*>(program.Path().c_str()),
+                   static_cast<DWORD>(program.Path().size() + 1));
+    RegCloseKey(key);
+    {
+        Held<clsCommon> common;
+        EXPECT_EQ(Call(common.dispatch(), DISPID_COMMON_STARTSYSINFO, DISPATCH_METHOD, {}), S_OK);
+    }
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey);
+    ASSERT_GT(program.AwaitStart(bound), 0);
+    program.LetEnd();
+    ASSERT_TRUE(program.AwaitEnd(bound));
+    EXPECT_TRUE(program.AwaitReaped(bound));
 }
 
 } // namespace

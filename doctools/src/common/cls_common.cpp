@@ -22,6 +22,7 @@
 #include "runtime/zef_profile.h"
 #include "runtime/zef_screen.h"
 #include "runtime/loaded_forms.h"
+#include "win/child_reaper.h"
 #include "win/registry.h"
 
 extern char** environ;
@@ -117,7 +118,11 @@ bool StartProgram(const ZString& path)
     const std::string program = ToAnsi(path);
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     pid_t pid = 0;
-    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return false;
+    // The program may outlive this library: the platform reaps it.
+    ReapChildWhenItEnds(pid);
+    return true;
 }
 
 } // namespace
