@@ -12,7 +12,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -98,6 +97,7 @@ std::vector<Record> ReadRecords(VARIANT& answer)
     return records;
 }
 
+// The threads of this process.
 size_t ThreadCount()
 {
     std::error_code ec;
