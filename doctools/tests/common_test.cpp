@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "common/cls_common.h"
+#include "afx/msgbox_capture.h"
 #include "com/ole_exceptions.h"
 #include "runtime/zef_collection.h"
 #include "runtime/zef_profile.h"
@@ -257,11 +258,13 @@ TEST(CommonTest, TheSystemInformationProgramIsReapedWhenItEnds)
     RegSetValueExA(key, "PATH", 0, REG_SZ, reinterpret_cast<const BYTE*>(program.Path().c_str()),
                    static_cast<DWORD>(program.Path().size() + 1));
     RegCloseKey(key);
+    CMessageBoxCapture boxes;
     {
         Held<clsCommon> common;
         EXPECT_EQ(Call(common.dispatch(), DISPID_COMMON_STARTSYSINFO, DISPATCH_METHOD, {}), S_OK);
     }
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey);
+    ASSERT_TRUE(boxes.Boxes().empty()) << "the program did not start";
     ASSERT_GT(program.AwaitStart(bound), 0);
     program.LetEnd();
     ASSERT_TRUE(program.AwaitEnd(bound));
