@@ -46,7 +46,7 @@ bool Matches(const ACCEL& entry, const MSG& msg)
 
 // The popups from the menu bar down to the one holding the command's item
 // (the first item of that id, as GetMenuState finds it), each with its
-// place in the menu above it; empty when no item has the id.
+// place in the menu above it; false when no item has the id.
 struct PopupStep {
     HMENU popup;
     int index;
