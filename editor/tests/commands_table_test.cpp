@@ -24,8 +24,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
 #include <QImage>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,8 +62,8 @@ struct Snapshot;
 
 // The effect a row's command exists for, seen once the command ran.
 using Check = std::function<bool(CommandTable&, const Snapshot& before)>;
-// How the user answers a Modal row's dialog; none: Cancel.
-using Answer = std::function<void(HWND)>;
+// How the user answers a Modal row's dialog, given its window; none: Cancel.
+using Answer = std::function<void(QWidget*)>;
 
 struct Row {
     UINT id;
@@ -255,13 +257,25 @@ public:
         std::vector<QPointer<QWidget>> present;
         for (QWidget* widget : QApplication::topLevelWidgets())
             present.emplace_back(widget);
+        // The answered dialog: a framework one by its handle, one of the
+        // display's own (a file dialog) by its widget.
+        bool bAnswered = false;
         HWND hAnswered = NULL;
+        QPointer<QDialog> answeredOnDisplay;
+        const auto answeredOpen = [&] {
+            return hAnswered != NULL ? ::IsWindow(hAnswered) != FALSE
+                                     : answeredOnDisplay != nullptr && answeredOnDisplay->isVisible();
+        };
         int nTicksSinceAnswer = 0;
         const auto look = [&] {
             // An answer the dialog refused leaves it open: it is cancelled
             // after a while, so that the row fails instead of hanging.
-            if (hAnswered != NULL && ::IsWindow(hAnswered) && ++nTicksSinceAnswer == 300)
-                ::PostMessage(hAnswered, WM_COMMAND, IDCANCEL, 0);
+            if (bAnswered && answeredOpen() && ++nTicksSinceAnswer == 300) {
+                if (hAnswered != NULL)
+                    ::PostMessage(hAnswered, WM_COMMAND, IDCANCEL, 0);
+                else
+                    answeredOnDisplay->reject();
+            }
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 if (std::find(present.begin(), present.end(), widget) != present.end())
                     continue;
@@ -276,9 +290,11 @@ public:
                     continue;
                 present.emplace_back(widget);
                 shown.push_back(widget->windowTitle().toStdString());
-                if (hWnd != NULL && answer && answerTitle != nullptr && hAnswered == NULL && shown.back() == answerTitle) {
+                if (answer && answerTitle != nullptr && !bAnswered && shown.back() == answerTitle) {
+                    bAnswered = true;
                     hAnswered = hWnd;
-                    answer(hWnd);
+                    answeredOnDisplay = qobject_cast<QDialog*>(widget);
+                    answer(widget);
                 } else if (hWnd != NULL) {
                     ::PostMessage(hWnd, WM_COMMAND, IDCANCEL, 0);
                 } else if (auto* qdialog = qobject_cast<QDialog*>(widget)) {
@@ -297,7 +313,7 @@ public:
         // closed before the row looks at the effect.
         if (bCloseWindows)
             look();
-        for (int i = 0; answer && i < 500 && (hAnswered == NULL || ::IsWindow(hAnswered)); ++i)
+        for (int i = 0; answer && i < 500 && (!bAnswered || answeredOpen()); ++i)
             uitest::ProcessEvents(10);
         closer.stop();
         uitest::ProcessEvents(0);
@@ -602,6 +618,35 @@ void TermsLookedUp(CommandTable& t)
     t.Run(ID_GLOS_LOOKUP);
 }
 
+// No termbase is open, and the TermBase menu was opened so: its Lookup
+// item is grayed. The caret stands in a segment with terms.
+void TermBaseClosedWithItsMenuSeen(CommandTable& t)
+{
+    t.Run(ID_CLOSE_GLOS);
+    HMENU hMenu = t.m_pFrame->GetMenu()->GetSafeHmenu();
+    for (int i = 0; i < GetMenuItemCount(hMenu); ++i) {
+        HMENU hPopup = GetSubMenu(hMenu, i);
+        if (hPopup != NULL && GetMenuState(hPopup, ID_GLOS_LOOKUP, MF_BYCOMMAND) != UINT(-1))
+            t.m_pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hPopup), MAKELPARAM(i, FALSE));
+    }
+    EXPECT_TRUE(GetMenuState(hMenu, ID_GLOS_LOOKUP, MF_BYCOMMAND) & MF_GRAYED);
+    t.CaretAtEndOf(4);
+}
+
+// Lookup's key (Ctrl+F8), pressed in the translation, lists the segment's terms.
+bool TermsListedByTheKey(CommandTable& t, const Snapshot& before)
+{
+    if (before.termbase || !t.Take().termbase || !t.m_pDoc->m_GlosHitList.IsEmpty())
+        return false;
+    t.m_pTran->SetFocus();
+    if (!uitest::FocusComesTo(t.m_pTran->m_hWnd, "the translation"))
+        return false;
+    QWidget* widget = uitest::Widget(t.m_pTran->m_hWnd);
+    QTest::keyClick(widget, Qt::Key_F8, Qt::ControlModifier);
+    QTest::keyRelease(widget, Qt::Key_Control, Qt::NoModifier);
+    return !t.m_pDoc->m_GlosHitList.IsEmpty();
+}
+
 void AnotherRecentDocument(CommandTable& t)
 {
     const std::string other = Path("recent.duv");
@@ -670,10 +715,20 @@ void LastSearchFor(CommandTable& t, const char16_t* what)
 
 // ---- How the rows answer their dialogs
 
+// The table's termbase chosen in the display's file dialog.
+void TermBaseChosen(QWidget* dialog)
+{
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(files, nullptr);
+    files->selectFile(QString::fromStdString(Path("commands.tdb")));
+    static_cast<QDialog*>(files)->accept();
+}
+
 // Picks the item of a combo box whose data is nData, then OK.
 Answer ComboItemThenOK(int nCombo, DWORD_PTR nData)
 {
-    return [nCombo, nData](HWND hDlg) {
+    return [nCombo, nData](QWidget* dialog) {
+        HWND hDlg = AfxHandleFromWidget(dialog);
         HWND hCombo = ::GetDlgItem(hDlg, nCombo);
         const int count = static_cast<int>(::SendMessage(hCombo, CB_GETCOUNT, 0, 0));
         for (int i = 0; i < count; ++i)
@@ -686,7 +741,8 @@ Answer ComboItemThenOK(int nCombo, DWORD_PTR nData)
 // Picks the combo box's item of this text, then OK.
 Answer ComboTextThenOK(int nCombo, const char* text)
 {
-    return [nCombo, text](HWND hDlg) {
+    return [nCombo, text](QWidget* dialog) {
+        HWND hDlg = AfxHandleFromWidget(dialog);
         HWND hCombo = ::GetDlgItem(hDlg, nCombo);
         const LRESULT index = ::SendMessage(hCombo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text));
         ::SendMessage(hCombo, CB_SETCURSEL, WPARAM(index), 0);
@@ -697,7 +753,8 @@ Answer ComboTextThenOK(int nCombo, const char* text)
 // Checks one radio button of the group from nFirst to nLast, then OK.
 Answer RadioThenOK(int nFirst, int nLast, int nButton)
 {
-    return [nFirst, nLast, nButton](HWND hDlg) {
+    return [nFirst, nLast, nButton](QWidget* dialog) {
+        HWND hDlg = AfxHandleFromWidget(dialog);
         ::CheckRadioButton(hDlg, nFirst, nLast, nButton);
         ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
     };
@@ -706,7 +763,8 @@ Answer RadioThenOK(int nFirst, int nLast, int nButton)
 // Fills the fields in, then OK.
 Answer TypedThenOK(std::vector<std::pair<int, const char*>> fields)
 {
-    return [fields](HWND hDlg) {
+    return [fields](QWidget* dialog) {
+        HWND hDlg = AfxHandleFromWidget(dialog);
         for (const auto& [nField, text] : fields)
             ::SetDlgItemTextA(hDlg, nField, text);
         ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
@@ -716,7 +774,8 @@ Answer TypedThenOK(std::vector<std::pair<int, const char*>> fields)
 // The find dialog: the texts typed, one of its buttons pressed, closed.
 Answer FindDialogPressing(int nButton, const char* findWhat, const char* replaceWith = nullptr)
 {
-    return [nButton, findWhat, replaceWith](HWND hDlg) {
+    return [nButton, findWhat, replaceWith](QWidget* dialog) {
+        HWND hDlg = AfxHandleFromWidget(dialog);
         const auto typed = [hDlg](int nCombo, const char* text) {
             ::SetDlgItemTextA(hDlg, nCombo, text);
             ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nCombo, CBN_EDITCHANGE),
@@ -954,6 +1013,8 @@ const Row kRows[] = {
      [](CommandTable& t, const Snapshot&) { return t.m_pFrame->m_wndSrcDiffBar.IsWindowVisible() != FALSE; }},
     // TermBase, over the suite's own termbase server
     {ID_OPEN_GLOS, Effect::Dialog, "Open"},
+    // The key asks Lookup's state anew, not the one the menu showed.
+    {ID_OPEN_GLOS, Effect::Modal, "Open", TermBaseClosedWithItsMenuSeen, TermsListedByTheKey, TermBaseChosen},
     {ID_ADD_TERM, Effect::Change, "the selected pair is a term the next lookup finds",
      [](CommandTable& t) {
          t.SelectText(t.m_pSource, 4);

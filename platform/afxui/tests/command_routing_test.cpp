@@ -1,7 +1,10 @@
 // Command routing: a menu command reaches the active view first, then its
 // document, then the frame, then the application; update handlers disable
-// and check menu items and keep disabled commands from running.
+// and check menu items and keep disabled commands from running, from the
+// menu and from the keys.
 #include "ui_environment.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +20,14 @@ enum : UINT {
     ID_SHARED_CMD = 0x8004,  // the view passes it on (ON_COMMAND_EX)
     ID_DISABLED_CMD = 0x8005,
     ID_NOBODY_CMD = 0x8006,
+    ID_SWITCHED_CMD = 0x8007, // enabled while g_switchedOn
     ID_RANGE_FIRST = 0x8010,
     ID_RANGE_LAST = 0x8013,
     ID_APP_CMD = 0x9001,
 };
 
 std::vector<std::string> g_log;
+bool g_switchedOn = false;
 
 class RoutingDoc : public CDocument {
     DECLARE_DYNCREATE(RoutingDoc)
@@ -34,6 +39,8 @@ protected:
     void OnShared() { g_log.push_back("doc shared"); }
     void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     void OnUpdateDocCommand(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+    void OnSwitched() { g_log.push_back("switched"); }
+    void OnUpdateSwitched(CCmdUI* pCmdUI) { pCmdUI->Enable(g_switchedOn); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -44,6 +51,8 @@ BEGIN_MESSAGE_MAP(RoutingDoc, CDocument)
     ON_COMMAND(ID_SHARED_CMD, OnShared)
     ON_UPDATE_COMMAND_UI(ID_DISABLED_CMD, OnUpdateDisabled)
     ON_UPDATE_COMMAND_UI(ID_DOC_CMD, OnUpdateDocCommand)
+    ON_COMMAND(ID_SWITCHED_CMD, OnSwitched)
+    ON_UPDATE_COMMAND_UI(ID_SWITCHED_CMD, OnUpdateSwitched)
 END_MESSAGE_MAP()
 
 class RoutingView : public CView {
@@ -152,6 +161,64 @@ TEST_F(CommandRoutingTest, MenuItemsTakeTheirStateFromTheUpdateHandlers)
     EXPECT_FALSE(state(ID_VIEW_CMD) & MF_GRAYED);
     EXPECT_FALSE(state(ID_APP_CMD) & MF_GRAYED);
     DestroyMenu(menu);
+}
+
+// A key's command is refused by its state now, not by the state its menu
+// item got when the menu last opened.
+TEST_F(CommandRoutingTest, AKeyRunsItsCommandByTheStateTheCommandHasNow)
+{
+    // Commands > More > Switched; the frame's own command is on no menu.
+    HMENU more = CreatePopupMenu();
+    AppendMenuA(more, MF_STRING, ID_SWITCHED_CMD, "Switched");
+    HMENU commands = CreatePopupMenu();
+    AppendMenuA(commands, MF_STRING, ID_VIEW_CMD, "View");
+    AppendMenuA(commands, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "More");
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(commands), "Commands");
+    struct FrameMenu {
+        HWND hFrame;
+        HMENU hMenu;
+        ~FrameMenu()
+        {
+            SetMenu(hFrame, NULL);
+            DestroyMenu(hMenu);
+        }
+    } frameMenu{m_hFrame, bar};
+    ASSERT_TRUE(SetMenu(m_hFrame, bar));
+    ACCEL keys[] = {{FVIRTKEY, VK_F8, ID_SWITCHED_CMD}, {FVIRTKEY, VK_F9, ID_FRAME_CMD}};
+    m_frame->m_hAccelTable = CreateAcceleratorTableA(keys, 2);
+    // The keys go to the window with the focus.
+    CView* pView = m_frame->GetActiveView();
+    pView->SetFocus();
+    ASSERT_TRUE(uitest::FocusComesTo(pView->m_hWnd, "the view"));
+    QWidget* view = uitest::Widget(pView->m_hWnd);
+
+    struct Case {
+        bool onWhenOpened;
+        bool onNow;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {false, true, {"switched"}},
+        {true, false, {}},
+        {true, true, {"switched"}},
+        {false, false, {}},
+    };
+    for (const Case& c : cases) {
+        // The user opens the menu and its submenu, as the menu bar does.
+        g_switchedOn = c.onWhenOpened;
+        SendMessageA(m_hFrame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(commands), MAKELPARAM(0, FALSE));
+        SendMessageA(m_hFrame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(more), MAKELPARAM(1, FALSE));
+        ASSERT_EQ(c.onWhenOpened, !(GetMenuState(bar, ID_SWITCHED_CMD, MF_BYCOMMAND) & MF_GRAYED));
+        g_switchedOn = c.onNow;
+        g_log.clear();
+        QTest::keyClick(view, Qt::Key_F8);
+        EXPECT_EQ(c.log, g_log) << "enabled when opened " << c.onWhenOpened << ", now " << c.onNow;
+    }
+    g_log.clear();
+    QTest::keyClick(view, Qt::Key_F9);
+    EXPECT_EQ(std::vector<std::string>{"frame"}, g_log);
+    g_switchedOn = false;
 }
 
 TEST_F(CommandRoutingTest, ClosingTheFrameTakesViewAndDocumentAlong)

@@ -110,8 +110,11 @@ TEST(FileDialog, ANameWithoutAnExtensionGetsTheDefaultOneAndOthersAreKeptAsTyped
         const char* name;
         const char* written;
     };
-    const Row rows[] = {{"x", "x.tdb"},     {"x.tdb", "x.tdb"}, {"x.TDB", "x.TDB"},
-                        {"x.txt", "x.txt"}, {"my.folder/x", "my.folder/x.tdb"}};
+    // Trailing dots are no part of a name: without them it may lack an extension.
+    const Row rows[] = {{"x", "x.tdb"},          {"x.tdb", "x.tdb"},   {"x.TDB", "x.TDB"},
+                        {"x.txt", "x.txt"},      {"my.folder/x", "my.folder/x.tdb"},
+                        {"x.", "x.tdb"},         {"x..", "x.tdb"},     {"x.tdb.", "x.tdb"},
+                        {"x.txt.", "x.txt"},     {"my.folder/x.", "my.folder/x.tdb"}};
     for (const char* extension : {"tdb", ".tdb", "*.tdb"})
         for (const Row& row : rows)
             for (const bool typed : {true, false})
@@ -124,21 +127,29 @@ TEST(FileDialog, TheOverwriteQuestionNamesTheFileWithItsDefaultExtension)
     const std::string folder = TestFolder() + "/overwrite";
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/x.tdb") << "x";
-    CFileDialog dialog(FALSE, "*.tdb", NULL, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Termbases (*.tdb)|*.tdb||");
-    dialog.m_ofn.lpstrInitialDir = folder.c_str();
-    std::string asked;
-    uitest::WhenDisplayDialogShows("QFileDialog", [&](QWidget* widget) {
-        uitest::WhenDisplayDialogShows("QMessageBox", [&asked](QWidget* box) {
-            asked = static_cast<QMessageBox*>(box)->text().toStdString();
-            static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
-        });
-        auto* fileDialog = static_cast<QFileDialog*>(widget);
-        fileDialog->selectFile(QString::fromStdString(folder + "/x"));
-        static_cast<QDialog*>(fileDialog)->accept();
-    });
-    ASSERT_EQ(IDOK, dialog.DoModal());
-    EXPECT_EQ(0u, asked.find("x.tdb already exists")) << asked;
-    EXPECT_STREQ((folder + "/x.tdb").c_str(), dialog.GetPathName());
+    for (const char* name : {"x", "x.", "x.tdb."})
+        for (const bool typed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << name << (typed ? " typed" : " chosen"));
+            CFileDialog dialog(FALSE, "*.tdb", NULL, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                               "Termbases (*.tdb)|*.tdb||");
+            dialog.m_ofn.lpstrInitialDir = folder.c_str();
+            std::string asked;
+            uitest::WhenDisplayDialogShows("QFileDialog", [&](QWidget* widget) {
+                uitest::WhenDisplayDialogShows("QMessageBox", [&asked](QWidget* box) {
+                    asked = static_cast<QMessageBox*>(box)->text().toStdString();
+                    static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+                });
+                auto* fileDialog = static_cast<QFileDialog*>(widget);
+                if (typed)
+                    fileDialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+                else
+                    fileDialog->selectFile(QString::fromStdString(folder + "/" + name));
+                static_cast<QDialog*>(fileDialog)->accept();
+            });
+            ASSERT_EQ(IDOK, dialog.DoModal());
+            EXPECT_EQ(0u, asked.find("x.tdb already exists")) << asked;
+            EXPECT_STREQ((folder + "/x.tdb").c_str(), dialog.GetPathName());
+        }
 }
 
 TEST(FileDialog, OpenWithSeveralFilesListsThemAllAndCancelGivesIdCancel)

@@ -44,6 +44,50 @@ bool Matches(const ACCEL& entry, const MSG& msg)
     return entry.key == msg.wParam && alt == ((entry.fVirt & FALT) != 0);
 }
 
+// The popups from the menu bar down to the one holding the command's item
+// (the first item of that id, as GetMenuState finds it), each with its
+// place in the menu above it; false when no item has the id.
+struct PopupStep {
+    HMENU popup;
+    int index;
+};
+
+bool FindCommand(HMENU hMenu, UINT command, std::vector<PopupStep>& path)
+{
+    const int count = GetMenuItemCount(hMenu);
+    for (int i = 0; i < count; i++) {
+        HMENU hPopup = GetSubMenu(hMenu, i);
+        if (hPopup == nullptr) {
+            if (GetMenuItemID(hMenu, i) == command)
+                return true;
+            continue;
+        }
+        path.push_back(PopupStep{hPopup, i});
+        if (FindCommand(hPopup, command, path))
+            return true;
+        path.pop_back();
+    }
+    return false;
+}
+
+// The command's menu item, its state asked anew as if its menu opened: the
+// window's update handlers set it (the state from the menu's last opening
+// may be stale). (UINT)-1 when the window's menu has no such item.
+UINT FreshMenuState(HWND hWnd, UINT command)
+{
+    HMENU hMenu = GetMenu(hWnd);
+    std::vector<PopupStep> path;
+    if (hMenu == nullptr || !FindCommand(hMenu, command, path))
+        return (UINT)-1;
+    SendMessageA(hWnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
+    for (const PopupStep& step : path) {
+        if (!IsWindow(hWnd))
+            return (UINT)-1;
+        SendMessageA(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(step.popup), MAKELPARAM(step.index, FALSE));
+    }
+    return IsWindow(hWnd) ? GetMenuState(GetMenu(hWnd), command, MF_BYCOMMAND) : (UINT)-1;
+}
+
 } // namespace
 
 HACCEL CreateAcceleratorTableA(LPACCEL paccel, int cAccel)
@@ -106,10 +150,11 @@ int TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg)
         if (!Matches(entry, *lpMsg))
             continue;
         // A command whose menu item is disabled is not sent.
-        const UINT state = GetMenuState(GetMenu(hWnd), entry.cmd, MF_BYCOMMAND);
+        const UINT state = FreshMenuState(hWnd, entry.cmd);
         if (state != (UINT)-1 && (state & (MF_GRAYED | MF_DISABLED)))
             return 1;
-        SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(entry.cmd, 1), 0);
+        if (IsWindow(hWnd))
+            SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(entry.cmd, 1), 0);
         return 1;
     }
     return 0;

@@ -8,8 +8,10 @@
 #include "afxui/modalfocus.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <cstring>
 #include <strings.h>
@@ -53,11 +55,45 @@ QString DefaultExtension(LPCSTR lpstrDefExt)
     return extension;
 }
 
+// A name's trailing dots are no part of it ("manual." is "manual"); a name
+// then without an extension gets the default one.
+QString WithoutTrailingDots(const QString& path, const QString& defaultExtension)
+{
+    const QFileInfo info(path);
+    QString name = info.fileName();
+    if (!name.endsWith('.'))
+        return path;
+    while (name.endsWith('.'))
+        name.chop(1);
+    if (name.isEmpty())
+        return path; // "." and ".." name folders
+    if (!name.contains('.') && !defaultExtension.isEmpty())
+        name += '.' + defaultExtension;
+    return info.dir().filePath(name);
+}
+
 // The dialog asks the program before it closes with a name.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
     std::function<bool(const QStringList&)> accepted; // false keeps the dialog open
+
+    // The name is mended before the dialog looks at the file, so that the
+    // question whether to replace it names the file that will be written.
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1) {
+            const QString mended = WithoutTrailingDots(files.front(), defaultSuffix());
+            if (mended != files.front()) {
+                selectFile(mended);
+                // The name box keeps what was typed while it has the focus.
+                if (auto* edit = findChild<QLineEdit*>("fileNameEdit"))
+                    edit->setText(QFileInfo(mended).fileName());
+            }
+        }
+        QFileDialog::accept();
+    }
 
     void done(int result) override
     {
