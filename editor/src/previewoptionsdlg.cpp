@@ -9,6 +9,7 @@
 #include "resource.h"
 #include "substdoc.h"
 #include "textcore/cmnsettings.h"
+#include "win/child_reaper.h"
 
 extern char** environ;
 
@@ -35,8 +36,9 @@ void StartFontMapEditor(const CString& file)
     std::string argument(static_cast<LPCSTR>(file));
     char* argv[] = {program.data(), argument.data(), NULL};
     pid_t pid = 0;
-    // A missing editor is not reported.
-    ::posix_spawnp(&pid, program.c_str(), NULL, NULL, argv, environ);
+    // A missing editor is not reported; one that started is reaped when it ends.
+    if (::posix_spawnp(&pid, program.c_str(), NULL, NULL, argv, environ) == 0)
+        ReapChildWhenItEnds(pid);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Preview and creation of the translated file through the outside font
 // mapper, and the Translation Preview dialog that comes before it.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "../../views/editordlg/tests/dialog_driver.h"
@@ -10,6 +11,8 @@
 #include "textcore/cmnsettings.h"
 #include "dockind.h"
 #include "fake_workflow.h"
+// Last: the system's file-control names clash with the compound files' lock flags.
+#include "waiting_program.h"
 
 using editortest::DocFrameTest;
 using editortest::FakeWorkflow;
@@ -221,6 +224,34 @@ TEST_F(PreviewOptions, TheMapBesideTheDocumentIsFoundUntilTheUserTypesAnother)
     EXPECT_EQ("/nowhere/other.fmp", typed);
     EXPECT_FALSE(editAfterTyping);
     EXPECT_EQ(CString("/nowhere/other.fmp"), dialog.m_strFontMapFile);
+}
+
+// The font-map editor outlives the dialog: once it ends, nothing of it
+// is left behind (no zombie process).
+TEST_F(PreviewOptions, TheFontMapEditorIsReapedWhenItEnds)
+{
+    OpenDoc();
+    m_fontMap = m_path.substr(0, m_path.rfind('/') + 1) + "Quon.FMP";
+    std::ofstream(m_fontMap) << "map\n";
+    WriteCmnSettingsInt("EnableFontMapping", 1);
+    const std::string folder = Path("fontmapeditor");
+    std::filesystem::create_directories(folder);
+    WaitingProgram program(folder + "/waiting");
+    std::filesystem::create_symlink(program.Path(), folder + "/Glyfedit.exe");
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (folder + ":" + path).c_str(), 1);
+    CPreviewOptionsDlg dialog(m_pDoc, m_pFrame);
+    uitest::WhenWindowShows("Translation Preview", [&](HWND hDlg) {
+        dialogtest::Click(hDlg, IDC_PREVIEW_EDIT_FONTMAP);
+        dialogtest::Click(hDlg, IDOK);
+    });
+    const INT_PTR answer = dialog.DoModal();
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(IDOK, answer);
+    ASSERT_GT(program.AwaitStart(std::chrono::seconds(30)), 0) << "the font-map editor did not start";
+    program.LetEnd();
+    ASSERT_TRUE(program.AwaitEnd(std::chrono::seconds(30)));
+    EXPECT_TRUE(program.AwaitReaped(std::chrono::seconds(30))) << "the font-map editor was left a zombie";
 }
 
 TEST_F(PreviewOptions, WithMappingOffTheFileControlsAreOffAndTheSettingStaysOff)
