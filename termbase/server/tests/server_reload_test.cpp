@@ -83,6 +83,15 @@ std::string Utf8(const CUString& text)
     return std::string(bytes);
 }
 
+// The texts of the boxes shown: a refused save shows as one.
+std::vector<std::string> BoxTexts(const CMessageBoxCapture& boxes)
+{
+    std::vector<std::string> texts;
+    for (const CMessageBoxCapture::Box& box : boxes.Boxes())
+        texts.push_back(box.text);
+    return texts;
+}
+
 class ServerReloadTest : public testing::Test {
 protected:
     void SetUp() override
@@ -187,7 +196,7 @@ TEST_F(ServerReloadTest, ASaveBetweenTwoSlicesOfTheReadGoesThroughAndTheNextFind
     EXPECT_GT(slices, 1);
     EXPECT_EQ(refusal, "") << "the save waits for one slice, not for the whole read";
     EXPECT_EQ(FoundTranslations(server, u"Descale the machine"), (std::vector<std::string>{"entkalken", "Maschine"}));
-    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{});
 }
 
 // A change between two slices would leave the index with rows of two states
@@ -235,7 +244,7 @@ TEST_F(ServerReloadTest, AChangeBetweenTwoSlicesStartsTheReadOverAndTheIndexIsAs
         EXPECT_EQ(found.size(), c.found) << c.name;
         EXPECT_EQ(found, SingleReadTranslations(text)) << c.name;
     }
-    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{});
 }
 
 TEST_F(ServerReloadTest, AFileChangedBetweenEveryTwoSlicesIsReadInOneReadAtLast)
@@ -253,7 +262,7 @@ TEST_F(ServerReloadTest, AFileChangedBetweenEveryTwoSlicesIsReadInOneReadAtLast)
     server.SetRowSliceStep({});
     EXPECT_EQ(refusals, std::vector<std::string>(kTermRowRestarts + 1, ""));
     EXPECT_EQ(found, std::vector<std::string>(1 + refusals.size(), "Maschine"));
-    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{});
 }
 
 // Slices that end between two languages of a concept, between two terms of
