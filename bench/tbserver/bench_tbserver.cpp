@@ -121,25 +121,27 @@ void BM_ReadTermRows(benchmark::State& state)
 }
 BENCHMARK(BM_ReadTermRows)->Arg(kHoldSizes[0])->Arg(kHoldSizes[1])->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The read the server makes: the longest slice, measured from the end of one
-// to the end of the next.
+// The read the server makes: the longest slice, and the median one, each
+// measured from the end of the slice before.
 void BM_ReadTermRowsInSlices(benchmark::State& state)
 {
     CTermBaseSession session;
     session.Open(TermBasePathOf(static_cast<long>(state.range(0))).c_str());
-    double longest = 0;
+    std::vector<double> holds;
     size_t slices = 0;
     for (auto _ : state) {
         auto sliceStart = std::chrono::steady_clock::now();
         slices = 0;
         const TermRowsRead read = ReadTermRowsInSlices(session.m_DB, kSampleEnglish, kSampleGerman, [&] {
-            longest = std::max(longest, MillisecondsSince(sliceStart));
+            holds.push_back(MillisecondsSince(sliceStart));
             ++slices;
             sliceStart = std::chrono::steady_clock::now();
         });
         benchmark::DoNotOptimize(read.rows.size());
     }
-    state.counters["longest_hold_ms"] = longest;
+    std::sort(holds.begin(), holds.end());
+    state.counters["longest_hold_ms"] = holds.back();
+    state.counters["median_hold_ms"] = holds[holds.size() / 2];
     state.counters["slices"] = static_cast<double>(slices);
 }
 BENCHMARK(BM_ReadTermRowsInSlices)

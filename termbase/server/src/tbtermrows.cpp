@@ -1,9 +1,13 @@
-// Reading a language pair's rows in slices. Each slice is a read unit that
-// takes the change stamp with its rows; the slices go on by the rows' key
-// (concept, language, number), so a row is never read twice. Rows saved or
-// deleted between two slices would be lost or kept stale: a slice that finds
-// the stamp moved starts the read over.
+// Reading a language pair's rows in slices. A slice is a read unit that
+// takes the change stamp with its rows; it holds the concepts of the next so
+// many rows of the file (of every language, so that its work stays bounded
+// however the languages mix), each concept whole, and the next slice goes on
+// after its last concept. Rows saved or deleted between two slices would be
+// lost or kept stale: a slice that finds the stamp moved starts the read
+// over.
 #include "tbtermrows.h"
+
+#include <optional>
 
 #include "dao/dao.h"
 #include "dao/rowreader.h"
@@ -11,32 +15,50 @@
 
 namespace {
 
-// The rows of the pair after the row after (all when NULL), in key order;
-// limit rows at most when not 0. The key condition repeats ConceptID as a
-// range of its own, so that each slice seeks in the key's index instead of
-// walking it from the start.
-CString TermRowsQuery(long sourceLCID, long targetLCID, const TermRow* after, long limit)
+// The rows of the pair, of the concepts that condition (or nothing) leaves,
+// by concept, language and number.
+CString PairQuery(long sourceLCID, long targetLCID, const CString& condition)
 {
-    CString top, pair, key;
-    if (limit > 0)
-        top.Format("TOP %ld ", limit);
-    pair.Format("(LCID = %ld OR LCID = %ld)", sourceLCID, targetLCID);
-    if (after != NULL)
-        key.Format(" AND ConceptID >= %ld AND (ConceptID > %ld OR LCID > %ld OR (LCID = %ld AND LangIndex > %ld))",
-                   after->conceptID, after->conceptID, after->lcid, after->lcid, after->langIndex);
-    return "SELECT " + top + "ConceptID, LCID, LangIndex, GDString FROM GDMain WHERE " + pair + key +
-           " ORDER BY ConceptID, LCID, LangIndex";
+    CString sql;
+    sql.Format("SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain WHERE (LCID = %ld OR LCID = %ld)", sourceLCID,
+               targetLCID);
+    return sql + condition + " ORDER BY ConceptID, LCID, LangIndex";
 }
 
-// Appends the rows of the query; how many.
-size_t AppendRows(CDaoDatabase& db, const CString& sql, std::vector<TermRow>& rows)
+void AppendRows(CDaoDatabase& db, const CString& sql, std::vector<TermRow>& rows)
 {
     // Read once, front to back: a snapshot would copy every row first.
-    const size_t before = rows.size();
     CDaoRowReader reader(&db, sql);
     while (reader.Next())
         rows.push_back(TermRow{reader.GetLong(0), reader.GetLong(1), reader.GetLong(2), reader.GetText(3)});
-    return rows.size() - before;
+}
+
+struct SliceEnd {
+    long lastConcept;
+    bool lastSlice; // no row of the file comes after the concept
+};
+
+// Where the slice after the concept after (from the start when none) ends:
+// at the concept of the kTermRowSlice-th row of the file after it, or at the
+// last concept. None when no row comes after.
+std::optional<SliceEnd> FindSliceEnd(CDaoDatabase& db, std::optional<long> after)
+{
+    CString sql;
+    sql.Format("SELECT TOP %ld ConceptID FROM GDMain", kTermRowSlice);
+    if (after) {
+        CString condition;
+        condition.Format(" WHERE ConceptID > %ld", *after);
+        sql += condition;
+    }
+    sql += " ORDER BY ConceptID";
+    CDaoRowReader reader(&db, sql);
+    long rows = 0;
+    long lastConcept = 0;
+    for (; reader.Next(); ++rows)
+        lastConcept = reader.GetLong(0);
+    if (rows == 0)
+        return std::nullopt;
+    return SliceEnd{lastConcept, rows < kTermRowSlice};
 }
 
 // The rows in slices; FALSE when the file changed between two of them.
@@ -44,8 +66,8 @@ bool ReadSlices(CDaoDatabase& db, long sourceLCID, long targetLCID, const std::f
                 TermRowsRead& read)
 {
     read.rows.clear();
-    for (bool first = true;; first = false) {
-        size_t count = 0;
+    std::optional<long> after;
+    for (bool first = true, lastSlice = false; !lastSlice; first = false) {
         {
             CServerUnit unit(db, CServerUnit::Kind::Read);
             const ULONGLONG stamp = db.GetChangeStamp();
@@ -55,15 +77,23 @@ bool ReadSlices(CDaoDatabase& db, long sourceLCID, long targetLCID, const std::f
                 unit.Commit();
                 return false;
             }
-            const TermRow* after = read.rows.empty() ? NULL : &read.rows.back();
-            count = AppendRows(db, TermRowsQuery(sourceLCID, targetLCID, after, kTermRowSlice), read.rows);
+            const std::optional<SliceEnd> end = FindSliceEnd(db, after);
+            if (end) {
+                CString range;
+                if (after)
+                    range.Format(" AND ConceptID > %ld AND ConceptID <= %ld", *after, end->lastConcept);
+                else
+                    range.Format(" AND ConceptID <= %ld", end->lastConcept);
+                AppendRows(db, PairQuery(sourceLCID, targetLCID, range), read.rows);
+                after = end->lastConcept;
+            }
+            lastSlice = !end || end->lastSlice;
             unit.Commit();
         }
         if (afterSlice)
             afterSlice();
-        if (count < static_cast<size_t>(kTermRowSlice))
-            return true;
     }
+    return true;
 }
 
 } // namespace
@@ -71,7 +101,7 @@ bool ReadSlices(CDaoDatabase& db, long sourceLCID, long targetLCID, const std::f
 std::vector<TermRow> ReadTermRows(CDaoDatabase& db, long sourceLCID, long targetLCID)
 {
     std::vector<TermRow> rows;
-    AppendRows(db, TermRowsQuery(sourceLCID, targetLCID, NULL, 0), rows);
+    AppendRows(db, PairQuery(sourceLCID, targetLCID, ""), rows);
     return rows;
 }
 

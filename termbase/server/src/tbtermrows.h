@@ -22,7 +22,8 @@ struct TermRow {
     std::string text;
 };
 
-// Rows of one slice: some milliseconds of holding the file.
+// Rows of the file one slice takes, of every language (a concept goes
+// whole into one slice): some milliseconds of holding the file.
 constexpr long kTermRowSlice = 1000;
 // Reads started anew when the file changed between two slices, before the
 // rows are taken in one read, which no change can split.

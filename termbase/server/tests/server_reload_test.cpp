@@ -10,6 +10,7 @@
 
 #include "afx/msgbox_capture.h"
 #include "dao/dao.h"
+#include "dao/rowreader.h"
 #include "termbase/tbdelete.h"
 #include "termbase/tbschema.h"
 #include "termbase/tbsession.h"
@@ -180,7 +181,7 @@ TEST_F(ServerReloadTest, ASaveWhileTheIndexIsBuiltGoesThroughAndTheNextFindShows
 
 TEST_F(ServerReloadTest, ASaveBetweenTwoSlicesOfTheReadGoesThroughAndTheNextFindShowsIt)
 {
-    AddFillerConcepts(kTermRowSlice); // the rows of the pair take three slices
+    AddFillerConcepts(kTermRowSlice); // the rows of the file take three slices
     CMessageBoxCapture boxes;
     CTermBaseServer server;
     ASSERT_TRUE(server.OpenFile(m_path.c_str()));
@@ -265,29 +266,35 @@ TEST_F(ServerReloadTest, AFileChangedBetweenEveryTwoSlicesIsReadInOneReadAtLast)
     EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{});
 }
 
-// Slices that end between two languages of a concept, between two terms of
-// one language and at the end of the rows lose and double no row.
+// A slice ends with the concept of its last row of the file (of every
+// language): rows of a concept on both sides of that row, a concept ending
+// there and a last slice that is full lose and double no row.
 TEST_F(ServerReloadTest, TheRowsReadInSlicesAreTheRowsOfOneRead)
 {
     const struct {
         long fillers;
-        long secondTermConcept; // a concept with a second English term, or 0
-    } cases[] = {{kTermRowSlice / 2 - 1, 0}, {kTermRowSlice / 2, 1}, {kTermRowSlice / 2, kTermRowSlice / 2}};
+        int firstConceptTerms; // English terms of concept 1 after the first
+        long fileRows;         // with a French term every third filler
+    } cases[] = {{427, 2, kTermRowSlice}, {kTermRowSlice, 0, 2335}, {kTermRowSlice, 1, 2336}, {kTermRowSlice, 2, 2337}};
     CDaoDatabase& db = m_program.m_DB;
     for (const auto& c : cases) {
         AddFillerConcepts(c.fillers);
-        if (c.secondTermConcept > 0) {
-            ASSERT_EQ(SaveTerm(db, c.secondTermConcept, kEnglish, u"second"), "");
+        for (int n = 0; n < c.firstConceptTerms; ++n)
+            ASSERT_EQ(SaveTerm(db, 1, kEnglish, u"engine"), "");
+        {
+            CDaoRowReader count(&db, "SELECT COUNT(*) FROM GDMain");
+            ASSERT_TRUE(count.Next());
+            ASSERT_EQ(count.GetLong(0), c.fileRows) << "the case's slices end elsewhere";
         }
         const std::vector<TermRow> single = ReadTermRows(db, kEnglish, kGerman);
         const TermRowsRead sliced = ReadTermRowsInSlices(db, kEnglish, kGerman);
-        ASSERT_EQ(sliced.rows.size(), single.size()) << c.fillers;
+        ASSERT_EQ(sliced.rows.size(), single.size()) << c.fileRows;
         for (size_t i = 0; i < single.size(); ++i) {
             const TermRow& a = sliced.rows[i];
             const TermRow& b = single[i];
             ASSERT_TRUE(a.conceptID == b.conceptID && a.lcid == b.lcid && a.langIndex == b.langIndex &&
                         a.text == b.text)
-                << c.fillers << " row " << i;
+                << c.fileRows << " row " << i;
         }
         EXPECT_EQ(sliced.stamp, db.GetChangeStamp());
         db.Execute("DELETE FROM GDMain WHERE ConceptID > 1 OR LangIndex > 1", dbFailOnError);
