@@ -7,6 +7,7 @@
 // over.
 #include "tbtermrows.h"
 
+#include <iterator>
 #include <optional>
 
 #include "dao/dao.h"
@@ -65,9 +66,12 @@ std::optional<SliceEnd> FindSliceEnd(CDaoDatabase& db, std::optional<long> after
 bool ReadSlices(CDaoDatabase& db, long sourceLCID, long targetLCID, const std::function<void()>& afterSlice,
                 TermRowsRead& read)
 {
-    read.rows.clear();
+    // Each slice's rows apart until the end: a vector of all of them would
+    // move the rows read so far whenever it grows, inside a slice.
+    std::vector<std::vector<TermRow>> slices;
     std::optional<long> after;
     for (bool first = true, lastSlice = false; !lastSlice; first = false) {
+        std::vector<TermRow>& slice = slices.emplace_back();
         {
             CServerUnit unit(db, CServerUnit::Kind::Read);
             const ULONGLONG stamp = db.GetChangeStamp();
@@ -84,7 +88,7 @@ bool ReadSlices(CDaoDatabase& db, long sourceLCID, long targetLCID, const std::f
                     range.Format(" AND ConceptID > %ld AND ConceptID <= %ld", *after, end->lastConcept);
                 else
                     range.Format(" AND ConceptID <= %ld", end->lastConcept);
-                AppendRows(db, PairQuery(sourceLCID, targetLCID, range), read.rows);
+                AppendRows(db, PairQuery(sourceLCID, targetLCID, range), slice);
                 after = end->lastConcept;
             }
             lastSlice = !end || end->lastSlice;
@@ -93,6 +97,13 @@ bool ReadSlices(CDaoDatabase& db, long sourceLCID, long targetLCID, const std::f
         if (afterSlice)
             afterSlice();
     }
+    size_t count = 0;
+    for (const std::vector<TermRow>& slice : slices)
+        count += slice.size();
+    read.rows.clear();
+    read.rows.reserve(count);
+    for (std::vector<TermRow>& slice : slices)
+        read.rows.insert(read.rows.end(), std::make_move_iterator(slice.begin()), std::make_move_iterator(slice.end()));
     return true;
 }
 
