@@ -42,7 +42,7 @@ CUString SampleWide(const std::string& utf8)
     return out;
 }
 
-void BuildSampleTermBase(const std::string& path, bool withNotes)
+void BuildSampleTermBase(const std::string& path, bool withNotes, long concepts)
 {
     CreateTermBaseDatabase(path.c_str());
     CTermBaseSession session;
@@ -63,7 +63,7 @@ void BuildSampleTermBase(const std::string& path, bool withNotes)
     values.Open(dbOpenTable, "GDAttributeValues");
     if (withNotes)
         texts.Open(dbOpenTable, "GDTextValues");
-    for (long id = 1; id <= kSampleConcepts; ++id) {
+    for (long id = 1; id <= concepts; ++id) {
         for (long lcid : {kSampleEnglish, kSampleGerman}) {
             const std::string text = lcid == kSampleEnglish ? SampleEnglishTerm(id) : SampleWord(static_cast<unsigned>(id) * 31u + 5u) + "ung";
             CUString index = SampleWide(text);
@@ -102,7 +102,7 @@ void BuildSampleTermBase(const std::string& path, bool withNotes)
     values.Close();
     terms.Close();
     CString next;
-    next.Format("UPDATE GDSettings SET NextConceptID = %ld", kSampleConcepts + 1);
+    next.Format("UPDATE GDSettings SET NextConceptID = %ld", concepts + 1);
     db.Execute(next);
     db.m_pWorkspace->CommitTrans();
     session.Close();

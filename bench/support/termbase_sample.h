@@ -21,6 +21,6 @@ std::string SampleWord(unsigned seed);
 std::string SampleEnglishTerm(long id);
 CUString SampleWide(const std::string& utf8);
 
-// Creates the termbase at path; withNotes adds a text field "Note" with a
-// value per English term.
-void BuildSampleTermBase(const std::string& path, bool withNotes);
+// Creates the termbase at path, of kSampleConcepts concepts or so many;
+// withNotes adds a text field "Note" with a value per English term.
+void BuildSampleTermBase(const std::string& path, bool withNotes, long concepts = kSampleConcepts);

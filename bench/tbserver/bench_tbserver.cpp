@@ -1,9 +1,9 @@
 // The termbase server on a termbase of 100,000 concepts: loading the index
 // of a language pair (the first find) and the read of its rows (all of the
-// load that holds the file), finding the terms of one 25-word segment (the
-// glossary pane's look-up at every caret move), of segments of thousands of
-// words, of a segment where every word starts many nested terms, and of a
-// 10,000-segment document (the termbase apply).
+// load that holds the file; also at 400,000 concepts), finding the terms of
+// one 25-word segment (the glossary pane's look-up at every caret move), of
+// segments of thousands of words, of a segment where every word starts many
+// nested terms, and of a 10,000-segment document (the termbase apply).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "bench_smoke.h"
 #include "com/com.h"
 #include "com/safearray.h"
 #include "termbase_sample.h"
@@ -21,19 +22,28 @@
 
 namespace {
 
+// The termbase of so many concepts, made at the first run.
+std::string TermBasePathOf(long concepts)
+{
+    // A smoke run's small termbase is a file of its own.
+    static const std::string folder = [] {
+        const std::string path = SampleDataFolder(TBBENCH_DATA_DIR);
+        // The server remembers its termbase in a registry of the benchmark's own.
+        setenv("K63_REGISTRY_FILE", (path + "/registry.reg").c_str(), 1);
+        return path;
+    }();
+    const std::string file =
+        folder + (concepts == kSampleConcepts ? std::string("/server.tdb")
+                                              : "/server-" + std::to_string(concepts) + ".tdb");
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0)
+        BuildSampleTermBase(file, false, concepts);
+    return file;
+}
+
 const std::string& TermBasePath()
 {
-    static const std::string path = [] {
-        // A smoke run's small termbase is a file of its own.
-        const std::string folder = SampleDataFolder(TBBENCH_DATA_DIR);
-        // The server remembers its termbase in a registry of the benchmark's own.
-        setenv("K63_REGISTRY_FILE", (folder + "/registry.reg").c_str(), 1);
-        const std::string file = folder + "/server.tdb";
-        struct stat info;
-        if (::stat(file.c_str(), &info) != 0)
-            BuildSampleTermBase(file, false);
-        return file;
-    }();
+    static const std::string path = TermBasePathOf(kSampleConcepts);
     return path;
 }
 
@@ -85,16 +95,60 @@ void BM_LoadTermIndex(benchmark::State& state)
 }
 BENCHMARK(BM_LoadTermIndex)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// As long as a reload keeps the termbase program's saves waiting: the rows
-// of the pair read in one read; the index is built after.
+// The longest the file is held while a reload reads the rows of the pair:
+// as long as a save in the termbase program may wait. In one read
+// (ReadTermRows) the file is held for all of it, in slices for one slice.
+// Arguments: the termbase's concepts.
+const long kHoldSizes[] = {static_cast<long>(k63bench::Sized(100000, 3000)),
+                           static_cast<long>(k63bench::Sized(400000, 6000))};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_ReadTermRows(benchmark::State& state)
 {
     CTermBaseSession session;
-    session.Open(TermBasePath().c_str());
-    for (auto _ : state)
+    session.Open(TermBasePathOf(static_cast<long>(state.range(0))).c_str());
+    double longest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(ReadTermRows(session.m_DB, kSampleEnglish, kSampleGerman).size());
+        longest = std::max(longest, MillisecondsSince(start));
+    }
+    state.counters["longest_hold_ms"] = longest;
 }
-BENCHMARK(BM_ReadTermRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTermRows)->Arg(kHoldSizes[0])->Arg(kHoldSizes[1])->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The read the server makes: the longest slice, and the median one, each
+// measured from the end of the slice before.
+void BM_ReadTermRowsInSlices(benchmark::State& state)
+{
+    CTermBaseSession session;
+    session.Open(TermBasePathOf(static_cast<long>(state.range(0))).c_str());
+    std::vector<double> holds;
+    size_t slices = 0;
+    for (auto _ : state) {
+        auto sliceStart = std::chrono::steady_clock::now();
+        slices = 0;
+        const TermRowsRead read = ReadTermRowsInSlices(session.m_DB, kSampleEnglish, kSampleGerman, [&] {
+            holds.push_back(MillisecondsSince(sliceStart));
+            ++slices;
+            sliceStart = std::chrono::steady_clock::now();
+        });
+        benchmark::DoNotOptimize(read.rows.size());
+    }
+    std::sort(holds.begin(), holds.end());
+    state.counters["longest_hold_ms"] = holds.back();
+    state.counters["median_hold_ms"] = holds[holds.size() / 2];
+    state.counters["slices"] = static_cast<double>(slices);
+}
+BENCHMARK(BM_ReadTermRowsInSlices)
+    ->Arg(kHoldSizes[0])
+    ->Arg(kHoldSizes[1])
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // What the editor waits for at its first look-up: a server object that
 // opens the termbase and loads the index at its first find.

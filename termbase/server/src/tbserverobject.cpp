@@ -10,7 +10,6 @@
 #include "tbserveradd.h"
 #include "tbserverlaunch.h"
 #include "tbserversettings.h"
-#include "tbserverunit.h"
 #include "tbserverusers.h"
 #include "win/oleauto.h"
 
@@ -128,31 +127,21 @@ CTermIndex* CTermBaseServer::CurrentIndex(long sourceLCID, long targetLCID)
             return m_pIndex.get();
         m_pIndex.reset();
         CWaitCursor wait;
-        ULONGLONG stamp = 0;
-        const std::vector<TermRow> rows = ReadPair(sourceLCID, targetLCID, &stamp);
+        // The stamp read with the rows: a change committed after the read
+        // moves it on, and the next find loads again.
+        const TermRowsRead read = ReadTermRowsInSlices(m_session.m_DB, sourceLCID, targetLCID, m_rowSliceStep);
         // Built with the file let go: a save in the termbase program waits
-        // only for the read, never for the seconds a large index takes.
+        // only for a slice of the read, never for the seconds a large index
+        // takes.
         auto pIndex = std::make_unique<CTermIndex>(sourceLCID, targetLCID);
-        pIndex->Build(rows, m_indexBuildStep);
+        pIndex->Build(read.rows, m_indexBuildStep);
         m_pIndex = std::move(pIndex);
-        m_nIndexStamp = stamp;
+        m_nIndexStamp = read.stamp;
         return m_pIndex.get();
     } catch (CDaoException* e) {
         ReportDaoError(e);
         return NULL;
     }
-}
-
-std::vector<TermRow> CTermBaseServer::ReadPair(long sourceLCID, long targetLCID, ULONGLONG* stamp)
-{
-    // The stamp read with the rows: a change committed after the read moves
-    // it on, and the next find loads again.
-    CDaoDatabase& db = m_session.m_DB;
-    CServerUnit unit(db, CServerUnit::Kind::Read);
-    *stamp = db.GetChangeStamp();
-    std::vector<TermRow> rows = ReadTermRows(db, sourceLCID, targetLCID);
-    unit.Commit();
-    return rows;
 }
 
 STDMETHODIMP CTermBaseServer::FindTerms(BSTR* text, LONG nSource, LONG nTarget, LONG nArg, VARIANT* terms)

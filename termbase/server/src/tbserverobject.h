@@ -38,6 +38,9 @@ public:
     // Called after each concept while an index is built (the file is free
     // then): tests change the file there.
     void SetIndexBuildStep(std::function<void()> step) { m_indexBuildStep = std::move(step); }
+    // Called after each slice of the rows is read for an index (the file is
+    // free then): tests change the file there.
+    void SetRowSliceStep(std::function<void()> step) { m_rowSliceStep = std::move(step); }
 
     DECLARE_DISPATCH_TABLE()
 
@@ -45,9 +48,6 @@ private:
     // The index of the language pair as the file holds it now: loaded anew
     // when the file changed since it was loaded. NULL after a failure shown.
     CTermIndex* CurrentIndex(long sourceLCID, long targetLCID);
-    // The rows of the language pair, and the file's change stamp they are
-    // current for.
-    std::vector<TermRow> ReadPair(long sourceLCID, long targetLCID, ULONGLONG* stamp);
     // The records of one find, kept until the next.
     HRESULT AnswerTerms(const std::vector<FoundTerm>& found, LONG nArg, VARIANT* terms);
     void ShowConcept(long conceptID);
@@ -61,4 +61,5 @@ private:
     std::vector<TERMPAIR> m_pairs;
     long m_nLastConcept = -1;
     std::function<void()> m_indexBuildStep;
+    std::function<void()> m_rowSliceStep;
 };

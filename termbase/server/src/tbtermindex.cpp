@@ -12,7 +12,6 @@
 #include <unicode/utf16.h>
 
 #include "dao/dao.h"
-#include "dao/rowreader.h"
 #include "tbspelling.h"
 #include "termbase/tbtext.h"
 
@@ -87,21 +86,6 @@ std::vector<CTermIndex::Word> CTermIndex::WordsOf(const CUString& text)
         previousEnd = token.end;
     }
     return words;
-}
-
-std::vector<TermRow> ReadTermRows(CDaoDatabase& db, long sourceLCID, long targetLCID)
-{
-    // Read once, front to back: a snapshot of some hundred thousand rows
-    // would copy them all first.
-    CString sql;
-    sql.Format("SELECT ConceptID, LCID, LangIndex, GDString FROM GDMain WHERE LCID = %ld OR LCID = %ld "
-               "ORDER BY ConceptID, LangIndex",
-               sourceLCID, targetLCID);
-    std::vector<TermRow> rows;
-    CDaoRowReader reader(&db, sql);
-    while (reader.Next())
-        rows.push_back(TermRow{reader.GetLong(0), reader.GetLong(1), reader.GetLong(2), reader.GetText(3)});
-    return rows;
 }
 
 void CTermIndex::Build(const std::vector<TermRow>& rows, const std::function<void()>& afterConcept)

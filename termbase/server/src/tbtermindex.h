@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "textcore/ustring.h"
+#include "tbtermrows.h"
 #include "tbtermtrie.h"
 #include "tbwords.h"
 
@@ -22,20 +23,6 @@ struct FoundTerm {
     const CUString* source;
     const CUString* target;
 };
-
-// A term of the language pair as the file stores it (UTF-8, with its tags
-// and entities): all a read of the file takes, so that it lets the file go
-// soon.
-struct TermRow {
-    long conceptID;
-    long lcid;
-    long langIndex;
-    std::string text;
-};
-
-// The terms of the two languages, by concept and, within a concept, by
-// number.
-std::vector<TermRow> ReadTermRows(CDaoDatabase& db, long sourceLCID, long targetLCID);
 
 class CTermIndex {
 public:

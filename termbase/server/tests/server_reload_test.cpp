@@ -1,19 +1,24 @@
 // The server loads its index anew while the termbase program saves
-// concepts into the same file: the program's save waits for the server's
-// read of the rows at most, never for the index being built from them.
+// concepts into the same file: the program's save waits for one slice of the
+// server's read of the rows at most, never for the whole read nor for the
+// index being built from them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "afx/msgbox_capture.h"
 #include "dao/dao.h"
+#include "dao/rowreader.h"
+#include "termbase/tbdelete.h"
 #include "termbase/tbschema.h"
 #include "termbase/tbsession.h"
 #include "termbase/tbterms.h"
 #include "termbase/tbwritelock.h"
 #include "tbserverids.h"
 #include "tbserverobject.h"
+#include "tbtermrows.h"
 #include "win/registry.h"
 #include "server_test_files.h"
 
@@ -23,6 +28,8 @@ using tbservertest::FoundTranslations;
 using tbservertest::kEnglish;
 using tbservertest::kGerman;
 using tbservertest::TestPath;
+
+constexpr LONG kFrench = 1036;
 
 // Saves a new concept of two terms as the termbase program saves one: one
 // unit of work under the termbase's writer lock, which waits for other
@@ -51,6 +58,41 @@ std::string SaveConcept(CDaoDatabase& db, const char16_t* english, const char16_
     }
 }
 
+// Saves one more term of a concept as the termbase program saves one.
+std::string SaveTerm(CDaoDatabase& db, long conceptID, long lcid, const char16_t* text)
+{
+    try {
+        CTermBaseWriteLock unit(&db);
+        CTermVal term;
+        term.m_nConceptID = conceptID;
+        term.m_nLCID = lcid;
+        term.m_strText = CUString(text);
+        if (!term.Save(&db, FALSE))
+            return "term not saved";
+        unit.Commit();
+        return "";
+    } catch (CDaoException* e) {
+        e->Delete();
+        return "refused";
+    }
+}
+
+std::string Utf8(const CUString& text)
+{
+    CString bytes;
+    UnicodeToUtf8(text, bytes);
+    return std::string(bytes);
+}
+
+// The texts of the boxes shown: a refused save shows as one.
+std::vector<std::string> BoxTexts(const CMessageBoxCapture& boxes)
+{
+    std::vector<std::string> texts;
+    for (const CMessageBoxCapture::Box& box : boxes.Boxes())
+        texts.push_back(box.text);
+    return texts;
+}
+
 class ServerReloadTest : public testing::Test {
 protected:
     void SetUp() override
@@ -67,6 +109,52 @@ protected:
         std::remove(m_path.c_str());
         // Opening a termbase makes the server remember it.
         RegDeleteKeyA(HKEY_CURRENT_USER, kTBaseServerKey);
+    }
+
+    // Concepts after the first, "fillerN" in English and "FuellerN" in
+    // German each, every third with a French term the pair leaves out:
+    // written at once, as an import writes them.
+    void AddFillerConcepts(long count)
+    {
+        CDaoDatabase& db = m_program.m_DB;
+        CTermBaseWriteLock unit(&db);
+        for (long id = 2; id <= count + 1; ++id) {
+            for (long lcid : {kEnglish, kGerman, kFrench}) {
+                if (lcid == kFrench && id % 3 != 0)
+                    continue;
+                CString sql;
+                sql.Format("INSERT INTO GDMain (ConceptID, LCID, LangIndex, GDString, IndexString) "
+                           "VALUES (%ld, %ld, 1, '%s%ld', 'x')",
+                           id, lcid, lcid == kEnglish ? "filler" : lcid == kGerman ? "Fueller" : "remplissage", id);
+                db.Execute(sql, dbFailOnError);
+            }
+        }
+        CString next;
+        next.Format("UPDATE GDSettings SET NextConceptID = %ld", count + 2);
+        db.Execute(next, dbFailOnError);
+        unit.Commit();
+    }
+    // Every filler term and then text, for a find that shows each term.
+    static CUString WithFillers(long count, const char16_t* text)
+    {
+        CUString all;
+        for (long id = 2; id <= count + 1; ++id) {
+            CString word;
+            word.Format("filler%ld ", id);
+            all += CUString(word);
+        }
+        return all + CUString(text);
+    }
+    // The translations of the terms in text by an index of one read of the
+    // file as it is now.
+    std::vector<std::string> SingleReadTranslations(const CUString& text)
+    {
+        CTermIndex index(kEnglish, kGerman);
+        index.Load(m_program.m_DB);
+        std::vector<std::string> found;
+        for (const FoundTerm& term : index.Find(text, false))
+            found.push_back(Utf8(*term.target));
+        return found;
     }
 
     std::string m_path;
@@ -89,6 +177,128 @@ TEST_F(ServerReloadTest, ASaveWhileTheIndexIsBuiltGoesThroughAndTheNextFindShows
     EXPECT_EQ(refusal, "");
     EXPECT_EQ(FoundTranslations(server, u"Descale the machine"), (std::vector<std::string>{"entkalken", "Maschine"}));
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(ServerReloadTest, ASaveBetweenTwoSlicesOfTheReadGoesThroughAndTheNextFindShowsIt)
+{
+    AddFillerConcepts(kTermRowSlice); // the rows of the file take three slices
+    CMessageBoxCapture boxes;
+    CTermBaseServer server;
+    ASSERT_TRUE(server.OpenFile(m_path.c_str()));
+    std::string refusal = "not saved";
+    int slices = 0;
+    server.SetRowSliceStep([&] {
+        ++slices;
+        if (refusal == "not saved")
+            refusal = SaveConcept(m_program.m_DB, u"descale", u"entkalken");
+    });
+    FoundTranslations(server, u"Descale the machine");
+    server.SetRowSliceStep({});
+    EXPECT_GT(slices, 1);
+    EXPECT_EQ(refusal, "") << "the save waits for one slice, not for the whole read";
+    EXPECT_EQ(FoundTranslations(server, u"Descale the machine"), (std::vector<std::string>{"entkalken", "Maschine"}));
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{});
+}
+
+// A change between two slices would leave the index with rows of two states
+// of the file, a term lost or doubled: the read starts over and the index is
+// the one a single read of the file gives.
+TEST_F(ServerReloadTest, AChangeBetweenTwoSlicesStartsTheReadOverAndTheIndexIsAsOneReadGives)
+{
+    const long fillers = kTermRowSlice;
+    AddFillerConcepts(fillers);
+    CDaoDatabase& db = m_program.m_DB;
+    auto execute = [&](const CString& sql) {
+        CTermBaseWriteLock unit(&db);
+        db.Execute(sql, dbFailOnError);
+        unit.Commit();
+        return std::string();
+    };
+    CString moveFirst;
+    moveFirst.Format("UPDATE GDMain SET ConceptID = %ld WHERE ConceptID = 1", fillers + 2);
+    // One after the other, on the file as the case before left it; the
+    // text's terms are the fillers, "machine" and "engine".
+    const struct {
+        const char* name;
+        std::function<std::string()> change;
+        size_t found;
+    } cases[] = {
+        {"a term added to a concept read already", [&] { return SaveTerm(db, 1, kEnglish, u"engine"); },
+         fillers + 2},
+        {"a concept read already moved behind those still to come", [&] { return execute(moveFirst); }, fillers + 2},
+        {"a concept read already deleted",
+         [&] { return DeleteConceptRows(&db, 2) ? std::string() : std::string("not deleted"); }, fillers + 1},
+    };
+    const CUString text = WithFillers(fillers, u"machine engine");
+    CMessageBoxCapture boxes;
+    for (const auto& c : cases) {
+        CTermBaseServer server; // a server of its own loads at its first find
+        ASSERT_TRUE(server.OpenFile(m_path.c_str()));
+        std::string changed = "not changed";
+        server.SetRowSliceStep([&] {
+            if (changed == "not changed")
+                changed = c.change();
+        });
+        const std::vector<std::string> found = FoundTranslations(server, text);
+        server.SetRowSliceStep({});
+        ASSERT_EQ(changed, "") << c.name;
+        EXPECT_EQ(found.size(), c.found) << c.name;
+        EXPECT_EQ(found, SingleReadTranslations(text)) << c.name;
+    }
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{});
+}
+
+TEST_F(ServerReloadTest, AFileChangedBetweenEveryTwoSlicesIsReadInOneReadAtLast)
+{
+    AddFillerConcepts(kTermRowSlice);
+    CMessageBoxCapture boxes;
+    CTermBaseServer server;
+    ASSERT_TRUE(server.OpenFile(m_path.c_str()));
+    std::vector<std::string> refusals;
+    server.SetRowSliceStep([&] {
+        if (refusals.size() < 50) // a read that never ends fails here instead of hanging
+            refusals.push_back(SaveTerm(m_program.m_DB, 1, kEnglish, u"engine"));
+    });
+    const std::vector<std::string> found = FoundTranslations(server, u"machine engine");
+    server.SetRowSliceStep({});
+    EXPECT_EQ(refusals, std::vector<std::string>(kTermRowRestarts + 1, ""));
+    EXPECT_EQ(found, std::vector<std::string>(1 + refusals.size(), "Maschine"));
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{});
+}
+
+// A slice ends with the concept of its last row of the file (of every
+// language): rows of a concept on both sides of that row, a concept ending
+// there and a last slice that is full lose and double no row.
+TEST_F(ServerReloadTest, TheRowsReadInSlicesAreTheRowsOfOneRead)
+{
+    const struct {
+        long fillers;
+        int firstConceptTerms; // English terms of concept 1 after the first
+        long fileRows;         // with a French term every third filler
+    } cases[] = {{427, 2, kTermRowSlice}, {kTermRowSlice, 0, 2335}, {kTermRowSlice, 1, 2336}, {kTermRowSlice, 2, 2337}};
+    CDaoDatabase& db = m_program.m_DB;
+    for (const auto& c : cases) {
+        AddFillerConcepts(c.fillers);
+        for (int n = 0; n < c.firstConceptTerms; ++n)
+            ASSERT_EQ(SaveTerm(db, 1, kEnglish, u"engine"), "");
+        {
+            CDaoRowReader count(&db, "SELECT COUNT(*) FROM GDMain");
+            ASSERT_TRUE(count.Next());
+            ASSERT_EQ(count.GetLong(0), c.fileRows) << "the case's slices end elsewhere";
+        }
+        const std::vector<TermRow> single = ReadTermRows(db, kEnglish, kGerman);
+        const TermRowsRead sliced = ReadTermRowsInSlices(db, kEnglish, kGerman);
+        ASSERT_EQ(sliced.rows.size(), single.size()) << c.fileRows;
+        for (size_t i = 0; i < single.size(); ++i) {
+            const TermRow& a = sliced.rows[i];
+            const TermRow& b = single[i];
+            ASSERT_TRUE(a.conceptID == b.conceptID && a.lcid == b.lcid && a.langIndex == b.langIndex &&
+                        a.text == b.text)
+                << c.fileRows << " row " << i;
+        }
+        EXPECT_EQ(sliced.stamp, db.GetChangeStamp());
+        db.Execute("DELETE FROM GDMain WHERE ConceptID > 1 OR LangIndex > 1", dbFailOnError);
+    }
 }
 
 } // namespace
