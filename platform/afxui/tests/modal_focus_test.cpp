@@ -71,6 +71,17 @@ TEST(ModalFocus, ABoxOpenedFromAModalDialogGivesTheFocusBackToThatDialogThenTheD
     EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
 }
 
+// A busy window is disabled while it works, as a modal window's owner is;
+// the focus it had is there again once it is enabled.
+TEST(ModalFocus, AWindowDisabledAndEnabledAgainKeepsItsFocus)
+{
+    WorkWindow work;
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    work.m_wnd.EnableWindow(FALSE);
+    work.m_wnd.EnableWindow(TRUE);
+    EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
+}
+
 // Another program, started from this one, that runs until it is told to end.
 class OtherProgram {
 public:

@@ -122,8 +122,21 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
         record->style &= ~WS_DISABLED;
     else
         record->style |= WS_DISABLED;
-    if (QWidget* widget = record->widget.data())
+    if (QWidget* widget = record->widget.data()) {
+        // The display takes the focus from a window it disables; the system
+        // leaves it there, and the keys reach it again once the window is
+        // enabled (a busy frame, a modal window's owner).
+        if (!bEnable && widget->isWindow() && !wasDisabled)
+            record->focusWhileDisabled = widget->focusWidget();
         widget->setEnabled(bEnable != FALSE);
+        if (bEnable && wasDisabled) {
+            QWidget* focus = record->focusWhileDisabled.data();
+            record->focusWhileDisabled.clear();
+            if (focus != nullptr && widget->focusWidget() == nullptr && focus->window() == widget &&
+                focus->isVisible() && focus->isEnabled())
+                focus->setFocus(Qt::OtherFocusReason);
+        }
+    }
     if (wasDisabled != !bEnable)
         SendMessageA(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     return wasDisabled;
