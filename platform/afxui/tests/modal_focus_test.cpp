@@ -71,6 +71,30 @@ TEST(ModalFocus, ABoxOpenedFromAModalDialogGivesTheFocusBackToThatDialogThenTheD
     EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
 }
 
+// A dialog that shows another window and ends (a search showing its
+// results): that window has the keys after it, not the dialog's owner.
+TEST(ModalFocus, AWindowShownFromADialogKeepsTheKeysWhenTheDialogEnds)
+{
+    WorkWindow shown;
+    shown.m_wnd.ShowWindow(SW_HIDE);
+    WorkWindow work;
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+
+    uitest::WhenWindowShows("Sample Dialog", [&shown](HWND hDlg) {
+        shown.m_wnd.ShowWindow(SW_SHOW);
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+    dialog.DoModal();
+    QWidget* window = AfxWidgetFromHandle(shown.m_wnd.m_hWnd);
+    // Every activation asked for so far has reached the display and come back.
+    QGuiApplication::sync();
+    EXPECT_TRUE(uitest::WaitUntil(
+        [window] { return QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == window; },
+        "the focus in the window shown from the dialog"));
+    EXPECT_EQ(QApplication::activeWindow(), window);
+}
+
 // A busy window is disabled while it works, as a modal window's owner is;
 // the focus it had is there again once it is enabled.
 TEST(ModalFocus, AWindowDisabledAndEnabledAgainKeepsItsFocus)
