@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +146,15 @@ private:
     int m_end = -1;
 };
 
+// The descriptors this process has open.
+int OpenDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        count++;
+    return count;
+}
+
 // Its window takes the keys, as one does on a display without a window
 // manager, and when it has gone nobody passes them back but the program.
 TEST(ModalFocus, AProgramStartedFromAWindowGivesItTheKeysBackWhenItEnds)
@@ -166,16 +177,30 @@ TEST(ModalFocus, AProgramStartedFromAWindowGivesItTheKeysBackWhenItEnds)
     program.End();
     EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
 
-    // A window closed before the program ends is not touched.
+    // A window closed before the program ends is not touched: the watch
+    // ends with it, and with it its descriptor of the process.
     OtherProgram outlived;
+    const int open = OpenDescriptors();
     {
         WorkWindow gone;
         ASSERT_TRUE(uitest::FocusComesTo(gone.m_hEdit, "the focus in the second window's field"));
         AfxReturnActivationWhenProcessEnds(outlived.m_pid);
+        EXPECT_EQ(OpenDescriptors(), open + 1);
     }
+    // The program's loop frees what the closed window left.
+    EXPECT_TRUE(uitest::WaitUntil(
+        [open] {
+            MSG msg;
+            ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+            return OpenDescriptors() == open;
+        },
+        "the watch's descriptor closed"));
+    QGuiApplication::sync();
+    QWidget* const active = QApplication::activeWindow();
     outlived.End();
     ::waitpid(outlived.m_pid, NULL, 0);
-    QApplication::processEvents();
+    QGuiApplication::sync();
+    EXPECT_EQ(QApplication::activeWindow(), active);
 }
 
 } // namespace
