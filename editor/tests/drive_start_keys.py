@@ -10,6 +10,7 @@ program is ended when done. Every wait has a bound; nothing waits for a
 time to pass."""
 import ctypes
 import os
+import re
 import subprocess
 import sys
 import time
@@ -25,12 +26,12 @@ def window_id(title):
     """The viewable top-level window with this title, or None."""
     out = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True).stdout
     for line in out.splitlines():
-        fields = line.split('"')
-        if len(fields) >= 3 and fields[1] == title:
-            wid = fields[0].strip()
-            info = subprocess.run(['xwininfo', '-id', wid], capture_output=True, text=True).stdout
+        # Unnamed windows show their class in quotes too: the name alone.
+        found = re.match(r'\s*(0x[0-9a-f]+) "(.*)": ', line)
+        if found and found.group(2) == title:
+            info = subprocess.run(['xwininfo', '-id', found.group(1)], capture_output=True, text=True).stdout
             if 'Map State: IsViewable' in info:
-                return int(wid, 16)
+                return int(found.group(1), 16)
     return None
 
 
