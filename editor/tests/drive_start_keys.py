@@ -6,8 +6,8 @@ whether the Go To dialog opened.
 
 drive_start_keys.py <program> <result file> <boxes> <argument>... <document>
 The result file holds "boxes <n>", then "goto" when Go To opened; the
-program is ended when done. Every wait has a bound; nothing waits for a
-time to pass."""
+program is ended when done. Each wait is for something the display
+shows (a window, the input focus), with a bound."""
 import ctypes
 import os
 import re
