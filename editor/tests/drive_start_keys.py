@@ -15,6 +15,8 @@ import subprocess
 import sys
 import time
 
+# The shared driver is read from the source tree, which it leaves as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_program import Display, shown_windows  # noqa: E402
 
