@@ -183,4 +183,46 @@ TEST(EditorProgram, TypingIntoTheFirstTranslationRightAfterStartWorksAndGoToOpen
     EXPECT_NE(TextOfPdf(pdf).find("qwertz"), std::string::npos) << TextOfPdf(pdf);
 }
 
+
+// Counted as the program prints them under its test switch.
+int CountBoxes(const std::string& log)
+{
+    int boxes = 0;
+    for (size_t at = log.find("[message box]"); at != std::string::npos; at = log.find("[message box]", at + 1))
+        boxes++;
+    return boxes;
+}
+
+// Started with a memory as `make run` starts it, the start tells in boxes
+// of the components it lacks. Answered with Enter alone, the keys reach
+// the document's pane: Ctrl+G opens Go To without a click into it.
+TEST(EditorProgram, KeysReachTheDocumentAfterTheStartUpBoxesAreAnsweredWithEnter)
+{
+    if (!HaveXvfbRun() || std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string folder = std::getenv("K63_TEST_DIR");
+    // The memory and termbase servers are registered: the boxes left say
+    // what such a machine lacks.
+    for (const char* server : {K63TM_LIBRARY, K63TBASE_LIBRARY})
+        ASSERT_EQ(std::system(("'" K63_REGSVR "' /s '" + std::string(server) + "' 2>/dev/null").c_str()), 0);
+    const std::string memory = folder + "/started.mdb";
+    std::filesystem::copy_file(K63_SAMPLE_MEMORY, memory, std::filesystem::copy_options::overwrite_existing);
+    const std::string doc = CopyOfSample("started.duv");
+    const std::string memorySwitch = "'-T" + memory + "'";
+    const std::string counted = folder + "/counted.log";
+    ASSERT_EQ(RunProgram(doc, folder + "/counted.png", counted, memorySwitch), 0) << ReadText(counted);
+    const int boxes = CountBoxes(ReadText(counted));
+    ASSERT_GT(boxes, 0) << "no start-up box to answer\n" << ReadText(counted);
+
+    const std::string results = folder + "/keys.txt";
+    const std::string log = folder + "/keys.log";
+    std::filesystem::remove(results);
+    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 300 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_START_KEYS "' '" K63SUBST_PROGRAM "' '" +
+                                results + "' " + std::to_string(boxes) + " " + memorySwitch + " '" + doc + "' >'" + log + "' 2>&1";
+    EXPECT_EQ(ExitStatus(std::system(command.c_str())), 0) << ReadText(log);
+    const std::string driven = ReadText(results);
+    EXPECT_NE(driven.find("boxes " + std::to_string(boxes)), std::string::npos) << driven << ReadText(log);
+    EXPECT_NE(driven.find("goto"), std::string::npos) << "Ctrl+G did not reach the document\n" << driven << ReadText(log);
+}
+
 } // namespace

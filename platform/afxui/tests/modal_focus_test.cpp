@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +73,41 @@ TEST(ModalFocus, ABoxOpenedFromAModalDialogGivesTheFocusBackToThatDialogThenTheD
     EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
 }
 
+// A dialog that shows another window and ends (a search showing its
+// results): that window has the keys after it, not the dialog's owner.
+TEST(ModalFocus, AWindowShownFromADialogKeepsTheKeysWhenTheDialogEnds)
+{
+    WorkWindow shown;
+    shown.m_wnd.ShowWindow(SW_HIDE);
+    WorkWindow work;
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+
+    uitest::WhenWindowShows("Sample Dialog", [&shown](HWND hDlg) {
+        shown.m_wnd.ShowWindow(SW_SHOW);
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+    dialog.DoModal();
+    QWidget* window = AfxWidgetFromHandle(shown.m_wnd.m_hWnd);
+    // Every activation asked for so far has reached the display and come back.
+    QGuiApplication::sync();
+    EXPECT_TRUE(uitest::WaitUntil(
+        [window] { return QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == window; },
+        "the focus in the window shown from the dialog"));
+    EXPECT_EQ(QApplication::activeWindow(), window);
+}
+
+// A busy window is disabled while it works, as a modal window's owner is;
+// the focus it had is there again once it is enabled.
+TEST(ModalFocus, AWindowDisabledAndEnabledAgainKeepsItsFocus)
+{
+    WorkWindow work;
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    work.m_wnd.EnableWindow(FALSE);
+    work.m_wnd.EnableWindow(TRUE);
+    EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
+}
+
 // Another program, started from this one, that runs until it is told to end.
 class OtherProgram {
 public:
@@ -109,6 +146,15 @@ private:
     int m_end = -1;
 };
 
+// The descriptors this process has open.
+int OpenDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        count++;
+    return count;
+}
+
 // Its window takes the keys, as one does on a display without a window
 // manager, and when it has gone nobody passes them back but the program.
 TEST(ModalFocus, AProgramStartedFromAWindowGivesItTheKeysBackWhenItEnds)
@@ -131,16 +177,30 @@ TEST(ModalFocus, AProgramStartedFromAWindowGivesItTheKeysBackWhenItEnds)
     program.End();
     EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
 
-    // A window closed before the program ends is not touched.
+    // A window closed before the program ends is not touched: the watch
+    // ends with it, and with it its descriptor of the process.
     OtherProgram outlived;
+    const int open = OpenDescriptors();
     {
         WorkWindow gone;
         ASSERT_TRUE(uitest::FocusComesTo(gone.m_hEdit, "the focus in the second window's field"));
         AfxReturnActivationWhenProcessEnds(outlived.m_pid);
+        EXPECT_EQ(OpenDescriptors(), open + 1);
     }
+    // The program's loop frees what the closed window left.
+    EXPECT_TRUE(uitest::WaitUntil(
+        [open] {
+            MSG msg;
+            ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+            return OpenDescriptors() == open;
+        },
+        "the watch's descriptor closed"));
+    QGuiApplication::sync();
+    QWidget* const active = QApplication::activeWindow();
     outlived.End();
     ::waitpid(outlived.m_pid, NULL, 0);
-    QApplication::processEvents();
+    QGuiApplication::sync();
+    EXPECT_EQ(QApplication::activeWindow(), active);
 }
 
 } // namespace

@@ -364,6 +364,21 @@ TEST_F(FindAndReplace, CtrlFInAConceptsTermOpensTheFindDialog)
     EXPECT_TRUE(shown);
 }
 
+// Find ends once it has shown its hits: the results window keeps the keys,
+// with the focus in the hit list, not the main window it was opened from.
+TEST_F(FindAndReplace, AfterFindWithHitsTheResultsWindowIsActiveWithTheFocusInTheHitList)
+{
+    CUEditCtrl& term = View().Block(0).Term();
+    term.SetFocus();
+    ASSERT_TRUE(uitest::FocusComesTo(term.m_hWnd, "the focus in the concept's term"));
+    Search(MakeConditions({{0, kEnglish, true, 0}}, m_noteID), "key");
+    // Every activation asked for so far has reached the display and come back.
+    QGuiApplication::sync();
+    ASSERT_TRUE(::IsWindowVisible(ResultsWnd()));
+    EXPECT_TRUE(uitest::FocusComesTo(Results().List().m_hWnd, "the focus in the hit list"));
+    EXPECT_EQ(QApplication::activeWindow(), uitest::Widget(ResultsWnd()));
+}
+
 TEST_F(FindAndReplace, ASearchTextLongerThan240BytesIsRefused)
 {
     Search(MakeConditions({{0, kEnglish, true, 0}}, m_noteID), std::string(241, 'k'));

@@ -17,7 +17,9 @@ public:
     // Remembers the active window and the focus inside it; where no
     // window is active yet (the program is starting), the owner's.
     explicit CModalFocusReturn(QWidget* pOwner = nullptr);
-    // Gives both back, unless that window has closed or is disabled.
+    // Gives both back, unless that window has closed or is disabled. A
+    // window that the program made active while the modal window ran (a
+    // dialog's results) keeps the keys instead, while it is shown.
     ~CModalFocusReturn();
     CModalFocusReturn(const CModalFocusReturn&) = delete;
     CModalFocusReturn& operator=(const CModalFocusReturn&) = delete;

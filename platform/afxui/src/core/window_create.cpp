@@ -1,4 +1,5 @@
 // Creating and destroying windows.
+#include "activation.h"
 #include "display.h"
 #include "input_bridge.h"
 #include "message_queue.h"
@@ -186,11 +187,14 @@ BOOL DestroyWindow(HWND hWnd)
         DestroyWindow(child);
     SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
 
-    // A window that the owner gave up leaves the owner active again.
+    // A window that the owner gave up leaves the owner active again, unless
+    // another window was made active after it: that one keeps the keys.
     if (HWND__* owner = Lookup(record->owner)) {
-        if (QWidget* ownerWidget = owner->widget.data()) {
+        if (QWidget* keeps = LastActivatedShown(record->widget.data())) {
+            ActivateWindow(keeps);
+        } else if (QWidget* ownerWidget = owner->widget.data()) {
             if (ownerWidget->isVisible() && ownerWidget->isEnabled())
-                ownerWidget->activateWindow();
+                ActivateWindow(ownerWidget);
         }
     }
 

@@ -64,6 +64,7 @@ struct HWND__ {
     QImage surface;          // what the window has drawn, for windows that draw themselves
     std::unique_ptr<afxui::DialogState> dialog; // dialog windows
     WindowScrollBar scrollBars[2]; // SB_HORZ, SB_VERT
+    QPointer<QWidget> focusWhileDisabled; // a top-level window's focus, back when it is enabled
     bool destroying = false;
     bool unicode = false;
 };

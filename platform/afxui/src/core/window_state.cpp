@@ -1,4 +1,5 @@
 // Window state: visibility, enabling, the window longs and the text.
+#include "activation.h"
 #include "display.h"
 #include "window_class.h"
 #include "window_record.h"
@@ -60,7 +61,7 @@ void Show(HWND__* record, QWidget* widget, int nCmdShow)
         // The offscreen display has no stacking order to change.
         if (QGuiApplication::platformName() != "offscreen")
             widget->raise();
-        widget->activateWindow();
+        ActivateWindow(widget);
     }
 }
 
@@ -92,10 +93,15 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         record->style &= ~WS_VISIBLE;
         widget->hide();
         // An owned window that hides while active leaves its owner active
-        // again, with the owner's focus where it was, as the system does.
-        // Asked for after the hidden window's own activation, it comes last.
-        if (wasActive && ownerWidget != nullptr && ownerWidget->isVisible() && ownerWidget->isEnabled())
-            ownerWidget->activateWindow();
+        // again, with the owner's focus where it was, as the system does;
+        // a window made active after it keeps the keys. Asked for after the
+        // hidden window's own activation, it comes last.
+        if (wasActive) {
+            if (QWidget* keeps = LastActivatedShown(widget))
+                ActivateWindow(keeps);
+            else if (ownerWidget != nullptr && ownerWidget->isVisible() && ownerWidget->isEnabled())
+                ActivateWindow(ownerWidget);
+        }
     }
     return wasVisible ? TRUE : FALSE;
 }
@@ -122,8 +128,21 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
         record->style &= ~WS_DISABLED;
     else
         record->style |= WS_DISABLED;
-    if (QWidget* widget = record->widget.data())
+    if (QWidget* widget = record->widget.data()) {
+        // The display takes the focus from a window it disables; the system
+        // leaves it there, and the keys reach it again once the window is
+        // enabled (a busy frame, a modal window's owner).
+        if (!bEnable && widget->isWindow() && !wasDisabled)
+            record->focusWhileDisabled = widget->focusWidget();
         widget->setEnabled(bEnable != FALSE);
+        if (bEnable && wasDisabled) {
+            QWidget* focus = record->focusWhileDisabled.data();
+            record->focusWhileDisabled.clear();
+            if (focus != nullptr && widget->focusWidget() == nullptr && focus->window() == widget &&
+                focus->isVisible() && focus->isEnabled())
+                focus->setFocus(Qt::OtherFocusReason);
+        }
+    }
     if (wasDisabled != !bEnable)
         SendMessageA(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     return wasDisabled;

@@ -1,4 +1,5 @@
 // The window tree, focus, activation and mouse capture.
+#include "activation.h"
 #include "input_bridge.h"
 #include "window_record.h"
 
@@ -141,7 +142,7 @@ HWND SetFocus(HWND hWnd)
     // Focus in a window that is not active activates it, as the system does.
     if (HWND__* top = TopLevelOf(hWnd)) {
         if (!top->widget.isNull() && top->widget->isVisible() && !top->widget->isActiveWindow())
-            top->widget->activateWindow();
+            ActivateWindow(top->widget.data());
     }
     record->widget->setFocus(Qt::OtherFocusReason);
     return previous;
@@ -164,7 +165,7 @@ HWND SetActiveWindow(HWND hWnd)
     const HWND previous = GetActiveWindow();
     if (HWND__* top = TopLevelOf(hWnd)) {
         if (!top->widget.isNull())
-            top->widget->activateWindow();
+            ActivateWindow(top->widget.data());
     }
     return previous;
 }

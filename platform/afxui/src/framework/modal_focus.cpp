@@ -1,6 +1,8 @@
 // Modal windows give the activation and the focus back to what had them.
 #include "afxui/modalfocus.h"
 
+#include "activation.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -58,12 +60,15 @@ bool CanTakeFocus(const QWidget* widget)
 struct CModalFocusReturn::Remembered {
     QPointer<QWidget> window;
     QPointer<QWidget> focus;
+    // The activations asked for before the modal window opened.
+    std::uint64_t activations = 0;
 };
 
 CModalFocusReturn::CModalFocusReturn(QWidget* pOwner) : m_pRemembered(std::make_unique<Remembered>())
 {
     QWidget* window = WorkingWindow(pOwner);
     m_pRemembered->window = window;
+    m_pRemembered->activations = afxui::ActivationCount();
     // The window keeps its focus child while another one is active.
     m_pRemembered->focus = window != nullptr ? window->focusWidget() : nullptr;
 }
@@ -71,6 +76,13 @@ CModalFocusReturn::CModalFocusReturn(QWidget* pOwner) : m_pRemembered(std::make_
 CModalFocusReturn::~CModalFocusReturn()
 {
     QWidget* window = m_pRemembered->window.data();
+    // A window made active while the modal window ran (a dialog showing
+    // its results), still shown, keeps the keys.
+    QWidget* keeps = afxui::LastActivatedShown(nullptr, m_pRemembered->activations);
+    if (keeps != nullptr && keeps != window) {
+        afxui::ActivateWindow(keeps);
+        return;
+    }
     if (!CanTakeFocus(window))
         return;
     // The focus first: where the window is not active yet, this only
@@ -79,7 +91,7 @@ CModalFocusReturn::~CModalFocusReturn()
     if (CanTakeFocus(focus) && focus->window() == window)
         focus->setFocus(Qt::ActiveWindowFocusReason);
     // Asked for after the closed window's own activation, so it comes last.
-    window->activateWindow();
+    afxui::ActivateWindow(window);
 }
 
 QWidget* CModalFocusReturn::Window() const
@@ -112,7 +124,7 @@ void AfxReturnActivationWhenProcessEnds(pid_t pid)
         pEnded->setEnabled(false);
         auto* owner = static_cast<QWidget*>(pEnded->parent());
         if (QApplication::activeWindow() == nullptr && CanTakeFocus(owner))
-            owner->activateWindow();
+            afxui::ActivateWindow(owner);
         pEnded->deleteLater();
     });
 }

@@ -1,0 +1,50 @@
+// The window that the program asked last to be active.
+#include "activation.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace afxui {
+
+namespace {
+
+struct Request {
+    QPointer<QWidget> window;
+    std::uint64_t count = 0;
+};
+
+// Asked on the display's thread only.
+Request& Last()
+{
+    static Request last;
+    return last;
+}
+
+} // namespace
+
+void ActivateWindow(QWidget* window)
+{
+    if (window == nullptr)
+        return;
+    Request& last = Last();
+    last.window = window->window();
+    last.count++;
+    window->activateWindow();
+}
+
+std::uint64_t ActivationCount()
+{
+    return Last().count;
+}
+
+QWidget* LastActivatedShown(const QWidget* closing, std::uint64_t after)
+{
+    const Request& last = Last();
+    QWidget* window = last.window.data();
+    if (window == nullptr || last.count <= after || window == closing || !window->isVisible() ||
+        !window->isEnabled())
+        return nullptr;
+    return window;
+}
+
+} // namespace afxui
