@@ -2,6 +2,8 @@
 // application object, with message boxes recorded instead of shown.
 #include "ui_environment.h"
 
+#include "modal_bound.h"
+
 #include "afx/msgbox.h"
 #include "afxui/display.h"
 #include "afxui/qt.h"
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -76,8 +79,21 @@ class LeftInTheQueue : public testing::EmptyTestEventListener {
     }
 };
 
+// No modal loop a test starts waits longer than the bound.
+class BoundedModalLoops : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        if (QApplication::instance() != nullptr)
+            m_bound = std::make_unique<uitest::ModalBound>();
+    }
+    void OnTestEnd(const testing::TestInfo&) override { m_bound.reset(); }
+
+    std::unique_ptr<uitest::ModalBound> m_bound;
+};
+
 const bool g_registered = (testing::AddGlobalTestEnvironment(new UiEnvironment),
-                           testing::UnitTest::GetInstance()->listeners().Append(new LeftInTheQueue), true);
+                           testing::UnitTest::GetInstance()->listeners().Append(new LeftInTheQueue),
+                           testing::UnitTest::GetInstance()->listeners().Append(new BoundedModalLoops), true);
 
 } // namespace
 
@@ -188,6 +204,37 @@ void WhenWindowShows(const char* caption, std::function<void(HWND)> action)
     WhenTopLevelShows(
         [wanted](QWidget* widget) { return AfxHandleFromWidget(widget) != NULL && widget->windowTitle() == wanted; },
         [action](QWidget* widget) { action(AfxHandleFromWidget(widget)); });
+}
+
+namespace {
+
+bool FocusComesToWindow(HWND hWnd, const char* what)
+{
+    if (hWnd == NULL) {
+        ADD_FAILURE() << "no window for " << what;
+        return false;
+    }
+    return FocusComesTo(hWnd, what);
+}
+
+} // namespace
+
+bool PressKey(HWND hWnd, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!FocusComesToWindow(hWnd, "the focus, to press a key"))
+        return false;
+    QTest::keyClick(AfxWidgetFromHandle(hWnd), key, modifiers);
+    ProcessEvents();
+    return true;
+}
+
+bool TypeKeys(HWND hWnd, const QString& text)
+{
+    if (!FocusComesToWindow(hWnd, "the focus, to type"))
+        return false;
+    QTest::keyClicks(AfxWidgetFromHandle(hWnd), text);
+    ProcessEvents();
+    return true;
 }
 
 void SendKey(HWND hWnd, UINT vk, bool ctrl, bool shift)
