@@ -95,8 +95,11 @@ function(k63_add_bench name)
       set(filter --benchmark_filter=${B_SMOKE_FILTER})
     endif()
     add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.000001 ${filter})
+    # The settings the benchmarks keep go to a registry file of their own,
+    # not the user's.
     set_tests_properties(bench.${name} PROPERTIES LABELS bench
-      ENVIRONMENT "K63_BENCH_SMOKE=1;QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+      ENVIRONMENT "K63_BENCH_SMOKE=1;QT_QPA_PLATFORM=offscreen;K63_REGISTRY_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}.smoke.reg"
+      TIMEOUT 600)
     if(B_SMOKE_LOCK)
       set_tests_properties(bench.${name} PROPERTIES RESOURCE_LOCK ${B_SMOKE_LOCK})
     endif()
