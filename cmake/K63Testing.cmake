@@ -58,6 +58,7 @@ function(k63_add_test name)
     set(T_TIMEOUT 300)
   endif()
   k63_test_timeout(timeout ${T_TIMEOUT})
+  k63_test_timeout(discovery 60)
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -74,7 +75,7 @@ function(k63_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${timeout}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT ${discovery})
 endfunction()
 
 # k63_add_bench(<name> SOURCES ... LIBS ... [SMOKE_FILTER regex]

@@ -210,33 +210,15 @@ void WhenWindowShows(const char* caption, std::function<void(HWND)> action)
         [action](QWidget* widget) { action(AfxHandleFromWidget(widget)); });
 }
 
-namespace {
-
-bool FocusComesToWindow(HWND hWnd, const char* what)
-{
-    if (hWnd == NULL) {
-        ADD_FAILURE() << "no window for " << what;
-        return false;
-    }
-    return FocusComesTo(hWnd, what);
-}
-
-} // namespace
-
 bool PressKey(HWND hWnd, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    if (!FocusComesToWindow(hWnd, "the focus, to press a key"))
+    if (hWnd == NULL) {
+        ADD_FAILURE() << "no window to press a key in";
+        return false;
+    }
+    if (!FocusComesTo(hWnd, "the focus, to press a key"))
         return false;
     QTest::keyClick(AfxWidgetFromHandle(hWnd), key, modifiers);
-    ProcessEvents();
-    return true;
-}
-
-bool TypeKeys(HWND hWnd, const QString& text)
-{
-    if (!FocusComesToWindow(hWnd, "the focus, to type"))
-        return false;
-    QTest::keyClicks(AfxWidgetFromHandle(hWnd), text);
     ProcessEvents();
     return true;
 }
