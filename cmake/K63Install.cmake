@@ -25,4 +25,8 @@ install(FILES ${K63_DESKTOP}/k63-mime.xml DESTINATION share/mime/packages)
 add_test(NAME InstallTest.InstalledProgramsStartAndTheirDesktopFilesAreValid
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh
                  ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/tests-samples/sample.duv)
-set_tests_properties(InstallTest.InstalledProgramsStartAndTheirDesktopFilesAreValid PROPERTIES LABELS ui)
+# Copying the install and starting the editor under Xvfb take longer than
+# a unit test.
+k63_test_timeout(install_timeout 600)
+set_tests_properties(InstallTest.InstalledProgramsStartAndTheirDesktopFilesAreValid PROPERTIES LABELS ui
+                     TIMEOUT ${install_timeout})

@@ -31,13 +31,34 @@ foreach(kind gtest unit ui)
   target_precompile_headers(k63_test_pch_${kind} PRIVATE ${K63_TEST_PCH_${kind}})
 endforeach()
 
-# k63_add_test(<name> [LABEL unit|ui] [PCH gtest|unit|ui] SOURCES ... LIBS ...)
+# Every test has a time bound, so that a hang fails by the test's name
+# instead of holding the whole run: far above the slowest honest run on
+# two loaded cores. The sanitizers make everything a few times slower.
+set(K63_TEST_SLOWDOWN 1)
+if(K63_SANITIZE)
+  set(K63_TEST_SLOWDOWN 4)
+endif()
+# k63_test_timeout(<var> <seconds>): the bound for a test whose honest runs
+# take well under <seconds> in a plain build.
+function(k63_test_timeout var seconds)
+  math(EXPR bound "${seconds} * ${K63_TEST_SLOWDOWN}")
+  set(${var} ${bound} PARENT_SCOPE)
+endfunction()
+
+# k63_add_test(<name> [LABEL unit|ui] [PCH gtest|unit|ui] [TIMEOUT seconds]
+#              SOURCES ... LIBS ...)
 # One test executable per library or subsystem. Every test runs with its own
 # temporary registry file and folder (see tests/support/test_main.cpp).
 # PCH defaults to the label's kind; a program that does not build on the
-# framework names gtest.
+# framework names gtest. TIMEOUT (300 s, before the sanitizers' slowdown)
+# bounds each of its tests.
 function(k63_add_test name)
-  cmake_parse_arguments(T "" "LABEL;PCH" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;PCH;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  k63_test_timeout(timeout ${T_TIMEOUT})
+  k63_test_timeout(discovery 60)
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -53,8 +74,8 @@ function(k63_add_test name)
   target_compile_options(${name} PRIVATE ${K63_TEST_COMPILE_OPTIONS} -Winvalid-pch)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${T_LABEL}
-    DISCOVERY_TIMEOUT 60)
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${timeout}
+    DISCOVERY_TIMEOUT ${discovery})
 endfunction()
 
 # k63_add_bench(<name> SOURCES ... LIBS ... [SMOKE_FILTER regex]
@@ -75,8 +96,11 @@ function(k63_add_bench name)
       set(filter --benchmark_filter=${B_SMOKE_FILTER})
     endif()
     add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.000001 ${filter})
+    # The settings the benchmarks keep go to a registry file of their own,
+    # not the user's.
     set_tests_properties(bench.${name} PROPERTIES LABELS bench
-      ENVIRONMENT "K63_BENCH_SMOKE=1;QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+      ENVIRONMENT "K63_BENCH_SMOKE=1;QT_QPA_PLATFORM=offscreen;K63_REGISTRY_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}.smoke.reg"
+      TIMEOUT 600)
     if(B_SMOKE_LOCK)
       set_tests_properties(bench.${name} PROPERTIES RESOURCE_LOCK ${B_SMOKE_LOCK})
     endif()

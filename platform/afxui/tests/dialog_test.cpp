@@ -120,10 +120,8 @@ TEST(Dialog, EnterPressesTheDefaultButtonAndEscapeCancels)
     for (const auto& [key, expected] : {std::pair{Qt::Key_Return, IDOK}, std::pair{Qt::Key_Escape, IDCANCEL}}) {
         SampleDialog dialog;
         uitest::WhenWindowShows("Sample Dialog", [key = key](HWND hDlg) {
-            QWidget* name = uitest::DialogItemWidget(hDlg, IDC_NAME);
             SetFocus(GetDlgItem(hDlg, IDC_NAME));
-            uitest::ProcessEvents(10);
-            QTest::keyClick(name, key);
+            uitest::PressKey(GetDlgItem(hDlg, IDC_NAME), key);
         });
         EXPECT_EQ(expected, dialog.DoModal()) << "key " << key;
     }
@@ -142,11 +140,9 @@ TEST(Dialog, TabMovesAlongTheTabStopsInTemplateOrder)
     SampleDialog dialog;
     uitest::WhenWindowShows("Sample Dialog", [](HWND hDlg) {
         // The first tab stop has the focus after WM_INITDIALOG.
-        uitest::ProcessEvents(10);
-        EXPECT_EQ(GetDlgItem(hDlg, IDC_NAME), GetFocus());
-        QTest::keyClick(uitest::DialogItemWidget(hDlg, IDC_NAME), Qt::Key_Tab);
+        uitest::PressKey(GetDlgItem(hDlg, IDC_NAME), Qt::Key_Tab);
         EXPECT_EQ(GetDlgItem(hDlg, IDC_COUNT), GetFocus());
-        QTest::keyClick(uitest::DialogItemWidget(hDlg, IDC_COUNT), Qt::Key_Tab, Qt::ShiftModifier);
+        uitest::PressKey(GetDlgItem(hDlg, IDC_COUNT), Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_EQ(GetDlgItem(hDlg, IDC_NAME), GetFocus());
         EndDialog(hDlg, IDCANCEL);
         SendMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
@@ -212,10 +208,8 @@ INT_PTR CALLBACK EndOnCancelProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
 
 TEST(Dialog, DialogBoxGivesItsDialogTheKeyboard)
 {
-    uitest::WhenWindowShows("Sample Dialog", [](HWND hDlg) {
-        uitest::ProcessEvents(10);
-        QTest::keyClick(uitest::DialogItemWidget(hDlg, IDC_NAME), Qt::Key_Escape);
-    });
+    uitest::WhenWindowShows(
+        "Sample Dialog", [](HWND hDlg) { uitest::PressKey(GetDlgItem(hDlg, IDC_NAME), Qt::Key_Escape); });
     EXPECT_EQ(42, DialogBoxParamA(AfxThisModule(), MAKEINTRESOURCEA(IDD_SAMPLE), NULL, &EndOnCancelProc, 0));
 }
 

@@ -121,4 +121,17 @@ TEST(MruFileList, ShowsItsFilesInTheMenuAndAGreyedPlaceholderWhenEmpty)
     EXPECT_TRUE(menu.GetMenuState(kFirst, MF_BYCOMMAND) & MF_GRAYED);
 }
 
+// Past 40 characters an entry shows only the file's name, so that a deep
+// folder does not make the menu as wide as the screen.
+TEST(MruFileList, APathLongerThanFortyCharactersShowsOnlyItsFileName)
+{
+    const std::string at40 = "/" + std::string(33, 'd') + "/x.tdb";
+    const std::string at41 = "/" + std::string(34, 'd') + "/x.tdb";
+    const std::string noFolder(45, 'n');
+    const std::pair<std::string, std::string> cases[] = {
+        {"/work/one.tdb", "/work/one.tdb"}, {at40, at40}, {at41, ".../x.tdb"}, {noFolder, noFolder}};
+    for (const auto& [path, shown] : cases)
+        EXPECT_EQ(std::string(CMruFileList::ShownName(path.c_str())), shown) << path;
+}
+
 } // namespace

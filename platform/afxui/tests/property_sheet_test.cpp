@@ -206,8 +206,7 @@ TEST(PropertySheet, CancelResetsOnlyMadePagesAndApplyTakesValuesWithoutClosing)
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hSheet, ID_APPLY_NOW)));
         EXPECT_TRUE(IsWindow(hSheet) && IsWindowVisible(hSheet));
         // Escape in a page cancels the sheet.
-        QTest::keyClick(uitest::Widget(::GetDlgItem(number.m_hWnd, IDC_PAGE_NUMBER)), Qt::Key_Escape);
-        uitest::ProcessEvents();
+        uitest::PressKey(::GetDlgItem(number.m_hWnd, IDC_PAGE_NUMBER), Qt::Key_Escape);
     });
     EXPECT_EQ(IDCANCEL, sheet.DoModal());
     EXPECT_EQ(9, number.m_nNumber);
@@ -228,6 +227,7 @@ TEST(PropertySheet, TabRunsFromThePageToTheButtonsAndBackAndCtrlTabChoosesTheNex
         };
         const HWND edit = ::GetDlgItem(number.m_hWnd, IDC_PAGE_NUMBER);
         ::SetFocus(edit);
+        ASSERT_TRUE(uitest::FocusComesTo(edit, "the page's field"));
         press(Qt::Key_Tab, Qt::NoModifier);
         EXPECT_EQ(GetDlgItem(hSheet, IDOK), ::GetFocus());
         press(Qt::Key_Tab, Qt::ShiftModifier);

@@ -247,7 +247,8 @@ TEST_F(FieldManager, DeletingAStoredValueRemovesItsUsesAtOnceAndItsRowOnClose)
 
         // Neither Escape nor Cancel leaves the dialog; Enter in a label ends the label only.
         ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
-        uitest::SendKey(hDlg, VK_ESCAPE, false, false);
+        tree.SetFocus();
+        uitest::PressKey(tree.m_hWnd, Qt::Key_Escape);
         tree.EditLabel(FindItem(tree, "Note"));
         TypeLabel(tree, "Comment");
         Pause();

@@ -13,6 +13,7 @@
 #include "afx/msgbox_capture.h"
 #include "afxui/afxwin.h"
 #include "afxui/menu.h"
+#include "afxui/mrulist.h"
 #include "resource.h"
 #include "tb_sample.h"
 #include "tbframe.h"
@@ -199,7 +200,8 @@ TEST_F(MainWindowBars, RecentTermBasesReopenFromTheMenuAndAMissingOneLeavesTheLi
     pMenu = TermBaseMenu();
     CString text;
     pMenu->GetMenuString(ID_FILE_MRU_FILE2, text, MF_BYCOMMAND);
-    EXPECT_EQ(std::string(text), "&2 " + second);
+    // A long path (a long temporary folder) shows as the menu shortens it.
+    EXPECT_EQ(std::string(text), "&2 " + std::string(CMruFileList::ShownName(second.c_str())));
     EXPECT_FALSE(pMenu->GetMenuState(ID_FILE_MRU_FILE1, MF_BYCOMMAND) & MF_GRAYED);
 
     // The entry opens its termbase with its first concept and stays where it is.

@@ -157,12 +157,9 @@ TEST(FileSelectorTest, FilesComeByWildcardAndDropAndGoBackAfterOk)
 
         // Ctrl+Z takes the search back, and again brings it back.
         uitest::DialogItemWidget(hDlg, IDC_FILES_TREE)->setFocus();
-        uitest::ProcessEvents(10);
-        QTest::keyClick(uitest::DialogItemWidget(hDlg, IDC_FILES_TREE), Qt::Key_Z, Qt::ControlModifier);
-        uitest::ProcessEvents(10);
+        uitest::PressKey(::GetDlgItem(hDlg, IDC_FILES_TREE), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ("File List - 0 Files(s) added", ItemText(hDlg, IDC_FILES_GROUP));
-        QTest::keyClick(uitest::DialogItemWidget(hDlg, IDC_FILES_TREE), Qt::Key_Z, Qt::ControlModifier);
-        uitest::ProcessEvents(10);
+        uitest::PressKey(::GetDlgItem(hDlg, IDC_FILES_TREE), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ("File List - 3 Files(s) added", ItemText(hDlg, IDC_FILES_GROUP));
 
         // Dropped files come in; a dropped folder adds nothing.

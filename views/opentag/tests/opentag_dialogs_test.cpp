@@ -39,9 +39,7 @@ void TypeAndLeave(HWND hDlg, int id, const char* text)
     QApplication::setActiveWindow(dialog);
     uitest::ProcessEvents(20);
     Type(hDlg, id, text);
-    uitest::ProcessEvents(10);
-    QTest::keyClick(uitest::DialogItemWidget(hDlg, id), Qt::Key_Tab);
-    uitest::ProcessEvents(20);
+    uitest::PressKey(::GetDlgItem(hDlg, id), Qt::Key_Tab);
 }
 
 void Choose(HWND hDlg, int id, const char* text)

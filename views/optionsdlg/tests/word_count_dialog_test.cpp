@@ -55,8 +55,7 @@ TEST(WordCountDlgTest, TotalFollowsTheTicksAndOnlyCloseKeepsThem)
         EXPECT_EQ("4320 Words", Total(hDlg));
         Click(hDlg, IDC_WC_TRANSLATED);
         EXPECT_EQ("320 Words", Total(hDlg));
-        QTest::keyClick(uitest::DialogItemWidget(hDlg, IDC_WC_TRANSLATED), Qt::Key_Escape);
-        uitest::ProcessEvents();
+        uitest::PressKey(::GetDlgItem(hDlg, IDC_WC_TRANSLATED), Qt::Key_Escape);
     });
     EXPECT_EQ(IDCANCEL, ShowWordCountDialog(10, 20, 300, 4000));
 

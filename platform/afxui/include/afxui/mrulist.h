@@ -30,6 +30,10 @@ public:
     const CString& operator[](int nIndex) const { return m_files[static_cast<size_t>(nIndex)]; }
     UINT GetStartID() const { return m_nStartID; }
 
+    // A file as its menu entry shows it: the path, or for one longer than
+    // 40 characters only its name after ".../".
+    static CString ShownName(const CString& path);
+
     // Replaces the menu item of the update request (and the entries put there
     // before) with one item per file, "&1 name" and so on; an empty list
     // leaves the item greyed. Without a menu the request is enabled when

@@ -7,14 +7,10 @@
 namespace {
 
 // The menu text of entry n: its number as the access key, then the file's
-// name; a long path shows only its last folder-less part.
+// name as shown.
 CString MenuText(int n, const CString& path)
 {
-    constexpr int kLongPath = 40;
-    CString shown = path;
-    const int slash = path.ReverseFind('/');
-    if (slash >= 0 && path.GetLength() > kLongPath)
-        shown = "..." + path.Mid(slash);
+    CString shown = CMruFileList::ShownName(path);
     shown.Replace("&", "&&");
     CString text;
     text.Format("&%d %s", (n + 1) % 10, static_cast<LPCSTR>(shown));
@@ -22,6 +18,15 @@ CString MenuText(int n, const CString& path)
 }
 
 } // namespace
+
+CString CMruFileList::ShownName(const CString& path)
+{
+    constexpr int kLongPath = 40;
+    const int slash = path.ReverseFind('/');
+    if (slash >= 0 && path.GetLength() > kLongPath)
+        return "..." + path.Mid(slash);
+    return path;
+}
 
 CMruFileList::CMruFileList(UINT nStartID, LPCSTR lpszSection, LPCSTR lpszEntryFormat, int nSize)
     : m_nStartID(nStartID), m_strSection(lpszSection), m_strEntryFormat(lpszEntryFormat), m_nSize(nSize)

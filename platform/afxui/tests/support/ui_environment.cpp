@@ -2,6 +2,8 @@
 // application object, with message boxes recorded instead of shown.
 #include "ui_environment.h"
 
+#include "modal_bound.h"
+
 #include "afx/msgbox.h"
 #include "afxui/display.h"
 #include "afxui/qt.h"
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,12 +36,16 @@ public:
     void SetUp() override
     {
         // Before the display exists: no windows on the user's screen, and
-        // the display's runtime files in the test's own folder.
+        // the display's runtime files and its dialogs' settings (the file
+        // dialog's last folders, the colour dialog's colours) in the
+        // test's own folder, neither read from nor left in the user's.
         // K63_TEST_QPA=xcb runs the same tests in real windows on $DISPLAY.
         const char* platform = std::getenv("K63_TEST_QPA");
         setenv("QT_QPA_PLATFORM", platform ? platform : "offscreen", 1);
-        if (const char* folder = std::getenv("K63_TEST_DIR"))
+        if (const char* folder = std::getenv("K63_TEST_DIR")) {
             setenv("XDG_RUNTIME_DIR", folder, 1);
+            setenv("XDG_CONFIG_HOME", folder, 1);
+        }
         m_app = std::make_unique<uitest::TestApp>();
         static int argc = 1;
         static char name[] = "afxui_tests";
@@ -76,8 +83,21 @@ class LeftInTheQueue : public testing::EmptyTestEventListener {
     }
 };
 
+// No modal loop a test starts waits longer than the bound.
+class BoundedModalLoops : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        if (QApplication::instance() != nullptr)
+            m_bound = std::make_unique<uitest::ModalBound>();
+    }
+    void OnTestEnd(const testing::TestInfo&) override { m_bound.reset(); }
+
+    std::unique_ptr<uitest::ModalBound> m_bound;
+};
+
 const bool g_registered = (testing::AddGlobalTestEnvironment(new UiEnvironment),
-                           testing::UnitTest::GetInstance()->listeners().Append(new LeftInTheQueue), true);
+                           testing::UnitTest::GetInstance()->listeners().Append(new LeftInTheQueue),
+                           testing::UnitTest::GetInstance()->listeners().Append(new BoundedModalLoops), true);
 
 } // namespace
 
@@ -188,6 +208,19 @@ void WhenWindowShows(const char* caption, std::function<void(HWND)> action)
     WhenTopLevelShows(
         [wanted](QWidget* widget) { return AfxHandleFromWidget(widget) != NULL && widget->windowTitle() == wanted; },
         [action](QWidget* widget) { action(AfxHandleFromWidget(widget)); });
+}
+
+bool PressKey(HWND hWnd, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (hWnd == NULL) {
+        ADD_FAILURE() << "no window to press a key in";
+        return false;
+    }
+    if (!FocusComesTo(hWnd, "the focus, to press a key"))
+        return false;
+    QTest::keyClick(AfxWidgetFromHandle(hWnd), key, modifiers);
+    ProcessEvents();
+    return true;
 }
 
 void SendKey(HWND hWnd, UINT vk, bool ctrl, bool shift)

@@ -5,6 +5,7 @@
 #include "afxui/afxwin.h"
 
 #include <QPoint>
+#include <QtCore/qnamespace.h>
 
 #include <functional>
 #include <vector>
@@ -59,6 +60,11 @@ void WhenWindowShows(const char* caption, std::function<void(HWND)> action);
 // The same for the display's own dialogs (QMessageBox, QFileDialog ...):
 // action gets the first visible top-level widget that inherits the class.
 void WhenDisplayDialogShows(const char* className, std::function<void(QWidget*)> action);
+// A key pressed in the window as a user would: once the window has the
+// keyboard focus, since the display gives keys to the focus alone and a
+// dialog just shown gets its focus a moment later; a key sent before
+// would go nowhere. False, and the test fails, if the focus never comes.
+bool PressKey(HWND hWnd, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A key pressed and released through the display with Ctrl and Shift
 // held as asked, so handlers read the keyboard state a user leaves.
 void SendKey(HWND hWnd, UINT vk, bool ctrl, bool shift);

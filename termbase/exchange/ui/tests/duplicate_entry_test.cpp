@@ -40,11 +40,9 @@ TEST(DuplicateEntryDialog, EachAnswerGivesItsChoiceAndEscapeKeepsTheStoredEntry)
             uitest::ProcessEvents();
         };
     };
+    // Preserve has the focus once the dialog's window is active.
     auto key = [](Qt::Key k) {
-        return [k](HWND hDlg) {
-            QTest::keyClick(uitest::DialogItemWidget(hDlg, IDC_DUPLICATE_PRESERVE), k);
-            uitest::ProcessEvents();
-        };
+        return [k](HWND hDlg) { uitest::PressKey(::GetDlgItem(hDlg, IDC_DUPLICATE_PRESERVE), k); };
     };
     const Answer answers[] = {
         {"preserve", click(IDC_DUPLICATE_PRESERVE), IDOK, TBX_DUPLICATE_PRESERVE},
