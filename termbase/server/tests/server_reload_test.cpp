@@ -31,26 +31,17 @@ using tbservertest::TestPath;
 
 constexpr LONG kFrench = 1036;
 
-// Saves a new concept of two terms as the termbase program saves one: one
-// unit of work under the termbase's writer lock, which waits for other
-// users of the file as long as for any lock. Empty, or the engine's refusal.
-std::string SaveConcept(CDaoDatabase& db, const char16_t* english, const char16_t* german)
+// Saves as the termbase program saves: one unit of work under the
+// termbase's writer lock, which waits for other users of the file as long
+// as for any lock. Empty, or what went wrong (the engine's refusal).
+std::string SaveAsTheProgram(CDaoDatabase& db, const std::function<std::string()>& save)
 {
     try {
         CTermBaseWriteLock unit(&db);
-        const long conceptID = TakeNextConceptID(&db);
-        if (conceptID < 1)
-            return "no concept identifier";
-        for (const auto& [lcid, text] : {std::pair<long, const char16_t*>{kEnglish, english}, {kGerman, german}}) {
-            CTermVal term;
-            term.m_nConceptID = conceptID;
-            term.m_nLCID = lcid;
-            term.m_strText = CUString(text);
-            if (!term.Save(&db, FALSE))
-                return "term not saved";
-        }
-        unit.Commit();
-        return "";
+        const std::string failure = save();
+        if (failure.empty())
+            unit.Commit();
+        return failure;
     } catch (CDaoException* e) {
         const std::string refusal = e->m_pErrorInfo != NULL ? std::string(e->m_pErrorInfo->m_strDescription) : "?";
         e->Delete();
@@ -58,23 +49,34 @@ std::string SaveConcept(CDaoDatabase& db, const char16_t* english, const char16_
     }
 }
 
-// Saves one more term of a concept as the termbase program saves one.
+std::string SaveTermOf(CDaoDatabase& db, long conceptID, long lcid, const char16_t* text)
+{
+    CTermVal term;
+    term.m_nConceptID = conceptID;
+    term.m_nLCID = lcid;
+    term.m_strText = CUString(text);
+    return term.Save(&db, FALSE) ? "" : "term not saved";
+}
+
+// A new concept of two terms.
+std::string SaveConcept(CDaoDatabase& db, const char16_t* english, const char16_t* german)
+{
+    return SaveAsTheProgram(db, [&]() -> std::string {
+        const long conceptID = TakeNextConceptID(&db);
+        if (conceptID < 1)
+            return "no concept identifier";
+        for (const auto& [lcid, text] : {std::pair<long, const char16_t*>{kEnglish, english}, {kGerman, german}}) {
+            if (const std::string failure = SaveTermOf(db, conceptID, lcid, text); !failure.empty())
+                return failure;
+        }
+        return "";
+    });
+}
+
+// One more term of a concept.
 std::string SaveTerm(CDaoDatabase& db, long conceptID, long lcid, const char16_t* text)
 {
-    try {
-        CTermBaseWriteLock unit(&db);
-        CTermVal term;
-        term.m_nConceptID = conceptID;
-        term.m_nLCID = lcid;
-        term.m_strText = CUString(text);
-        if (!term.Save(&db, FALSE))
-            return "term not saved";
-        unit.Commit();
-        return "";
-    } catch (CDaoException* e) {
-        e->Delete();
-        return "refused";
-    }
+    return SaveAsTheProgram(db, [&] { return SaveTermOf(db, conceptID, lcid, text); });
 }
 
 std::string Utf8(const CUString& text)
