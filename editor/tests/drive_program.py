@@ -7,6 +7,7 @@ writes the two windows' places.
 drive_program.py <program> <document> <word> <result file>
 The result file holds "main x y w h" and "dialog x y w h" lines; the
 program is ended when done."""
+import contextlib
 import ctypes
 import os
 import re
@@ -118,12 +119,26 @@ def wait_for(title, seconds=30):
     return None
 
 
+@contextlib.contextmanager
+def running(command, result):
+    """Starts the program; the lines the driver adds to the list it gets
+    are written to the result file, and the program ended, however the
+    driving ends."""
+    child = subprocess.Popen(command)
+    lines = []
+    try:
+        yield lines
+    finally:
+        with open(result, 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+        child.terminate()
+        child.wait(10)
+
+
 def main():
     program, document, word, result = sys.argv[1:5]
     title = os.path.basename(document) + ' - Zef Edit'
-    child = subprocess.Popen([program, document])
-    lines = []
-    try:
+    with running([program, document], result) as lines:
         display = Display()
         if not answer_boxes(display, os.path.basename(program), title):
             sys.exit('the main window did not show')
@@ -148,11 +163,6 @@ def main():
         if dialog is not None:
             lines.append('dialog %d %d %d %d' % dialog)
             display.key(b'Escape')
-    finally:
-        with open(result, 'w') as f:
-            f.write('\n'.join(lines) + '\n')
-        child.terminate()
-        child.wait(10)
 
 
 if __name__ == '__main__':

@@ -18,7 +18,7 @@ import time
 # The shared driver is read from the source tree, which it leaves as it was.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drive_program import Display, shown_windows  # noqa: E402
+from drive_program import Display, running, shown_windows  # noqa: E402
 
 # Long enough for a loaded machine; only a failing run waits this long.
 BOUND_SECONDS = 60
@@ -76,9 +76,7 @@ def main():
     # Off every window: the pointer chooses no window for the keys.
     display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
     display.x11.XFlush(display.dpy)
-    child = subprocess.Popen([program] + arguments)
-    lines = []
-    try:
+    with running([program] + arguments, result) as lines:
         answered = 0
         while answered < int(boxes):
             box = wait_for(lambda: window_id(name))
@@ -103,11 +101,6 @@ def main():
         if wait_for(lambda: window_id('Go To...')) is not None:
             lines.append('goto')
             display.key(b'Escape')
-    finally:
-        with open(result, 'w') as f:
-            f.write('\n'.join(lines) + '\n')
-        child.terminate()
-        child.wait(10)
 
 
 if __name__ == '__main__':

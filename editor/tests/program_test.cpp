@@ -183,7 +183,6 @@ TEST(EditorProgram, TypingIntoTheFirstTranslationRightAfterStartWorksAndGoToOpen
     EXPECT_NE(TextOfPdf(pdf).find("qwertz"), std::string::npos) << TextOfPdf(pdf);
 }
 
-
 // Counted as the program prints them under its test switch.
 int CountBoxes(const std::string& log)
 {

@@ -19,18 +19,8 @@ namespace uitest {
 
 namespace {
 
-// The sanitizers make everything a few times slower.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-constexpr int kSlowdown = 4;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-constexpr int kSlowdown = 4;
-#else
-constexpr int kSlowdown = 1;
-#endif
-#else
-constexpr int kSlowdown = 1;
-#endif
+// The sanitized build's tests run a few times slower (cmake/K63Testing.cmake).
+constexpr int kSlowdown = K63_TEST_SLOWDOWN;
 
 // The framework window whose modal loop runs, the innermost first: an
 // outer dialog is disabled while the one it opened runs.
