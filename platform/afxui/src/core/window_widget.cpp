@@ -35,6 +35,10 @@ void WindowWidget::paintEvent(QPaintEvent* event)
 void WindowWidget::resizeEvent(QResizeEvent*)
 {
     if (Lookup(m_hWnd) != nullptr && !m_hWnd->destroying) {
+        // The display paints a resized window whole, and the window lays
+        // itself out anew: nothing it drew before, nor what it draws before
+        // that paint, may stand in for the painting.
+        InvalidateRect(m_hWnd, nullptr, TRUE);
         RelayoutScrollBars(m_hWnd);
         ReportSize(m_hWnd, this);
     }
