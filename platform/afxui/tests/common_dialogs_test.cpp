@@ -4,6 +4,7 @@
 #include "ui_environment.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -240,6 +242,42 @@ TEST(FileDialog, ANameThatIsThereIsTakenAsItIsAndOnlyANewNameToSaveUnderIsMended
         for (const bool typed : {true, false})
             EXPECT_EQ(row.outcome, Outcome(row.open, folder, row.name, typed))
                 << (row.open ? "open " : "save ") << row.name << (typed ? " typed" : " chosen");
+}
+
+// Alt with a letter chooses a control by its mnemonic ("File &name:" the
+// name box); one that marks none types nothing, in the name box nor in
+// the completion list over it.
+TEST(FileDialog, AltWithALetterChoosesByMnemonicAndNeverTypes)
+{
+    const std::string folder = TestFolder() + "/alt";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/manifest.duv") << "x"; // completes "ma"
+    CFileDialog dialog(FALSE, "duv", "manual", OFN_HIDEREADONLY, "Documents (*.duv)|*.duv||");
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    uitest::WhenDisplayDialogShows("QFileDialog", [](QWidget* widget) {
+        auto* nameBox = widget->findChild<QLineEdit*>("fileNameEdit");
+        QAbstractItemView* list = nullptr; // the files, as a list or in detail
+        for (auto* view : widget->findChildren<QAbstractItemView*>())
+            if (view->isVisible() && (view->objectName() == "listView" || view->objectName() == "treeView"))
+                list = view;
+        ASSERT_TRUE(nameBox != nullptr && list != nullptr);
+        widget->activateWindow();
+        list->setFocus();
+        ASSERT_TRUE(uitest::WaitUntil([list] { return list->hasFocus(); }, "the focus in the file list"));
+        QTest::keyClick(list, Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(nameBox->hasFocus());
+        nameBox->clear();
+        QTest::keyClicks(nameBox, "ma");
+        // The keys go to the completion list while it is shown.
+        for (const Qt::Key key : {Qt::Key_F, Qt::Key_A, Qt::Key_Q}) {
+            QWidget* popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup != nullptr ? popup : nameBox, key, Qt::AltModifier);
+        }
+        EXPECT_EQ("ma", nameBox->text().toStdString());
+        static_cast<QDialog*>(widget)->accept();
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_STREQ((folder + "/ma.duv").c_str(), dialog.GetPathName());
 }
 
 TEST(FileDialog, OpenWithSeveralFilesListsThemAllAndCancelGivesIdCancel)

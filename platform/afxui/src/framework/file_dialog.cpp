@@ -1,5 +1,6 @@
 // Opening and saving files: GetOpenFileName, GetSaveFileName and
 // CFileDialog over the display's file dialog.
+#include "alt_letters.h"
 #include "display.h"
 #include "window_record.h"
 
@@ -219,6 +220,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool open, const std::function<bool()>& 
             return false;
         return !confirm || confirm();
     };
+    const afxui::AltLettersTypeNothing altLetters(&dialog);
     return AfxExecModal(dialog) == QDialog::Accepted ? TRUE : FALSE;
 }
 
