@@ -2,8 +2,9 @@
 """Types Alt with letters into the editor's dialogs on the X display a test
 started, at once as a fast typist does: saves the document under a new
 name through File > Save As, where Alt+N takes the keys to the name box
-and Alt+F and Alt+A mark nothing, then looks for a word in the Find
-dialog with Alt+Q (nothing) and Alt+N ("Fi&nd what:") among its letters.
+and Alt+F and Alt+A mark nothing, then looks for a word of the document
+in the Find dialog with Alt+Q (nothing) and Alt+N ("Fi&nd what:") among
+its letters, and closes the dialog, which keeps the word in the settings.
 
 drive_alt_letters.py <program> <document> <result file>
 The result file holds "saved as <title>" with the window's title after
@@ -86,14 +87,10 @@ def main():
         if has_keys(focus, 'Find') is None:
             lines.append('Find never had the keys: %s' % shown_windows())
             return
-        # Enter looks for the word, which the dialog's list then keeps;
-        # Escape closes the dialog, unless a box says the word was not
-        # found: the box is answered, then the dialog closed.
+        # Enter finds the word in the document, and the dialog's list
+        # keeps it; Escape closes the dialog. (A word not found leaves a
+        # box titled Find up, and the dialog with it.)
         type_at_once(display, letters('kaff') + [(ALT, b'q')] + letters('ee') + [(ALT, b'n'), b'Return', b'Escape'])
-        if wait_for(lambda: window_id('Find') is None or window_id(name) is not None) and window_id(name):
-            answer_boxes(display, name, saved_title, seconds=20)
-            if has_keys(focus, 'Find') is not None:
-                type_at_once(display, [b'Escape'])
         if wait_for(lambda: window_id('Find') is None) is None:
             lines.append('Find stayed: %s' % shown_windows())
             return
