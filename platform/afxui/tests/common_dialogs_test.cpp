@@ -261,7 +261,6 @@ TEST(FileDialog, AltWithALetterChoosesByMnemonicAndNeverTypes)
             if (view->isVisible() && (view->objectName() == "listView" || view->objectName() == "treeView"))
                 list = view;
         ASSERT_TRUE(nameBox != nullptr && list != nullptr);
-        widget->activateWindow();
         list->setFocus();
         ASSERT_TRUE(uitest::WaitUntil([list] { return list->hasFocus(); }, "the focus in the file list"));
         QTest::keyClick(list, Qt::Key_N, Qt::AltModifier);

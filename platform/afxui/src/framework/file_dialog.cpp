@@ -130,8 +130,7 @@ private:
     }
 
     // The dialog would give a name without an extension the default one,
-    // and looks for the name from the process's folder to see whether it
-    // is a folder: neither is wanted for a name that is there.
+    // as to a new name.
     void AcceptAsItIs()
     {
         const QString extension = defaultSuffix();
