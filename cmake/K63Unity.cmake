@@ -19,7 +19,7 @@ set(K63_UNITY_TARGETS
   textcore
   k63editor
   # tools
-  k63rc
+  k63rc_scripts
   wcbridge_tablegen
   # test programs
   afx_coll_tests

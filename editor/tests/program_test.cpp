@@ -224,4 +224,32 @@ TEST(EditorProgram, KeysReachTheDocumentAfterTheStartUpBoxesAreAnsweredWithEnter
     EXPECT_NE(driven.find("goto"), std::string::npos) << "Ctrl+G did not reach the document\n" << driven << ReadText(log);
 }
 
+// Alt with a letter in the dialogs, typed at once: in Save As, Alt+N
+// takes the keys to the name box and Alt+F and Alt+A, which mark nothing
+// there, type nothing into it; in Find, neither does Alt+Q, and Alt+N
+// ("Fi&nd what:") keeps the keys in the text looked for.
+TEST(EditorProgram, AltWithALetterInADialogChoosesAControlOrNothingAndNeverTypes)
+{
+    if (!HaveXvfbRun() || std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string folder = std::getenv("K63_TEST_DIR");
+    const std::string doc = CopyOfSample("mnemonic.duv");
+    std::ofstream(folder + "/reference.duv") << "x"; // the name box offers it for "re"
+    const std::string results = folder + "/alt.txt";
+    const std::string log = folder + "/alt.log";
+    std::filesystem::remove(results);
+    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 300 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_ALT_LETTERS "' '" K63SUBST_PROGRAM "' '" +
+                                doc + "' '" + results + "' >'" + log + "' 2>&1";
+    EXPECT_EQ(ExitStatus(std::system(command.c_str())), 0) << ReadText(log);
+    const std::string driven = ReadText(results);
+    EXPECT_NE(driven.find("saved as renamed.duv - Zef Edit\n"), std::string::npos) << driven << ReadText(log);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/renamed.duv"));
+    ASSERT_NE(driven.find("find closed"), std::string::npos) << driven << ReadText(log);
+    // The dialog's list of words looked for is kept in the settings.
+    const std::string settings = ReadText(std::getenv("K63_REGISTRY_FILE"));
+    const size_t list = settings.find("FindList]");
+    ASSERT_NE(list, std::string::npos) << settings;
+    EXPECT_EQ(settings.find("\"Item1\"=\"kaffee\"", list), settings.find("\"Item1\"", list)) << settings;
+}
+
 } // namespace

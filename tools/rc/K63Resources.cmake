@@ -6,14 +6,17 @@
 set(K63RC_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 if(NOT TARGET k63rc)
-  add_executable(k63rc
-    ${K63RC_DIR}/main.cpp
+  # The reading of scripts, shared with the tests that check them.
+  add_library(k63rc_scripts STATIC
     ${K63RC_DIR}/rc_binary.cpp
     ${K63RC_DIR}/rc_emit.cpp
     ${K63RC_DIR}/rc_lexer.cpp
     ${K63RC_DIR}/rc_parser.cpp
     ${K63RC_DIR}/rc_preprocess.cpp
     ${K63RC_DIR}/rc_text.cpp)
+  target_include_directories(k63rc_scripts PUBLIC ${K63RC_DIR})
+  add_executable(k63rc ${K63RC_DIR}/main.cpp)
+  target_link_libraries(k63rc PRIVATE k63rc_scripts)
 endif()
 
 function(k63_add_resources target rcfile)

@@ -14,13 +14,6 @@
 
 namespace {
 
-// The headers a script may use without including them: the styles, the
-// framework's ids, the common controls' styles, the answers of message
-// boxes and the virtual keys.
-const std::vector<std::string> kPreload = {"afxui/winstyles.h", "afxui/afxres.h", "afxui/winmsg.h",
-                                           "afxui/winctrl.h", "afxui/wincommctrl.h", "afxui/winmenu.h",
-                                           "afx/msgbox.h"};
-
 int Usage()
 {
     std::cerr << "usage: k63rc [-I dir]... -o out.cpp [-d out.d] [-s anchor] script.rc\n";
@@ -74,7 +67,7 @@ int main(int argc, char** argv)
         return Usage();
 
     try {
-        const rc::Source source = rc::Preprocess(script, includeDirs, kPreload);
+        const rc::Source source = rc::Preprocess(script, includeDirs, rc::FrameworkHeaders());
         std::vector<std::string> dataFiles;
         const rc::Script parsed =
             rc::Parse(source, std::filesystem::path(script).parent_path().string(), &dataFiles);

@@ -312,4 +312,12 @@ Source Preprocess(const std::string& path, const std::vector<std::string>& inclu
     return preprocessor.Take();
 }
 
+const std::vector<std::string>& FrameworkHeaders()
+{
+    static const std::vector<std::string> headers = {"afxui/winstyles.h", "afxui/afxres.h", "afxui/winmsg.h",
+                                                     "afxui/winctrl.h",   "afxui/wincommctrl.h", "afxui/winmenu.h",
+                                                     "afx/msgbox.h"};
+    return headers;
+}
+
 } // namespace rc

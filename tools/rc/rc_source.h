@@ -38,4 +38,9 @@ struct Error : std::runtime_error {
 Source Preprocess(const std::string& path, const std::vector<std::string>& includeDirs,
                   const std::vector<std::string>& preload);
 
+// The headers a script may use without including them: the styles, the
+// framework's ids, the common controls' styles, the answers of message
+// boxes and the virtual keys.
+const std::vector<std::string>& FrameworkHeaders();
+
 } // namespace rc

@@ -4,6 +4,7 @@
 #include "ui_environment.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,130 @@ TEST(FileDialog, TheOverwriteQuestionNamesTheFileWithItsDefaultExtension)
             EXPECT_EQ(0u, asked.find("x.tdb already exists")) << asked;
             EXPECT_STREQ((folder + "/x.tdb").c_str(), dialog.GetPathName());
         }
+}
+
+// Answers the display's message boxes shown while it lives with their
+// default button, keeping the last one's text.
+class BoxAnswerer {
+public:
+    BoxAnswerer()
+    {
+        QObject::connect(&m_look, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text().toStdString();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        m_look.start(5);
+    }
+    std::string text;
+
+private:
+    QTimer m_look;
+};
+
+// What a termbase file dialog in folder does with a name typed into its
+// name box or chosen as a path: the path it gives (from the folder),
+// "entered <folder>" when it went into a folder, "refused: <message>".
+std::string Outcome(bool open, const std::string& folder, const std::string& name, bool typed)
+{
+    CFileDialog dialog(open, "tdb", NULL, OFN_HIDEREADONLY | (open ? OFN_FILEMUSTEXIST : 0), "Termbases (*.tdb)|*.tdb||");
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    std::string outcome;
+    uitest::WhenDisplayDialogShows("QFileDialog", [&](QWidget* widget) {
+        auto* fileDialog = static_cast<QFileDialog*>(widget);
+        if (typed)
+            fileDialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(name));
+        else
+            fileDialog->selectFile(QString::fromStdString(folder + "/" + name));
+        const BoxAnswerer boxes;
+        static_cast<QDialog*>(fileDialog)->accept();
+        if (!fileDialog->isVisible())
+            return;
+        const QDir from(QDir(QString::fromStdString(folder)).canonicalPath());
+        const QString shown = from.relativeFilePath(fileDialog->directory().canonicalPath());
+        outcome = boxes.text.empty() ? "entered " + shown.toStdString() : "refused: " + boxes.text;
+        fileDialog->reject();
+    });
+    if (dialog.DoModal() != IDOK)
+        return outcome;
+    const std::string path(dialog.GetPathName());
+    return path.compare(0, folder.size() + 1, folder + "/") == 0 ? path.substr(folder.size() + 1) : path;
+}
+
+TEST(FileDialog, ANameThatIsThereIsTakenAsItIsAndOnlyANewNameToSaveUnderIsMended)
+{
+    const std::string folder = TestFolder() + "/there";
+    for (const char* file : {"notes.", "notes.tdb", "only.", "bare"}) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/" + file) << "x";
+    }
+    for (const char* subfolder : {"sub.", "plain"})
+        std::filesystem::create_directories(folder + "/" + subfolder);
+    struct Row {
+        bool open;
+        const char* name;
+        const char* outcome;
+    };
+    const Row rows[] = {
+        // A file that is there opens, however its name ends; a name that
+        // is not there is looked for with the default extension.
+        {true, "notes.", "notes."},
+        {true, "only.", "only."},
+        {true, "bare", "bare"},
+        {true, "notes", "notes.tdb"},
+        // A folder is entered, in Open and in Save.
+        {true, "sub.", "entered sub."},
+        {true, "plain", "entered plain"},
+        {false, "sub.", "entered sub."},
+        {false, "plain", "entered plain"},
+        // Saving over a file that is there keeps its name.
+        {false, "notes.", "notes."},
+        {false, "bare", "bare"},
+        // A new name loses its trailing dots and gains the extension.
+        {false, "new.", "new.tdb"},
+        {false, "only", "only.tdb"},
+        {false, "plain/x.", "plain/x.tdb"},
+    };
+    for (const Row& row : rows)
+        for (const bool typed : {true, false})
+            EXPECT_EQ(row.outcome, Outcome(row.open, folder, row.name, typed))
+                << (row.open ? "open " : "save ") << row.name << (typed ? " typed" : " chosen");
+}
+
+// Alt with a letter chooses a control by its mnemonic ("File &name:" the
+// name box); one that marks none types nothing, in the name box nor in
+// the completion list over it.
+TEST(FileDialog, AltWithALetterChoosesByMnemonicAndNeverTypes)
+{
+    const std::string folder = TestFolder() + "/alt";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/manifest.duv") << "x"; // completes "ma"
+    CFileDialog dialog(FALSE, "duv", "manual", OFN_HIDEREADONLY, "Documents (*.duv)|*.duv||");
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    uitest::WhenDisplayDialogShows("QFileDialog", [](QWidget* widget) {
+        auto* nameBox = widget->findChild<QLineEdit*>("fileNameEdit");
+        QAbstractItemView* list = nullptr; // the files, as a list or in detail
+        for (auto* view : widget->findChildren<QAbstractItemView*>())
+            if (view->isVisible() && (view->objectName() == "listView" || view->objectName() == "treeView"))
+                list = view;
+        ASSERT_TRUE(nameBox != nullptr && list != nullptr);
+        list->setFocus();
+        ASSERT_TRUE(uitest::WaitUntil([list] { return list->hasFocus(); }, "the focus in the file list"));
+        QTest::keyClick(list, Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(nameBox->hasFocus());
+        nameBox->clear();
+        QTest::keyClicks(nameBox, "ma");
+        // The keys go to the completion list while it is shown.
+        for (const Qt::Key key : {Qt::Key_F, Qt::Key_A, Qt::Key_Q}) {
+            QWidget* popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup != nullptr ? popup : nameBox, key, Qt::AltModifier);
+        }
+        EXPECT_EQ("ma", nameBox->text().toStdString());
+        static_cast<QDialog*>(widget)->accept();
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_STREQ((folder + "/ma.duv").c_str(), dialog.GetPathName());
 }
 
 TEST(FileDialog, OpenWithSeveralFilesListsThemAllAndCancelGivesIdCancel)

@@ -150,6 +150,34 @@ TEST(Dialog, TabMovesAlongTheTabStopsInTemplateOrder)
     dialog.DoModal();
 }
 
+// Alt with a letter chooses the control a label marks ("&Name:" the edit
+// after it) or a button ("&Enabled"); a letter that marks nothing does
+// nothing. None is ever typed into an edit.
+TEST(Dialog, AltWithALetterChoosesByMnemonicAndNeverTypes)
+{
+    SampleDialog dialog;
+    dialog.m_strName = "old";
+    uitest::WhenWindowShows("Sample Dialog", [](HWND hDlg) {
+        const HWND hName = GetDlgItem(hDlg, IDC_NAME);
+        const HWND hCount = GetDlgItem(hDlg, IDC_COUNT);
+        SetFocus(hCount);
+        uitest::PressKey(hCount, Qt::Key_N, Qt::AltModifier);
+        EXPECT_EQ(hName, GetFocus());
+        EXPECT_EQ(MAKELRESULT(0, 3), SendMessageA(hName, EM_GETSEL, 0, 0)); // all of it, as Tab selects it
+        SetFocus(hName);
+        SendMessageA(hName, EM_SETSEL, 3, 3);
+        for (const Qt::Key key : {Qt::Key_Q, Qt::Key_E})
+            uitest::PressKey(hName, key, Qt::AltModifier);
+        // The display clicks a button its letter chose a moment later.
+        uitest::WaitUntil([hDlg] { return IsDlgButtonChecked(hDlg, IDC_ENABLED) == BST_CHECKED; }, "Alt+E to check");
+        SetFocus(hName);
+        uitest::PressKey(hName, Qt::Key_Z, Qt::AltModifier | Qt::ShiftModifier);
+        SendMessageA(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_STREQ("old", dialog.m_strName);
+}
+
 TEST(Dialog, ModelessDialogLivesUntilDestroyed)
 {
     SampleDialog dialog;

@@ -53,4 +53,21 @@ TEST(TermBaseProgram, OpensATermBaseShowsItsFirstConceptAndEndsByItself)
     EXPECT_NE(settings.find("\"File1\"=\"" + tdb + "\"", list), std::string::npos) << settings;
 }
 
+// Each menu of the bar has a letter of its own: Alt+T opens Tools alone,
+// and Alt+B, X chooses TermBase > Exit, the first time, typed at once.
+TEST(TermBaseProgram, AltWithTheMenusLettersEndsItThroughTermBaseExit)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 ||
+        std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string dir = std::getenv("K63_TEST_DIR");
+    const std::string results = dir + "/letters.txt";
+    const std::string log = dir + "/letters.log";
+    std::filesystem::remove(results);
+    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 150 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_MENU_LETTERS "' '" K63TERMBASE_PROGRAM "' '" +
+                                results + "' >'" + log + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(log);
+    EXPECT_EQ("ended\n", ReadText(results)) << ReadText(log);
+}
+
 } // namespace

@@ -32,6 +32,10 @@ void NotifyParent(HWND hWnd, int code)
 
 LRESULT ControlDefault(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, int setFocusCode, int killFocusCode)
 {
+    // Alt with a letter is a mnemonic, the dialog's or the menu's: the
+    // display's editors would type the letter.
+    if (message == WM_SYSCHAR)
+        return DefWindowProcA(hWnd, message, wParam, lParam);
     if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)) {
         PassInputToDisplay();

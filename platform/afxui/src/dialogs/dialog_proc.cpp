@@ -7,6 +7,8 @@
 #include "afxui/wingdi.h"
 #include "afxui/winqueue.h"
 
+#include <cctype>
+#include <strings.h>
 #include <vector>
 
 using namespace afxui;
@@ -123,6 +125,56 @@ bool HandleDialogKey(HWND hDlg, const MSG* msg, HWND focus, LRESULT code)
     }
 }
 
+// The letter '&' marks in a label's text, in upper case ("&&" is an
+// ampersand); 0 when none.
+int MnemonicOf(HWND hLabel)
+{
+    char text[256] = "";
+    GetWindowTextA(hLabel, text, (int)sizeof text);
+    for (const char* p = text; *p != '\0'; p++) {
+        if (*p == '&' && p[1] == '&')
+            p++;
+        else if (*p == '&')
+            return std::toupper((unsigned char)p[1]);
+    }
+    return 0;
+}
+
+bool IsLabel(HWND hWnd)
+{
+    if (!(SendMessageA(hWnd, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
+        return false;
+    char className[16] = "";
+    GetClassNameA(hWnd, className, (int)sizeof className);
+    return !(strcasecmp(className, "Static") == 0 && (hWnd->style & SS_NOPREFIX));
+}
+
+// Alt with a letter: the control after the shown label that marks the
+// letter takes the focus, searching the dialogs within too (a property
+// sheet's page). Buttons answer their own letters through the display.
+bool ChooseByMnemonic(HWND hParent, int letter)
+{
+    const std::vector<HWND> controls = hParent->children;
+    for (size_t i = 0; i < controls.size(); i++) {
+        const HWND control = controls[i];
+        if (Lookup(control) == nullptr || !(control->style & WS_VISIBLE))
+            continue;
+        if (IsLabel(control)) {
+            if (MnemonicOf(control) != letter)
+                continue;
+            for (size_t next = i + 1; next < controls.size(); next++) {
+                if (Lookup(controls[next]) != nullptr && CanTakeFocus(controls[next]) && !IsLabel(controls[next])) {
+                    MoveFocus(controls[next]);
+                    return true;
+                }
+            }
+        } else if (ChooseByMnemonic(control, letter)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 LRESULT DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -211,6 +263,12 @@ BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
             return TRUE;
         break;
     }
+    case WM_SYSCHAR:
+        // A letter that marks no label goes to the focus, where a control
+        // types nothing (ControlDefault).
+        if (lpMsg->wParam < 0x80 && ChooseByMnemonic(hDlg, std::toupper((int)lpMsg->wParam)))
+            return TRUE;
+        break;
     default:
         break;
     }

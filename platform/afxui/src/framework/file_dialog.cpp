@@ -1,5 +1,6 @@
 // Opening and saving files: GetOpenFileName, GetSaveFileName and
 // CFileDialog over the display's file dialog.
+#include "alt_letters.h"
 #include "display.h"
 #include "window_record.h"
 
@@ -55,8 +56,8 @@ QString DefaultExtension(LPCSTR lpstrDefExt)
     return extension;
 }
 
-// A name's trailing dots are no part of it ("manual." is "manual"); a name
-// then without an extension gets the default one.
+// A new name's trailing dots are no part of it ("manual." is "manual"); a
+// name then without an extension gets the default one.
 QString WithoutTrailingDots(const QString& path, const QString& defaultExtension)
 {
     const QFileInfo info(path);
@@ -78,18 +79,35 @@ public:
     using QFileDialog::QFileDialog;
     std::function<bool(const QStringList&)> accepted; // false keeps the dialog open
 
-    // The name is mended before the dialog looks at the file, so that the
-    // question whether to replace it names the file that will be written.
+    // A name that is there is taken as it is: a folder is entered, a file
+    // chosen. Only a new name to save under is mended, before the dialog
+    // looks at the file, so that the question whether to replace it names
+    // the file that will be written.
     void accept() override
     {
-        const QStringList files = selectedFiles();
-        if (files.size() == 1) {
-            const QString mended = WithoutTrailingDots(files.front(), defaultSuffix());
-            if (mended != files.front()) {
+        QLineEdit* nameBox = findChild<QLineEdit*>("fileNameEdit");
+        const QString typed = nameBox != nullptr ? nameBox->text() : QString();
+        // Several names in quotes are the dialog's to take apart.
+        if (typed.isEmpty() || typed.contains('"')) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo named(PathOf(typed));
+        if (named.isDir()) {
+            setDirectory(named.canonicalFilePath());
+            nameBox->clear();
+            return;
+        }
+        if (named.exists()) {
+            AcceptAsItIs();
+            return;
+        }
+        if (acceptMode() == AcceptSave) {
+            const QString mended = WithoutTrailingDots(named.filePath(), defaultSuffix());
+            if (mended != named.filePath()) {
                 selectFile(mended);
                 // The name box keeps what was typed while it has the focus.
-                if (auto* edit = findChild<QLineEdit*>("fileNameEdit"))
-                    edit->setText(QFileInfo(mended).fileName());
+                nameBox->setText(QFileInfo(mended).fileName());
             }
         }
         QFileDialog::accept();
@@ -100,6 +118,25 @@ public:
         if (result == QDialog::Accepted && accepted && !accepted(selectedFiles()))
             return;
         QFileDialog::done(result);
+    }
+
+private:
+    // The typed name as a path: from the folder shown, "~" the home folder.
+    QString PathOf(QString typed) const
+    {
+        if (typed == "~" || typed.startsWith("~/"))
+            typed.replace(0, 1, QDir::homePath());
+        return directory().absoluteFilePath(typed);
+    }
+
+    // The dialog would give a name without an extension the default one,
+    // as to a new name.
+    void AcceptAsItIs()
+    {
+        const QString extension = defaultSuffix();
+        setDefaultSuffix(QString());
+        QFileDialog::accept();
+        setDefaultSuffix(extension);
     }
 };
 
@@ -182,6 +219,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool open, const std::function<bool()>& 
             return false;
         return !confirm || confirm();
     };
+    const afxui::AltLettersTypeNothing altLetters(&dialog);
     return AfxExecModal(dialog) == QDialog::Accepted ? TRUE : FALSE;
 }
 

@@ -1,5 +1,6 @@
 // Choosing a font and a colour: ChooseFont, ChooseColor, CFontDialog and
 // CColorDialog over the display's dialogs.
+#include "alt_letters.h"
 #include "display.h"
 #include "gdi_objects.h"
 #include "window_record.h"
@@ -68,6 +69,7 @@ BOOL ChooseFontA(LPCHOOSEFONTA lpcf)
         initial.setPointSizeF(initial.pixelSize() * 72.0 / 96.0);
         dialog.setCurrentFont(initial);
     }
+    const afxui::AltLettersTypeNothing altLetters(&dialog);
     if (AfxExecModal(dialog) != QDialog::Accepted)
         return FALSE;
     const QFont chosen = dialog.selectedFont();
@@ -89,6 +91,7 @@ BOOL ChooseColorA(LPCHOOSECOLORA lpcc)
     }
     if (lpcc->Flags & CC_RGBINIT)
         dialog.setCurrentColor(afxui::ColorOf(lpcc->rgbResult));
+    const afxui::AltLettersTypeNothing altLetters(&dialog);
     if (AfxExecModal(dialog) != QDialog::Accepted)
         return FALSE;
     const QColor chosen = dialog.selectedColor();
