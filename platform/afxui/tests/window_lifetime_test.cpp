@@ -70,6 +70,21 @@ TEST(WindowLifetimeTest, ClosingAFrameDeletesItOnce)
     EXPECT_FALSE(IsWindow(hFrame));
 }
 
+// Alt+F4 in a child (a pane, a field of a frame's own) closes the frame,
+// never the child alone.
+TEST(WindowLifetimeTest, AltF4InAChildClosesItsFrame)
+{
+    CFrameWnd* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(NULL, "Closing", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100)));
+    HWND hFrame = pFrame->m_hWnd;
+    CWnd child;
+    ASSERT_TRUE(child.Create(AfxRegisterWndClass(0), "Field", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), pFrame, 1));
+    HWND hChild = child.m_hWnd;
+    SendMessageA(hChild, WM_SYSKEYDOWN, VK_F4, 0);
+    EXPECT_FALSE(IsWindow(hFrame));
+    EXPECT_FALSE(IsWindow(hChild));
+}
+
 // Calls that take a window pointer take NULL for "none" or "the screen";
 // none may reach through the null pointer (the sanitizers' build checks).
 TEST(WindowNullPointerTest, NullWindowsMeanNoneOrTheScreen)

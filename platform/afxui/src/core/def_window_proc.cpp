@@ -34,6 +34,14 @@ LRESULT EraseBackground(HWND__* record, HDC hdc)
     return 1;
 }
 
+HWND TopLevelOf(HWND hWnd)
+{
+    HWND top = hWnd;
+    while ((GetWindowLongA(top, GWL_STYLE) & WS_CHILD) && GetParent(top) != nullptr)
+        top = GetParent(top);
+    return top;
+}
+
 } // namespace
 
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -89,8 +97,10 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window, whichever of its children
+        // has the focus: a child closed alone would leave a hole.
         if (wParam == VK_F4)
-            SendMessageA(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            SendMessageA(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         // Shift+F10, like the menu key, asks for the context menu at the
         // keyboard's place (-1, -1).
         if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000))
