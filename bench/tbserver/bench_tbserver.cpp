@@ -1,6 +1,7 @@
 // The termbase server on a termbase of 100,000 concepts: loading the index
 // of a language pair (the first find) and the read of its rows (all of the
-// load that holds the file; also at 400,000 concepts), finding the terms of
+// load that holds the file; also at 400,000 concepts, and how long the
+// termbase program's saves wait meanwhile), finding the terms of
 // one 25-word segment (the glossary pane's look-up at every caret move), of
 // segments of thousands of words, of a segment where every word starts many
 // nested terms, and of a 10,000-segment document (the termbase apply).
@@ -9,13 +10,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "bench_smoke.h"
 #include "com/com.h"
+#include "afx/msgbox_capture.h"
 #include "com/safearray.h"
+#include "dao/dao.h"
+#include "termbase/tbterms.h"
+#include "termbase/tbwritelock.h"
 #include "termbase_sample.h"
 #include "tbserverobject.h"
 #include "win/oleauto.h"
@@ -132,11 +140,13 @@ void BM_ReadTermRowsInSlices(benchmark::State& state)
     for (auto _ : state) {
         auto sliceStart = std::chrono::steady_clock::now();
         slices = 0;
-        const TermRowsRead read = ReadTermRowsInSlices(session.m_DB, kSampleEnglish, kSampleGerman, [&] {
+        TermRowSliceSteps steps;
+        steps.after = [&] {
             holds.push_back(MillisecondsSince(sliceStart));
             ++slices;
             sliceStart = std::chrono::steady_clock::now();
-        });
+        };
+        const TermRowsRead read = ReadTermRowsInSlices(session.m_DB, kSampleEnglish, kSampleGerman, steps);
         benchmark::DoNotOptimize(read.rows.size());
     }
     std::sort(holds.begin(), holds.end());
@@ -145,6 +155,144 @@ void BM_ReadTermRowsInSlices(benchmark::State& state)
     state.counters["slices"] = static_cast<double>(slices);
 }
 BENCHMARK(BM_ReadTermRowsInSlices)
+    ->Arg(kHoldSizes[0])
+    ->Arg(kHoldSizes[1])
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The termbase program in a process of its own, saving concept 1's English
+// term every gap, as Replace All in Find's results saves each hit, until it
+// is stopped: each save writes the term in the other letter case (a save
+// that wrote what is there would change nothing in the file), and the last
+// leaves it as it was. Started before this process opens the file: a
+// connection open at the fork is not the child's to use.
+class SavingProgram {
+public:
+    struct Saves {
+        int count = 0;
+        int refused = 0;
+        double longestMs = 0; // from the start of a save to its commit
+    };
+
+    // Returns once the first save is in.
+    SavingProgram(const std::string& path, std::chrono::milliseconds gap)
+    {
+        int stop[2];
+        int report[2];
+        if (pipe(stop) != 0)
+            return;
+        if (pipe(report) != 0) {
+            close(stop[0]);
+            close(stop[1]);
+            return;
+        }
+        m_child = fork();
+        if (m_child == 0) {
+            close(stop[1]);
+            close(report[0]);
+            _exit(Run(path, gap, stop[0], report[1]));
+        }
+        close(stop[0]);
+        close(report[1]);
+        m_stop = stop[1];
+        m_report = report[0];
+        char saved = 0;
+        m_saving = m_child > 0 && read(m_report, &saved, 1) == 1;
+    }
+    SavingProgram(const SavingProgram&) = delete;
+    SavingProgram& operator=(const SavingProgram&) = delete;
+    ~SavingProgram() { Stop(); }
+
+    // FALSE when the program ended before its first save.
+    bool Saving() const { return m_saving; }
+    // Ends the saves; what they met (nothing when the program failed).
+    Saves Stop()
+    {
+        Saves saves;
+        if (m_stop < 0)
+            return saves;
+        close(m_stop);
+        m_stop = -1;
+        if (read(m_report, &saves, sizeof saves) != static_cast<ssize_t>(sizeof saves))
+            saves = Saves{};
+        close(m_report);
+        if (m_child > 0)
+            waitpid(m_child, nullptr, 0);
+        return saves;
+    }
+
+private:
+    static int Run(const std::string& path, std::chrono::milliseconds gap, int stop, int report)
+    {
+        CMessageBoxCapture boxes; // a refused save's box, never shown
+        CTermBaseSession program;
+        if (!program.Open(path.c_str()))
+            return 1;
+        const CUString asItWas = SampleWide(SampleEnglishTerm(1));
+        CUString other = asItWas;
+        other.MakeUpper();
+        CTermVal term;
+        term.m_nConceptID = 1;
+        term.m_nLCID = kSampleEnglish;
+        term.m_nLangIndex = 1;
+        term.m_strStoredText = asItWas;
+        auto save = [&](const CUString& text) {
+            term.m_strText = text;
+            try {
+                CTermBaseWriteLock unit(&program.m_DB);
+                if (!term.Save(&program.m_DB, FALSE))
+                    return false;
+                unit.Commit();
+            } catch (CDaoException* e) {
+                e->Delete();
+                return false;
+            }
+            const bool shown = !boxes.Boxes().empty();
+            boxes.Clear();
+            return !shown;
+        };
+        Saves saves;
+        for (pollfd stopped{stop, POLLIN, 0}; saves.count == 0 || poll(&stopped, 1, static_cast<int>(gap.count())) == 0;) {
+            const auto start = std::chrono::steady_clock::now();
+            saves.refused += save(term.m_strStoredText == asItWas ? other : asItWas) ? 0 : 1;
+            saves.longestMs = std::max(saves.longestMs, MillisecondsSince(start));
+            if (++saves.count == 1 && write(report, "s", 1) != 1)
+                return 2;
+        }
+        if (term.m_strStoredText != asItWas)
+            save(asItWas);
+        program.Close();
+        return write(report, &saves, sizeof saves) == static_cast<ssize_t>(sizeof saves) ? 0 : 3;
+    }
+
+    pid_t m_child = -1;
+    int m_stop = -1;
+    int m_report = -1;
+    bool m_saving = false;
+};
+
+// The server's read again and again while the termbase program saves every
+// 10 ms, faster than a read ends: the longest a save waits, and how many
+// were refused. Arguments: the termbase's concepts.
+void BM_SaveWhileReadingInSlices(benchmark::State& state)
+{
+    const std::string path = TermBasePathOf(static_cast<long>(state.range(0)));
+    SavingProgram program(path, std::chrono::milliseconds(10));
+    if (!program.Saving()) {
+        state.SkipWithError("the termbase program did not save");
+        return;
+    }
+    CTermBaseSession session;
+    session.Open(path.c_str());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadTermRowsInSlices(session.m_DB, kSampleEnglish, kSampleGerman).rows.size());
+    session.Close();
+    const SavingProgram::Saves saves = program.Stop();
+    state.counters["longest_save_wait_ms"] = saves.longestMs;
+    state.counters["saves"] = saves.count;
+    state.counters["refused"] = saves.refused;
+}
+BENCHMARK(BM_SaveWhileReadingInSlices)
     ->Arg(kHoldSizes[0])
     ->Arg(kHoldSizes[1])
     ->Iterations(3)

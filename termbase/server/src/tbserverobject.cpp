@@ -128,8 +128,11 @@ CTermIndex* CTermBaseServer::CurrentIndex(long sourceLCID, long targetLCID)
         m_pIndex.reset();
         CWaitCursor wait;
         // The stamp read with the rows: a change committed after the read
-        // moves it on, and the next find loads again.
-        const TermRowsRead read = ReadTermRowsInSlices(m_session.m_DB, sourceLCID, targetLCID, m_rowSliceStep);
+        // moves it on, and the next find loads again. A file saved all
+        // through the read gives no stamp: this find answers from the rows
+        // as the slices found them, the next loads again, and the first
+        // after the saves pause shows every save.
+        const TermRowsRead read = ReadTermRowsInSlices(m_session.m_DB, sourceLCID, targetLCID, m_rowSliceSteps);
         // Built with the file let go: a save in the termbase program waits
         // only for a slice of the read, never for the seconds a large index
         // takes.

@@ -40,7 +40,11 @@ public:
     void SetIndexBuildStep(std::function<void()> step) { m_indexBuildStep = std::move(step); }
     // Called after each slice of the rows is read for an index (the file is
     // free then): tests change the file there.
-    void SetRowSliceStep(std::function<void()> step) { m_rowSliceStep = std::move(step); }
+    void SetRowSliceStep(std::function<void()> step) { m_rowSliceSteps.after = std::move(step); }
+    // Called at the end of each slice of the rows read for an index, the
+    // file still held, with the slice's number of rows: tests make slices
+    // slow there.
+    void SetRowSliceHeldStep(std::function<void(size_t rows)> step) { m_rowSliceSteps.held = std::move(step); }
 
     DECLARE_DISPATCH_TABLE()
 
@@ -55,11 +59,11 @@ private:
     CTermBaseSession m_session;
     CString m_strPath;
     std::unique_ptr<CTermIndex> m_pIndex;
-    ULONGLONG m_nIndexStamp = 0; // the file's change stamp the index is current for
+    ULONGLONG m_nIndexStamp = 0; // the file's change stamp the index is current for; 0 for none
     std::vector<CUString> m_texts;
     std::vector<TERMWORD> m_words;
     std::vector<TERMPAIR> m_pairs;
     long m_nLastConcept = -1;
     std::function<void()> m_indexBuildStep;
-    std::function<void()> m_rowSliceStep;
+    TermRowSliceSteps m_rowSliceSteps;
 };

@@ -4,7 +4,10 @@
 // however the languages mix), each concept whole, and the next slice goes on
 // after its last concept. Rows saved or deleted between two slices would be
 // lost or kept stale: a slice that finds the stamp moved starts the read
-// over.
+// over, a few times. A file saved faster than a read ends is then read to
+// the end all the same: concepts never change their identifier, so each
+// comes whole from the one slice that takes it, only some older than
+// others, and the stamp left at 0 has the next find read again.
 #include "tbtermrows.h"
 
 #include <iterator>
@@ -62,9 +65,10 @@ std::optional<SliceEnd> FindSliceEnd(CDaoDatabase& db, std::optional<long> after
     return SliceEnd{lastConcept, rows < kTermRowSlice};
 }
 
-// The rows in slices; FALSE when the file changed between two of them.
-bool ReadSlices(CDaoDatabase& db, long sourceLCID, long targetLCID, const std::function<void()>& afterSlice,
-                TermRowsRead& read)
+// The rows in slices. With restartOnChange, FALSE when the file changed
+// between two of them; without, a change leaves the stamp 0.
+bool ReadSlices(CDaoDatabase& db, long sourceLCID, long targetLCID, const TermRowSliceSteps& steps,
+                bool restartOnChange, TermRowsRead& read)
 {
     // Each slice's rows apart until the end: a vector of all of them would
     // move the rows read so far whenever it grows, inside a slice.
@@ -78,8 +82,11 @@ bool ReadSlices(CDaoDatabase& db, long sourceLCID, long targetLCID, const std::f
             if (first)
                 read.stamp = stamp;
             else if (stamp != read.stamp) {
-                unit.Commit();
-                return false;
+                if (restartOnChange) {
+                    unit.Commit();
+                    return false;
+                }
+                read.stamp = 0;
             }
             const std::optional<SliceEnd> end = FindSliceEnd(db, after);
             if (end) {
@@ -92,10 +99,12 @@ bool ReadSlices(CDaoDatabase& db, long sourceLCID, long targetLCID, const std::f
                 after = end->lastConcept;
             }
             lastSlice = !end || end->lastSlice;
+            if (steps.held)
+                steps.held(slice.size());
             unit.Commit();
         }
-        if (afterSlice)
-            afterSlice();
+        if (steps.after)
+            steps.after();
     }
     size_t count = 0;
     for (const std::vector<TermRow>& slice : slices)
@@ -116,18 +125,12 @@ std::vector<TermRow> ReadTermRows(CDaoDatabase& db, long sourceLCID, long target
     return rows;
 }
 
-TermRowsRead ReadTermRowsInSlices(CDaoDatabase& db, long sourceLCID, long targetLCID,
-                                  const std::function<void()>& afterSlice)
+TermRowsRead ReadTermRowsInSlices(CDaoDatabase& db, long sourceLCID, long targetLCID, const TermRowSliceSteps& steps)
 {
     TermRowsRead read{{}, 0};
-    for (int attempt = 0; attempt <= kTermRowRestarts; ++attempt)
-        if (ReadSlices(db, sourceLCID, targetLCID, afterSlice, read))
+    for (int attempt = 0; attempt < kTermRowRestarts; ++attempt)
+        if (ReadSlices(db, sourceLCID, targetLCID, steps, true, read))
             return read;
-    // Changed all the time: one read, which holds the file longer but keeps
-    // every save out until it ends.
-    CServerUnit unit(db, CServerUnit::Kind::Read);
-    read.stamp = db.GetChangeStamp();
-    read.rows = ReadTermRows(db, sourceLCID, targetLCID);
-    unit.Commit();
+    ReadSlices(db, sourceLCID, targetLCID, steps, false, read);
     return read;
 }

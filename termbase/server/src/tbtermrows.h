@@ -1,7 +1,7 @@
 // The terms of a language pair as the file stores them, read for the index.
 // The server reads them in slices of a bounded number of rows, each a read
 // of its own, so that a save in the termbase program waits for one slice at
-// most however large the termbase grows.
+// most however large the termbase grows and however often it is saved.
 #pragma once
 
 #include <functional>
@@ -25,8 +25,9 @@ struct TermRow {
 // Rows of the file one slice takes, of every language (a concept goes
 // whole into one slice): some milliseconds of holding the file.
 constexpr long kTermRowSlice = 1000;
-// Reads started anew when the file changed between two slices, before the
-// rows are taken in one read, which no change can split.
+// Reads started anew when the file changed between two slices. The read
+// after them goes on to the end whatever changes: the file is never held
+// for more than a slice, however often it is saved.
 constexpr int kTermRowRestarts = 3;
 
 // The terms of the two languages, by concept and, within a concept, by
@@ -35,11 +36,23 @@ std::vector<TermRow> ReadTermRows(CDaoDatabase& db, long sourceLCID, long target
 
 struct TermRowsRead {
     std::vector<TermRow> rows;
-    ULONGLONG stamp; // the file's change stamp the rows are current for
+    // The file's change stamp the rows are current for; 0 when the file
+    // changed while the last read went on, each concept then being as the
+    // slice that took it found it.
+    ULONGLONG stamp;
 };
 
-// The rows as ReadTermRows gives them, all of one state of the file, read in
-// slices. afterSlice, when set, is called after each slice, with the file
-// let go.
+// What tests do while the rows are read in slices.
+struct TermRowSliceSteps {
+    // Called at the end of each slice, the file still held, with the number
+    // of rows it took: tests make slices slow there.
+    std::function<void(size_t rows)> held;
+    // Called after each slice, with the file let go: tests change the file
+    // there.
+    std::function<void()> after;
+};
+
+// The rows as ReadTermRows gives them, read in slices: all of one state of
+// the file unless it changed between the slices of every read.
 TermRowsRead ReadTermRowsInSlices(CDaoDatabase& db, long sourceLCID, long targetLCID,
-                                  const std::function<void()>& afterSlice = {});
+                                  const TermRowSliceSteps& steps = {});

@@ -4,8 +4,15 @@
 // index being built from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <poll.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "afx/msgbox_capture.h"
@@ -78,6 +85,112 @@ std::string SaveTerm(CDaoDatabase& db, long conceptID, long lcid, const char16_t
 {
     return SaveAsTheProgram(db, [&] { return SaveTermOf(db, conceptID, lcid, text); });
 }
+
+// What the termbase program's saves met while they streamed.
+struct SaveStream {
+    int saves = 0;
+    int refused = 0;
+    double longestMs = 0; // the longest save, from its start to its commit
+    char firstRefusal[160] = {};
+};
+
+// The termbase program in a process of its own (as it runs beside the
+// editor), saving a new concept "savedN" / "GesichertN" (N from 1) every
+// gap until it is stopped. It opens the file itself: the process that
+// starts it must have no connection to the file open then, for a
+// connection is not the child's to use.
+class SavingProgram {
+public:
+    // Returns once the first save is in.
+    SavingProgram(const std::string& path, std::chrono::milliseconds gap)
+    {
+        int stop[2];
+        int report[2];
+        if (pipe(stop) != 0)
+            return;
+        if (pipe(report) != 0) {
+            close(stop[0]);
+            close(stop[1]);
+            return;
+        }
+        m_child = fork();
+        if (m_child == 0) {
+            close(stop[1]);
+            close(report[0]);
+            _exit(Run(path, gap, stop[0], report[1]));
+        }
+        close(stop[0]);
+        close(report[1]);
+        m_stop = stop[1];
+        m_report = report[0];
+        char saved = 0;
+        m_saving = m_child > 0 && read(m_report, &saved, 1) == 1;
+    }
+    ~SavingProgram() { Stop(); }
+    SavingProgram(const SavingProgram&) = delete;
+    SavingProgram& operator=(const SavingProgram&) = delete;
+
+    // FALSE when the program ended before its first save.
+    bool Saving() const { return m_saving; }
+    // Ends the saves after the one under way; what they met. Once.
+    SaveStream Stop()
+    {
+        SaveStream stream;
+        if (m_stop < 0)
+            return stream;
+        close(m_stop); // the program sees the pipe end at its next pause
+        m_stop = -1;
+        // Written at once (a pipe keeps a write this small whole).
+        if (read(m_report, &stream, sizeof stream) != static_cast<ssize_t>(sizeof stream))
+            stream = SaveStream{0, 1, 0, "the saving program ended without a report"};
+        close(m_report);
+        if (m_child > 0)
+            waitpid(m_child, nullptr, 0);
+        return stream;
+    }
+
+    static std::u16string English(int n) { return Wide("saved" + std::to_string(n)); }
+    static std::u16string German(int n) { return Wide("Gesichert" + std::to_string(n)); }
+
+private:
+    static std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+    static int Run(const std::string& path, std::chrono::milliseconds gap, int stop, int report)
+    {
+        // A save the engine refuses shows its box as well.
+        CMessageBoxCapture boxes;
+        SaveStream stream;
+        CTermBaseSession program;
+        if (!program.Open(path.c_str()))
+            return 1;
+        // Bounded, so that a test that never stops it ends all the same.
+        for (int n = 1; n <= 5000; ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            std::string refusal = SaveConcept(program.m_DB, English(n).c_str(), German(n).c_str());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (refusal.empty() && !boxes.Boxes().empty())
+                refusal = boxes.Boxes().front().text;
+            boxes.Clear();
+            stream.saves = n;
+            stream.longestMs = std::max(stream.longestMs, ms);
+            if (!refusal.empty() && stream.refused++ == 0)
+                refusal.copy(stream.firstRefusal, sizeof stream.firstRefusal - 1);
+            if (n == 1 && write(report, "s", 1) != 1)
+                return 2;
+            pollfd stopped{stop, POLLIN, 0};
+            if (poll(&stopped, 1, static_cast<int>(gap.count())) != 0)
+                break;
+        }
+        program.Close();
+        return write(report, &stream, sizeof stream) == static_cast<ssize_t>(sizeof stream) ? 0 : 3;
+    }
+
+    pid_t m_child = -1;
+    int m_stop = -1;
+    int m_report = -1;
+    bool m_saving = false;
+};
 
 std::string Utf8(const CUString& text)
 {
@@ -250,9 +363,12 @@ TEST_F(ServerReloadTest, AChangeBetweenTwoSlicesStartsTheReadOverAndTheIndexIsAs
     EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{});
 }
 
-TEST_F(ServerReloadTest, AFileChangedBetweenEveryTwoSlicesIsReadInOneReadAtLast)
+// Saved after every slice, the file is read to the end in slices once the
+// restarts are used up: the find answers from the rows as the slices found
+// them, and the next, the saves over, shows every save.
+TEST_F(ServerReloadTest, AFileChangedBetweenEveryTwoSlicesIsReadToTheEndAndTheNextFindShowsEverySave)
 {
-    AddFillerConcepts(kTermRowSlice);
+    AddFillerConcepts(kTermRowSlice); // the rows of the file take three slices
     CMessageBoxCapture boxes;
     CTermBaseServer server;
     ASSERT_TRUE(server.OpenFile(m_path.c_str()));
@@ -263,8 +379,55 @@ TEST_F(ServerReloadTest, AFileChangedBetweenEveryTwoSlicesIsReadInOneReadAtLast)
     });
     const std::vector<std::string> found = FoundTranslations(server, u"machine engine");
     server.SetRowSliceStep({});
-    EXPECT_EQ(refusals, std::vector<std::string>(kTermRowRestarts + 1, ""));
-    EXPECT_EQ(found, std::vector<std::string>(1 + refusals.size(), "Maschine"));
+    // One save after the first slice of each read started over, and one after
+    // each of the three slices of the last read, whose first slice found
+    // concept 1 with the saves before it.
+    EXPECT_EQ(refusals, std::vector<std::string>(kTermRowRestarts + 3, ""));
+    EXPECT_EQ(found, std::vector<std::string>(1 + kTermRowRestarts, "Maschine"));
+    EXPECT_EQ(FoundTranslations(server, u"machine engine"), std::vector<std::string>(1 + refusals.size(), "Maschine"));
+    EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{});
+}
+
+// The termbase program saves every 10 ms from a process of its own all
+// through a reload, as Replace All does, faster than any read of the file
+// ends. Slices are made slow in proportion to their rows, as on a slow disk,
+// so that a small termbase shows what a large one does: a save waits for one
+// slice at most, however many slices the read takes, and the first find
+// after the saves shows them all. The bound of a few slices' length leaves
+// room for a loaded machine and its disk (a save alone may take a tenth of
+// a second there); the whole file read at once would hold it more than
+// twice as long.
+TEST_F(ServerReloadTest, SavesStreamingThroughAReloadWaitForOneSliceAtMostAndTheFindAfterShowsThemAll)
+{
+    constexpr auto kHeldPerRow = std::chrono::microseconds(100);
+    constexpr auto kSliceHold = kTermRowSlice * kHeldPerRow; // a slice takes fewer rows of the pair
+    const double boundMs = std::chrono::duration<double, std::milli>(6 * kSliceHold).count();
+    AddFillerConcepts(8 * kTermRowSlice); // nineteen slices, 16,000 rows of the pair
+    m_program.Close();
+    SavingProgram program(m_path, std::chrono::milliseconds(10));
+    ASSERT_TRUE(program.Saving());
+    CMessageBoxCapture boxes;
+    CTermBaseServer server;
+    ASSERT_TRUE(server.OpenFile(m_path.c_str()));
+    server.SetRowSliceHeldStep([&](size_t rows) { std::this_thread::sleep_for(rows * kHeldPerRow); });
+    int slices = 0;
+    server.SetRowSliceStep([&] { ++slices; });
+    const std::vector<std::string> during = FoundTranslations(server, u"the machine");
+    const SaveStream stream = program.Stop();
+    const int slicesDuring = std::exchange(slices, 0);
+    server.SetRowSliceHeldStep({});
+    EXPECT_EQ(during, std::vector<std::string>{"Maschine"});
+    EXPECT_EQ(stream.refused, 0) << stream.firstRefusal;
+    EXPECT_LT(stream.longestMs, boundMs) << "a save waited for more than a slice of the read";
+    CUString text;
+    std::vector<std::string> saved;
+    for (int n = 1; n <= stream.saves; ++n) {
+        text += SavingProgram::English(n).c_str();
+        text += u' ';
+        saved.push_back(Utf8(CUString(SavingProgram::German(n).c_str())));
+    }
+    EXPECT_EQ(FoundTranslations(server, text), saved);
+    EXPECT_GT(slicesDuring, slices) << "the saves did not come faster than a read ends";
     EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{});
 }
 
