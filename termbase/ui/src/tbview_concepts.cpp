@@ -42,10 +42,10 @@ long CTermBaseView::ShownConceptID() const
     return -1;
 }
 
-void CTermBaseView::SaveConcept()
+BOOL CTermBaseView::SaveConcept()
 {
     if (!IsOpen())
-        return;
+        return TRUE;
     long conceptID = ShownConceptID();
     const bool isNew = conceptID == -1;
 
@@ -72,12 +72,14 @@ void CTermBaseView::SaveConcept()
             unit.emplace(&m_pSession->m_DB);
         } catch (CDaoException* e) {
             ReportDaoError(e);
-            return;
+            return FALSE;
         }
     }
     if (isNew && !toSave.empty())
         conceptID = TakeNextConceptID(&m_pSession->m_DB);
-    if (conceptID < 0)
+    // No identifier could be had (the user was told why): nothing is written.
+    const BOOL identified = toSave.empty() || conceptID >= 0;
+    if (!identified)
         toSave.clear();
 
     int saved = 0;
@@ -95,7 +97,7 @@ void CTermBaseView::SaveConcept()
             unit->Commit();
         } catch (CDaoException* e) {
             ReportDaoError(e);
-            return;
+            return FALSE;
         }
     }
 
@@ -109,6 +111,7 @@ void CTermBaseView::SaveConcept()
     }
     if (saved > 0)
         m_bNewConcept = FALSE;
+    return identified;
 }
 
 void CTermBaseView::ConceptTakenBy(long conceptID)
