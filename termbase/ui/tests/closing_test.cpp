@@ -177,38 +177,42 @@ TEST_F(ClosingTheTermBase, EveryWayOfLeavingItSavesTheTypedTermOrStaysOpenWhenTh
         const char* way;
         // Leaves the termbase so; opens tells whether the save will let it.
         std::function<void(bool opens)> leave;
-        // The rows that close the window: the window they could not close
-        // is saved under this name, to be looked at.
-        const char* closesWindow;
+        // The title once the way went on; empty for the rows that close
+        // the window.
+        std::string titleAfter;
+        // The window those rows could not close is saved under this name,
+        // to be looked at.
+        const char* refusedShot;
     };
+    const std::string app = "Zef TermBase";
     const Row rows[] = {
-        {"Close", [this](bool) { Command(ID_FILE_CLOSE); }, nullptr},
+        {"Close", [this](bool) { Command(ID_FILE_CLOSE); }, app, nullptr},
         {"Exit",
          [this](bool) {
              Command(ID_APP_EXIT);
              Pause();
          },
-         "close_refused_exit"},
+         "", "close_refused_exit"},
         {"Open another",
          [this](bool opens) {
              AnswerFileDialog(m_other, opens, false);
              Command(ID_FILE_OPEN);
          },
-         nullptr},
+         app + " - " + m_other, nullptr},
         {"New",
          [this](bool opens) {
              AnswerFileDialog(m_new, opens, true);
              Command(ID_FILE_NEW);
          },
-         nullptr},
+         app + " - " + m_new, nullptr},
         // The termbase opened last heads the list: it is opened again.
-        {"a recent file", [this](bool) { Command(ID_FILE_MRU_FILE1); }, nullptr},
+        {"a recent file", [this](bool) { Command(ID_FILE_MRU_FILE1); }, app + " - " + m_path, nullptr},
         {"the window closed",
          [this](bool) {
              uitest::Widget(m_hFrame)->close();
              Pause();
          },
-         "close_refused_window_closed"},
+         "", "close_refused_window_closed"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.way);
@@ -232,16 +236,19 @@ TEST_F(ClosingTheTermBase, EveryWayOfLeavingItSavesTheTypedTermOrStaysOpenWhenTh
         EXPECT_EQ(Title(), title);
         EXPECT_EQ(TermText(), typed);
         EXPECT_FALSE(std::filesystem::exists(m_new));
-        if (row.closesWindow)
-            uitest::SaveScreenshot(m_hFrame, row.closesWindow);
+        if (row.refusedShot != nullptr)
+            uitest::SaveScreenshot(m_hFrame, row.refusedShot);
 
         // The file free again: the same way saves the term and goes on.
         m_boxes.Clear();
         row.leave(true);
         EXPECT_EQ(Messages(), std::vector<std::string>{});
-        EXPECT_EQ(FrameShown(), row.closesWindow == nullptr);
-        if (!FrameShown())
+        EXPECT_EQ(FrameShown(), !row.titleAfter.empty());
+        if (FrameShown()) {
+            EXPECT_EQ(Title(), row.titleAfter);
+        } else {
             FrameAgain();
+        }
         ASSERT_TRUE(View().OpenFromCommandLine(m_path.c_str()));
         EXPECT_EQ(TermText(), typed);
         View().CloseTermBase();
