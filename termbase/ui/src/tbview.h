@@ -81,8 +81,9 @@ public:
     static constexpr int kMinimumBlockWidth = 450;
     static void DestroyBlockWindows(CLanguageBlock& block);
 
-    // Saving and moving between concepts. FALSE when the shown concept
-    // could not be saved; the user was told why.
+    // Saving and moving between concepts. Only a concept with something
+    // typed or changed is written; an unchanged one leaves the file alone.
+    // FALSE when the shown concept could not be saved; the user was told why.
     BOOL SaveConcept();
     void ReloadConcept();
     BOOL GoToConcept(long lcid, long conceptID, long langIndex);

@@ -49,8 +49,12 @@ BOOL CTermBaseView::SaveConcept()
     long conceptID = ShownConceptID();
     const bool isNew = conceptID == -1;
 
-    // Which blocks have something to save; a new concept takes its
-    // identifier only when one has, so no identifier is used up in vain.
+    // The blocks with a term, and of them those with something to write.
+    // Only these touch the file: an unchanged concept leaves a termbase
+    // that cannot be written (write-protected, or another program writing)
+    // quietly, and a new concept takes its identifier only when one has,
+    // so no identifier is used up in vain.
+    int withTerm = 0;
     std::vector<CLanguageBlock*> toSave;
     for (auto& block : m_Blocks) {
         const CUString shown = block->Term().GetTaggedText(block->m_nLCID);
@@ -62,7 +66,10 @@ BOOL CTermBaseView::SaveConcept()
             }
             continue;
         }
-        toSave.push_back(block.get());
+        ++withTerm;
+        block->m_pCtrl->StoreEdits();
+        if (block->m_pLanguage->HasUnsavedChanges())
+            toSave.push_back(block.get());
     }
     // The concept and all its rows are one unit of work: a save cut short
     // (the program killed, a fault) leaves the concept as it was.
@@ -82,15 +89,12 @@ BOOL CTermBaseView::SaveConcept()
     if (!identified)
         toSave.clear();
 
-    int saved = 0;
     for (CLanguageBlock* block : toSave) {
         CLayoutLanguage& language = *block->m_pLanguage;
-        block->m_pCtrl->StoreEdits();
         language.m_nConceptID = conceptID;
         if (isNew)
             language.m_nLangIndex = 1;
         language.Save(&m_pSession->m_DB);
-        ++saved;
     }
     if (unit) {
         try {
@@ -101,6 +105,8 @@ BOOL CTermBaseView::SaveConcept()
         }
     }
 
+    // The blocks whose terms the file now holds.
+    const int saved = identified ? withTerm : 0;
     if (m_bNewConcept && saved == 0) {
         CNavigationView view;
         FillNavigationView(view);

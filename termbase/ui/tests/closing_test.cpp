@@ -4,7 +4,10 @@
 // the window open, with what was typed, and tells the user why.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <pwd.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDialog>
@@ -24,7 +27,11 @@
 #include "resource.h"
 #include "tb_sample.h"
 #include "tbframe.h"
+#include "tblayoutctrl.h"
+#include "tblayoutlanguage.h"
+#include "termbase/tbfieldcache.h"
 #include "termbase/tbsession.h"
+#include "termbase/tbtext.h"
 #include "termbase/tbwritelock.h"
 #include "termbase/ui/ueditctrl.h"
 #include "ui_environment.h"
@@ -69,6 +76,33 @@ private:
     std::optional<CTermBaseWriteLock> m_unit;
 };
 
+// Root writes a file whatever its mode says: while this stands, the calling
+// thread does without that power, so a file without write permission opens
+// read-only as it does for any other user.
+class WithoutOverridingFileModes {
+public:
+    WithoutOverridingFileModes()
+    {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        m_changed = reduced[0].effective != m_saved[0].effective && ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~WithoutOverridingFileModes()
+    {
+        if (m_changed)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutOverridingFileModes(const WithoutOverridingFileModes&) = delete;
+    WithoutOverridingFileModes& operator=(const WithoutOverridingFileModes&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_changed = false;
+};
+
 class ClosingTheTermBase : public testing::Test {
 protected:
     void SetUp() override
@@ -81,6 +115,8 @@ protected:
     }
     void TearDown() override
     {
+        ::chmod(m_path.c_str(), 0644);
+        CFieldsDBCache::FreeFieldDefs();
         if (!FrameShown())
             return;
         View().CloseTermBase();
@@ -135,6 +171,27 @@ protected:
         const std::string typed = TermText();
         EXPECT_EQ(typed.size(), before.size() + 1) << typed;
         return typed;
+    }
+    // The sample with its fields, without write permission and opened so.
+    void OpenWriteProtected()
+    {
+        ::chmod(m_path.c_str(), 0644);
+        ASSERT_TRUE(MakeSampleTermBase(m_path, LoginName().c_str()));
+        ASSERT_TRUE(AddSampleFields(m_path));
+        CFieldsDBCache::FreeFieldDefs();
+        ASSERT_EQ(::chmod(m_path.c_str(), 0444), 0);
+        {
+            WithoutOverridingFileModes asAnyUser;
+            ASSERT_TRUE(View().OpenFromCommandLine(m_path.c_str()));
+        }
+        ASSERT_FALSE(m_session.m_DB.CanUpdate()) << "the file opened for writing";
+    }
+    CLayoutCtrl& English() { return *View().Block(0).m_pCtrl; }
+    std::string DefinitionText()
+    {
+        CString text;
+        UnicodeToUtf8(View().Block(0).m_pLanguage->m_Layout[0]->m_Value.GetTaggedText(1033), text);
+        return std::string(text);
     }
     // The file dialog answered with path; when an open follows, the new
     // termbase's first user and fields are taken as offered.
@@ -252,6 +309,96 @@ TEST_F(ClosingTheTermBase, EveryWayOfLeavingItSavesTheTypedTermOrStaysOpenWhenTh
         ASSERT_TRUE(View().OpenFromCommandLine(m_path.c_str()));
         EXPECT_EQ(TermText(), typed);
         View().CloseTermBase();
+    }
+}
+
+// A concept shown but not changed is not written: browsing a termbase that
+// cannot be written (write-protected, or another program writing to it)
+// and leaving it say nothing.
+TEST_F(ClosingTheTermBase, AnUnchangedConceptIsNotWrittenSoAFileThatCannotBeWrittenIsBrowsedAndLeftQuietly)
+{
+    for (const bool writeProtected : {false, true})
+        for (const UINT way : {ID_FILE_CLOSE, ID_APP_EXIT}) {
+            SCOPED_TRACE(std::string(writeProtected ? "write-protected" : "another program writing") +
+                         (way == ID_FILE_CLOSE ? ", Close" : ", Exit"));
+            m_boxes.Clear();
+            std::optional<AnotherWriter> writer;
+            if (writeProtected) {
+                OpenWriteProtected();
+            } else {
+                ASSERT_TRUE(MakeSampleTermBase(m_path, LoginName().c_str()));
+                ASSERT_TRUE(View().OpenFromCommandLine(m_path.c_str()));
+                writer.emplace(m_path);
+            }
+            const std::string first = TermText();
+            Command(ID_TB_NEXT_CONCEPT);
+            EXPECT_NE(TermText(), first);
+            Command(ID_TB_PREV_CONCEPT);
+            EXPECT_EQ(TermText(), first);
+            Command(way);
+            Pause();
+            EXPECT_EQ(Messages(), std::vector<std::string>{});
+            EXPECT_EQ(FrameShown(), way == ID_FILE_CLOSE);
+            if (!FrameShown()) {
+                FrameAgain();
+                continue;
+            }
+            EXPECT_FALSE(m_session.IsOpen());
+            EXPECT_EQ(Title(), "Zef TermBase");
+        }
+}
+
+// What was typed into a write-protected termbase cannot be saved: Close
+// says why and keeps it open with the typing, until that is taken back.
+TEST_F(ClosingTheTermBase, TypingIntoAWriteProtectedTermBaseKeepsItOpenUntilTakenBack)
+{
+    const struct {
+        const char* what;
+        std::function<std::string()> shown;
+        std::function<void()> type, takeBack;
+    } rows[] = {
+        {"the term", [this] { return TermText(); },
+         [this] {
+             QWidget* term = uitest::Widget(View().Block(0).Term().m_hWnd);
+             QTest::mouseClick(term, Qt::LeftButton, {}, QPoint(4, 8));
+             uitest::ProcessEvents();
+             QTest::keyClick(term, Qt::Key_Q);
+         },
+         [this] { QTest::keyClick(uitest::Widget(View().Block(0).Term().m_hWnd), Qt::Key_Backspace); }},
+        {"a field value", [this] { return DefinitionText(); },
+         [this] {
+             if (!English().DetailsShown())
+                 English().ToggleDetails();
+             uitest::ProcessEvents();
+             CFieldsContainerCtrl& fields = English().Fields();
+             const CRect value = fields.ValueRect(0);
+             fields.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(value.left + 2, value.top + 2));
+             fields.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(value.left + 2, value.top + 2));
+             fields.Edit().SendMessage(WM_KEYDOWN, VK_END, 1);
+             fields.Edit().SendMessage(WM_CHAR, 'x', 1);
+         },
+         [this] { English().Fields().Edit().SendMessage(WM_KEYDOWN, VK_BACK, 1); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        OpenWriteProtected();
+        const std::string before = row.shown();
+        row.type();
+        const std::string typed = row.shown();
+        EXPECT_NE(typed, before);
+
+        m_boxes.Clear();
+        Command(ID_FILE_CLOSE);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot update.  Database or object is read-only."});
+        EXPECT_TRUE(m_session.IsOpen());
+        EXPECT_EQ(row.shown(), typed);
+
+        m_boxes.Clear();
+        row.takeBack();
+        EXPECT_EQ(row.shown(), before);
+        Command(ID_FILE_CLOSE);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_FALSE(m_session.IsOpen());
     }
 }
 
