@@ -132,6 +132,11 @@ void CAttrFieldVal::ReplaceValue(long newID, long oldID)
     }
 }
 
+BOOL CAttrFieldVal::IsModified()
+{
+    return m_CurrentIDs != m_StoredIDs;
+}
+
 void CAttrFieldVal::GetText(CUString& text)
 {
     text.Empty();

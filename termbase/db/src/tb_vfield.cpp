@@ -127,11 +127,23 @@ void CVField::SetValue(CConceptFieldVal* pValue)
         pValue->GetText(m_strValueText);
 }
 
+namespace {
+
+bool HoldsValues(const CField* pField)
+{
+    return pField != NULL && (pField->m_nFieldType == FIELD_TEXT || pField->m_nFieldType == FIELD_PICKLIST);
+}
+
+} // namespace
+
 BOOL CVField::SaveValue(CDaoDatabase* pDatabase)
 {
-    if (m_pField == NULL || m_pValue == NULL || pDatabase == NULL || !pDatabase->IsOpen())
-        return FALSE;
-    if (m_pField->m_nFieldType != FIELD_TEXT && m_pField->m_nFieldType != FIELD_PICKLIST)
+    if (!HoldsValues(m_pField) || m_pValue == NULL || pDatabase == NULL || !pDatabase->IsOpen())
         return FALSE;
     return m_pValue->Save(m_pCache);
+}
+
+BOOL CVField::ValueIsModified() const
+{
+    return HoldsValues(m_pField) && m_pValue != NULL && m_pValue->IsModified();
 }

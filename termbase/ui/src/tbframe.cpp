@@ -37,6 +37,7 @@ constexpr int kFilterDropHeight = 100;
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_WM_CLOSE()
     ON_WM_SETFOCUS()
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
     ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnOpenRecentFile)
@@ -78,6 +79,15 @@ void CMainFrame::OnAppAbout()
 void CMainFrame::OnAppExit()
 {
     PostMessage(WM_CLOSE);
+}
+
+// Exit and the window's own close end here: the termbase closes first, and
+// the window stays when the shown concept could not be saved.
+void CMainFrame::OnClose()
+{
+    if (!m_wndView.CloseTermBase())
+        return;
+    CFrameWnd::OnClose();
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -156,7 +166,8 @@ BOOL CMainFrame::OnOpenRecentFile(UINT nID)
     if (index < 0 || index >= m_RecentFiles.GetCount())
         return FALSE;
     const CString path = m_RecentFiles[index];
-    m_wndView.CloseTermBase();
+    if (!m_wndView.CloseTermBase())
+        return FALSE;
     // The open has told the user why (a cancelled user choice says nothing).
     if (!m_wndView.OpenTermBase(path)) {
         m_RecentFiles.Remove(index);

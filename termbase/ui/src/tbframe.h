@@ -23,7 +23,8 @@ public:
     CMruFileList m_RecentFiles;
 
     // Opens the recent-file entry of the command; an entry that cannot be
-    // opened leaves the list. FALSE when nothing was opened.
+    // opened leaves the list. FALSE when nothing was opened (also when the
+    // open termbase could not be closed).
     afx_msg BOOL OnOpenRecentFile(UINT nID);
 
     // The help page the help commands show (empty: none is installed) and
@@ -34,6 +35,7 @@ public:
 protected:
     BOOL CreateFilterBar();
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnClose();
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     afx_msg void OnHelp();

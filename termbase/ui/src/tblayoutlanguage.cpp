@@ -392,6 +392,17 @@ int CLayoutLanguage::Save(CDaoDatabase* pDatabase)
     return 1;
 }
 
+BOOL CLayoutLanguage::HasUnsavedChanges()
+{
+    if (m_Term.m_strText != m_Term.m_strStoredText)
+        return TRUE;
+    ResolveFields();
+    for (const auto& field : m_Layout)
+        if (field->m_pField->ValueIsModified())
+            return TRUE;
+    return FALSE;
+}
+
 void CLayoutLanguage::DeleteTermValues()
 {
     CDaoDatabase* db = TermBaseGetDatabase();

@@ -74,6 +74,9 @@ public:
     // Saves the term with its field values, or deletes a stored term whose
     // text was erased; 1.
     int Save(CDaoDatabase* pDatabase = NULL);
+    // Save would write something: the term or a field value, as the edits
+    // last stored into them, differs from what the file holds.
+    BOOL HasUnsavedChanges();
     void DeleteTermValues();
     void DeleteRelations();
     BOOL RemoveFromLayout();

@@ -164,11 +164,15 @@ BOOL CTermBaseView::OpenTermBase(LPCSTR lpszPath)
     return TRUE;
 }
 
-void CTermBaseView::CloseTermBase()
+BOOL CTermBaseView::CloseTermBase()
 {
     CTermBaseSession* pSession = m_pSession;
     if (pSession == NULL || !pSession->IsOpen())
-        return;
+        return TRUE;
+    // What was typed into the shown concept goes to the file before its
+    // blocks do; a save that fails keeps the termbase open.
+    if (!SaveConcept())
+        return FALSE;
     DeleteBlocks();
     ForgetSearch();
     m_Filters.clear();
@@ -179,12 +183,12 @@ void CTermBaseView::CloseTermBase()
     m_NavSet.m_bCanMovePrev = m_NavSet.m_bCanMoveNext = FALSE;
     pSession->Close();
     SetFrameTitle(AppTitle());
+    return TRUE;
 }
 
 BOOL CTermBaseView::OpenFromCommandLine(LPCSTR lpszPath)
 {
-    CloseTermBase();
-    if (!OpenTermBase(lpszPath))
+    if (!CloseTermBase() || !OpenTermBase(lpszPath))
         return FALSE;
     if (m_pRecentFiles != nullptr)
         m_pRecentFiles->Add(lpszPath);
@@ -222,7 +226,8 @@ void CTermBaseView::OnFileNew()
 
 BOOL CTermBaseView::CreateTermBase(LPCSTR lpszPath)
 {
-    CloseTermBase();
+    if (!CloseTermBase())
+        return FALSE;
     if (CFileStatus status; CFile::GetStatus(lpszPath, status)) {
         try {
             CFile::Remove(lpszPath);

@@ -38,7 +38,10 @@ public:
     ~CTermBaseView() override;
 
     BOOL OpenTermBase(LPCSTR lpszPath);
-    void CloseTermBase();
+    // Saves the shown concept first, as a move to another concept does:
+    // when that save fails (the user was told why) the termbase stays open
+    // and the result is FALSE. TRUE also when none was open.
+    BOOL CloseTermBase();
     // Open without a file dialog, then load filters, languages and the first
     // concept; the path joins the recent-file list.
     BOOL OpenFromCommandLine(LPCSTR lpszPath);
@@ -78,8 +81,10 @@ public:
     static constexpr int kMinimumBlockWidth = 450;
     static void DestroyBlockWindows(CLanguageBlock& block);
 
-    // Saving and moving between concepts.
-    void SaveConcept();
+    // Saving and moving between concepts. Only a concept with something
+    // typed or changed is written; an unchanged one leaves the file alone.
+    // FALSE when the shown concept could not be saved; the user was told why.
+    BOOL SaveConcept();
     void ReloadConcept();
     BOOL GoToConcept(long lcid, long conceptID, long langIndex);
     BOOL ConceptExists(long conceptID);

@@ -42,15 +42,19 @@ long CTermBaseView::ShownConceptID() const
     return -1;
 }
 
-void CTermBaseView::SaveConcept()
+BOOL CTermBaseView::SaveConcept()
 {
     if (!IsOpen())
-        return;
+        return TRUE;
     long conceptID = ShownConceptID();
     const bool isNew = conceptID == -1;
 
-    // Which blocks have something to save; a new concept takes its
-    // identifier only when one has, so no identifier is used up in vain.
+    // The blocks with a term, and of them those with something to write.
+    // Only these touch the file: an unchanged concept leaves a termbase
+    // that cannot be written (write-protected, or another program writing)
+    // quietly, and a new concept takes its identifier only when one has,
+    // so no identifier is used up in vain.
+    int withTerm = 0;
     std::vector<CLanguageBlock*> toSave;
     for (auto& block : m_Blocks) {
         const CUString shown = block->Term().GetTaggedText(block->m_nLCID);
@@ -62,7 +66,10 @@ void CTermBaseView::SaveConcept()
             }
             continue;
         }
-        toSave.push_back(block.get());
+        ++withTerm;
+        block->m_pCtrl->StoreEdits();
+        if (block->m_pLanguage->HasUnsavedChanges())
+            toSave.push_back(block.get());
     }
     // The concept and all its rows are one unit of work: a save cut short
     // (the program killed, a fault) leaves the concept as it was.
@@ -72,33 +79,34 @@ void CTermBaseView::SaveConcept()
             unit.emplace(&m_pSession->m_DB);
         } catch (CDaoException* e) {
             ReportDaoError(e);
-            return;
+            return FALSE;
         }
     }
     if (isNew && !toSave.empty())
         conceptID = TakeNextConceptID(&m_pSession->m_DB);
-    if (conceptID < 0)
+    // No identifier could be had (the user was told why): nothing is written.
+    const BOOL identified = toSave.empty() || conceptID >= 0;
+    if (!identified)
         toSave.clear();
 
-    int saved = 0;
     for (CLanguageBlock* block : toSave) {
         CLayoutLanguage& language = *block->m_pLanguage;
-        block->m_pCtrl->StoreEdits();
         language.m_nConceptID = conceptID;
         if (isNew)
             language.m_nLangIndex = 1;
         language.Save(&m_pSession->m_DB);
-        ++saved;
     }
     if (unit) {
         try {
             unit->Commit();
         } catch (CDaoException* e) {
             ReportDaoError(e);
-            return;
+            return FALSE;
         }
     }
 
+    // The blocks whose terms the file now holds.
+    const int saved = identified ? withTerm : 0;
     if (m_bNewConcept && saved == 0) {
         CNavigationView view;
         FillNavigationView(view);
@@ -109,6 +117,7 @@ void CTermBaseView::SaveConcept()
     }
     if (saved > 0)
         m_bNewConcept = FALSE;
+    return identified;
 }
 
 void CTermBaseView::ConceptTakenBy(long conceptID)

@@ -29,8 +29,7 @@ public:
 
     BOOL OpenConvertedTermBase(LPCSTR lpszPath) override
     {
-        m_view.CloseTermBase();
-        return m_view.OpenTermBase(lpszPath);
+        return m_view.CloseTermBase() && m_view.OpenTermBase(lpszPath);
     }
     void TermBaseConverted() override { m_view.ReloadStructure(); }
 

@@ -48,6 +48,8 @@ public:
     // A stored value.
     void AddValue(long valueID);
     void ReplaceValue(long newID, long oldID);
+    // A value chosen or removed since the values were stored.
+    BOOL IsModified() override;
     void GetText(CUString& text) override;
     BOOL Save(void* pContext) override;
 

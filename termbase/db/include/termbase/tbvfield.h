@@ -40,6 +40,8 @@ public:
     // Binds the term's value of this field; its display text becomes m_strValueText.
     void SetValue(CConceptFieldVal* pValue);
     BOOL SaveValue(CDaoDatabase* pDatabase);
+    // SaveValue would write: the bound value differs from its stored form.
+    BOOL ValueIsModified() const;
 
     long m_nLCID;
     long m_nFieldID;
