@@ -28,9 +28,9 @@ namespace {
 // program's.
 class WorkWindow {
 public:
-    WorkWindow()
+    explicit WorkWindow(HWND hOwner = NULL)
     {
-        m_wnd.CreateEx(0, AfxRegisterWndClass(0), "Work", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, NULL, NULL);
+        m_wnd.CreateEx(0, AfxRegisterWndClass(0), "Work", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, hOwner, NULL);
         AddField(10);
         m_hEdit = AddField(40);
         m_wnd.ShowWindow(SW_SHOW);
@@ -95,6 +95,48 @@ TEST(ModalFocus, AWindowShownFromADialogKeepsTheKeysWhenTheDialogEnds)
         [window] { return QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == window; },
         "the focus in the window shown from the dialog"));
     EXPECT_EQ(QApplication::activeWindow(), window);
+}
+
+// A dialog over the main window, opened while another window has the keys:
+// they go back to that window, whoever gave them to it and whatever owns
+// it, not to the main window that the closing dialog leaves active.
+TEST(ModalFocus, ADialogOverTheMainWindowGivesTheKeysBackToTheWindowThatHadThem)
+{
+    struct Case {
+        const char* name;
+        bool ownedByMain;
+        bool focusedByProgram;
+    };
+    const Case cases[] = {
+        {"owned window, clicked by the user", true, false},
+        {"owned window, focused by the program", true, true},
+        {"top-level window, clicked by the user", false, false},
+        {"top-level window, focused by the program", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkWindow main;
+        WorkWindow other(c.ownedByMain ? main.m_wnd.m_hWnd : NULL);
+        ASSERT_TRUE(uitest::FocusComesTo(other.m_hEdit, "the focus in the other window, shown last"));
+        ::SetFocus(main.m_hEdit);
+        ASSERT_TRUE(uitest::FocusComesTo(main.m_hEdit, "the focus in the main window's field"));
+        if (c.focusedByProgram) {
+            ::SetFocus(other.m_hEdit);
+        } else {
+            // The display's own activation, as a click gives it.
+            uitest::Widget(other.m_hEdit)->setFocus(Qt::MouseFocusReason);
+            AfxWidgetFromHandle(other.m_wnd.m_hWnd)->activateWindow();
+        }
+        ASSERT_TRUE(uitest::FocusComesTo(other.m_hEdit, "the focus in the other window's field"));
+
+        uitest::WhenWindowShows("Sample Dialog", [](HWND hDlg) { ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0); });
+        CDialog dialog(IDD_SAMPLE, &main.m_wnd);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        // Every activation asked for so far has reached the display and come back.
+        QGuiApplication::sync();
+        EXPECT_TRUE(uitest::FocusComesTo(other.m_hEdit, "the focus back in the other window's field"));
+        EXPECT_EQ(QApplication::activeWindow(), AfxWidgetFromHandle(other.m_wnd.m_hWnd));
+    }
 }
 
 // A busy window is disabled while it works, as a modal window's owner is;

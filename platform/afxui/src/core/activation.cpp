@@ -32,6 +32,12 @@ void ActivateWindow(QWidget* window)
     window->activateWindow();
 }
 
+void ReturnActivation(QWidget* window)
+{
+    if (window != nullptr)
+        window->activateWindow();
+}
+
 std::uint64_t ActivationCount()
 {
     return Last().count;

@@ -191,10 +191,10 @@ BOOL DestroyWindow(HWND hWnd)
     // another window was made active after it: that one keeps the keys.
     if (HWND__* owner = Lookup(record->owner)) {
         if (QWidget* keeps = LastActivatedShown(record->widget.data())) {
-            ActivateWindow(keeps);
+            ReturnActivation(keeps);
         } else if (QWidget* ownerWidget = owner->widget.data()) {
             if (ownerWidget->isVisible() && ownerWidget->isEnabled())
-                ActivateWindow(ownerWidget);
+                ReturnActivation(ownerWidget);
         }
     }
 
