@@ -15,6 +15,11 @@ namespace afxui {
 void ActivateWindow(QWidget* window);
 // Gives the keys back to a window as another one closes, unnoted.
 void ReturnActivation(QWidget* window);
+// The same once another program that had the keys has gone. The X display
+// refuses a request dated before the last change of the keys' owner, and
+// this program dates its requests by the last input it heard of: after a
+// click into the other program, that is too early.
+void ReturnActivationFromOtherProgram(QWidget* window);
 // Counts the requests: a later one has a greater count.
 std::uint64_t ActivationCount();
 // The window whose request came last, while it is still shown and

@@ -125,7 +125,7 @@ void AfxReturnActivationWhenProcessEnds(pid_t pid)
         pEnded->setEnabled(false);
         auto* owner = static_cast<QWidget*>(pEnded->parent());
         if (QApplication::activeWindow() == nullptr && CanTakeFocus(owner))
-            afxui::ActivateWindow(owner);
+            afxui::ReturnActivationFromOtherProgram(owner);
         pEnded->deleteLater();
     });
 }
