@@ -194,12 +194,16 @@ private:
     int m_end = -1;
 };
 
-// The descriptors this process has open.
+// The descriptors of processes this process has open: the display's own
+// connection and files come and go on a real display.
 int OpenDescriptors()
 {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        count++;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code gone;
+        if (std::filesystem::read_symlink(entry.path(), gone) == "anon_inode:[pidfd]")
+            count++;
+    }
     return count;
 }
 
@@ -311,7 +315,7 @@ TEST(ModalFocus, AStartedProgramGivesTheKeysBackWhenItEndsAlsoAfterTheUserClicke
 {
     if (!OnARealDisplay())
         GTEST_SKIP()
-            << "needs other programs and a pointer: runs on a real display (afxui_tests.ModalFocus.OnARealDisplay)";
+            << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
     for (const bool clickedBetween : {false, true}) {
         SCOPED_TRACE(clickedBetween ? "clicked between the windows" : "closed at once");
         WorkWindow work;
