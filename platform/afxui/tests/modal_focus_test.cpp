@@ -314,8 +314,7 @@ private:
 TEST(ModalFocus, AStartedProgramGivesTheKeysBackWhenItEndsAlsoAfterTheUserClickedBetweenTheWindows)
 {
     if (!OnARealDisplay())
-        GTEST_SKIP()
-            << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
+        GTEST_SKIP() << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
     for (const bool clickedBetween : {false, true}) {
         SCOPED_TRACE(clickedBetween ? "clicked between the windows" : "closed at once");
         WorkWindow work;
