@@ -1,11 +1,10 @@
 // The window that the program asked last to be active.
 #include "activation.h"
 
-#include <QGuiApplication>
+#include "x_input_focus.h"
+
 #include <QPointer>
 #include <QWidget>
-
-#include <xcb/xcb.h>
 
 namespace afxui {
 
@@ -46,15 +45,8 @@ void ReturnActivationFromOtherProgram(QWidget* window)
     if (window == nullptr)
         return;
     window->activateWindow();
-    // The display's own request, dated as above, may be refused: this one
-    // is dated when the display gets it.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    QWidget* top = window->window();
-    if (connection == nullptr || !top->isVisible())
-        return;
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(top->winId()), XCB_CURRENT_TIME);
-    xcb_flush(connection);
+    // The display's own request, dated as above, may be refused.
+    TakeInputFocusWithoutWindowManager(window->window());
 }
 
 std::uint64_t ActivationCount()

@@ -18,7 +18,8 @@ void ReturnActivation(QWidget* window);
 // The same once another program that had the keys has gone. The X display
 // refuses a request dated before the last change of the keys' owner, and
 // this program dates its requests by the last input it heard of: after a
-// click into the other program, that is too early.
+// click into the other program, that is too early. With no window manager
+// there, the focus is taken at the display's own time too.
 void ReturnActivationFromOtherProgram(QWidget* window);
 // Counts the requests: a later one has a greater count.
 std::uint64_t ActivationCount();
