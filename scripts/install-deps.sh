@@ -13,7 +13,7 @@ packages=(
   libxerces-c-dev libhunspell-dev hunspell-en-us hunspell-de-de
   xvfb xauth ccache desktop-file-utils shared-mime-info
   libreoffice-writer-nogui libreoffice-impress-nogui libreoffice-calc-nogui python3-uno
-  poppler-utils python3 x11-utils libxtst6
+  poppler-utils python3 x11-utils libxtst6 libxcb1-dev
 )
 
 missing=()

@@ -254,6 +254,9 @@ protected:
     friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend struct CWndInternals;
 
+    // Ends the modal loop still running for the window as the window goes.
+    void EndModalLoopAsWindowGoes();
+
     // Message handlers: each does the default handling unless a class
     // maps the message to its own.
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

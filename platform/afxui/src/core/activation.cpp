@@ -1,6 +1,8 @@
 // The window that the program asked last to be active.
 #include "activation.h"
 
+#include "x_input_focus.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -30,6 +32,21 @@ void ActivateWindow(QWidget* window)
     last.window = window->window();
     last.count++;
     window->activateWindow();
+}
+
+void ReturnActivation(QWidget* window)
+{
+    if (window != nullptr)
+        window->activateWindow();
+}
+
+void ReturnActivationFromOtherProgram(QWidget* window)
+{
+    if (window == nullptr)
+        return;
+    window->activateWindow();
+    // The display's own request, dated as above, may be refused.
+    TakeInputFocusWithoutWindowManager(window->window());
 }
 
 std::uint64_t ActivationCount()

@@ -17,6 +17,7 @@
 #include "win/errors.h"
 #include "win/system.h"
 
+#include <QDialog>
 #include <QWidget>
 
 #include <algorithm>
@@ -56,6 +57,22 @@ HWND TopLevelOf(HWND hWnd)
     while (Lookup(hWnd) != nullptr && hWnd->parent != nullptr)
         hWnd = hWnd->parent;
     return Lookup(hWnd) != nullptr ? hWnd : nullptr;
+}
+
+// The display's own modal dialogs over a window that goes (a message box,
+// a file dialog) go with it, as its owned windows do: they end as
+// cancelled. Their objects belong to the code that runs them, not to the
+// window's widget, which frees its children.
+void EndDisplayDialogsOver(QWidget* widget)
+{
+    if (widget == nullptr)
+        return;
+    for (QDialog* dialog : widget->findChildren<QDialog*>()) {
+        if (!dialog->isWindow() || !dialog->isVisible() || !dialog->isModal() || FromWidget(dialog) != nullptr)
+            continue;
+        dialog->reject();
+        dialog->setParent(nullptr, dialog->windowFlags());
+    }
 }
 
 void FailCreate(HWND hWnd)
@@ -176,6 +193,7 @@ BOOL DestroyWindow(HWND hWnd)
 
     for (HWND owned : OwnedWindows(hWnd))
         DestroyWindow(owned);
+    EndDisplayDialogsOver(record->widget.data());
     if (GetCapture() == hWnd)
         ReleaseCapture();
     if (QWidget* widget = record->widget.data())
@@ -191,10 +209,10 @@ BOOL DestroyWindow(HWND hWnd)
     // another window was made active after it: that one keeps the keys.
     if (HWND__* owner = Lookup(record->owner)) {
         if (QWidget* keeps = LastActivatedShown(record->widget.data())) {
-            ActivateWindow(keeps);
+            ReturnActivation(keeps);
         } else if (QWidget* ownerWidget = owner->widget.data()) {
             if (ownerWidget->isVisible() && ownerWidget->isEnabled())
-                ActivateWindow(ownerWidget);
+                ReturnActivation(ownerWidget);
         }
     }
 

@@ -98,9 +98,9 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         // hidden window's own activation, it comes last.
         if (wasActive) {
             if (QWidget* keeps = LastActivatedShown(widget))
-                ActivateWindow(keeps);
+                ReturnActivation(keeps);
             else if (ownerWidget != nullptr && ownerWidget->isVisible() && ownerWidget->isEnabled())
-                ActivateWindow(ownerWidget);
+                ReturnActivation(ownerWidget);
         }
     }
     return wasVisible ? TRUE : FALSE;

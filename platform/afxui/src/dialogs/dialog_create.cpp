@@ -203,7 +203,12 @@ INT_PTR RunDialogBox(HWND hDlg, HWND hWndParent)
     }
     t_dialogBoxes.pop_back();
 
-    const INT_PTR result = DialogOf(hDlg) != nullptr && DialogOf(hDlg)->ended ? DialogOf(hDlg)->result : -1;
+    // A dialog destroyed before it ended (with its owner) ends as cancelled.
+    INT_PTR result = IDCANCEL;
+    if (IsWindow(hDlg)) {
+        const DialogState* state = DialogOf(hDlg);
+        result = state != nullptr && state->ended ? state->result : -1;
+    }
     if (ownerWasEnabled && IsWindow(owner))
         EnableWindow(owner, TRUE);
     DestroyWindow(hDlg);

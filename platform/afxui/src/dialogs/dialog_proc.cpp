@@ -231,6 +231,10 @@ LRESULT DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
             DeleteObject(dialog->font);
             dialog->ownsFont = false;
         }
+        // A DialogBox loop waiting for this one looks again: its window goes
+        // and the messages waiting for it with it.
+        if (dialog != nullptr && dialog->modal && !dialog->ended)
+            PostMessageA(nullptr, WM_NULL, 0, 0);
         return DefWindowProcA(hDlg, Msg, wParam, lParam);
     default:
         return DefWindowProcA(hDlg, Msg, wParam, lParam);

@@ -76,11 +76,12 @@ CModalFocusReturn::CModalFocusReturn(QWidget* pOwner) : m_pRemembered(std::make_
 CModalFocusReturn::~CModalFocusReturn()
 {
     QWidget* window = m_pRemembered->window.data();
-    // A window made active while the modal window ran (a dialog showing
-    // its results), still shown, keeps the keys.
+    // A window that the program made active while the modal window ran (a
+    // dialog showing its results), still shown, keeps the keys. The owner
+    // that the closing left active is none: closings are not noted.
     QWidget* keeps = afxui::LastActivatedShown(nullptr, m_pRemembered->activations);
     if (keeps != nullptr && keeps != window) {
-        afxui::ActivateWindow(keeps);
+        afxui::ReturnActivation(keeps);
         return;
     }
     if (!CanTakeFocus(window))
@@ -91,7 +92,7 @@ CModalFocusReturn::~CModalFocusReturn()
     if (CanTakeFocus(focus) && focus->window() == window)
         focus->setFocus(Qt::ActiveWindowFocusReason);
     // Asked for after the closed window's own activation, so it comes last.
-    afxui::ActivateWindow(window);
+    afxui::ReturnActivation(window);
 }
 
 QWidget* CModalFocusReturn::Window() const
@@ -124,7 +125,7 @@ void AfxReturnActivationWhenProcessEnds(pid_t pid)
         pEnded->setEnabled(false);
         auto* owner = static_cast<QWidget*>(pEnded->parent());
         if (QApplication::activeWindow() == nullptr && CanTakeFocus(owner))
-            afxui::ActivateWindow(owner);
+            afxui::ReturnActivationFromOtherProgram(owner);
         pEnded->deleteLater();
     });
 }

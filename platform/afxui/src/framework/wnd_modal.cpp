@@ -1,6 +1,9 @@
 // Modal loops of framework windows and the owner of modal windows.
+#include "window_record.h"
+
 #include "afx/winthread.h"
 #include "afxui/wnd.h"
+#include "win/system.h"
 
 namespace {
 
@@ -22,11 +25,21 @@ BOOL CWnd::ContinueModal()
 void CWnd::EndModalLoop(int nResult)
 {
     m_nModalResult = nResult;
-    // A message makes sure a waiting loop looks again.
+    // A message makes sure a waiting loop looks again. It goes to the
+    // window's thread, not the window: the window may be going, and the
+    // messages waiting for it with it.
     if (m_nFlags & WF_CONTINUEMODAL) {
         m_nFlags &= ~WF_CONTINUEMODAL;
-        PostMessage(WM_NULL);
+        const HWND__* record = afxui::Lookup(m_hWnd);
+        ::PostThreadMessageA(record != nullptr ? record->threadId : ::GetCurrentThreadId(), WM_NULL, 0, 0);
     }
+}
+
+void CWnd::EndModalLoopAsWindowGoes()
+{
+    // Its owner took it along, say: the loop ends as a cancelled dialog.
+    if ((m_nFlags & WF_MODALLOOP) && (m_nFlags & WF_CONTINUEMODAL))
+        EndModalLoop(IDCANCEL);
 }
 
 int CWnd::RunModalLoop(DWORD dwFlags)

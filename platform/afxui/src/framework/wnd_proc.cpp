@@ -228,6 +228,7 @@ LRESULT AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     // A WM_NCDESTROY handler that did not chain to CWnd's leaves the
     // object attached to a window that is going.
     if (nMsg == WM_NCDESTROY && Lookup(hWnd) != nullptr && hWnd->pWnd == pWnd) {
+        pWnd->EndModalLoopAsWindowGoes();
         hWnd->pWnd = nullptr;
         pWnd->m_hWnd = NULL;
     }
@@ -482,6 +483,7 @@ void CWnd::OnDeleteItem(int, LPDELETEITEMSTRUCT lpDeleteItemStruct)
 
 void CWnd::OnNcDestroy()
 {
+    EndModalLoopAsWindowGoes();
     // The main window going ends the thread's message loop.
     if (CWinThread* pThread = AfxGetThread()) {
         if (pThread->m_pMainWnd == this) {
