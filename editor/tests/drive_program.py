@@ -39,15 +39,21 @@ class Display:
         return self.x11.XKeysymToKeycode(self.dpy, self.x11.XStringToKeysym(name))
 
     def key(self, name, with_ctrl=False):
-        ctrl = self.code(b'Control_L')
-        if with_ctrl:
-            self.xtst.XTestFakeKeyEvent(self.dpy, ctrl, 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.dpy, self.code(name), 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.dpy, self.code(name), 0, 0)
-        if with_ctrl:
-            self.xtst.XTestFakeKeyEvent(self.dpy, ctrl, 0, 0)
-        self.x11.XFlush(self.dpy)
+        self.burst([(name, with_ctrl)])
         time.sleep(0.1)
+
+    def burst(self, keys):
+        """(name, with Ctrl) keys pressed and released in one go, as a fast
+        typist types them: the display gets them all before it can act."""
+        ctrl = self.code(b'Control_L')
+        for name, with_ctrl in keys:
+            if with_ctrl:
+                self.xtst.XTestFakeKeyEvent(self.dpy, ctrl, 1, 0)
+            self.xtst.XTestFakeKeyEvent(self.dpy, self.code(name), 1, 0)
+            self.xtst.XTestFakeKeyEvent(self.dpy, self.code(name), 0, 0)
+            if with_ctrl:
+                self.xtst.XTestFakeKeyEvent(self.dpy, ctrl, 0, 0)
+        self.x11.XFlush(self.dpy)
 
     def click_free(self, x, y):
         """Moves the pointer there: the display gives it the keys."""

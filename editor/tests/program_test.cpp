@@ -3,6 +3,8 @@
 // document that another program holds is reported and not opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -250,6 +252,66 @@ TEST(EditorProgram, AltWithALetterInADialogChoosesAControlOrNothingAndNeverTypes
     const size_t list = settings.find("FindList]");
     ASSERT_NE(list, std::string::npos) << settings;
     EXPECT_EQ(settings.find("\"Item1\"=\"kaffee\"", list), settings.find("\"Item1\"", list)) << settings;
+}
+
+// The text of the document's print with no white space (lines break
+// where the words that are there leave room), and no time of printing
+// (after "<file name> - " and before the page number at each page's foot).
+std::string PrintedWords(const std::string& document, const std::string& pdf, const std::string& log)
+{
+    if (PrintIntoPdf(document, pdf, log) != 0)
+        return "not printed: " + ReadText(log);
+    std::string words = TextOfPdf(pdf);
+    words.erase(std::remove_if(words.begin(), words.end(), [](unsigned char c) { return std::isspace(c); }),
+                words.end());
+    const std::string stamped = std::filesystem::path(document).filename().string() + "-";
+    for (size_t foot = words.find(stamped); foot != std::string::npos; foot = words.find(stamped, foot + 1)) {
+        const size_t time = foot + stamped.size();
+        const size_t page = words.find("Page", time);
+        if (page != std::string::npos)
+            words.erase(time, page - time);
+    }
+    return words;
+}
+
+// A little of two texts around the place where they part.
+std::string WhereTheyPart(const std::string& now, const std::string& was)
+{
+    const size_t at = (size_t)(std::mismatch(now.begin(), now.end(), was.begin(), was.end()).first - now.begin());
+    const size_t from = at > 40 ? at - 40 : 0;
+    return "now: " + now.substr(from, 80) + "\nwas: " + was.substr(from, 80);
+}
+
+// The seventh segment's translation in the sample.
+const char* const kSeventhTranslation = "SetzenSiedenTank";
+
+// Typed at once after Ctrl+G, as a fast typist types, a segment number and
+// Enter reach Go To before the display has made it active: the caret goes
+// to that segment (a word typed next lands there) and no key goes into the
+// translation.
+TEST(EditorProgram, ANumberAndEnterTypedRightAfterCtrlGGoToThatSegmentAndChangeNoText)
+{
+    if (!HaveXvfbRun() || std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string folder = std::getenv("K63_TEST_DIR");
+    const std::string doc = CopyOfSample("ahead.duv");
+    const std::string log = folder + "/ahead.log";
+    const std::string before = PrintedWords(doc, folder + "/ahead-before.pdf", log);
+    ASSERT_NE(before.find(kSeventhTranslation), std::string::npos) << before;
+
+    const std::string results = folder + "/ahead.txt";
+    std::filesystem::remove(results);
+    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 300 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_TYPE_AHEAD "' '" K63SUBST_PROGRAM "' '" +
+                                doc + "' 7 qq '" + results + "' >'" + log + "' 2>&1";
+    EXPECT_EQ(ExitStatus(std::system(command.c_str())), 0) << ReadText(log);
+    ASSERT_NE(ReadText(results).find("saved"), std::string::npos) << ReadText(results) << ReadText(log);
+
+    std::string after = PrintedWords(doc, folder + "/ahead-after.pdf", log);
+    const size_t typed = after.find(std::string("qq") + kSeventhTranslation);
+    ASSERT_NE(typed, std::string::npos) << "the word typed after Go To is not in front of the seventh segment\n"
+                                        << after;
+    after.erase(typed, 2);
+    EXPECT_TRUE(after == before) << "the keys typed after Ctrl+G changed the text\n" << WhereTheyPart(after, before);
 }
 
 } // namespace

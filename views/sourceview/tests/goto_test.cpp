@@ -202,6 +202,26 @@ TEST_F(GotoDialogTest, ANumberBeyondTheLastSegmentGoesToTheLastAndTheDialogStays
     EXPECT_EQ(6, CaretSegment(f.m_pSource));
 }
 
+// The number field has the focus, its number selected: a number typed
+// replaces it, and Enter goes there.
+TEST_F(GotoDialogTest, ItOpensWithTheNumberSelectedSoThatTypingAndEnterGoThere)
+{
+    PutCaret(f.m_pSource, 1);
+    CGotoDlg* pDlg = Open();
+    ASSERT_NE(nullptr, pDlg);
+    const HWND hNumber = ::GetDlgItem(pDlg->m_hWnd, IDC_GOTO_SEGMENT);
+    ASSERT_TRUE(uitest::FocusComesTo(hNumber, "the focus in the segment number"));
+    DWORD start = 0, end = 0;
+    ::SendMessageA(hNumber, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ((DWORD)::GetWindowTextLengthA(hNumber), end);
+    uitest::SaveScreenshot(pDlg->m_hWnd, "goto_dialog_opened");
+    ASSERT_TRUE(uitest::PressKey(hNumber, Qt::Key_3));
+    ASSERT_TRUE(uitest::PressKey(hNumber, Qt::Key_Return));
+    EXPECT_FALSE(::IsWindowVisible(pDlg->m_hWnd));
+    EXPECT_EQ(3, CaretSegment(f.m_pSource));
+}
+
 TEST_F(GotoDialogTest, NoNumberKeepsTheDialogOpenAndTheCaretWhereItWas)
 {
     PutCaret(f.m_pSource, 3);

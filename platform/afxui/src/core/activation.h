@@ -3,6 +3,12 @@
 // a window that the program made active after the closing one, and that is
 // still shown, keeps them; else they go where the closing window came from.
 // Giving them back so is no request of the program's: it is not noted.
+//
+// The display makes a window active a moment after it is asked to; keys
+// typed meanwhile (a fast typist's number after the key that opened a
+// dialog) reach the window it still calls active. As the system does,
+// they go to the window the program made active instead, in the order
+// typed, until the display has caught up with it.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +27,26 @@ void ReturnActivation(QWidget* window);
 // click into the other program, that is too early. With no window manager
 // there, the focus is taken at the display's own time too.
 void ReturnActivationFromOtherProgram(QWidget* window);
+// A dialog made hidden that gave one of its controls the focus as it was
+// made takes the keys as a window made active does; it is made active
+// when it shows.
+void TakeKeys(QWidget* window);
+// A window that hides gives up the keys it was to get.
+void ReleaseKeys(const QWidget* window);
 // Counts the requests: a later one has a greater count.
 std::uint64_t ActivationCount();
 // The window whose request came last, while it is still shown and
 // enabled, unless it is closing (a window being hidden or destroyed counts
 // as not shown); nullptr else. With a count, only a request made after it counts.
 QWidget* LastActivatedShown(const QWidget* closing, std::uint64_t after = 0);
+
+// The window the keys that the display gave to a widget of another window
+// belong to: the window the program made active, while the display has not
+// made it active yet; nullptr when the display's choice stands. Keys that
+// reach that window itself show that the display has caught up.
+QWidget* KeysBelongTo(const QWidget* receiver);
+// A mouse press in a window: the user chose where to work, and keys typed
+// after it go where the display sends them.
+void NoteWindowPressed(const QWidget* window);
 
 } // namespace afxui

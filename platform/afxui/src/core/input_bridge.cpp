@@ -1,6 +1,7 @@
 // Display input events to window messages.
 #include "input_bridge.h"
 
+#include "activation.h"
 #include "cursors.h"
 #include "dialog_state.h"
 #include "display.h"
@@ -17,10 +18,12 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
 
 #include <cstring>
+#include <memory>
 
 namespace afxui {
 
@@ -39,6 +42,14 @@ thread_local BYTE t_keys[256] = {};
 thread_local DWORD t_lastTime = 0;
 thread_local POINT t_lastPos = {0, 0};
 thread_local HWND t_focus = nullptr;
+
+// A key passed on to the window that the program made active before the
+// display did, and the widget there that has its focus.
+struct ForwardedKey {
+    const QEvent* event = nullptr;
+    QPointer<QWidget> focus;
+};
+thread_local ForwardedKey t_forwarded;
 
 // An event passes the watcher of every widget on its way up to the window;
 // only the first one turns it into messages.
@@ -159,7 +170,8 @@ bool HandleKey(HWND hWnd, QKeyEvent* event)
         t_keys[vk] = press ? 0x80 : 0;
     // Keys go to the focus window; the same event reaching a parent is a
     // propagation the display makes, not new input.
-    if (FromWidget(QApplication::focusWidget()) != hWnd)
+    QWidget* focus = event == t_forwarded.event ? t_forwarded.focus.data() : QApplication::focusWidget();
+    if (FromWidget(focus) != hWnd)
         return false;
     const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     const bool sys = alt || vk == VK_F10;
@@ -202,6 +214,17 @@ bool HandleKey(HWND hWnd, QKeyEvent* event)
     return !passChars;
 }
 
+// The key goes to the focus of the window it belongs to, as the display
+// would give it once that window is active.
+void ForwardKey(QWidget* focus, const QKeyEvent* event)
+{
+    const std::unique_ptr<QEvent> copy(event->clone());
+    const ForwardedKey outer = t_forwarded;
+    t_forwarded = {copy.get(), focus};
+    QApplication::sendEvent(focus, copy.get());
+    t_forwarded = outer;
+}
+
 bool HandleMouse(QObject* watched, HWND hWnd, QMouseEvent* event)
 {
     if (SeenBefore(event))
@@ -219,6 +242,8 @@ bool HandleMouse(QObject* watched, HWND hWnd, QMouseEvent* event)
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
         constexpr WORD kHitClient = 1; // the press is in the client area
         QWidget* widget = WidgetOf(hWnd);
+        if (widget != nullptr)
+            NoteWindowPressed(widget->window());
         const HWND hTop = widget != nullptr ? FromWidget(widget->window()) : nullptr;
         const LRESULT answer = SendMessageA(hWnd, WM_MOUSEACTIVATE, (WPARAM)hTop, MAKELPARAM(kHitClient, message));
         if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT)
@@ -279,6 +304,14 @@ protected:
             break;
         default:
             return false;
+        }
+        // Also a window closed since the key was typed passes it on.
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        if (key && event != t_forwarded.event) {
+            if (QWidget* focus = KeysBelongTo(qobject_cast<QWidget*>(watched))) {
+                ForwardKey(focus, static_cast<QKeyEvent*>(event));
+                return true;
+            }
         }
         HWND hWnd = FromWidget(qobject_cast<QWidget*>(watched));
         if (Lookup(hWnd) == nullptr || hWnd->destroying)

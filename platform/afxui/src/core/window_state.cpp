@@ -92,6 +92,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
                                                       (ownerWidget != nullptr && active == ownerWidget));
         record->style &= ~WS_VISIBLE;
         widget->hide();
+        ReleaseKeys(widget);
         // An owned window that hides while active leaves its owner active
         // again, with the owner's focus where it was, as the system does;
         // a window made active after it keeps the keys. Asked for after the

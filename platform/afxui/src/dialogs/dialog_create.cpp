@@ -2,6 +2,7 @@
 #include "dialog_state.h"
 #include "dialog_template.h"
 
+#include "activation.h"
 #include "display.h"
 #include "gdi_objects.h"
 #include "window_record.h"
@@ -170,6 +171,11 @@ HWND CreateFromTemplate(HINSTANCE hInstance, const void* data, size_t size, HWND
         return nullptr;
     if (setFocus && Lookup(first) != nullptr)
         GiveInitialFocus(hDlg, first);
+    // A dialog that gave a control the focus takes the keys typed from
+    // now on, before it shows.
+    QWidget* widget = WidgetOf(hDlg);
+    if (!child && !state.ended && widget != nullptr && widget->focusWidget() != nullptr)
+        TakeKeys(widget);
     if ((t.style & WS_VISIBLE) && !state.ended)
         ShowWindow(hDlg, SW_SHOWNORMAL);
     return hDlg;

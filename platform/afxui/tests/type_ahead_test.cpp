@@ -1,0 +1,104 @@
+// Keys typed at once after the key that opens a dialog reach the dialog,
+// modal or modeless, in the order typed, although the display makes it
+// active only a moment later; the window behind it gets none of them. The
+// dialog's first field has the focus with its text selected, so what is
+// typed replaces it.
+#include "fixtures/test_resource.h"
+#include "ui_environment.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class NameDialog : public CDialog {
+public:
+    NameDialog() : CDialog(IDD_SAMPLE) {}
+
+    CString m_strName = "old";
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CDialog::DoDataExchange(pDX);
+        DDX_Text(pDX, IDC_NAME, m_strName);
+    }
+};
+
+// Opens the dialog on F2 and keeps what is typed into it.
+class OpenerWnd : public CWnd {
+public:
+    explicit OpenerWnd(bool bModal) : m_bModal(bModal) {}
+
+    bool m_bModal;
+    std::string m_typed;
+    std::unique_ptr<NameDialog> m_pDialog;
+    int m_nResult = 0;
+
+protected:
+    afx_msg void OnKeyDown(UINT nChar, UINT, UINT)
+    {
+        if (nChar != VK_F2 || m_pDialog != nullptr)
+            return;
+        m_pDialog = std::make_unique<NameDialog>();
+        if (m_bModal) {
+            m_nResult = (int)m_pDialog->DoModal();
+        } else if (m_pDialog->Create(IDD_SAMPLE, this)) {
+            m_pDialog->ShowWindow(SW_SHOW);
+        }
+    }
+    afx_msg void OnChar(UINT nChar, UINT, UINT) { m_typed += (char)nChar; }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OpenerWnd, CWnd)
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+// Queued as the display queues a typist's keys, all for the window that
+// has the focus when they are typed.
+void QueueKey(QWidget* widget, Qt::Key key, const QString& text = QString())
+{
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
+TEST(TypeAhead, KeysQueuedBehindTheKeyThatOpensADialogReachItsFieldAndNotTheWindowBehind)
+{
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        OpenerWnd opener(modal);
+        ASSERT_TRUE(opener.CreateEx(0, AfxRegisterWndClass(0), "Opener", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                                    300, 200, NULL, NULL));
+        opener.SetFocus();
+        ASSERT_TRUE(uitest::FocusComesTo(opener.m_hWnd, "the focus in the opening window"));
+
+        QWidget* widget = uitest::Widget(opener.m_hWnd);
+        QueueKey(widget, Qt::Key_F2);
+        QueueKey(widget, Qt::Key_7, "7");
+        QueueKey(widget, Qt::Key_Return, "\r");
+        // Enter typed ahead ends the dialog, as its OK button does.
+        EXPECT_TRUE(uitest::WaitUntil(
+            [&opener] {
+                return opener.m_pDialog != nullptr &&
+                       (opener.m_bModal ? opener.m_nResult != 0 : !opener.m_pDialog->IsWindowVisible());
+            },
+            "the dialog ended by the Enter typed after the number"));
+        ASSERT_NE(nullptr, opener.m_pDialog);
+        EXPECT_STREQ("7", opener.m_pDialog->m_strName);
+        if (modal)
+            EXPECT_EQ(IDOK, opener.m_nResult);
+        EXPECT_EQ("", opener.m_typed);
+        opener.m_pDialog.reset();
+        opener.DestroyWindow();
+    }
+}
+
+} // namespace
