@@ -168,8 +168,7 @@ public:
         if (m_pid == 0) {
             char c;
             ::close(ends[1]);
-            while (::read(ends[0], &c, 1) > 0) {
-            }
+            while (::read(ends[0], &c, 1) > 0) {}
             ::_exit(0);
         }
         ::close(ends[0]);
@@ -207,6 +206,19 @@ int OpenDescriptors()
     return count;
 }
 
+// The program's loop runs until the watches that went have let their
+// descriptors go.
+bool DescriptorsComeBackTo(int open, const char* what)
+{
+    return uitest::WaitUntil(
+        [open] {
+            MSG msg;
+            ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+            return OpenDescriptors() == open;
+        },
+        what);
+}
+
 // Its window takes the keys, as one does on a display without a window
 // manager, and when it has gone nobody passes them back but the program.
 TEST(ModalFocus, AProgramStartedFromAWindowGivesItTheKeysBackWhenItEnds)
@@ -215,24 +227,26 @@ TEST(ModalFocus, AProgramStartedFromAWindowGivesItTheKeysBackWhenItEnds)
     ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
     OtherProgram program;
     ASSERT_GT(program.m_pid, 0);
+    const int open = OpenDescriptors();
     AfxReturnActivationWhenProcessEnds(program.m_pid);
     {
         QWidget others;
         others.setWindowTitle("The other program's window");
         others.show();
         others.activateWindow();
-        ASSERT_TRUE(uitest::WaitUntil([&others] { return QApplication::activeWindow() == &others; },
-                                      "the other program's window active"));
+        ASSERT_TRUE(uitest::WaitUntil(
+            [&others] { return QApplication::activeWindow() == &others; }, "the other program's window active"));
     }
     ASSERT_TRUE(uitest::WaitUntil([] { return QApplication::activeWindow() == nullptr; }, "no window active"));
 
     program.End();
     EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
+    // The watch that has done its work lets its descriptor go.
+    ASSERT_TRUE(DescriptorsComeBackTo(open, "the ended program's descriptor closed"));
 
     // A window closed before the program ends is not touched: the watch
     // ends with it, and with it its descriptor of the process.
     OtherProgram outlived;
-    const int open = OpenDescriptors();
     {
         WorkWindow gone;
         ASSERT_TRUE(uitest::FocusComesTo(gone.m_hEdit, "the focus in the second window's field"));
@@ -240,13 +254,7 @@ TEST(ModalFocus, AProgramStartedFromAWindowGivesItTheKeysBackWhenItEnds)
         EXPECT_EQ(OpenDescriptors(), open + 1);
     }
     // The program's loop frees what the closed window left.
-    EXPECT_TRUE(uitest::WaitUntil(
-        [open] {
-            MSG msg;
-            ::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
-            return OpenDescriptors() == open;
-        },
-        "the watch's descriptor closed"));
+    EXPECT_TRUE(DescriptorsComeBackTo(open, "the watch's descriptor closed"));
     QGuiApplication::sync();
     QWidget* const active = QApplication::activeWindow();
     outlived.End();
