@@ -10,14 +10,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <poll.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "bench_smoke.h"
+#include "child_loop.h"
 #include "com/com.h"
 #include "afx/msgbox_capture.h"
 #include "com/safearray.h"
@@ -176,58 +176,23 @@ public:
 
     // Returns once the first save is in.
     SavingProgram(const std::string& path, std::chrono::milliseconds gap)
+        : m_loop([path, gap](const ChildLoop<Saves>::Control& control) { return Run(path, gap, control); })
     {
-        int stop[2];
-        int report[2];
-        if (pipe(stop) != 0)
-            return;
-        if (pipe(report) != 0) {
-            close(stop[0]);
-            close(stop[1]);
-            return;
-        }
-        m_child = fork();
-        if (m_child == 0) {
-            close(stop[1]);
-            close(report[0]);
-            _exit(Run(path, gap, stop[0], report[1]));
-        }
-        close(stop[0]);
-        close(report[1]);
-        m_stop = stop[1];
-        m_report = report[0];
-        char saved = 0;
-        m_saving = m_child > 0 && read(m_report, &saved, 1) == 1;
     }
-    SavingProgram(const SavingProgram&) = delete;
-    SavingProgram& operator=(const SavingProgram&) = delete;
-    ~SavingProgram() { Stop(); }
 
     // FALSE when the program ended before its first save.
-    bool Saving() const { return m_saving; }
+    bool Saving() const { return m_loop.Running(); }
     // Ends the saves; what they met (nothing when the program failed).
-    Saves Stop()
-    {
-        Saves saves;
-        if (m_stop < 0)
-            return saves;
-        close(m_stop);
-        m_stop = -1;
-        if (read(m_report, &saves, sizeof saves) != static_cast<ssize_t>(sizeof saves))
-            saves = Saves{};
-        close(m_report);
-        if (m_child > 0)
-            waitpid(m_child, nullptr, 0);
-        return saves;
-    }
+    Saves Stop() { return m_loop.Stop().value_or(Saves{}); }
 
 private:
-    static int Run(const std::string& path, std::chrono::milliseconds gap, int stop, int report)
+    static std::optional<Saves> Run(const std::string& path, std::chrono::milliseconds gap,
+                                    const ChildLoop<Saves>::Control& control)
     {
         CMessageBoxCapture boxes; // a refused save's box, never shown
         CTermBaseSession program;
         if (!program.Open(path.c_str()))
-            return 1;
+            return std::nullopt;
         const CUString asItWas = SampleWide(SampleEnglishTerm(1));
         CUString other = asItWas;
         other.MakeUpper();
@@ -252,23 +217,20 @@ private:
             return !shown;
         };
         Saves saves;
-        for (pollfd stopped{stop, POLLIN, 0}; saves.count == 0 || poll(&stopped, 1, static_cast<int>(gap.count())) == 0;) {
+        while (saves.count == 0 || !control.StopAsked(gap)) {
             const auto start = std::chrono::steady_clock::now();
             saves.refused += save(term.m_strStoredText == asItWas ? other : asItWas) ? 0 : 1;
             saves.longestMs = std::max(saves.longestMs, MillisecondsSince(start));
-            if (++saves.count == 1 && write(report, "s", 1) != 1)
-                return 2;
+            if (++saves.count == 1 && !control.Begun())
+                return std::nullopt;
         }
         if (term.m_strStoredText != asItWas)
             save(asItWas);
         program.Close();
-        return write(report, &saves, sizeof saves) == static_cast<ssize_t>(sizeof saves) ? 0 : 3;
+        return saves;
     }
 
-    pid_t m_child = -1;
-    int m_stop = -1;
-    int m_report = -1;
-    bool m_saving = false;
+    ChildLoop<Saves> m_loop;
 };
 
 // The server's read again and again while the termbase program saves every

@@ -7,9 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <poll.h>
+#include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -28,6 +27,7 @@
 #include "tbtermrows.h"
 #include "win/registry.h"
 #include "server_test_files.h"
+#include "child_loop.h"
 
 namespace {
 
@@ -97,56 +97,21 @@ struct SaveStream {
 // The termbase program in a process of its own (as it runs beside the
 // editor), saving a new concept "savedN" / "GesichertN" (N from 1) every
 // gap until it is stopped. It opens the file itself: the process that
-// starts it must have no connection to the file open then, for a
-// connection is not the child's to use.
+// starts it must have no connection to the file open then.
 class SavingProgram {
 public:
     // Returns once the first save is in.
     SavingProgram(const std::string& path, std::chrono::milliseconds gap)
+        : m_loop([path, gap](const ChildLoop<SaveStream>::Control& control) { return Run(path, gap, control); })
     {
-        int stop[2];
-        int report[2];
-        if (pipe(stop) != 0)
-            return;
-        if (pipe(report) != 0) {
-            close(stop[0]);
-            close(stop[1]);
-            return;
-        }
-        m_child = fork();
-        if (m_child == 0) {
-            close(stop[1]);
-            close(report[0]);
-            _exit(Run(path, gap, stop[0], report[1]));
-        }
-        close(stop[0]);
-        close(report[1]);
-        m_stop = stop[1];
-        m_report = report[0];
-        char saved = 0;
-        m_saving = m_child > 0 && read(m_report, &saved, 1) == 1;
     }
-    ~SavingProgram() { Stop(); }
-    SavingProgram(const SavingProgram&) = delete;
-    SavingProgram& operator=(const SavingProgram&) = delete;
 
     // FALSE when the program ended before its first save.
-    bool Saving() const { return m_saving; }
+    bool Saving() const { return m_loop.Running(); }
     // Ends the saves after the one under way; what they met. Once.
     SaveStream Stop()
     {
-        SaveStream stream;
-        if (m_stop < 0)
-            return stream;
-        close(m_stop); // the program sees the pipe end at its next pause
-        m_stop = -1;
-        // Written at once (a pipe keeps a write this small whole).
-        if (read(m_report, &stream, sizeof stream) != static_cast<ssize_t>(sizeof stream))
-            stream = SaveStream{0, 1, 0, "the saving program ended without a report"};
-        close(m_report);
-        if (m_child > 0)
-            waitpid(m_child, nullptr, 0);
-        return stream;
+        return m_loop.Stop().value_or(SaveStream{0, 1, 0, "the saving program ended without a report"});
     }
 
     static std::u16string English(int n) { return Wide("saved" + std::to_string(n)); }
@@ -155,14 +120,15 @@ public:
 private:
     static std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-    static int Run(const std::string& path, std::chrono::milliseconds gap, int stop, int report)
+    static std::optional<SaveStream> Run(const std::string& path, std::chrono::milliseconds gap,
+                                         const ChildLoop<SaveStream>::Control& control)
     {
         // A save the engine refuses shows its box as well.
         CMessageBoxCapture boxes;
         SaveStream stream;
         CTermBaseSession program;
         if (!program.Open(path.c_str()))
-            return 1;
+            return std::nullopt;
         // Bounded, so that a test that never stops it ends all the same.
         for (int n = 1; n <= 5000; ++n) {
             const auto start = std::chrono::steady_clock::now();
@@ -176,20 +142,16 @@ private:
             stream.longestMs = std::max(stream.longestMs, ms);
             if (!refusal.empty() && stream.refused++ == 0)
                 refusal.copy(stream.firstRefusal, sizeof stream.firstRefusal - 1);
-            if (n == 1 && write(report, "s", 1) != 1)
-                return 2;
-            pollfd stopped{stop, POLLIN, 0};
-            if (poll(&stopped, 1, static_cast<int>(gap.count())) != 0)
+            if (n == 1 && !control.Begun())
+                return std::nullopt;
+            if (control.StopAsked(gap))
                 break;
         }
         program.Close();
-        return write(report, &stream, sizeof stream) == static_cast<ssize_t>(sizeof stream) ? 0 : 3;
+        return stream;
     }
 
-    pid_t m_child = -1;
-    int m_stop = -1;
-    int m_report = -1;
-    bool m_saving = false;
+    ChildLoop<SaveStream> m_loop;
 };
 
 std::string Utf8(const CUString& text)
