@@ -92,6 +92,27 @@ int ExitStatus(int status)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The drivers find the program's windows by name through xwininfo.
+bool CanDriveTheProgram()
+{
+    return HaveXvfbRun() && std::system("command -v xwininfo >/dev/null 2>&1") == 0;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+// Runs a driver script on the program under Xvfb, its output into the log,
+// within a bound; the driver's exit status.
+int Drive(const char* driver, const std::string& arguments, const std::string& log, int seconds = 300)
+{
+    const std::string command = "env QT_QPA_PLATFORM=xcb timeout " + std::to_string(seconds) +
+                                " xvfb-run -a -s '-screen 0 1280x900x24' python3 " + Quoted(driver) + " " +
+                                Quoted(K63SUBST_PROGRAM) + " " + arguments + " >" + Quoted(log) + " 2>&1";
+    return ExitStatus(std::system(command.c_str()));
+}
+
 // Words of the sample's translation.
 const char* const kSampleWords = "Kaffeemaschine";
 
@@ -164,16 +185,14 @@ bool ReadPlace(const std::string& results, const std::string& name, Place& place
 
 TEST(EditorProgram, TypingIntoTheFirstTranslationRightAfterStartWorksAndGoToOpensCentredOverTheWindow)
 {
-    if (!HaveXvfbRun() || std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+    if (!CanDriveTheProgram())
         GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string doc = CopyOfSample("typed.duv");
     const std::string results = folder + "/driven.txt";
     const std::string log = folder + "/driven.log";
     std::filesystem::remove(results);
-    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 150 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_PROGRAM "' '" K63SUBST_PROGRAM "' '" +
-                                doc + "' qwertz '" + results + "' >'" + log + "' 2>&1";
-    EXPECT_EQ(ExitStatus(std::system(command.c_str())), 0) << ReadText(log);
+    EXPECT_EQ(Drive(K63_DRIVE_PROGRAM, Quoted(doc) + " qwertz " + Quoted(results), log, 150), 0) << ReadText(log);
     Place frame, dialog;
     ASSERT_TRUE(ReadPlace(ReadText(results), "main", frame)) << ReadText(log);
     ASSERT_TRUE(ReadPlace(ReadText(results), "dialog", dialog)) << "Go To did not open\n" << ReadText(log);
@@ -199,7 +218,7 @@ int CountBoxes(const std::string& log)
 // the document's pane: Ctrl+G opens Go To without a click into it.
 TEST(EditorProgram, KeysReachTheDocumentAfterTheStartUpBoxesAreAnsweredWithEnter)
 {
-    if (!HaveXvfbRun() || std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+    if (!CanDriveTheProgram())
         GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     // The memory and termbase servers are registered: the boxes left say
@@ -218,9 +237,8 @@ TEST(EditorProgram, KeysReachTheDocumentAfterTheStartUpBoxesAreAnsweredWithEnter
     const std::string results = folder + "/keys.txt";
     const std::string log = folder + "/keys.log";
     std::filesystem::remove(results);
-    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 300 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_START_KEYS "' '" K63SUBST_PROGRAM "' '" +
-                                results + "' " + std::to_string(boxes) + " " + memorySwitch + " '" + doc + "' >'" + log + "' 2>&1";
-    EXPECT_EQ(ExitStatus(std::system(command.c_str())), 0) << ReadText(log);
+    const std::string arguments = Quoted(results) + " " + std::to_string(boxes) + " " + memorySwitch + " " + Quoted(doc);
+    EXPECT_EQ(Drive(K63_DRIVE_START_KEYS, arguments, log), 0) << ReadText(log);
     const std::string driven = ReadText(results);
     EXPECT_NE(driven.find("boxes " + std::to_string(boxes)), std::string::npos) << driven << ReadText(log);
     EXPECT_NE(driven.find("goto"), std::string::npos) << "Ctrl+G did not reach the document\n" << driven << ReadText(log);
@@ -232,7 +250,7 @@ TEST(EditorProgram, KeysReachTheDocumentAfterTheStartUpBoxesAreAnsweredWithEnter
 // ("Fi&nd what:") keeps the keys in the text looked for.
 TEST(EditorProgram, AltWithALetterInADialogChoosesAControlOrNothingAndNeverTypes)
 {
-    if (!HaveXvfbRun() || std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+    if (!CanDriveTheProgram())
         GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string doc = CopyOfSample("mnemonic.duv");
@@ -240,9 +258,7 @@ TEST(EditorProgram, AltWithALetterInADialogChoosesAControlOrNothingAndNeverTypes
     const std::string results = folder + "/alt.txt";
     const std::string log = folder + "/alt.log";
     std::filesystem::remove(results);
-    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 300 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_ALT_LETTERS "' '" K63SUBST_PROGRAM "' '" +
-                                doc + "' '" + results + "' >'" + log + "' 2>&1";
-    EXPECT_EQ(ExitStatus(std::system(command.c_str())), 0) << ReadText(log);
+    EXPECT_EQ(Drive(K63_DRIVE_ALT_LETTERS, Quoted(doc) + " " + Quoted(results), log), 0) << ReadText(log);
     const std::string driven = ReadText(results);
     EXPECT_NE(driven.find("saved as renamed.duv - Zef Edit\n"), std::string::npos) << driven << ReadText(log);
     EXPECT_TRUE(std::filesystem::exists(folder + "/renamed.duv"));
@@ -291,7 +307,7 @@ const char* const kSeventhTranslation = "SetzenSiedenTank";
 // translation.
 TEST(EditorProgram, ANumberAndEnterTypedRightAfterCtrlGGoToThatSegmentAndChangeNoText)
 {
-    if (!HaveXvfbRun() || std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+    if (!CanDriveTheProgram())
         GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string doc = CopyOfSample("ahead.duv");
@@ -301,9 +317,7 @@ TEST(EditorProgram, ANumberAndEnterTypedRightAfterCtrlGGoToThatSegmentAndChangeN
 
     const std::string results = folder + "/ahead.txt";
     std::filesystem::remove(results);
-    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 300 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_TYPE_AHEAD "' '" K63SUBST_PROGRAM "' '" +
-                                doc + "' 7 qq '" + results + "' >'" + log + "' 2>&1";
-    EXPECT_EQ(ExitStatus(std::system(command.c_str())), 0) << ReadText(log);
+    EXPECT_EQ(Drive(K63_DRIVE_TYPE_AHEAD, Quoted(doc) + " 7 qq " + Quoted(results), log), 0) << ReadText(log);
     ASSERT_NE(ReadText(results).find("saved"), std::string::npos) << ReadText(results) << ReadText(log);
 
     std::string after = PrintedWords(doc, folder + "/ahead-after.pdf", log);
