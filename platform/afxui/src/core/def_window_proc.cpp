@@ -34,14 +34,6 @@ LRESULT EraseBackground(HWND__* record, HDC hdc)
     return 1;
 }
 
-HWND TopLevelOf(HWND hWnd)
-{
-    HWND top = hWnd;
-    while ((GetWindowLongA(top, GWL_STYLE) & WS_CHILD) && GetParent(top) != nullptr)
-        top = GetParent(top);
-    return top;
-}
-
 } // namespace
 
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)

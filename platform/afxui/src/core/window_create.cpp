@@ -52,13 +52,6 @@ std::vector<HWND> OwnedWindows(HWND owner)
     return owned;
 }
 
-HWND TopLevelOf(HWND hWnd)
-{
-    while (Lookup(hWnd) != nullptr && hWnd->parent != nullptr)
-        hWnd = hWnd->parent;
-    return Lookup(hWnd) != nullptr ? hWnd : nullptr;
-}
-
 // The display's own modal dialogs over a window that goes (a message box,
 // a file dialog) go with it, as its owned windows do: they end as
 // cancelled. Their objects belong to the code that runs them, not to the

@@ -102,4 +102,11 @@ std::vector<HWND> TopLevelWindows()
     return result;
 }
 
+HWND TopLevelOf(HWND hWnd)
+{
+    while (Lookup(hWnd) != nullptr && hWnd->parent != nullptr)
+        hWnd = hWnd->parent;
+    return Lookup(hWnd) != nullptr ? hWnd : nullptr;
+}
+
 } // namespace afxui

@@ -84,6 +84,9 @@ void Unregister(HWND hWnd);
 void AddInputWidget(HWND hWnd, QWidget* widget);
 // Every live top-level window of the calling thread.
 std::vector<HWND> TopLevelWindows();
+// The top-level window a live window is part of (itself when it is one);
+// nullptr for no live window.
+HWND TopLevelOf(HWND hWnd);
 
 // The widget of a live window, else nullptr.
 inline QWidget* WidgetOf(HWND hWnd)

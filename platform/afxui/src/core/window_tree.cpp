@@ -18,13 +18,6 @@ namespace {
 
 thread_local HWND t_capture = nullptr;
 
-HWND TopLevelOf(HWND hWnd)
-{
-    while (Lookup(hWnd) != nullptr && hWnd->parent != nullptr)
-        hWnd = hWnd->parent;
-    return Lookup(hWnd);
-}
-
 // Siblings of a window: the parent's children, or the thread's top-level windows.
 std::vector<HWND> SiblingsOf(HWND hWnd)
 {
