@@ -44,11 +44,17 @@ int RunProgram(const std::string& document, const std::string& shot, const std::
     return std::system(command.c_str());
 }
 
+// A file of that name in the test's own folder.
+std::string TestFile(const std::string& name)
+{
+    return std::string(std::getenv("K63_TEST_DIR")) + "/" + name;
+}
+
 // A copy of the sample in the test's folder: the sample itself is never
 // held or changed by a test.
 std::string CopyOfSample(const char* name)
 {
-    const std::string doc = std::string(std::getenv("K63_TEST_DIR")) + "/" + name;
+    const std::string doc = TestFile(name);
     std::filesystem::copy_file(K63_SAMPLE_DOCUMENT, doc, std::filesystem::copy_options::overwrite_existing);
     return doc;
 }
@@ -60,7 +66,7 @@ TEST(EditorProgram, StartsOnTheSampleShowsItsWindowAndEndsByItself)
     std::filesystem::create_directories(K63_SCREENSHOT_DIR);
     const std::string shot = std::string(K63_SCREENSHOT_DIR) + "/program_sample.png";
     std::filesystem::remove(shot);
-    const std::string log = std::string(std::getenv("K63_TEST_DIR")) + "/program.log";
+    const std::string log = TestFile("program.log");
     ASSERT_EQ(RunProgram(CopyOfSample("sample.duv"), shot, log), 0) << ReadText(log);
     ASSERT_TRUE(std::filesystem::exists(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 10000u);
@@ -80,8 +86,8 @@ TEST(EditorProgram, ADocumentOpenInAnotherProgramIsReportedAndNotOpened)
     // This process holds the document as an editor that has it open does.
     CFile holder;
     ASSERT_TRUE(holder.Open(doc.c_str(), CFile::modeRead | CFile::shareExclusive));
-    const std::string log = std::string(std::getenv("K63_TEST_DIR")) + "/second.log";
-    RunProgram(doc, std::string(std::getenv("K63_TEST_DIR")) + "/second.png", log);
+    const std::string log = TestFile("second.log");
+    RunProgram(doc, TestFile("second.png"), log);
     EXPECT_NE(ReadText(log).find("is open in another Zef Edit window or program"), std::string::npos)
         << ReadText(log);
     holder.Close();
@@ -129,8 +135,7 @@ std::string TextOfPdf(const std::string& pdf)
 int PrintIntoPdf(const std::string& document, const std::string& pdf, const std::string& log)
 {
     std::filesystem::remove(pdf);
-    const std::string folder = std::getenv("K63_TEST_DIR");
-    return ExitStatus(RunProgram("", folder + "/unused.png", log, "-pt '" + document + "' '" + pdf + "'"));
+    return ExitStatus(RunProgram("", TestFile("unused.png"), log, "-pt '" + document + "' '" + pdf + "'"));
 }
 
 TEST(EditorProgram, ThePrintVerbWritesThePagesIntoAPdfFileOrRefusesWithoutAPrinter)
@@ -167,6 +172,17 @@ struct Place {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// What a driver writes, in the test's folder: the file of what it saw
+// (none before it runs) and its log.
+struct DriverFiles {
+    explicit DriverFiles(const std::string& name) : results(TestFile(name + ".txt")), log(TestFile(name + ".log"))
+    {
+        std::filesystem::remove(results);
+    }
+    const std::string results;
+    const std::string log;
+};
+
 // "<name> x y w h" from the driver's result file.
 bool ReadPlace(const std::string& results, const std::string& name, Place& place)
 {
@@ -189,18 +205,18 @@ TEST(EditorProgram, TypingIntoTheFirstTranslationRightAfterStartWorksAndGoToOpen
         GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string doc = CopyOfSample("typed.duv");
-    const std::string results = folder + "/driven.txt";
-    const std::string log = folder + "/driven.log";
-    std::filesystem::remove(results);
-    EXPECT_EQ(Drive(K63_DRIVE_PROGRAM, Quoted(doc) + " qwertz " + Quoted(results), log, 150), 0) << ReadText(log);
+    const DriverFiles driver("driven");
+    EXPECT_EQ(Drive(K63_DRIVE_PROGRAM, Quoted(doc) + " qwertz " + Quoted(driver.results), driver.log, 150), 0)
+        << ReadText(driver.log);
     Place frame, dialog;
-    ASSERT_TRUE(ReadPlace(ReadText(results), "main", frame)) << ReadText(log);
-    ASSERT_TRUE(ReadPlace(ReadText(results), "dialog", dialog)) << "Go To did not open\n" << ReadText(log);
+    ASSERT_TRUE(ReadPlace(ReadText(driver.results), "main", frame)) << ReadText(driver.log);
+    ASSERT_TRUE(ReadPlace(ReadText(driver.results), "dialog", dialog)) << "Go To did not open\n"
+                                                                       << ReadText(driver.log);
     EXPECT_NEAR(dialog.x + dialog.width / 2, frame.x + frame.width / 2, 8);
     EXPECT_NEAR(dialog.y + dialog.height / 2, frame.y + frame.height / 2, 8);
     // What was typed and saved is in the document: its print shows it.
     const std::string pdf = folder + "/typed.pdf";
-    ASSERT_EQ(PrintIntoPdf(doc, pdf, log), 0) << ReadText(log);
+    ASSERT_EQ(PrintIntoPdf(doc, pdf, driver.log), 0) << ReadText(driver.log);
     EXPECT_NE(TextOfPdf(pdf).find("qwertz"), std::string::npos) << TextOfPdf(pdf);
 }
 
@@ -234,14 +250,14 @@ TEST(EditorProgram, KeysReachTheDocumentAfterTheStartUpBoxesAreAnsweredWithEnter
     const int boxes = CountBoxes(ReadText(counted));
     ASSERT_GT(boxes, 0) << "no start-up box to answer\n" << ReadText(counted);
 
-    const std::string results = folder + "/keys.txt";
-    const std::string log = folder + "/keys.log";
-    std::filesystem::remove(results);
-    const std::string arguments = Quoted(results) + " " + std::to_string(boxes) + " " + memorySwitch + " " + Quoted(doc);
-    EXPECT_EQ(Drive(K63_DRIVE_START_KEYS, arguments, log), 0) << ReadText(log);
-    const std::string driven = ReadText(results);
-    EXPECT_NE(driven.find("boxes " + std::to_string(boxes)), std::string::npos) << driven << ReadText(log);
-    EXPECT_NE(driven.find("goto"), std::string::npos) << "Ctrl+G did not reach the document\n" << driven << ReadText(log);
+    const DriverFiles driver("keys");
+    const std::string arguments
+        = Quoted(driver.results) + " " + std::to_string(boxes) + " " + memorySwitch + " " + Quoted(doc);
+    EXPECT_EQ(Drive(K63_DRIVE_START_KEYS, arguments, driver.log), 0) << ReadText(driver.log);
+    const std::string driven = ReadText(driver.results);
+    EXPECT_NE(driven.find("boxes " + std::to_string(boxes)), std::string::npos) << driven << ReadText(driver.log);
+    EXPECT_NE(driven.find("goto"), std::string::npos) << "Ctrl+G did not reach the document\n"
+                                                      << driven << ReadText(driver.log);
 }
 
 // Alt with a letter in the dialogs, typed at once: in Save As, Alt+N
@@ -255,14 +271,13 @@ TEST(EditorProgram, AltWithALetterInADialogChoosesAControlOrNothingAndNeverTypes
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string doc = CopyOfSample("mnemonic.duv");
     std::ofstream(folder + "/reference.duv") << "x"; // the name box offers it for "re"
-    const std::string results = folder + "/alt.txt";
-    const std::string log = folder + "/alt.log";
-    std::filesystem::remove(results);
-    EXPECT_EQ(Drive(K63_DRIVE_ALT_LETTERS, Quoted(doc) + " " + Quoted(results), log), 0) << ReadText(log);
-    const std::string driven = ReadText(results);
-    EXPECT_NE(driven.find("saved as renamed.duv - Zef Edit\n"), std::string::npos) << driven << ReadText(log);
+    const DriverFiles driver("alt");
+    EXPECT_EQ(Drive(K63_DRIVE_ALT_LETTERS, Quoted(doc) + " " + Quoted(driver.results), driver.log), 0)
+        << ReadText(driver.log);
+    const std::string driven = ReadText(driver.results);
+    EXPECT_NE(driven.find("saved as renamed.duv - Zef Edit\n"), std::string::npos) << driven << ReadText(driver.log);
     EXPECT_TRUE(std::filesystem::exists(folder + "/renamed.duv"));
-    ASSERT_NE(driven.find("find closed"), std::string::npos) << driven << ReadText(log);
+    ASSERT_NE(driven.find("find closed"), std::string::npos) << driven << ReadText(driver.log);
     // The dialog's list of words looked for is kept in the settings.
     const std::string settings = ReadText(std::getenv("K63_REGISTRY_FILE"));
     const size_t list = settings.find("FindList]");
@@ -311,16 +326,16 @@ TEST(EditorProgram, ANumberAndEnterTypedRightAfterCtrlGGoToThatSegmentAndChangeN
         GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string doc = CopyOfSample("ahead.duv");
-    const std::string log = folder + "/ahead.log";
-    const std::string before = PrintedWords(doc, folder + "/ahead-before.pdf", log);
+    const DriverFiles driver("ahead");
+    const std::string before = PrintedWords(doc, folder + "/ahead-before.pdf", driver.log);
     ASSERT_NE(before.find(kSeventhTranslation), std::string::npos) << before;
 
-    const std::string results = folder + "/ahead.txt";
-    std::filesystem::remove(results);
-    EXPECT_EQ(Drive(K63_DRIVE_TYPE_AHEAD, Quoted(doc) + " 7 qq " + Quoted(results), log), 0) << ReadText(log);
-    ASSERT_NE(ReadText(results).find("saved"), std::string::npos) << ReadText(results) << ReadText(log);
+    EXPECT_EQ(Drive(K63_DRIVE_TYPE_AHEAD, Quoted(doc) + " 7 qq " + Quoted(driver.results), driver.log), 0)
+        << ReadText(driver.log);
+    ASSERT_NE(ReadText(driver.results).find("saved"), std::string::npos)
+        << ReadText(driver.results) << ReadText(driver.log);
 
-    std::string after = PrintedWords(doc, folder + "/ahead-after.pdf", log);
+    std::string after = PrintedWords(doc, folder + "/ahead-after.pdf", driver.log);
     const size_t typed = after.find(std::string("qq") + kSeventhTranslation);
     ASSERT_NE(typed, std::string::npos) << "the word typed after Go To is not in front of the seventh segment\n"
                                         << after;
