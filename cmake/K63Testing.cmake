@@ -111,3 +111,19 @@ endfunction()
 function(k63_bench_member target)
   add_dependencies(bench ${target})
 endfunction()
+
+# k63_add_window_manager_run(<name> COMMAND ... [ENVIRONMENT ...] [TIMEOUT s]):
+# tests that judge keys and focus on a real display run once more under a
+# window manager (openbox, installed by the set-up), as on a desktop. The
+# command starts its displays through tests/support/on_display.sh, which
+# starts the manager that K63_WINDOW_MANAGER names.
+function(k63_add_window_manager_run name)
+  cmake_parse_arguments(W "" "TIMEOUT" "COMMAND;ENVIRONMENT" ${ARGN})
+  if(NOT W_TIMEOUT)
+    set(W_TIMEOUT 600)
+  endif()
+  k63_test_timeout(timeout ${W_TIMEOUT})
+  add_test(NAME ${name}.UnderAWindowManager COMMAND ${W_COMMAND})
+  set_tests_properties(${name}.UnderAWindowManager PROPERTIES
+    LABELS ui TIMEOUT ${timeout} ENVIRONMENT "K63_WINDOW_MANAGER=openbox;${W_ENVIRONMENT}")
+endfunction()

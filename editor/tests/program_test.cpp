@@ -39,7 +39,7 @@ int RunProgram(const std::string& document, const std::string& shot, const std::
     // counted string without its terminator, which strict string checks
     // would report as the program's fault.
     const std::string command = "env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" K63SUBST_EXIT_AFTER_PAINT='" + shot +
-                                "' timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' '" K63SUBST_PROGRAM "' " + switches +
+                                "' timeout 60 bash '" K63_ON_DISPLAY "' '" K63SUBST_PROGRAM "' " + switches +
                                 (document.empty() ? std::string() : " '" + document + "'") + " >'" + log + "' 2>&1";
     return std::system(command.c_str());
 }
@@ -114,7 +114,7 @@ std::string Quoted(const std::string& text)
 int Drive(const char* driver, const std::string& arguments, const std::string& log, int seconds = 300)
 {
     const std::string command = "env QT_QPA_PLATFORM=xcb timeout " + std::to_string(seconds) +
-                                " xvfb-run -a -s '-screen 0 1280x900x24' python3 " + Quoted(driver) + " " +
+                                " bash '" K63_ON_DISPLAY "' python3 " + Quoted(driver) + " " +
                                 Quoted(K63SUBST_PROGRAM) + " " + arguments + " >" + Quoted(log) + " 2>&1";
     return ExitStatus(std::system(command.c_str()));
 }

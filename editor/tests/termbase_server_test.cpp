@@ -122,7 +122,7 @@ TEST_F(TermBaseServerCommands, AddedTermIsFoundAtOnceAndTheTermbaseProgramShowsI
     std::filesystem::create_directories(K63_TERMBASE_SHOT_DIR);
     std::filesystem::remove(shot);
     const std::string command = "env QT_QPA_PLATFORM=xcb K63TERMBASE_EXIT_AFTER_PAINT='" + shot +
-                                "' timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' '" K63TERMBASE_PROGRAM "' '" +
+                                "' timeout 60 bash '" K63_ON_DISPLAY "' '" K63TERMBASE_PROGRAM "' '" +
                                 m_termbase + "' 15 >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(shot));

@@ -37,7 +37,7 @@ TEST(TermBaseProgram, OpensATermBaseShowsItsFirstConceptAndEndsByItself)
     // counted string without its terminator, which strict string checks
     // would report as the program's fault.
     const std::string command = "env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" K63TERMBASE_EXIT_AFTER_PAINT='" + shot +
-                                "' timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' '" K63TERMBASE_PROGRAM "' '" +
+                                "' timeout 60 bash '" K63_ON_DISPLAY "' '" K63TERMBASE_PROGRAM "' '" +
                                 tdb + "' >'" + log + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(log);
     ASSERT_TRUE(std::filesystem::exists(shot)) << ReadText(log);
@@ -64,7 +64,7 @@ TEST(TermBaseProgram, AltWithTheMenusLettersEndsItThroughTermBaseExit)
     const std::string results = dir + "/letters.txt";
     const std::string log = dir + "/letters.log";
     std::filesystem::remove(results);
-    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 150 xvfb-run -a -s '-screen 0 1280x900x24' python3 '" K63_DRIVE_MENU_LETTERS "' '" K63TERMBASE_PROGRAM "' '" +
+    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 150 bash '" K63_ON_DISPLAY "' python3 '" K63_DRIVE_MENU_LETTERS "' '" K63TERMBASE_PROGRAM "' '" +
                                 results + "' >'" + log + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(log);
     EXPECT_EQ("ended\n", ReadText(results)) << ReadText(log);
