@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev zlib1g-dev
   libsqlite3-dev sqlite3
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
   libharfbuzz-dev libfreetype-dev libfontconfig-dev
   fonts-noto-core fonts-noto-cjk fonts-liberation2
   libxerces-c-dev libhunspell-dev hunspell-en-us hunspell-de-de

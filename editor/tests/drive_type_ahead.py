@@ -24,7 +24,7 @@ GO_TO = 'Go To...'
 
 def made(title):
     """A top-level window with this title exists, shown or not."""
-    out = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True).stdout
+    out = subprocess.run(['xwininfo', '-root', '-tree'], capture_output=True, text=True).stdout
     return '"%s"' % title in out
 
 

@@ -2,12 +2,14 @@
 // window and the control that had them, also when it was opened from
 // another modal window. The offscreen display has no window manager to
 // pass the activation on.
+#include "fixtures/property_pages.h"
 #include "fixtures/test_resource.h"
 #include "ui_environment.h"
 
 #include "afx/msgbox.h"
 #include "afxui/display.h"
 #include "afxui/modalfocus.h"
+#include "afxui/propsheet.h"
 #include "afxui/qt.h"
 
 #include <QApplication>
@@ -18,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <signal.h>
@@ -142,6 +146,35 @@ TEST(ModalFocus, ADialogOverTheMainWindowGivesTheKeysBackToTheWindowThatHadThem)
         QGuiApplication::sync();
         EXPECT_TRUE(uitest::FocusComesTo(other.m_hEdit, "the focus back in the other window's field"));
         EXPECT_EQ(QApplication::activeWindow(), AfxWidgetFromHandle(other.m_wnd.m_hWnd));
+    }
+}
+
+// A window shown while a modal dialog runs, and destroyed again while it
+// has the keys, leaves them to the dialog where its owner cannot take them:
+// the owner is the dialog's own, disabled, or there is none.
+TEST(ModalFocus, AWindowShownDuringADialogLeavesTheKeysToTheDialogWhenItGoes)
+{
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "owned by the dialog's owner" : "top-level");
+        WorkWindow work;
+        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+        bool keysBack = false;
+        uitest::WhenWindowShows("Sample Dialog", [&](HWND hDlg) {
+            const HWND hName = ::GetDlgItem(hDlg, IDC_NAME);
+            ::SetFocus(hName);
+            if (uitest::FocusComesTo(hName, "the focus in the dialog's field")) {
+                {
+                    WorkWindow shown(owned ? work.m_wnd.m_hWnd : NULL);
+                    uitest::FocusComesTo(shown.m_hEdit, "the focus in the window shown during the dialog");
+                }
+                keysBack = uitest::FocusComesTo(hName, "the focus back in the dialog's field");
+            }
+            ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+        });
+        CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+        dialog.DoModal();
+        EXPECT_TRUE(keysBack);
+        EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
     }
 }
 
@@ -288,14 +321,17 @@ QPoint CentreOf(HWND hWnd)
 }
 
 // Another program with a window of its own on the display, at (x, 0): its
-// field and its Close button (see support/other_program.cpp).
+// field and its Close button (see support/other_program.cpp). What its
+// field holds is in its text file.
 class OtherProgramWindow {
 public:
-    explicit OtherProgramWindow(int x) : m_x(x)
+    explicit OtherProgramWindow(int x, const char* name = "other") : m_x(x)
     {
+        m_textFile = std::string(std::getenv("K63_TEST_DIR")) + "/" + name + ".txt";
+        std::filesystem::remove(m_textFile);
         std::string place = std::to_string(x);
         char zero[] = "0";
-        char* argv[] = {const_cast<char*>(K63_OTHER_PROGRAM), place.data(), zero, nullptr};
+        char* argv[] = {const_cast<char*>(K63_OTHER_PROGRAM), place.data(), zero, m_textFile.data(), nullptr};
         if (posix_spawn(&m_pid, K63_OTHER_PROGRAM, NULL, NULL, argv, environ) != 0)
             m_pid = -1;
     }
@@ -305,15 +341,33 @@ public:
             ::kill(m_pid, SIGTERM);
             ::waitpid(m_pid, NULL, 0);
         }
+        std::filesystem::remove(m_textFile);
     }
-    QPoint Field() const { return {m_x + 150, 25}; }
-    QPoint CloseButton() const { return {m_x + 150, 80}; }
+    QPoint Field() const { return {m_x + 150, 50}; }
+    QPoint CloseButton() const { return {m_x + 150, 150}; }
+    // Written once its field has had the keys.
+    bool HasHadKeys() const { return std::filesystem::exists(m_textFile); }
+    std::string Text() const
+    {
+        std::ifstream in(m_textFile);
+        std::string text;
+        std::getline(in, text);
+        return text;
+    }
 
     pid_t m_pid = -1;
 
 private:
     int m_x;
+    std::string m_textFile;
 };
+
+std::string TextOf(HWND hEdit)
+{
+    char text[64] = "";
+    ::GetWindowTextA(hEdit, text, sizeof text);
+    return text;
+}
 
 // With no window manager, a started program's window takes the keys; the
 // user may click from it into this program's window and back before
@@ -344,13 +398,164 @@ TEST(ModalFocus, AStartedProgramGivesTheKeysBackWhenItEndsAlsoAfterTheUserClicke
 
         EXPECT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus back in the window's field"));
         ASSERT_TRUE(UserDoes("type abc"));
-        EXPECT_TRUE(uitest::WaitUntil(
-            [&work] {
-                char text[16] = "";
-                ::GetWindowTextA(work.m_hEdit, text, sizeof text);
-                return std::string(text) == "abc";
-            },
-            "the letters typed in the window's field"));
+        EXPECT_TRUE(uitest::WaitUntil([&work] { return TextOf(work.m_hEdit) == "abc"; },
+                                      "the letters typed in the window's field"));
+    }
+}
+
+// The user goes on from the started program to a third one before the
+// started one ends: the third keeps the keys, and what is typed there
+// reaches it, not this program.
+TEST(ModalFocus, AStartedProgramThatEndsLeavesTheKeysWithTheProgramTheUserWentOnTo)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
+    WorkWindow work;
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    OtherProgramWindow started(400, "started");
+    ASSERT_GT(started.m_pid, 0);
+    AfxReturnActivationWhenProcessEnds(started.m_pid);
+    ASSERT_TRUE(uitest::WaitUntil(
+        [] { return QApplication::activeWindow() == nullptr; }, "the started program's window active"));
+    // This window, the started program, then the third one, as a user
+    // clicks from window to window.
+    ASSERT_TRUE(UserClicks(CentreOf(work.m_hEdit)));
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the field the user clicked"));
+    ASSERT_TRUE(UserClicks(started.Field()));
+    ASSERT_TRUE(uitest::WaitUntil(
+        [] { return QApplication::activeWindow() == nullptr; }, "the started program's window active again"));
+    OtherProgramWindow third(800, "third");
+    ASSERT_GT(third.m_pid, 0);
+    ASSERT_TRUE(uitest::WaitUntil([&third] { return third.HasHadKeys(); }, "the third program's window active"));
+    ASSERT_TRUE(UserDoes("type q"));
+    ASSERT_TRUE(uitest::WaitUntil([&third] { return third.Text() == "q"; }, "the third program's field has the keys"));
+
+    // Ended from outside, as a program may end at any time.
+    ::kill(started.m_pid, SIGTERM);
+    ASSERT_EQ(::waitpid(started.m_pid, NULL, 0), started.m_pid);
+    started.m_pid = -1;
+    // The program's loop has heard of the end and answered it.
+    QGuiApplication::sync();
+    uitest::ProcessEvents(0);
+    ASSERT_TRUE(UserDoes("type xyz"));
+    EXPECT_TRUE(uitest::WaitUntil([&third] { return third.Text() == "qxyz"; }, "the letters in the third program"));
+    EXPECT_EQ(TextOf(work.m_hEdit), "");
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
+// The display may turn the program's request for the keys down (X does
+// when it is dated before another program moved them). The letters typed
+// after it land in the window the display shows active, whichever that is.
+TEST(ModalFocus, LettersTypedAfterARefusedActivationLandInTheWindowShownActive)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs another program on the display: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
+    WorkWindow asked;
+    WorkWindow shown;
+    ASSERT_TRUE(uitest::FocusComesTo(shown.m_hEdit, "the focus in the window shown last"));
+    // Another program gives the window the keys: the display's last change
+    // of their owner is later than anything this program has heard.
+    QWidget* shownTop = AfxWidgetFromHandle(shown.m_wnd.m_hWnd);
+    ASSERT_TRUE(UserDoes("focus " + std::to_string(shownTop->winId())));
+    ASSERT_TRUE(uitest::WaitUntil([shownTop] { return QApplication::activeWindow() == shownTop; },
+                                  "the window given the keys by another program active"));
+
+    ::SetFocus(asked.m_hEdit);
+    ASSERT_TRUE(UserDoes("type abc"));
+    ASSERT_TRUE(uitest::WaitUntil(
+        [&] { return TextOf(asked.m_hEdit) == "abc" || TextOf(shown.m_hEdit) == "abc"; }, "the letters typed"));
+    // Every answer of the display is in.
+    QGuiApplication::sync();
+    uitest::ProcessEvents(0);
+    const HWND hActive = ::GetActiveWindow();
+    EXPECT_EQ(TextOf(hActive == asked.m_wnd.m_hWnd ? asked.m_hEdit : shown.m_hEdit), "abc")
+        << (hActive == asked.m_wnd.m_hWnd ? "the asked window is active" : "the window shown before is active");
+}
+
+// The user makes the window that a modal window runs for active: through
+// the window manager (a click on its title bar, the task switcher), or,
+// with none, as another program gives it the keys. The modal window is
+// active after it, and what the user types goes there; the modal window
+// runs until then. A table over the framework's dialog, a message box and
+// a property sheet.
+struct ModalOverOwner {
+    const char* name;
+    // Runs the modal window over the owner; whenShown gets it, with the
+    // text of its field (nullptr where it has none), while it runs.
+    std::function<void(CWnd& owner, std::function<void(QWidget*, std::function<std::string()>)> whenShown)> run;
+};
+
+std::string TextOfItem(HWND hDlg, int id)
+{
+    return TextOf(::GetDlgItem(hDlg, id));
+}
+
+const ModalOverOwner kModalsOverOwners[] = {
+    {"dialog",
+     [](CWnd& owner, auto whenShown) {
+         uitest::WhenWindowShows("Sample Dialog", [whenShown](HWND hDlg) {
+             ::SetFocus(::GetDlgItem(hDlg, IDC_NAME));
+             whenShown(AfxWidgetFromHandle(hDlg), [hDlg] { return TextOfItem(hDlg, IDC_NAME); });
+             ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+         });
+         CDialog dialog(IDD_SAMPLE, &owner);
+         dialog.DoModal();
+     }},
+    {"message box",
+     [](CWnd&, auto whenShown) {
+         const uitest::BoxesOnDisplay boxes;
+         uitest::WhenDisplayDialogShows("QMessageBox", [whenShown](QWidget* box) {
+             whenShown(box, nullptr);
+             static_cast<QMessageBox*>(box)->button(QMessageBox::Cancel)->click();
+         });
+         AfxMessageBox("Over its owner.", MB_OKCANCEL);
+     }},
+    {"property sheet",
+     [](CWnd& owner, auto whenShown) {
+         CPropertySheet sheet("Settings", &owner);
+         CPropertyPage page(IDD_PAGE_LAST);
+         sheet.AddPage(&page);
+         uitest::WhenWindowShows("Settings", [whenShown, &page](HWND hSheet) {
+             ::SetFocus(::GetDlgItem(page.m_hWnd, IDC_PAGE_NOTE));
+             whenShown(AfxWidgetFromHandle(hSheet), [&page] { return TextOfItem(page.m_hWnd, IDC_PAGE_NOTE); });
+             ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0);
+         });
+         sheet.DoModal();
+     }},
+};
+
+TEST(ModalFocus, TheOwnerOfAModalWindowMadeActiveLeavesTheModalWindowActiveWithTheKeys)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs a user's hand on the display: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
+    for (const ModalOverOwner& modal : kModalsOverOwners) {
+        SCOPED_TRACE(modal.name);
+        WorkWindow work;
+        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+        QWidget* owner = AfxWidgetFromHandle(work.m_wnd.m_hWnd);
+        bool active = false;
+        std::string typed = "(nothing typed)";
+        modal.run(work.m_wnd, [&](QWidget* window, std::function<std::string()> fieldText) {
+            if (!uitest::WaitUntil([window] { return QApplication::activeWindow() == window; },
+                                   "the modal window active"))
+                return;
+            if (!UserDoes("activate " + std::to_string(owner->winId())))
+                return;
+            // The display's answers are in.
+            QGuiApplication::sync();
+            uitest::ProcessEvents(0);
+            active = uitest::WaitUntil([window] { return QApplication::activeWindow() == window; },
+                                       "the modal window active after its owner was made active");
+            if (!active || !fieldText)
+                return;
+            UserDoes("type word");
+            uitest::WaitUntil([&fieldText] { return fieldText() == "word"; }, "the word in the modal window");
+            typed = fieldText();
+        });
+        EXPECT_TRUE(active);
+        if (std::string(modal.name) != "message box")
+            EXPECT_EQ(typed, "word");
+        EXPECT_EQ(TextOf(work.m_hEdit), "");
     }
 }
 

@@ -70,4 +70,25 @@ TEST(TermBaseProgram, AltWithTheMenusLettersEndsItThroughTermBaseExit)
     EXPECT_EQ("ended\n", ReadText(results)) << ReadText(log);
 }
 
+// Alt+F4 alone, typed as soon as the program opened on a termbase has the
+// keys, with no click into it: the program ends, whichever of its controls
+// had the keys.
+TEST(TermBaseProgram, AltF4RightAfterItOpensATermBaseEndsIt)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 ||
+        std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string dir = std::getenv("K63_TEST_DIR");
+    const std::string tdb = dir + "/closing.tdb";
+    ASSERT_TRUE(MakeSampleTermBase(tdb, ::getpwuid(::geteuid())->pw_name));
+    const std::string results = dir + "/alt-f4.txt";
+    const std::string log = dir + "/alt-f4.log";
+    std::filesystem::remove(results);
+    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 150 bash '" K63_ON_DISPLAY "' python3 '" K63_DRIVE_ALT_F4 "' '" K63TERMBASE_PROGRAM "' '" +
+                                results + "' '" + tdb + "' >'" + log + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(log);
+    EXPECT_EQ("ended\n", ReadText(results)) << ReadText(log);
+}
+
 } // namespace
+

@@ -39,5 +39,6 @@ int AfxExecModal(QDialog& dialog);
 // no window manager may be there to pass them back when it closes: once
 // that program has ended, the window that was active at its start is
 // active again, unless the user has made another of this program's windows
-// active meanwhile. Called on the display's thread.
+// active meanwhile, or has gone on to a third program's window, which keeps
+// the keys. Called on the display's thread.
 void AfxReturnActivationWhenProcessEnds(pid_t pid);

@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <vector>
+
 namespace afxui {
 
 namespace {
@@ -16,8 +19,12 @@ namespace {
 struct Request {
     QPointer<QWidget> window;
     std::uint64_t count = 0;
-    // The display has not made the window active since it was asked.
+    // The display has not answered the request yet.
     bool keysPending = false;
+    // Windows the program asked the display to make active before it,
+    // the earliest first, whose activation the display has not shown yet:
+    // their activation, coming late, is no answer to the request.
+    std::vector<QPointer<QWidget>> askedBefore;
 };
 
 // Asked on the display's thread only.
@@ -27,7 +34,34 @@ Request& Last()
     return last;
 }
 
-// The display saying which window it made active ends the wait for it.
+void NoteAsked(QWidget* window)
+{
+    std::vector<QPointer<QWidget>>& asked = Last().askedBefore;
+    asked.erase(std::remove_if(asked.begin(), asked.end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
+                asked.end());
+    // A handful is all that can be on its way at once.
+    if (asked.size() >= 8)
+        asked.erase(asked.begin());
+    asked.push_back(window);
+}
+
+// The display made a window asked for earlier active: that answer and the
+// ones before it are in. False where the program did not ask for it.
+bool TakeLateAnswer(const QWindow* focus)
+{
+    std::vector<QPointer<QWidget>>& asked = Last().askedBefore;
+    const auto answered = std::find_if(asked.begin(), asked.end(), [focus](const QPointer<QWidget>& w) {
+        return !w.isNull() && w->windowHandle() == focus;
+    });
+    if (answered == asked.end())
+        return false;
+    asked.erase(asked.begin(), answered + 1);
+    return true;
+}
+
+// The display's first answer after the request ends the wait for it,
+// whichever window it made active; so does the keys leaving the program.
+// Only the late answers to earlier requests do not.
 void WatchDisplayActivation()
 {
     static QPointer<QCoreApplication> watched;
@@ -37,18 +71,41 @@ void WatchDisplayActivation()
     watched = application;
     QObject::connect(application, &QGuiApplication::focusWindowChanged, application, [](QWindow* focus) {
         Request& last = Last();
-        if (focus != nullptr && !last.window.isNull() && last.window->windowHandle() == focus)
+        if (!last.keysPending) {
+            last.askedBefore.clear();
+            return;
+        }
+        const bool requested = focus != nullptr && !last.window.isNull() && last.window->windowHandle() == focus;
+        if (requested || !TakeLateAnswer(focus)) {
             last.keysPending = false;
+            last.askedBefore.clear();
+        }
     });
 }
 
 void Note(QWidget* window, bool keysPending)
 {
     Request& last = Last();
+    if (last.keysPending && !last.window.isNull() && last.window != window)
+        NoteAsked(last.window);
     last.window = window;
     last.count++;
     last.keysPending = keysPending;
     WatchDisplayActivation();
+}
+
+// The display's own test of whether a window is active counts a window
+// whose owner is active as active: asked so, it would never make a modal
+// window active over its owner. The window the display made active decides.
+void RequestActivation(QWidget* window)
+{
+    QWidget* top = window->window();
+    if (QApplication::activeWindow() == top)
+        return;
+    if (QWindow* handle = top->windowHandle()) {
+        DateActivationRequestsNow();
+        handle->requestActivate();
+    }
 }
 
 // A live window of the program that takes input.
@@ -68,20 +125,23 @@ void ActivateWindow(QWidget* window)
     // Nothing to catch up with when the display has it active already,
     // unless an earlier request is still on its way.
     Note(top, QApplication::activeWindow() != top || Last().keysPending);
-    window->activateWindow();
+    RequestActivation(top);
 }
 
 void ReturnActivation(QWidget* window)
 {
-    if (window != nullptr)
-        window->activateWindow();
-}
-
-void ReturnActivationFromOtherProgram(QWidget* window)
-{
     if (window == nullptr)
         return;
-    window->activateWindow();
+    if (Last().keysPending && window->window() != Last().window)
+        NoteAsked(window->window());
+    RequestActivation(window);
+}
+
+void ReturnActivationFromEndedProgram(QWidget* window, pid_t pid)
+{
+    if (window == nullptr || !KeysAreFreeOrLeftByProcess(pid))
+        return;
+    RequestActivation(window);
     // The display's own request, dated as above, may be refused.
     TakeInputFocusWithoutWindowManager(window->window());
 }
@@ -120,7 +180,9 @@ QWidget* KeysBelongTo(const QWidget* receiver)
     QWidget* window = last.window.data();
     if (!last.keysPending || window == nullptr || receiver == nullptr || !TakesKeys(window))
         return nullptr;
-    if (receiver->window() == window) {
+    // Keys reaching the window itself, or a display that has turned the
+    // request down: the display's choice stands.
+    if (receiver->window() == window || DisplayRefusedActivation(window)) {
         last.keysPending = false;
         return nullptr;
     }

@@ -8,10 +8,12 @@
 // typed meanwhile (a fast typist's number after the key that opened a
 // dialog) reach the window it still calls active. As the system does,
 // they go to the window the program made active instead, in the order
-// typed, until the display has caught up with it.
+// typed, until the display answers the request: by making that window or
+// another one active, by the keys leaving the program, or by refusing it.
 #pragma once
 
 #include <cstdint>
+#include <sys/types.h>
 
 class QWidget;
 
@@ -21,12 +23,14 @@ namespace afxui {
 void ActivateWindow(QWidget* window);
 // Gives the keys back to a window as another one closes, unnoted.
 void ReturnActivation(QWidget* window);
-// The same once another program that had the keys has gone. The X display
+// The same once another program, started from this one, has ended: only
+// where nobody has the keys now or that program's window had them, never
+// from a window of a third program the user went on to. The X display
 // refuses a request dated before the last change of the keys' owner, and
 // this program dates its requests by the last input it heard of: after a
 // click into the other program, that is too early. With no window manager
 // there, the focus is taken at the display's own time too.
-void ReturnActivationFromOtherProgram(QWidget* window);
+void ReturnActivationFromEndedProgram(QWidget* window, pid_t pid);
 // A dialog made hidden that gave one of its controls the focus as it was
 // made takes the keys as a window made active does; it is made active
 // when it shows.

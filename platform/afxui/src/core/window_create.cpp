@@ -3,6 +3,7 @@
 #include "display.h"
 #include "input_bridge.h"
 #include "message_queue.h"
+#include "modal_windows.h"
 #include "retired_widgets.h"
 #include "window_class.h"
 #include "window_hooks.h"
@@ -17,6 +18,7 @@
 #include "win/errors.h"
 #include "win/system.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QWidget>
 
@@ -183,6 +185,9 @@ BOOL DestroyWindow(HWND hWnd)
         return FALSE;
     }
     record->destroying = true;
+    QWidget* const goingWidget = record->widget.data();
+    const bool wasActive = goingWidget != nullptr && goingWidget->isWindow() && goingWidget->isVisible() &&
+                           (QApplication::activeWindow() == goingWidget || QApplication::activeWindow() == nullptr);
 
     for (HWND owned : OwnedWindows(hWnd))
         DestroyWindow(owned);
@@ -198,15 +203,16 @@ BOOL DestroyWindow(HWND hWnd)
         DestroyWindow(child);
     SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
 
-    // A window that the owner gave up leaves the owner active again, unless
-    // another window was made active after it: that one keeps the keys.
-    if (HWND__* owner = Lookup(record->owner)) {
-        if (QWidget* keeps = LastActivatedShown(record->widget.data())) {
-            ReturnActivation(keeps);
-        } else if (QWidget* ownerWidget = owner->widget.data()) {
-            if (ownerWidget->isVisible() && ownerWidget->isEnabled())
-                ReturnActivation(ownerWidget);
-        }
+    // An owned window that goes leaves its owner active again, unless
+    // another window was made active after it: that one keeps the keys. An
+    // active window whose owner cannot take them leaves them to the modal
+    // window that runs.
+    if (Lookup(record->owner) != nullptr) {
+        if (QWidget* takes = KeysAfterClosing(record, goingWidget))
+            ReturnActivation(takes);
+    } else if (wasActive) {
+        if (QWidget* modal = InnermostModalWindow(goingWidget))
+            ReturnActivation(modal);
     }
 
     ThreadQueue::Current().ForgetWindow(hWnd);

@@ -1,6 +1,7 @@
 // Window state: visibility, enabling, the window longs and the text.
 #include "activation.h"
 #include "display.h"
+#include "modal_windows.h"
 #include "window_class.h"
 #include "window_record.h"
 
@@ -95,13 +96,12 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         ReleaseKeys(widget);
         // An owned window that hides while active leaves its owner active
         // again, with the owner's focus where it was, as the system does;
-        // a window made active after it keeps the keys. Asked for after the
-        // hidden window's own activation, it comes last.
+        // a window made active after it keeps the keys, and where the owner
+        // cannot take them, the modal window that runs does. Asked for
+        // after the hidden window's own activation, it comes last.
         if (wasActive) {
-            if (QWidget* keeps = LastActivatedShown(widget))
-                ReturnActivation(keeps);
-            else if (ownerWidget != nullptr && ownerWidget->isVisible() && ownerWidget->isEnabled())
-                ReturnActivation(ownerWidget);
+            if (QWidget* takes = KeysAfterClosing(record, widget))
+                ReturnActivation(takes);
         }
     }
     return wasVisible ? TRUE : FALSE;

@@ -1,6 +1,7 @@
 // The widget of the windows that draw themselves.
 #include "window_widget.h"
 
+#include "modal_windows.h"
 #include "paint_bridge.h"
 #include "window_class.h"
 #include "window_record.h"
@@ -68,6 +69,8 @@ void WindowWidget::changeEvent(QEvent* event)
     if (Lookup(m_hWnd) == nullptr || m_hWnd->destroying)
         return;
     SendMessageA(m_hWnd, WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
+    if (isActiveWindow())
+        PassActivationToModalWindow(this);
 }
 
 Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle)

@@ -1,6 +1,9 @@
-// The keys on an X display with no window manager, where nobody but the
-// programs themselves moves them.
+// The keys on an X display, asked of the display itself: who holds them,
+// and whether a request for them was refused. Outside X every answer is
+// "not known", and callers go on as the display's events tell them.
 #pragma once
+
+#include <sys/types.h>
 
 class QWidget;
 
@@ -11,5 +14,26 @@ namespace afxui {
 // the display refuse it. Only on an X display without a window manager:
 // where one runs, it decides. False where nothing was asked.
 bool TakeInputFocusWithoutWindowManager(QWidget* top);
+
+// The display has had the program's request to make the top-level window
+// active and did not: the focus is elsewhere (no window manager), or the
+// manager marked the window as wanting attention instead. False while the
+// request may still be on its way (the window is not on the screen yet),
+// or where this cannot be known.
+bool DisplayRefusedActivation(QWidget* top);
+
+// Nobody has the keys (no window, the pointer's root, the root window or
+// the window manager's own window), or the window that has them belongs to
+// the process pid or has gone with it: the program may take them. False
+// while another program's window has them. Outside X (the offscreen
+// display) no other program shows windows: true.
+bool KeysAreFreeOrLeftByProcess(pid_t pid);
+
+// The display dates the program's requests for the keys by the last event
+// the program heard of, and turns down (or has the window manager's own
+// change turned down) a request dated before the keys last moved, which
+// the manager may have done a moment ago. While nobody else has the keys,
+// the program's next requests are dated now.
+void DateActivationRequestsNow();
 
 } // namespace afxui

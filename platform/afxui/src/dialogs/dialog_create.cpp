@@ -1,5 +1,6 @@
 // Dialogs from templates: creation, the modal DialogBox loop, EndDialog.
 #include "dialog_state.h"
+#include "modal_windows.h"
 #include "dialog_template.h"
 
 #include "activation.h"
@@ -192,6 +193,7 @@ INT_PTR RunDialogBox(HWND hDlg, HWND hWndParent)
     const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
+    const ModalLoopScope running(hDlg);
     if (!dialog->ended && !IsWindowVisible(hDlg))
         ShowWindow(hDlg, SW_SHOWNORMAL);
 

@@ -121,11 +121,11 @@ void AfxReturnActivationWhenProcessEnds(pid_t pid)
     // Owned by the window: gone with it, and with it the descriptor.
     auto* pEnded = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, window);
     QObject::connect(pEnded, &QObject::destroyed, [fd] { ::close(fd); });
-    QObject::connect(pEnded, &QSocketNotifier::activated, pEnded, [pEnded] {
+    QObject::connect(pEnded, &QSocketNotifier::activated, pEnded, [pEnded, pid] {
         pEnded->setEnabled(false);
         auto* owner = static_cast<QWidget*>(pEnded->parent());
         if (QApplication::activeWindow() == nullptr && CanTakeFocus(owner))
-            afxui::ReturnActivationFromOtherProgram(owner);
+            afxui::ReturnActivationFromEndedProgram(owner, pid);
         pEnded->deleteLater();
     });
 }

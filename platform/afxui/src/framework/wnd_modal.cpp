@@ -1,4 +1,5 @@
 // Modal loops of framework windows and the owner of modal windows.
+#include "modal_windows.h"
 #include "window_record.h"
 
 #include "afx/winthread.h"
@@ -49,6 +50,7 @@ int CWnd::RunModalLoop(DWORD dwFlags)
     BOOL bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
     HWND hWndParent = ::GetParent(m_hWnd);
     m_nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
+    const afxui::ModalLoopScope running(m_hWnd);
     CWinThread* pThread = ThreadOrStandIn();
     MSG* pMsg = &pThread->m_msgCur;
 

@@ -3,12 +3,98 @@
 windows through the X test extension, as a user's do.
 
 x_input.py click <x> <y>   moves the pointer there and clicks
-x_input.py type <letters>  types them all at once, as a fast typist does"""
+x_input.py type <letters>  types them all at once, as a fast typist does
+x_input.py key <name>      presses and releases the key of that name (Escape)
+x_input.py focus <window>  gives the window (an X id) the keys, as another
+                           program on the display may do at any time
+x_input.py activate <window>
+                           makes the window active as a user does from a
+                           task bar or a title bar: through the window
+                           manager where one runs (and once it has taken
+                           the request), else by giving it the keys"""
 import ctypes
 import sys
 import time
 
 HAND_PAUSE_SECONDS = 0.05
+# How long a window manager may take to answer, on a loaded machine.
+MANAGER_BOUND_SECONDS = 20
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
+                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
+
+
+class Manager:
+    """The window manager of the display, asked through the root window."""
+    CLIENT_MESSAGE = 33
+    SUBSTRUCTURE = (1 << 19) | (1 << 20)
+
+    def __init__(self, x11, display):
+        self.x11 = x11
+        self.display = display
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(Event)]
+        x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                           ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                           ctypes.POINTER(ctypes.c_void_p)]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                            ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                            ctypes.c_ulong]
+        x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.root = x11.XDefaultRootWindow(display)
+
+    def atom(self, name):
+        return self.x11.XInternAtom(self.display, name.encode(), 0)
+
+    def has_property(self, window, name):
+        kind, fmt, count, after, data = (ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong(),
+                                          ctypes.c_void_p())
+        self.x11.XGetWindowProperty(self.display, window, self.atom(name), 0, 16, 0, 0, ctypes.byref(kind),
+                                    ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+        if data.value:
+            self.x11.XFree(data)
+        return count.value > 0
+
+    def runs(self):
+        return self.has_property(self.root, '_NET_SUPPORTING_WM_CHECK')
+
+    def ask(self, window, message, *values):
+        event = Event()
+        event.xclient.type = self.CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = self.atom(message)
+        event.xclient.format = 32
+        for i, value in enumerate(values):
+            event.xclient.data[i] = value
+        self.x11.XSendEvent(self.display, self.root, 0, self.SUBSTRUCTURE, ctypes.byref(event))
+
+    def wait_until_answered(self):
+        """The manager answers requests in turn: once it has told a new
+        window's frame sizes, it has taken every request asked before."""
+        probe = self.x11.XCreateSimpleWindow(self.display, self.root, 0, 0, 1, 1, 0, 0, 0)
+        self.ask(probe, '_NET_REQUEST_FRAME_EXTENTS')
+        self.x11.XSync(self.display, 0)
+        bound = time.monotonic() + MANAGER_BOUND_SECONDS
+        while not self.has_property(probe, '_NET_FRAME_EXTENTS'):
+            if time.monotonic() > bound:
+                sys.exit('the window manager did not answer')
+            time.sleep(0.01)
+        self.x11.XDestroyWindow(self.display, probe)
 
 
 def main():
@@ -21,6 +107,7 @@ def main():
     x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
     xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
     xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
     xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
@@ -40,6 +127,22 @@ def main():
             code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(letter.encode()))
             xtst.XTestFakeKeyEvent(display, code, 1, 0)
             xtst.XTestFakeKeyEvent(display, code, 0, 0)
+    elif sys.argv[1] == 'key':
+        code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(sys.argv[2].encode()))
+        xtst.XTestFakeKeyEvent(display, code, 1, 0)
+        xtst.XTestFakeKeyEvent(display, code, 0, 0)
+    elif sys.argv[1] == 'focus':
+        revert_to_parent = 2
+        x11.XSetInputFocus(display, int(sys.argv[2], 0), revert_to_parent, 0)
+    elif sys.argv[1] == 'activate':
+        manager = Manager(x11, display)
+        if manager.runs():
+            asked_by_user = 2
+            manager.ask(int(sys.argv[2], 0), '_NET_ACTIVE_WINDOW', asked_by_user, 0, 0)
+            manager.wait_until_answered()
+        else:
+            revert_to_parent = 2
+            x11.XSetInputFocus(display, int(sys.argv[2], 0), revert_to_parent, 0)
     else:
         sys.exit('unknown action ' + sys.argv[1])
     x11.XSync(display, 0)

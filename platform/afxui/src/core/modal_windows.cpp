@@ -1,0 +1,98 @@
+// The modal windows that run on this thread.
+#include "modal_windows.h"
+
+#include "activation.h"
+#include "window_record.h"
+#include "x_input_focus.h"
+#include "x_window_manager.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+namespace afxui {
+
+namespace {
+
+// The windows of the modal loops, the innermost last.
+std::vector<HWND>& Running()
+{
+    static thread_local std::vector<HWND> running;
+    return running;
+}
+
+bool TakesKeys(const QWidget* window, const QWidget* closing)
+{
+    return window != nullptr && window != closing && window->isVisible() && window->isEnabled();
+}
+
+} // namespace
+
+ModalLoopScope::ModalLoopScope(HWND hWnd) : m_hWnd(hWnd)
+{
+    Running().push_back(hWnd);
+    if (const HWND__* record = Lookup(hWnd); record != nullptr && (record->style & WS_CHILD) == 0)
+        MarkModalForWindowManager(record->widget.data(), true);
+}
+
+ModalLoopScope::~ModalLoopScope()
+{
+    std::vector<HWND>& running = Running();
+    for (auto it = running.end(); it != running.begin();) {
+        --it;
+        if (*it == m_hWnd) {
+            running.erase(it);
+            break;
+        }
+    }
+    if (const HWND__* record = Lookup(m_hWnd); record != nullptr && (record->style & WS_CHILD) == 0)
+        MarkModalForWindowManager(record->widget.data(), false);
+}
+
+QWidget* InnermostModalWindow(const QWidget* closing)
+{
+    // The display's own dialogs (a message box, a file dialog) run inside
+    // the program's modal loops, never around them.
+    QWidget* display = QApplication::activeModalWidget();
+    if (TakesKeys(display, closing))
+        return display;
+    const std::vector<HWND>& running = Running();
+    for (auto it = running.rbegin(); it != running.rend(); ++it) {
+        const HWND__* record = Lookup(*it);
+        QWidget* window = record != nullptr && !record->destroying ? record->widget.data() : nullptr;
+        if (TakesKeys(window, closing))
+            return window;
+    }
+    return nullptr;
+}
+
+QWidget* KeysAfterClosing(const HWND__* record, const QWidget* closing)
+{
+    if (QWidget* keeps = LastActivatedShown(closing))
+        return keeps;
+    const HWND__* owner = Lookup(record->owner);
+    QWidget* ownerWidget = owner != nullptr ? owner->widget.data() : nullptr;
+    if (TakesKeys(ownerWidget, closing))
+        return ownerWidget;
+    return InnermostModalWindow(closing);
+}
+
+void PassActivationToModalWindow(QWidget* window)
+{
+    QWidget* modal = InnermostModalWindow(window);
+    if (modal == nullptr || window == nullptr)
+        return;
+    // Only a window that the modal window keeps from the user: the owner it
+    // disabled, or any window under the display's own modal dialog.
+    const bool blocked = !window->isEnabled() || modal == QApplication::activeModalWidget();
+    if (!blocked || modal->window() == window)
+        return;
+    ReturnActivation(modal);
+    // The keys are this program's now: the request must not be dated
+    // before the change that brought them (another program's, maybe).
+    TakeInputFocusWithoutWindowManager(modal->window());
+}
+
+} // namespace afxui
