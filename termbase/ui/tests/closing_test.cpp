@@ -252,6 +252,8 @@ protected:
     }
     std::string DefinitionText()
     {
+        if (View().BlockCount() == 0)
+            return "(no block)";
         CString text;
         UnicodeToUtf8(View().Block(0).m_pLanguage->m_Layout[0]->m_Value.GetTaggedText(1033), text);
         return std::string(text);
