@@ -41,6 +41,15 @@ void CTermVal::CopyFromRecordset(CTermsSet* pSet)
     m_strIndex.Empty();
 }
 
+BOOL CTermVal::NeedsWrite(BOOL bForceUpdate) const
+{
+    // An empty text with no row has nothing to write; an unchanged one only
+    // when its date is to be renewed.
+    if (m_strText.IsEmpty())
+        return !m_strStoredText.IsEmpty();
+    return m_strText != m_strStoredText || bForceUpdate;
+}
+
 BOOL CTermVal::Save(CDaoDatabase* pDatabase, BOOL bForceUpdate)
 {
     CDaoDatabase* db = NULL;
@@ -51,13 +60,10 @@ BOOL CTermVal::Save(CDaoDatabase* pDatabase, BOOL bForceUpdate)
     if (db == NULL)
         return FALSE;
 
+    if (!NeedsWrite(bForceUpdate))
+        return FALSE;
     const bool hadText = !m_strStoredText.IsEmpty();
     const bool hasText = !m_strText.IsEmpty();
-    const bool changed = m_strStoredText != m_strText;
-    if (!hadText && !hasText)
-        return FALSE;
-    if (hadText && hasText && !changed && !bForceUpdate)
-        return FALSE;
 
     if (hadText && !hasText) {
         CString sql;

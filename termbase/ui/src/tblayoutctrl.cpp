@@ -629,7 +629,9 @@ void CLayoutCtrl::AddSynonym()
     }
     StoreEdits();
     m_pLanguage->m_nConceptID = conceptID;
-    m_pLanguage->Save(TermBaseGetDatabase());
+    // The term becomes a synonym only once it is stored; else it stays typed.
+    if (!m_pLanguage->Save(TermBaseGetDatabase()))
+        return;
     m_pView->ConceptTakenBy(conceptID);
     m_pLanguage->LoadTerms(conceptID, -1, TRUE);
     RefreshContent(TRUE);
@@ -715,8 +717,9 @@ void CLayoutCtrl::EditLayout()
     if (m_pLanguage == nullptr)
         return;
     StoreEdits();
-    if (m_pLanguage->m_nConceptID != -1 && m_pView != nullptr)
-        m_pView->SaveConcept();
+    // The dialog's OK reads the terms back: what could not be saved would go.
+    if (m_pLanguage->m_nConceptID != -1 && m_pView != nullptr && !m_pView->SaveBeforeLeaving())
+        return;
     CEditLayoutDlg dlg(this);
     dlg.SetBlock(this);
     if (dlg.DoModal() != IDOK)

@@ -359,37 +359,80 @@ void CLayoutLanguage::StoreFieldEdits()
     }
 }
 
-int CLayoutLanguage::Save(CDaoDatabase* pDatabase)
+BOOL CLayoutLanguage::Save(CDaoDatabase* pDatabase)
 {
     CDaoDatabase* db = Database(pDatabase);
     if (db == NULL)
-        return 1;
+        return TRUE;
     if (m_nConceptID != -1 && m_nLangIndex == -1)
         m_nLangIndex = GetNextLangIndex(db);
-    if (m_Term.m_strStoredText.IsEmpty() || !m_Term.m_strText.IsEmpty() || m_nConceptID == -1) {
-        ResolveFields();
-        BOOL written = FALSE;
-        for (const auto& field : m_Layout) {
-            CVField& vf = *field->m_pField;
-            if (vf.m_pValue == NULL)
-                continue;
-            vf.m_pValue->m_nConceptID = m_nConceptID;
-            vf.m_pValue->m_nLCID = m_nLCID;
-            vf.m_pValue->m_nLangIndex = m_nLangIndex;
-            vf.m_pValue->m_pDatabase = db;
-            if (vf.SaveValue(db))
-                written = TRUE;
-        }
-        m_Term.m_nConceptID = m_nConceptID;
-        m_Term.m_nLangIndex = m_nLangIndex;
-        m_Term.m_nLCID = m_nLCID;
-        m_Term.Save(db, written);
-    } else {
-        DeleteTermValues();
-        DeleteRelations();
+    if (!m_Term.m_strStoredText.IsEmpty() && m_Term.m_strText.IsEmpty() && m_nConceptID != -1) {
+        if (!DeleteTermValues() || !DeleteRelations())
+            return FALSE;
         m_Term.Save(db, FALSE);
+        return TRUE;
     }
-    return 1;
+    ResolveFields();
+    BOOL written = FALSE;
+    for (const auto& field : m_Layout) {
+        CVField& vf = *field->m_pField;
+        if (vf.m_pValue == NULL)
+            continue;
+        vf.m_pValue->m_nConceptID = m_nConceptID;
+        vf.m_pValue->m_nLCID = m_nLCID;
+        vf.m_pValue->m_nLangIndex = m_nLangIndex;
+        vf.m_pValue->m_pDatabase = db;
+        if (vf.SaveValue(db))
+            written = TRUE;
+        // A value still differing from its stored form was not written.
+        if (vf.ValueIsModified())
+            return FALSE;
+    }
+    m_Term.m_nConceptID = m_nConceptID;
+    m_Term.m_nLangIndex = m_nLangIndex;
+    m_Term.m_nLCID = m_nLCID;
+    const BOOL needed = m_Term.NeedsWrite(written);
+    return m_Term.Save(db, written) || !needed;
+}
+
+CLayoutLanguage::CSavePoint::CSavePoint(const CLayoutLanguage& language)
+    : m_nConceptID(language.m_nConceptID), m_nLangIndex(language.m_nLangIndex),
+      m_nTermConceptID(language.m_Term.m_nConceptID), m_nTermLangIndex(language.m_Term.m_nLangIndex),
+      m_nTermLCID(language.m_Term.m_nLCID), m_strTermStored(language.m_Term.m_strStoredText),
+      m_strTermIndex(language.m_Term.m_strIndex), m_DateModified(language.m_Term.m_DateModified),
+      m_DateCreated(language.m_Term.m_DateCreated), m_nUserModified(language.m_Term.m_nUserModified),
+      m_nUserCreated(language.m_Term.m_nUserCreated)
+{
+    for (const auto& field : language.m_Layout) {
+        const CConceptFieldVal* pValue = field->m_pField->m_pValue;
+        const auto* pText = dynamic_cast<const CTextFieldVal*>(pValue);
+        const auto* pPick = dynamic_cast<const CAttrFieldVal*>(pValue);
+        m_TextStored.push_back(pText != nullptr ? pText->m_strStoredText : CUString());
+        m_PickStored.push_back(pPick != nullptr ? pPick->m_StoredIDs : std::vector<long>());
+    }
+}
+
+void CLayoutLanguage::CSavePoint::RollBack(CLayoutLanguage& language) const
+{
+    language.m_nConceptID = m_nConceptID;
+    language.m_nLangIndex = m_nLangIndex;
+    CTermVal& term = language.m_Term;
+    term.m_nConceptID = m_nTermConceptID;
+    term.m_nLangIndex = m_nTermLangIndex;
+    term.m_nLCID = m_nTermLCID;
+    term.m_strStoredText = m_strTermStored;
+    term.m_strIndex = m_strTermIndex;
+    term.m_DateModified = m_DateModified;
+    term.m_DateCreated = m_DateCreated;
+    term.m_nUserModified = m_nUserModified;
+    term.m_nUserCreated = m_nUserCreated;
+    for (size_t i = 0; i < language.m_Layout.size() && i < m_TextStored.size(); ++i) {
+        CConceptFieldVal* pValue = language.m_Layout[i]->m_pField->m_pValue;
+        if (auto* pText = dynamic_cast<CTextFieldVal*>(pValue))
+            pText->m_strStoredText = m_TextStored[i];
+        if (auto* pPick = dynamic_cast<CAttrFieldVal*>(pValue))
+            pPick->m_StoredIDs = m_PickStored[i];
+    }
 }
 
 BOOL CLayoutLanguage::HasUnsavedChanges()
@@ -403,46 +446,53 @@ BOOL CLayoutLanguage::HasUnsavedChanges()
     return FALSE;
 }
 
-void CLayoutLanguage::DeleteTermValues()
+BOOL CLayoutLanguage::DeleteTermValues()
 {
     CDaoDatabase* db = TermBaseGetDatabase();
     if (db == NULL)
-        return;
+        return TRUE;
     m_Term.m_nConceptID = m_nConceptID;
     m_Term.m_nLCID = m_nLCID;
     m_Term.m_nLangIndex = m_nLangIndex;
     m_Term.m_strText.Empty();
-    if (!m_Term.m_strStoredText.IsEmpty() && m_Term.Save(db, FALSE))
-        m_Term.m_strStoredText.Empty();
+    BOOL failed = FALSE;
+    if (!m_Term.m_strStoredText.IsEmpty()) {
+        if (m_Term.Save(db, FALSE))
+            m_Term.m_strStoredText.Empty();
+        else
+            failed = TRUE;
+    }
     CString sql;
     sql.Format("DELETE from GDTextValues WHERE LCID = %ld AND ConceptID = %ld AND LangIndex = %ld", m_nLCID,
                m_nConceptID, m_nLangIndex);
-    BOOL failed = FALSE;
-    Execute(db, sql, &failed);
-    if (failed)
-        return;
+    BOOL valuesFailed = FALSE;
+    Execute(db, sql, &valuesFailed);
+    if (valuesFailed)
+        return FALSE;
     sql.Format("DELETE from GDAttributeValues WHERE LCID = %ld AND ConceptID = %ld AND LangIndex = %ld", m_nLCID,
                m_nConceptID, m_nLangIndex);
-    Execute(db, sql);
+    Execute(db, sql, &failed);
+    return !failed;
 }
 
-void CLayoutLanguage::DeleteRelations()
+BOOL CLayoutLanguage::DeleteRelations()
 {
     CDaoDatabase* db = TermBaseGetDatabase();
     if (db == NULL)
-        return;
+        return TRUE;
     CString sql;
     sql.Format("DELETE from GDRelations WHERE LCID = %ld AND ConceptID = %ld", m_nLCID, m_nConceptID);
     BOOL failed = FALSE;
     Execute(db, sql, &failed);
     if (failed || m_nRelationID == -1)
-        return;
+        return !failed;
     // The list's members go with it: a later list that is handed the same
     // identifier must not inherit them.
     sql.Format("DELETE from GDRelationsDefs WHERE RelationID = %ld", m_nRelationID);
-    Execute(db, sql);
+    Execute(db, sql, &failed);
     sql.Format("DELETE from GDRelations WHERE RelationID =  %ld", m_nRelationID);
-    Execute(db, sql);
+    Execute(db, sql, &failed);
+    return !failed;
 }
 
 BOOL CLayoutLanguage::RemoveFromLayout()

@@ -72,13 +72,33 @@ public:
     // Takes the texts typed into the text fields' values.
     void StoreFieldEdits();
     // Saves the term with its field values, or deletes a stored term whose
-    // text was erased; 1.
-    int Save(CDaoDatabase* pDatabase = NULL);
+    // text was erased. FALSE when a row it had to write was not written (the
+    // user was told why); it stops there, and what it wrote before is undone
+    // only with the caller's unit of work (see CSavePoint).
+    BOOL Save(CDaoDatabase* pDatabase = NULL);
+    // What a save changes in memory (the keys and which texts count as
+    // stored), to be put back when the unit of work it wrote in is undone.
+    class CSavePoint {
+    public:
+        explicit CSavePoint(const CLayoutLanguage& language);
+        void RollBack(CLayoutLanguage& language) const;
+
+    private:
+        long m_nConceptID, m_nLangIndex;
+        long m_nTermConceptID, m_nTermLangIndex, m_nTermLCID;
+        CUString m_strTermStored, m_strTermIndex;
+        COleDateTime m_DateModified, m_DateCreated;
+        long m_nUserModified, m_nUserCreated;
+        // Per layout field: a text value's stored text, a pick list's stored ids.
+        std::vector<CUString> m_TextStored;
+        std::vector<std::vector<long>> m_PickStored;
+    };
     // Save would write something: the term or a field value, as the edits
     // last stored into them, differs from what the file holds.
     BOOL HasUnsavedChanges();
-    void DeleteTermValues();
-    void DeleteRelations();
+    // FALSE when a statement failed (the user was told why).
+    BOOL DeleteTermValues();
+    BOOL DeleteRelations();
     BOOL RemoveFromLayout();
 
     // The style object for a style string in this language's character set.

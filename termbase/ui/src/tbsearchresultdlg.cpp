@@ -158,8 +158,8 @@ void CTermSearchResultDlg::OnReplace()
     // What the user typed into the shown concept is saved first, so that
     // showing the concept again afterwards does not write it over the
     // replaced text.
-    if (m_pView != NULL)
-        m_pView->SaveConcept();
+    if (m_pView != NULL && !m_pView->SaveBeforeLeaving())
+        return;
     if (!ReplaceInHit(*hit, replacement))
         return;
     if (m_pView != NULL && m_pView->CurrentConcept() == hit->ConceptID)
@@ -171,8 +171,8 @@ void CTermSearchResultDlg::OnReplaceAll()
     CUString replacement = ReplacementText(GetACP());
     if (replacement.IsEmpty())
         return;
-    if (m_pView != NULL)
-        m_pView->SaveConcept();
+    if (m_pView != NULL && !m_pView->SaveBeforeLeaving())
+        return;
     // Hits outside the view's filter are replaced too.
     for (const auto& hit : m_Hits)
         ReplaceInHit(*hit, replacement);

@@ -170,8 +170,9 @@ BOOL CTermBaseView::CloseTermBase()
     if (pSession == NULL || !pSession->IsOpen())
         return TRUE;
     // What was typed into the shown concept goes to the file before its
-    // blocks do; a save that fails keeps the termbase open.
-    if (!SaveConcept())
+    // blocks do; a save that fails keeps the termbase open unless the user
+    // chooses to lose the changes.
+    if (!SaveBeforeLeaving())
         return FALSE;
     DeleteBlocks();
     ForgetSearch();

@@ -85,6 +85,11 @@ public:
     // typed or changed is written; an unchanged one leaves the file alone.
     // FALSE when the shown concept could not be saved; the user was told why.
     BOOL SaveConcept();
+    // Before the shown concept gives way (another concept, a closed
+    // termbase): TRUE when it was saved, or its save failed and the user
+    // chose to lose the changes, which the blocks then no longer show.
+    // FALSE: stay on it, with what was typed.
+    BOOL SaveBeforeLeaving();
     void ReloadConcept();
     BOOL GoToConcept(long lcid, long conceptID, long langIndex);
     BOOL ConceptExists(long conceptID);
@@ -203,6 +208,8 @@ public:
 
 protected:
     void DeleteBlocks();
+    // The blocks show their concept as the file holds it.
+    void DiscardEdits();
     void FocusFirstTerm();
     void MoveConcept(int nType);
     void LoadConcept(long conceptID, long lcidOfTerm = -1, long langIndex = -1);

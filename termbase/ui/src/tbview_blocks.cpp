@@ -61,7 +61,8 @@ void CTermBaseView::OnSynonymLink(CLayoutCtrl* pBlock, const CUString& target)
     long conceptID = 0;
     long langIndex = 0;
     ParseLinkTarget(target, conceptID, langIndex);
-    SaveConcept();
+    if (!SaveBeforeLeaving())
+        return;
     pBlock->Language()->LoadTerms(conceptID, langIndex);
     pBlock->Fields().DeactivateField();
     pBlock->RefreshContent(FALSE);
@@ -78,7 +79,8 @@ void CTermBaseView::OnRelatedLink(CLayoutCtrl* pBlock, const CUString& target)
     long conceptID = 0;
     long langIndex = 0;
     ParseLinkTarget(target, conceptID, langIndex);
-    SaveConcept();
+    if (!SaveBeforeLeaving())
+        return;
     if (m_NavSet.m_bCanMovePrev || m_NavSet.m_bCanMoveNext) {
         CNavigationView view;
         FillNavigationView(view);

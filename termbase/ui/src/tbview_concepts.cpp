@@ -89,18 +89,33 @@ BOOL CTermBaseView::SaveConcept()
     if (!identified)
         toSave.clear();
 
+    // A row that cannot be written fails the whole save: the unit is undone
+    // and the blocks' languages forget what they wrote in it, so the next
+    // save writes it all again.
+    std::vector<CLayoutLanguage::CSavePoint> savePoints;
+    for (CLanguageBlock* block : toSave)
+        savePoints.emplace_back(*block->m_pLanguage);
+    const auto undo = [&] {
+        unit.reset();
+        for (size_t i = 0; i < toSave.size(); ++i)
+            savePoints[i].RollBack(*toSave[i]->m_pLanguage);
+    };
     for (CLanguageBlock* block : toSave) {
         CLayoutLanguage& language = *block->m_pLanguage;
         language.m_nConceptID = conceptID;
         if (isNew)
             language.m_nLangIndex = 1;
-        language.Save(&m_pSession->m_DB);
+        if (!language.Save(&m_pSession->m_DB)) {
+            undo();
+            return FALSE;
+        }
     }
     if (unit) {
         try {
             unit->Commit();
         } catch (CDaoException* e) {
             ReportDaoError(e);
+            undo();
             return FALSE;
         }
     }
@@ -118,6 +133,29 @@ BOOL CTermBaseView::SaveConcept()
     if (saved > 0)
         m_bNewConcept = FALSE;
     return identified;
+}
+
+BOOL CTermBaseView::SaveBeforeLeaving()
+{
+    if (SaveConcept())
+        return TRUE;
+    // The reason was shown; leaving now loses the changes, so only the user
+    // decides that. The default stays.
+    if (AfxMessageBox(TermBaseString(IDS_TB_LEAVE_UNSAVED), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return FALSE;
+    DiscardEdits();
+    return TRUE;
+}
+
+void CTermBaseView::DiscardEdits()
+{
+    for (auto& block : m_Blocks) {
+        CLayoutLanguage& language = *block->m_pLanguage;
+        language.LoadTerms(language.m_nConceptID, language.m_nLangIndex);
+        block->m_pCtrl->Fields().DeactivateField();
+        block->m_pCtrl->RefreshContent(FALSE);
+    }
+    RecalcLayout(TRUE);
 }
 
 void CTermBaseView::ConceptTakenBy(long conceptID)
@@ -190,7 +228,8 @@ void CTermBaseView::ReloadConcept()
 
 BOOL CTermBaseView::GoToConcept(long lcid, long conceptID, long langIndex)
 {
-    SaveConcept();
+    if (!SaveBeforeLeaving())
+        return FALSE;
     CNavigationView view;
     FillNavigationView(view);
     if (!m_NavSet.TermIsShown(view, m_pFilter, conceptID, langIndex)) {
@@ -241,7 +280,8 @@ void CTermBaseView::MoveConcept(int nType)
     if (forward && m_bNewConcept)
         return;
     const BOOL wasNew = m_bNewConcept;
-    SaveConcept();
+    if (!SaveBeforeLeaving())
+        return;
     CNavigationView view;
     FillNavigationView(view);
     bool moved = false;
@@ -293,9 +333,8 @@ void CTermBaseView::OnSaveConcept()
 
 void CTermBaseView::OnAddConcept()
 {
-    if (m_Blocks.empty())
+    if (m_Blocks.empty() || !SaveBeforeLeaving())
         return;
-    SaveConcept();
     LoadConcept(-1);
     for (auto& block : m_Blocks)
         block->m_pCtrl->ClearSelections();

@@ -8,9 +8,8 @@
 
 void CTermBaseView::OnEditFind()
 {
-    if (!IsOpen())
+    if (!IsOpen() || !SaveBeforeLeaving())
         return;
-    SaveConcept();
     CTermSearchDlg dlg(this);
     dlg.SetView(this);
     dlg.SetConditions(std::move(m_pSearchConditions));

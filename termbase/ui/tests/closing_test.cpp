@@ -1,7 +1,8 @@
 // Every way of leaving the open termbase (Close, Exit, Open, New, a recent
 // file, the window's own close) first saves the concept being edited, as a
 // move to another concept does. A save that fails keeps the termbase and
-// the window open, with what was typed, and tells the user why.
+// the window open, with what was typed, tells the user why and asks: only
+// the user's Yes leaves the concept and loses the typing.
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
@@ -29,6 +30,7 @@
 #include "tbframe.h"
 #include "tblayoutctrl.h"
 #include "tblayoutlanguage.h"
+#include "termbase/tbdelete.h"
 #include "termbase/tbfieldcache.h"
 #include "termbase/tbsession.h"
 #include "termbase/tbtext.h"
@@ -75,6 +77,48 @@ private:
     CDaoDatabase m_db;
     std::optional<CTermBaseWriteLock> m_unit;
 };
+
+// Another program's connection to the termbase, in a workspace of its own.
+class AnotherConnection {
+public:
+    explicit AnotherConnection(const std::string& path) : m_db(&m_workspace)
+    {
+        m_workspace.Create("another connection", "admin", "");
+        m_db.Open(path.c_str());
+    }
+    ~AnotherConnection() { m_db.Close(); }
+    AnotherConnection(const AnotherConnection&) = delete;
+    AnotherConnection& operator=(const AnotherConnection&) = delete;
+
+    CDaoDatabase* Database() { return &m_db; }
+    // The texts the file holds for the concept: its terms, then its text values.
+    std::string ConceptRows(long conceptID)
+    {
+        std::string rows;
+        for (const char* table : {"SELECT GDString FROM GDMain WHERE ConceptID = %ld ORDER BY LCID, LangIndex",
+                                  "SELECT TextValue FROM GDTextValues WHERE ConceptID = %ld ORDER BY LCID, FieldID"}) {
+            CString sql;
+            sql.Format(table, conceptID);
+            CDaoRecordset set(&m_db);
+            set.Open(dbOpenSnapshot, sql);
+            for (; !set.IsEOF(); set.MoveNext()) {
+                COleVariant v = set.GetFieldValue(0);
+                if (v.vt == VT_BSTR)
+                    rows += std::string(V_BSTRT(&v), SysStringByteLen(v.bstrVal));
+                rows += ";";
+            }
+            set.Close();
+            rows += "|";
+        }
+        return rows;
+    }
+
+private:
+    CDaoWorkspace m_workspace;
+    CDaoDatabase m_db;
+};
+
+const std::string kLoseChanges = "The changes to this concept were not saved.\nLeave it anyway and lose them?";
 
 // Root writes a file whatever its mode says: while this stands, the calling
 // thread does without that power, so a file without write permission opens
@@ -187,8 +231,29 @@ protected:
         ASSERT_FALSE(m_session.m_DB.CanUpdate()) << "the file opened for writing";
     }
     CLayoutCtrl& English() { return *View().Block(0).m_pCtrl; }
+    void TypeIntoTerm(Qt::Key key)
+    {
+        QWidget* term = uitest::Widget(View().Block(0).Term().m_hWnd);
+        QTest::mouseClick(term, Qt::LeftButton, {}, QPoint(4, 8));
+        uitest::ProcessEvents();
+        QTest::keyClick(term, key);
+    }
+    void TypeIntoDefinition(char letter)
+    {
+        if (!English().DetailsShown())
+            English().ToggleDetails();
+        uitest::ProcessEvents();
+        CFieldsContainerCtrl& fields = English().Fields();
+        const CRect value = fields.ValueRect(0);
+        fields.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(value.left + 2, value.top + 2));
+        fields.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(value.left + 2, value.top + 2));
+        fields.Edit().SendMessage(WM_KEYDOWN, VK_END, 1);
+        fields.Edit().SendMessage(WM_CHAR, letter, 1);
+    }
     std::string DefinitionText()
     {
+        if (View().BlockCount() == 0)
+            return "(no block)";
         CString text;
         UnicodeToUtf8(View().Block(0).m_pLanguage->m_Layout[0]->m_Value.GetTaggedText(1033), text);
         return std::string(text);
@@ -288,7 +353,7 @@ TEST_F(ClosingTheTermBase, EveryWayOfLeavingItSavesTheTypedTermOrStaysOpenWhenTh
             FrameAgain();
             continue;
         }
-        EXPECT_EQ(Messages(), std::vector<std::string>{"Could not update; currently locked."});
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Could not update; currently locked.", kLoseChanges}));
         EXPECT_TRUE(m_session.IsOpen());
         EXPECT_EQ(Title(), title);
         EXPECT_EQ(TermText(), typed);
@@ -389,7 +454,8 @@ TEST_F(ClosingTheTermBase, TypingIntoAWriteProtectedTermBaseKeepsItOpenUntilTake
 
         m_boxes.Clear();
         Command(ID_FILE_CLOSE);
-        EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot update.  Database or object is read-only."});
+        EXPECT_EQ(Messages(),
+                  (std::vector<std::string>{"Cannot update.  Database or object is read-only.", kLoseChanges}));
         EXPECT_TRUE(m_session.IsOpen());
         EXPECT_EQ(row.shown(), typed);
 
@@ -397,6 +463,82 @@ TEST_F(ClosingTheTermBase, TypingIntoAWriteProtectedTermBaseKeepsItOpenUntilTake
         row.takeBack();
         EXPECT_EQ(row.shown(), before);
         Command(ID_FILE_CLOSE);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        EXPECT_FALSE(m_session.IsOpen());
+    }
+}
+
+// The shown concept cannot be saved: another connection deleted it, or the
+// termbase is write-protected. Leaving it says why, asks, and by default
+// stays on it with what was typed; the file holds nothing of the failed
+// save, though its first row (a new field value) could be written. Only
+// the user's Yes lets the way go on, losing the typing.
+TEST_F(ClosingTheTermBase, AConceptThatCannotBeSavedIsLeftOnlyWhenTheUserChoosesToLoseTheTyping)
+{
+    const std::string gone = "Unable to update the term : the concept may have been removed";
+    const struct {
+        const char* what;
+        bool writeProtected;
+        UINT way;
+        std::string reason;
+        // Where Next goes once the user chose: a walk from a concept that
+        // is gone starts at the first one.
+        long next;
+        const char* nextGerman;
+    } rows[] = {
+        {"deleted by another connection, Close", false, ID_FILE_CLOSE, gone, -1, ""},
+        {"deleted by another connection, Next", false, ID_TB_NEXT_CONCEPT, gone, 1, "Tastatur"},
+        {"write-protected, Next", true, ID_TB_NEXT_CONCEPT, "Cannot update.  Database or object is read-only.", 4,
+         "Drucker"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.writeProtected) {
+            OpenWriteProtected();
+        } else {
+            ASSERT_TRUE(MakeSampleTermBase(m_path, LoginName().c_str()));
+            ASSERT_TRUE(AddSampleFields(m_path));
+            CFieldsDBCache::FreeFieldDefs();
+            ASSERT_TRUE(View().OpenFromCommandLine(m_path.c_str()));
+        }
+        // "screen": its English definition is empty, so a save writes the
+        // typed one as a new row before it updates the term.
+        Command(ID_TB_NEXT_CONCEPT);
+        ASSERT_EQ(View().CurrentConcept(), 3);
+        TypeIntoTerm(Qt::Key_Q);
+        TypeIntoDefinition('x');
+        const std::string term = TermText();
+        const std::string definition = DefinitionText();
+        ASSERT_EQ(term.size(), std::string("screen").size() + 1) << term;
+        ASSERT_EQ(definition, "x");
+        AnotherConnection another(m_path);
+        if (!row.writeProtected)
+            ASSERT_TRUE(DeleteConceptRows(another.Database(), 3));
+        const std::string inFile = another.ConceptRows(3);
+
+        m_boxes.Clear();
+        Command(row.way);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{row.reason, kLoseChanges}));
+        EXPECT_TRUE(m_session.IsOpen());
+        EXPECT_EQ(View().CurrentConcept(), 3);
+        EXPECT_EQ(TermText(), term);
+        EXPECT_EQ(DefinitionText(), definition);
+        EXPECT_EQ(another.ConceptRows(3), inFile);
+
+        m_boxes.Clear();
+        m_boxes.QueueAnswer(IDOK);
+        m_boxes.QueueAnswer(IDYES);
+        Command(row.way);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{row.reason, kLoseChanges}));
+        EXPECT_EQ(another.ConceptRows(3), inFile);
+        if (row.way == ID_FILE_CLOSE) {
+            EXPECT_FALSE(m_session.IsOpen());
+            continue;
+        }
+        EXPECT_EQ(View().CurrentConcept(), row.next);
+        EXPECT_EQ(std::string(View().BlockTermText(1)), row.nextGerman);
+        m_boxes.Clear();
+        View().CloseTermBase();
         EXPECT_EQ(Messages(), std::vector<std::string>{});
         EXPECT_FALSE(m_session.IsOpen());
     }

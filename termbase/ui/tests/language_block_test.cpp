@@ -698,4 +698,27 @@ TEST_F(LanguageBlocks, ConceptSaveCutShortChangesNoRow)
     EXPECT_EQ(Rows(terms), before);
 }
 
+// A save that fails at one language undoes the rows written before it, and
+// the next save writes them again: they are not taken as stored.
+TEST_F(LanguageBlocks, AFailedConceptSaveIsWrittenWholeByTheNextOne)
+{
+    m_session.m_DB.Execute("DELETE FROM GDMain WHERE ConceptID = 1 AND LCID = 1031");
+    const char* terms = "SELECT GDString FROM GDMain WHERE ConceptID = 1 ORDER BY LCID, LangIndex";
+    const std::string before = Rows(terms);
+    View().Block(0).Term().SetText(CUString("keyboard (PC)"), 1033);
+    View().Block(1).Term().SetText(CUString("Tastatur (PC)"), 1031);
+    m_boxes.Clear();
+    EXPECT_FALSE(View().SaveConcept());
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "Unable to update the term : the concept may have been removed");
+    EXPECT_EQ(Rows(terms), before);
+
+    // The German typing taken back: only the English term is to be saved.
+    View().Block(1).Term().SetText(CUString("Tastatur"), 1031);
+    m_boxes.Clear();
+    EXPECT_TRUE(View().SaveConcept());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(Rows(terms), "keyboard (PC);key<I>pad</I>;");
+}
+
 } // namespace

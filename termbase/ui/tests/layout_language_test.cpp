@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "afx/msgbox_capture.h"
 #include "dao/dao.h"
@@ -195,6 +196,48 @@ TEST_F(LayoutLanguage, AnErasedTermGoesWithItsValuesAndRelationsAndLeavesTheOthe
     // list that was given the freed identifier.
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM GDRelationsDefs"), "0;");
     EXPECT_EQ(Rows("SELECT GDString FROM GDMain WHERE ConceptID = 1 AND LCID = 1031"), "Tastatur;");
+}
+
+// A save tells whether every row it had to write was written; a row gone
+// behind its back fails it, after the reason was shown.
+TEST_F(LayoutLanguage, ASaveFailsWhenARowItHadToWriteIsNotWritten)
+{
+    const struct {
+        const char* what;
+        const char* term;
+        const char* definition;
+        const char* meanwhile;
+        BOOL saved;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"nothing changed", nullptr, nullptr, nullptr, TRUE, {}},
+        {"the term changed", "keyboards", nullptr, nullptr, TRUE, {}},
+        {"the definition's row deleted meanwhile", nullptr, "Typing device",
+         "DELETE FROM GDTextValues WHERE ConceptID = 1", FALSE,
+         {"Unable to find text field value : it may have been removed"}},
+        {"the term's row deleted meanwhile", "keyboard", nullptr,
+         "DELETE FROM GDMain WHERE ConceptID = 1 AND LCID = 1033 AND LangIndex = 1", FALSE,
+         {"Unable to update the term : the concept may have been removed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLayoutLanguage language;
+        LoadEnglish(language);
+        language.LoadTerms(1, -1);
+        if (c.term != nullptr)
+            language.m_Term.m_strText = CUString(c.term);
+        if (c.definition != nullptr)
+            language.m_Layout[0]->m_Value.SetText(CUString(c.definition), 1033);
+        language.StoreFieldEdits();
+        if (c.meanwhile != nullptr)
+            Execute(c.meanwhile);
+        m_boxes.Clear();
+        EXPECT_EQ(language.Save(), c.saved);
+        std::vector<std::string> messages;
+        for (const auto& box : m_boxes.Boxes())
+            messages.push_back(box.text);
+        EXPECT_EQ(messages, c.messages);
+    }
 }
 
 TEST_F(LayoutLanguage, SavingTheOrderWritesOnlyWhatChangedAndAlwaysTheLayout)

@@ -74,6 +74,8 @@ public:
     // not written. A new term whose number is below 1 gets the next number
     // of its concept and language, never one another program takes too.
     BOOL Save(CDaoDatabase* pDatabase, BOOL bForceUpdate);
+    // Save would write a row: a Save that returns FALSE then failed.
+    BOOL NeedsWrite(BOOL bForceUpdate) const;
 
     CUString m_strText;
     CUString m_strIndex;
