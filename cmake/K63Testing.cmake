@@ -31,6 +31,10 @@ foreach(kind gtest unit ui)
   target_precompile_headers(k63_test_pch_${kind} PRIVATE ${K63_TEST_PCH_${kind}})
 endforeach()
 
+# Runs a command with a TMPDIR and HOME of its own, failing when it leaves
+# files there.
+set(K63_LEAVES_NOTHING ${CMAKE_SOURCE_DIR}/tests/support/leaves_nothing.sh)
+
 # Every test has a time bound, so that a hang fails by the test's name
 # instead of holding the whole run: far above the slowest honest run on
 # two loaded cores. The sanitizers make everything a few times slower.
