@@ -12,7 +12,9 @@ trap 'rm -rf "$own"' EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
-mkdir -m 0700 "$own/tmp" "$own/home" "$own/runtime" || exit 125
+# Its TMPDIR is open to every user, as /tmp is: a test that drops to
+# another user still reaches its files there.
+chmod 0755 "$own" && mkdir -m 1777 "$own/tmp" && mkdir -m 0700 "$own/home" "$own/runtime" || exit 125
 
 # The XDG folders of settings, caches and data follow HOME.
 env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
