@@ -31,6 +31,10 @@ foreach(kind gtest unit ui)
   target_precompile_headers(k63_test_pch_${kind} PRIVATE ${K63_TEST_PCH_${kind}})
 endforeach()
 
+# Runs a command with a TMPDIR and HOME of its own, failing when it leaves
+# files there.
+set(K63_LEAVES_NOTHING ${CMAKE_SOURCE_DIR}/tests/support/leaves_nothing.sh)
+
 # Every test has a time bound, so that a hang fails by the test's name
 # instead of holding the whole run: far above the slowest honest run on
 # two loaded cores. The sanitizers make everything a few times slower.
@@ -48,7 +52,7 @@ endfunction()
 # k63_add_test(<name> [LABEL unit|ui] [PCH gtest|unit|ui] [TIMEOUT seconds]
 #              SOURCES ... LIBS ...)
 # One test executable per library or subsystem. Every test runs with its own
-# temporary registry file and folder (see tests/support/test_main.cpp).
+# temporary registry file, folder and HOME (see tests/support/test_main.cpp).
 # PCH defaults to the label's kind; a program that does not build on the
 # framework names gtest. TIMEOUT (300 s, before the sanitizers' slowdown)
 # bounds each of its tests.
@@ -83,8 +87,9 @@ endfunction()
 # Outside a sanitized build it also runs as the test bench.<name> (LABEL
 # bench): every case once, at the smallest sizes the program offers when
 # K63_BENCH_SMOKE is set (or those SMOKE_FILTER picks), to show it still
-# runs to the end. No time is judged. Benchmarks that make the same data
-# files name them in SMOKE_LOCK, so that they never run at once.
+# runs to the end. No time is judged. It runs with a TMPDIR and HOME of its
+# own and fails when it leaves files there. Benchmarks that make the same
+# data files name them in SMOKE_LOCK, so that they never run at once.
 function(k63_add_bench name)
   cmake_parse_arguments(B "" "SMOKE_FILTER;SMOKE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
@@ -95,7 +100,8 @@ function(k63_add_bench name)
     if(B_SMOKE_FILTER)
       set(filter --benchmark_filter=${B_SMOKE_FILTER})
     endif()
-    add_test(NAME bench.${name} COMMAND ${name} --benchmark_min_time=0.000001 ${filter})
+    add_test(NAME bench.${name} COMMAND bash ${K63_LEAVES_NOTHING} $<TARGET_FILE:${name}>
+             --benchmark_min_time=0.000001 ${filter})
     # The settings the benchmarks keep go to a registry file of their own,
     # not the user's.
     set_tests_properties(bench.${name} PROPERTIES LABELS bench

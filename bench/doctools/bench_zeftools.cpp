@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "../support/bench_folder.h"
 #include "asp2html/cls_asp2html.h"
 #include "htmlvalidate/cls_html_validate.h"
 #include "mif/cls_mif_utilities.h"
@@ -17,13 +17,9 @@ namespace {
 constexpr size_t kFileBytes = 5 * 1024 * 1024;
 constexpr size_t kLargeFileBytes = 10 * 1024 * 1024;
 
-std::string Folder()
+const std::string& Folder()
 {
-    static std::string folder = [] {
-        char templ[] = "/tmp/zefbench-XXXXXX";
-        return std::string(mkdtemp(templ));
-    }();
-    return folder;
+    return k63bench::RunFolderPath();
 }
 
 void WriteRepeated(const std::string& path, const std::string& unit, size_t bytes = kFileBytes)

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "../support/bench_folder.h"
 #include "afx/msgbox_capture.h"
 #include "document/k63substdoc.h"
 #include "textcore/ustring.h"
@@ -40,8 +40,7 @@ void Fill(CK63SubstDoc& doc)
 
 std::string Path()
 {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/bench_document_" + std::to_string(getpid()) + ".duv";
+    return k63bench::RunFile("bench_document.duv");
 }
 
 void BM_SaveDocument(benchmark::State& state)

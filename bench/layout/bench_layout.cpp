@@ -70,7 +70,7 @@ std::vector<std::u16string> Texts()
             texts.push_back(Utf16(pairs[taken].target));
         std::fprintf(stderr, "%s: %zu segments\n", m.language, taken);
     }
-    const auto german = tmbench::Corpus(kSegments, "/tmp/k63-layout-bench-corpus.tsv");
+    const auto german = tmbench::Corpus(kSegments, LAYOUT_BENCH_CORPUS);
     for (size_t i = 0; texts.size() < (size_t)kSegments && i < german.size(); i++)
         texts.push_back(Utf16(german[i].target));
     std::shuffle(texts.begin(), texts.end(), std::mt19937(7));

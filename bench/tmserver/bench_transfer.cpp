@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/bench_folder.h"
 #include "afx/msgbox_capture.h"
 #include "object/tmdaoengine.h"
 #include "win/codepage.h"
@@ -43,17 +44,9 @@ private:
 const std::string& Folder()
 {
     static CMessageBoxCapture boxes;
-    struct ScratchFolder {
-        std::string path;
-        ~ScratchFolder() { std::filesystem::remove_all(path); }
-    };
-    static const ScratchFolder folder = [] {
-        char pattern[] = "/tmp/bench_transfer.XXXXXX";
-        const std::string made = mkdtemp(pattern);
-        setenv("K63_REGISTRY_FILE", (made + "/registry.reg").c_str(), 0);
-        return ScratchFolder{made};
-    }();
-    return folder.path;
+    static const bool settingsHere = setenv("K63_REGISTRY_FILE", k63bench::RunFile("registry.reg").c_str(), 0) == 0;
+    (void)settingsHere;
+    return k63bench::RunFolderPath();
 }
 
 std::string PathOf(const std::string& stem)

@@ -33,6 +33,11 @@ if ! command -v xvfb-run >/dev/null; then
   exit 0
 fi
 export K63_REGISTRY_FILE="$work/registry.reg"
+# The editor's settings, caches and runtime files, and the display's, go
+# to the test's folder, not to the user's.
+mkdir -m 0700 "$work/home" "$work/runtime" "$work/tmp"
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp"
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 cp "$sample" "$work/sample.duv"
 # The editor paints, saves a picture of its window and ends.
 env QT_QPA_PLATFORM=xcb K63SUBST_EXIT_AFTER_PAINT="$work/window.png" \

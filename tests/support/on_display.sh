@@ -8,6 +8,20 @@ set -u
 if [ "${1:-}" = "--inside" ]; then
   shift
   manager=""
+  state=""
+  # Stopped or not, the manager ends and its files go with it; xvfb-run
+  # removes its own and stops the display when this ends.
+  stop_manager() {
+    if [ -n "$manager" ]; then
+      kill "$manager" 2>/dev/null
+      wait "$manager" 2>/dev/null
+    fi
+    [ -z "$state" ] || rm -rf "$state"
+  }
+  trap stop_manager EXIT
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
   if [ -n "${K63_WINDOW_MANAGER:-}" ]; then
     # The manager's own files (its log, its session) go to a folder of
     # this run's, not to the user's.
@@ -23,19 +37,12 @@ if [ "${1:-}" = "--inside" ]; then
       if ! kill -0 "$manager" 2>/dev/null; then
         echo "the window manager $K63_WINDOW_MANAGER did not start:" >&2
         cat "$state/manager.log" >&2
-        rm -rf "$state"
         exit 125
       fi
       sleep 0.05
     done
   fi
   "$@"
-  status=$?
-  if [ -n "$manager" ]; then
-    kill "$manager" 2>/dev/null
-    wait "$manager" 2>/dev/null
-    rm -rf "$state"
-  fi
-  exit $status
+  exit $?
 fi
 exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" --inside "$@"

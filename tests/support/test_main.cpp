@@ -1,10 +1,15 @@
 // Test entry point shared by every test program: each run gets a private
-// temporary folder and registry file, so tests never touch the user's own.
+// folder, removed at its end, that is its TMPDIR and holds its registry
+// file, its HOME and its runtime folder, so neither the tests nor the
+// programs they start read or leave the user's own files. Listing the
+// tests makes none.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +20,12 @@ std::string MakePrivateFolder()
     if (!mkdtemp(templ.data()))
         return {};
     return templ;
+}
+
+// A folder only its owner may enter, as a runtime folder must be.
+std::string MakeOwnFolder(const std::string& path)
+{
+    return mkdir(path.c_str(), 0700) == 0 ? path : std::string();
 }
 
 class PrivateFolder : public testing::Environment {
@@ -30,17 +41,38 @@ private:
     std::string m_path;
 };
 
+// The folders a program finds its settings, caches and runtime files in
+// follow HOME and the runtime folder, not the user's own choices.
+void UsePrivateHome(const std::string& home, const std::string& runtime)
+{
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        unsetenv(name);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     const std::string folder = MakePrivateFolder();
-    if (!folder.empty()) {
-        setenv("K63_REGISTRY_FILE", (folder + "/registry.reg").c_str(), 1);
-        setenv("K63_TEST_DIR", folder.c_str(), 1);
-        setenv("TMPDIR", folder.c_str(), 1);
-        testing::AddGlobalTestEnvironment(new PrivateFolder(folder));
+    if (folder.empty())
+        return RUN_ALL_TESTS();
+    testing::AddGlobalTestEnvironment(new PrivateFolder(folder));
+    setenv("K63_REGISTRY_FILE", (folder + "/registry.reg").c_str(), 1);
+    setenv("K63_TEST_DIR", folder.c_str(), 1);
+    setenv("TMPDIR", folder.c_str(), 1);
+    const std::string home = MakeOwnFolder(folder + "/home");
+    const std::string runtime = MakeOwnFolder(folder + "/runtime");
+    if (home.empty() || runtime.empty()) {
+        std::fprintf(stderr, "no private HOME or runtime folder in %s\n", folder.c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        return 1;
     }
+    UsePrivateHome(home, runtime);
     return RUN_ALL_TESTS();
 }

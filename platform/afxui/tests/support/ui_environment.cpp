@@ -35,17 +35,12 @@ class UiEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        // Before the display exists: no windows on the user's screen, and
-        // the display's runtime files and its dialogs' settings (the file
-        // dialog's last folders, the colour dialog's colours) in the
-        // test's own folder, neither read from nor left in the user's.
+        // Before the display exists: no windows on the user's screen (the
+        // display's runtime files and its dialogs' settings go to the
+        // test's own HOME, see test_main.cpp).
         // K63_TEST_QPA=xcb runs the same tests in real windows on $DISPLAY.
         const char* platform = std::getenv("K63_TEST_QPA");
         setenv("QT_QPA_PLATFORM", platform ? platform : "offscreen", 1);
-        if (const char* folder = std::getenv("K63_TEST_DIR")) {
-            setenv("XDG_RUNTIME_DIR", folder, 1);
-            setenv("XDG_CONFIG_HOME", folder, 1);
-        }
         m_app = std::make_unique<uitest::TestApp>();
         static int argc = 1;
         static char name[] = "afxui_tests";

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs a command with a TMPDIR, HOME and runtime folder of its own, made
+# under the present TMPDIR and removed afterwards. When the command left
+# anything in its TMPDIR or HOME, those files are named and this fails,
+# even if the command passed: a test or a benchmark leaves them as it
+# found them. Otherwise the command's exit status is this one's.
+#
+#   leaves_nothing.sh <command> [arguments ...]
+set -u
+own=$(mktemp -d "${TMPDIR:-/tmp}/k63fresh-XXXXXX") || exit 125
+trap 'rm -rf "$own"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# Its TMPDIR is open to every user, as /tmp is: a test that drops to
+# another user still reaches its files there.
+chmod 0755 "$own" && mkdir -m 1777 "$own/tmp" && mkdir -m 0700 "$own/home" "$own/runtime" || exit 125
+
+# The XDG folders of settings, caches and data follow HOME.
+env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
+  TMPDIR="$own/tmp" HOME="$own/home" XDG_RUNTIME_DIR="$own/runtime" "$@"
+status=$?
+
+left=$(cd "$own" && find tmp home -mindepth 1 -maxdepth 3 | sort |
+  sed -e 's|^tmp/|TMPDIR/|' -e 's|^home/|HOME/|')
+if [ -n "$left" ]; then
+  echo "$* left files behind (each folder's first entries):" >&2
+  echo "$left" | head -n 40 >&2
+  [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"
