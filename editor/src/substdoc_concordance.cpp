@@ -106,22 +106,13 @@ void CSubstDoc::DoConcordance(int nSide)
     CMainFrame* pFrame = GetMainFrame();
     if (AfxGetMainWnd() == NULL || pFrame == NULL)
         return;
-    // The pane whose text is searched is the one the user was in; showing
-    // the bar may activate its floating frame, and gives the focus back.
     CSourceView* pFocus = FocusedSegmentView(*this);
-    pFrame->ShowConcordanceBar();
-    if (pFocus != NULL && ::GetFocus() != pFocus->GetSafeHwnd())
-        pFocus->SetFocus();
-
     CConSrcView* pSrcPane = LastViewOf<CConSrcView>(*this);
     CConTranView* pTranPane = LastViewOf<CConTranView>(*this);
-    if (pSrcPane != NULL)
-        pSrcPane->m_nSearchSide = nSide;
-    if (pTranPane != NULL)
-        pTranPane->m_nSearchSide = nSide;
     if (pFocus == NULL || pSrcPane == NULL || pTranPane == NULL)
         return;
 
+    // A search given up in the dialog leaves the bar as it was.
     CUString text = pFocus->GetSelectedText(0);
     if (text.IsEmpty()) {
         CConcordanceSearchDlg dlg(pFrame);
@@ -131,6 +122,14 @@ void CSubstDoc::DoConcordance(int nSide)
         }
         text = CUString(static_cast<LPCSTR>(dlg.m_strSearch));
     }
+
+    // Showing the bar may activate its floating frame: the keys go back to
+    // the pane the user searched from.
+    pFrame->ShowConcordanceBar();
+    if (::GetFocus() != pFocus->GetSafeHwnd())
+        pFocus->SetFocus();
+    pSrcPane->m_nSearchSide = nSide;
+    pTranPane->m_nSearchSide = nSide;
 
     ClearConcordance();
     const bool bSource = nSide == CConPaneView::SEARCHED_SOURCE;

@@ -5,6 +5,7 @@
 // a missing memory or word index is told.
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,100 @@ TEST_F(Concordance, WithoutASelectionTheSearchDialogAsksForTheText)
     EXPECT_EQ(1, pRight->GetSegNumColour(1, NULL, &score, 0));
     EXPECT_DOUBLE_EQ(100.0, score);
     EXPECT_EQ(0, m_pFrame->m_wndConResltBar.GetPane(0)->GetSegNumColour(1, NULL, &score, 0));
+}
+
+// What the user sees of the bar and of the pane searched from: whether
+// the bar shows, its caption, hits, searched side and place, the pane with
+// the keys and its selection.
+std::string Seen(CConResltDlgBar& bar, CSourceView* pPane)
+{
+    std::ostringstream seen;
+    CString caption;
+    bar.GetWindowText(caption);
+    seen << (bar.IsWindowVisible() ? "shown" : "not shown") << " '" << caption << "'";
+    for (int column = 0; column < 2; column++) {
+        CConPaneView* pHits = bar.GetPane(column);
+        seen << " pane " << column << ": " << pHits->GetNumSegments() << " hits, side " << pHits->m_nSearchSide;
+    }
+    if (bar.IsWindowVisible()) {
+        CRect place;
+        bar.GetWindowRect(place);
+        seen << " at " << place.left << "," << place.top << " " << place.Width() << "x" << place.Height();
+    }
+    seen << (::GetFocus() == pPane->GetSafeHwnd() ? "; keys in the pane" : "; keys elsewhere");
+    POSITION start = NULL, end = NULL;
+    int from = 0, to = 0;
+    pPane->GetSelection(start, end, from, to);
+    seen << ", selection " << start << ":" << from << " to " << end << ":" << to;
+    return seen.str();
+}
+
+// Given up in its dialog (Escape), a search shows no bar: neither the
+// first, nor over the results of an earlier one, which stay as they were;
+// the keys stay in the pane, with its selection. A selection that holds no
+// words (a tag alone) asks as a caret does.
+TEST_F(Concordance, ASearchGivenUpInItsDialogLeavesTheBarAndTheKeysAsTheyWere)
+{
+    CUndoSegList& source = m_pDoc->m_SourceSegList;
+    const POSITION words = TextOf(source, 3);
+    ASSERT_NE(nullptr, words);
+    CSegment tag;
+    tag.m_nSegNum = 3;
+    tag.m_nTagId = 1;
+    tag.m_dwFlags = SEG_STANDALONE;
+    tag.m_strText = CUString("<x/>");
+    m_pDoc->EnableUndo(FALSE);
+    const POSITION tagged = source.InsertBefore(words, tag);
+    m_pDoc->EnableUndo(TRUE);
+    m_pDoc->UpdateAllViews(NULL);
+    Paint();
+
+    CConResltDlgBar& bar = m_pFrame->m_wndConResltBar;
+    const struct {
+        const char* what;
+        bool bAfterASearch;
+        bool bTagInSource; // else a caret in the translation
+        UINT nCommand;
+    } rows[] = {
+        {"a caret, no search yet", false, false, ID_CONCORDANCE_SOURCE},
+        {"a tag selected, no search yet", false, true, ID_CONCORDANCE_TRAN},
+        {"a caret, after a search", true, false, ID_CONCORDANCE_TRAN},
+        {"a tag selected, after a search", true, true, ID_CONCORDANCE_SOURCE},
+    };
+    bool searched = false;
+    for (const auto& row : rows) {
+        if (row.bAfterASearch && !searched) {
+            searched = true;
+            Select(m_pSource, source, 2, 4, 21);
+            Command(ID_CONCORDANCE_SOURCE);
+            ASSERT_EQ("Concordance Search (3 hits)", Caption());
+            ASSERT_TRUE(bar.IsWindowVisible());
+        }
+        CSourceView* pPane = row.bTagInSource ? m_pSource : static_cast<CSourceView*>(m_pTran);
+        if (row.bTagInSource) {
+            m_pSource->SetFocus();
+            m_pSource->SetSelection(tagged, words, 0, 0);
+            ASSERT_TRUE(m_pSource->GetSelectedText(0).IsEmpty());
+        } else {
+            Drag(m_pTran, m_pDoc->m_TranSegList, 2, 3, 3);
+        }
+        Paint();
+        const std::string before = Seen(bar, pPane);
+
+        bool asked = false;
+        uitest::WhenWindowShows("Concordance Search", [&](HWND hDlg) {
+            asked = true;
+            uitest::PressKey(::GetDlgItem(hDlg, IDC_CONCORDANCE_TEXT), Qt::Key_Escape);
+        });
+        m_boxes.Clear();
+        Command(row.nCommand);
+        EXPECT_TRUE(asked) << row.what;
+        EXPECT_TRUE(m_boxes.Boxes().empty()) << row.what << AllBoxes();
+        EXPECT_EQ(before, Seen(bar, pPane)) << row.what;
+        if (!row.bAfterASearch) {
+            EXPECT_FALSE(bar.IsWindowVisible()) << row.what;
+        }
+    }
 }
 
 TEST_F(Concordance, NoMatchNoIndexAndNoMemoryAreTold)

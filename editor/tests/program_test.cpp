@@ -344,3 +344,27 @@ TEST(EditorProgram, ANumberAndEnterTypedRightAfterCtrlGGoToThatSegmentAndChangeN
 }
 
 } // namespace
+
+namespace {
+
+// F7 with nothing selected asks for the words to look up. Given up with
+// Escape typed at once, the search shows no bar, and the keys typed next
+// go into the segment the caret was in.
+TEST(EditorProgram, KeysTypedAfterASearchGivenUpWithEscapeGoIntoTheSegmentAndNoConcordanceBarShows)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string folder = std::getenv("K63_TEST_DIR");
+    const std::string doc = CopyOfSample("cancelled.duv");
+    const DriverFiles driver("cancelled");
+    EXPECT_EQ(Drive(K63_DRIVE_CANCELLED_SEARCH, Quoted(doc) + " 7 qq " + Quoted(driver.results), driver.log), 0)
+        << ReadText(driver.log);
+    ASSERT_NE(ReadText(driver.results).find("saved"), std::string::npos)
+        << ReadText(driver.results) << ReadText(driver.log);
+    const std::string after = PrintedWords(doc, folder + "/cancelled.pdf", driver.log);
+    EXPECT_NE(after.find(std::string("qq") + kSeventhTranslation), std::string::npos)
+        << "the word typed after the search is not in front of the seventh segment\n"
+        << after;
+}
+
+} // namespace
