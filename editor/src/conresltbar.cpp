@@ -18,8 +18,6 @@ constexpr char kConBarSection[] = "Settings";
 constexpr int kConBarMargin = 12;
 constexpr int kMinFirstColumn = 50;
 constexpr int kFirstColumnWidth = 50;
-// What a docked bar asks for along its edge: all there is.
-constexpr int kFullLength = 32767;
 constexpr int kDefaultFloatX = 50;
 constexpr int kDefaultFloatY = 150;
 
@@ -113,23 +111,6 @@ void CConResltDlgBar::SavePlacement()
     WriteConBarSetting("CBFloatY", m_sizeFloating.cy);
     WriteConBarSetting("CBDockX", m_sizeDocked.cx);
     WriteConBarSetting("CBDockY", m_sizeDocked.cy);
-}
-
-CSize CConResltDlgBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
-{
-    if (IsFloating())
-        return m_sizeFloating.cx > 0 && m_sizeFloating.cy > 0 ? m_sizeFloating : m_sizeDefault;
-    // Docked: the whole length of its edge, the docked size across it.
-    if (bHorz && m_pDockSite != NULL) {
-        CRect client;
-        m_pDockSite->GetClientRect(client);
-        m_sizeDocked.cx = client.Width() + 5;
-    }
-    const CSize docked(m_sizeDocked.cx > 0 ? m_sizeDocked.cx : m_sizeDefault.cx,
-                       m_sizeDocked.cy > 0 ? m_sizeDocked.cy : m_sizeDefault.cy);
-    if (bStretch)
-        return bHorz ? CSize(kFullLength, docked.cy) : CSize(docked.cx, kFullLength);
-    return docked;
 }
 
 CConPaneView* CConResltDlgBar::GetPane(int column) const

@@ -27,7 +27,6 @@ public:
     // "Concordance Search (n hits)", on the floating frame too.
     void SetHitCount(int n);
 
-    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
 
     // The six settings, each with its default; a float position off the
     // screen is pulled back.

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include "../../views/editordlg/tests/dialog_driver.h"
+#include "bar_drag.h"
 #include "concordancepanes.h"
 #include "docframe_fixture.h"
 #include "textcore/cpcatalogue.h"
@@ -563,6 +565,171 @@ TEST_F(Concordance, TheBarKeepsWhereItFloatsAndItsSizesInTheSettings)
     EXPECT_EQ(size.cy, (int)pApp->GetProfileInt("Settings", "CBFloatY", -1));
     for (const char* entry : {"CBLastPosX", "CBLastPosY", "CBFloatX", "CBFloatY", "CBDockX", "CBDockY"})
         pApp->WriteProfileString("Settings", entry, NULL);
+}
+
+// The editor's bars as the user docks and floats them: the concordance
+// and difference bars at the top and bottom only, the toolbar anywhere.
+class EditorBarDocking : public Concordance {
+protected:
+    enum BarKind { kConcordanceBar, kDifferenceBar, kToolBar };
+
+    CControlBar& Bar(BarKind kind)
+    {
+        switch (kind) {
+        case kConcordanceBar: return m_pFrame->m_wndConResltBar;
+        case kDifferenceBar: return m_pFrame->m_wndSrcDiffBar;
+        default: return m_pFrame->m_wndToolBar;
+        }
+    }
+
+    // Floating as the user finds it: shown the first time, or dragged off
+    // its side by the gripper.
+    void MakeFloat(BarKind kind)
+    {
+        CControlBar& bar = Bar(kind);
+        if (kind == kConcordanceBar && !bar.IsVisible())
+            m_pFrame->ShowConcordanceBar();
+        if (kind == kDifferenceBar && !bar.IsVisible())
+            m_pFrame->ShowSrcDiffBar();
+        if (!bar.IsFloating())
+            uitest::DragMouse(uitest::Widget(bar.m_hWnd), uitest::GripperPoint(bar),
+                              uitest::PointNear(*m_pFrame, uitest::FrameSide::Middle));
+        Paint();
+        ASSERT_TRUE(bar.IsFloating());
+        ASSERT_NE(nullptr, uitest::FloatingFrameOf(bar));
+    }
+
+    void DragCaptionTo(CControlBar& bar, QPoint to)
+    {
+        uitest::DragMouse(uitest::FloatingFrameOf(bar), uitest::CaptionPoint(), to);
+        Paint();
+    }
+
+    // Where a floating frame goes when its caption is dropped at the point.
+    static CPoint DroppedAt(QPoint drop)
+    {
+        const QPoint topLeft = drop - uitest::CaptionPoint();
+        return CPoint(topLeft.x(), topLeft.y());
+    }
+
+    CPoint FloatingTopLeft(CControlBar& bar)
+    {
+        CRect rect;
+        bar.GetParent()->GetWindowRect(rect);
+        return rect.TopLeft();
+    }
+};
+
+TEST_F(EditorBarDocking, EachBarDocksAtTheSidesItAllowsAndStaysFloatingOverTheOthers)
+{
+    using uitest::FrameSide;
+    const struct {
+        BarKind bar;
+        FrameSide side;
+        bool docks;
+        const char* screenshot;
+    } cases[] = {
+        {kConcordanceBar, FrameSide::Top, true, "editor_concordance_docked_top"},
+        {kConcordanceBar, FrameSide::Bottom, true, "editor_concordance_docked_bottom"},
+        {kConcordanceBar, FrameSide::Left, false, "editor_concordance_floating"},
+        {kConcordanceBar, FrameSide::Right, false, nullptr},
+        {kDifferenceBar, FrameSide::Bottom, true, "editor_difference_docked_bottom"},
+        {kDifferenceBar, FrameSide::Top, true, nullptr},
+        {kDifferenceBar, FrameSide::Left, false, nullptr},
+        {kDifferenceBar, FrameSide::Right, false, nullptr},
+        {kToolBar, FrameSide::Left, true, "editor_toolbar_docked_left"},
+        {kToolBar, FrameSide::Right, true, "editor_toolbar_docked_right"},
+        {kToolBar, FrameSide::Bottom, true, "editor_toolbar_docked_bottom"},
+        {kToolBar, FrameSide::Top, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("bar ") + std::to_string(c.bar) + " to the " + uitest::NameOf(c.side));
+        CControlBar& bar = Bar(c.bar);
+        MakeFloat(c.bar);
+        if (HasFatalFailure())
+            return;
+        const QPoint drop = uitest::PointNear(*m_pFrame, c.side);
+        DragCaptionTo(bar, drop);
+        if (c.docks) {
+            ASSERT_FALSE(bar.IsFloating());
+            EXPECT_EQ(uitest::AlignOf(c.side), bar.GetBarStyle() & CBRS_ALIGN_ANY);
+            EXPECT_EQ(m_pFrame, bar.GetParent());
+            EXPECT_TRUE(bar.IsWindowVisible());
+        } else {
+            ASSERT_TRUE(bar.IsFloating());
+            EXPECT_EQ(DroppedAt(drop), FloatingTopLeft(bar));
+        }
+        if (c.screenshot != nullptr)
+            uitest::SaveScreenshot(c.docks ? m_pFrame->m_hWnd : bar.GetParent()->m_hWnd, c.screenshot);
+    }
+}
+
+TEST_F(EditorBarDocking, ADoubleClickTogglesAndTheCloseBoxHidesUntilTheBarIsShownAgain)
+{
+    CControlBar& bar = Bar(kConcordanceBar);
+    MakeFloat(kConcordanceBar);
+    ASSERT_FALSE(HasFatalFailure());
+    const CPoint floated = FloatingTopLeft(bar);
+    uitest::DoubleClickMouse(uitest::FloatingFrameOf(bar), uitest::CaptionPoint());
+    ASSERT_FALSE(bar.IsFloating());
+    EXPECT_EQ((DWORD)CBRS_ALIGN_TOP, bar.GetBarStyle() & CBRS_ALIGN_ANY); // the first side it allows
+    uitest::DoubleClickMouse(uitest::Widget(bar.m_hWnd), uitest::GripperPoint(bar));
+    ASSERT_TRUE(bar.IsFloating());
+    EXPECT_EQ(floated, FloatingTopLeft(bar));
+
+    QWidget* floating = uitest::FloatingFrameOf(bar);
+    QTest::mouseClick(floating, Qt::LeftButton, Qt::NoModifier, uitest::CloseBoxPoint(floating));
+    Paint();
+    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_FALSE(floating->isVisible());
+    m_pFrame->ShowConcordanceBar();
+    Paint();
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_TRUE(uitest::FloatingFrameOf(bar)->isVisible());
+}
+
+TEST_F(EditorBarDocking, WhereTheBarsFloatComesBackAtTheNextStart)
+{
+    uitest::App().SetRegistryKey("Zef");
+    CWinApp* pApp = AfxGetApp();
+    const auto forget = [pApp] {
+        for (const char* entry : {"CBLastPosX", "CBLastPosY", "CBFloatX", "CBFloatY", "CBDockX", "CBDockY",
+                                  "ViewSrcDifference"})
+            pApp->WriteProfileString("Settings", entry, NULL);
+    };
+    forget();
+    // The frame made before the key was set read no settings: a new one.
+    CloseFrame();
+    m_pFrame = nullptr;
+    Open([](CSubstDoc& doc) { FillPairs(doc, kDoc); }, "concordance.duv");
+    ASSERT_FALSE(HasFatalFailure());
+    m_pFrame->MoveWindow(0, 0, 790, 590);
+
+    const BarKind kinds[] = {kConcordanceBar, kDifferenceBar};
+    const QPoint drops[] = {QPoint(420, 330), QPoint(260, 420)};
+    CPoint placed[2];
+    for (int i = 0; i < 2; i++) {
+        MakeFloat(kinds[i]);
+        ASSERT_FALSE(HasFatalFailure());
+        DragCaptionTo(Bar(kinds[i]), drops[i]);
+        ASSERT_TRUE(Bar(kinds[i]).IsFloating());
+        placed[i] = FloatingTopLeft(Bar(kinds[i]));
+        EXPECT_EQ(DroppedAt(drops[i]), placed[i]);
+    }
+    CloseFrame();
+    m_pFrame = nullptr;
+
+    Open([](CSubstDoc& doc) { FillPairs(doc, kDoc); }, "concordance.duv");
+    ASSERT_FALSE(HasFatalFailure());
+    m_pFrame->ShowConcordanceBar();
+    m_pFrame->ShowSrcDiffBar();
+    Paint();
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Bar(kinds[i]).IsFloating());
+        EXPECT_EQ(placed[i], FloatingTopLeft(Bar(kinds[i])));
+    }
+    forget();
 }
 
 TEST_F(Concordance, TheCommandsAreOffWhileTheMemoryIsBusyOrTheDocumentEmpty)

@@ -9,6 +9,7 @@
 
 #include "afx/msgbox.h"
 #include "afxui/commdlg.h"
+#include "afxui/qt.h"
 #include "afxui/propsheet.h"
 
 #include <QApplication>

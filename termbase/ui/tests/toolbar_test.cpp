@@ -3,6 +3,9 @@
 // termbases opened last under the TermBase menu.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include "afxui/afxwin.h"
 #include "afxui/menu.h"
 #include "afxui/mrulist.h"
+#include "bar_drag.h"
 #include "resource.h"
 #include "tb_sample.h"
 #include "tbframe.h"
@@ -128,6 +132,56 @@ TEST_F(MainWindowBars, TheToolbarHoldsItsCommandsInOrderWithTheFilterComboInTheF
     EXPECT_EQ(combo.left, slot.left);
     EXPECT_EQ(combo.Width(), 150);
     EXPECT_EQ(m_pFrame->m_wndFilterCombo.GetParent(), &Bar());
+}
+
+TEST_F(MainWindowBars, TheToolbarFloatsByItsGripperAndDocksAtEverySide)
+{
+    using uitest::FrameSide;
+    for (FrameSide side : {FrameSide::Left, FrameSide::Bottom, FrameSide::Right, FrameSide::Top}) {
+        SCOPED_TRACE(uitest::NameOf(side));
+        uitest::DragMouse(uitest::Widget(Bar().m_hWnd), uitest::GripperPoint(Bar()),
+                          uitest::PointNear(*m_pFrame, FrameSide::Middle));
+        ASSERT_TRUE(Bar().IsFloating());
+        QWidget* floating = uitest::FloatingFrameOf(Bar());
+        ASSERT_NE(nullptr, floating);
+        EXPECT_TRUE(floating->isVisible());
+        if (side == FrameSide::Left)
+            uitest::SaveScreenshot(Bar().GetParent()->m_hWnd, "termbase_toolbar_floating");
+
+        uitest::DragMouse(floating, uitest::CaptionPoint(), uitest::PointNear(*m_pFrame, side));
+        ASSERT_FALSE(Bar().IsFloating());
+        EXPECT_EQ(uitest::AlignOf(side), Bar().GetBarStyle() & CBRS_ALIGN_ANY);
+        // The view gives the bar its room at that side.
+        CRect bar, view;
+        Bar().GetWindowRect(&bar);
+        View().GetWindowRect(&view);
+        EXPECT_FALSE(CRect().IntersectRect(&bar, &view));
+        uitest::SaveScreenshot(m_pFrame->m_hWnd, (std::string("termbase_toolbar_docked_") + uitest::NameOf(side)).c_str());
+    }
+    // The last drop took it back to where it started.
+    EXPECT_EQ((DWORD)CBRS_ALIGN_TOP, Bar().GetBarStyle() & CBRS_ALIGN_ANY);
+}
+
+TEST_F(MainWindowBars, ADoubleClickTogglesTheToolbarAndItsCloseBoxHidesItUntilTheViewMenuShowsIt)
+{
+    uitest::DoubleClickMouse(uitest::Widget(Bar().m_hWnd), uitest::GripperPoint(Bar()));
+    ASSERT_TRUE(Bar().IsFloating());
+    QWidget* floating = uitest::FloatingFrameOf(Bar());
+    EXPECT_EQ(Qt::Tool, floating->windowFlags() & Qt::WindowType_Mask);
+    uitest::DoubleClickMouse(floating, uitest::CaptionPoint());
+    ASSERT_FALSE(Bar().IsFloating());
+    EXPECT_EQ((DWORD)CBRS_ALIGN_TOP, Bar().GetBarStyle() & CBRS_ALIGN_ANY);
+
+    uitest::DoubleClickMouse(uitest::Widget(Bar().m_hWnd), uitest::GripperPoint(Bar()));
+    ASSERT_TRUE(Bar().IsFloating());
+    floating = uitest::FloatingFrameOf(Bar());
+    QTest::mouseClick(floating, Qt::LeftButton, Qt::NoModifier, uitest::CloseBoxPoint(floating));
+    uitest::ProcessEvents();
+    EXPECT_FALSE(Bar().IsVisible());
+    EXPECT_FALSE(floating->isVisible());
+    m_pFrame->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(Bar().IsVisible());
+    EXPECT_TRUE(uitest::FloatingFrameOf(Bar())->isVisible());
 }
 
 TEST_F(MainWindowBars, TheStatusBarShowsThePromptOfTheButtonUnderTheMouse)

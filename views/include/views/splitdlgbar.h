@@ -16,6 +16,9 @@ public:
     ~CSplitDlgBar() override;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Docked: the whole edge along, the docked size across; floating: the
+    // floating size, which a length the user gives changes.
+    CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
 
     virtual void LoadPlacement() = 0;
     virtual void SavePlacement() = 0;

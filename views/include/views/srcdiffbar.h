@@ -23,7 +23,6 @@ public:
     BOOL Create(CFrameWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID, BOOL bChangeDockedSize,
                 CCreateContext* pContext);
 
-    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
 
     // The six numbers of the setting, or the defaults (all six together)
     // when it does not hold six numbers; a float position off the screen

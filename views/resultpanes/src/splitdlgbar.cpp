@@ -19,6 +19,46 @@ CSplitDlgBar::CSplitDlgBar(CPoint ptFloatPos)
 
 CSplitDlgBar::~CSplitDlgBar() = default;
 
+namespace {
+
+// What a docked bar asks for along its edge: all there is.
+constexpr int kFullLength = 32767;
+
+// A stored size that is not one: the template's.
+CSize OrDefault(CSize size, CSize fallback)
+{
+    return CSize(size.cx > 0 ? size.cx : fallback.cx, size.cy > 0 ? size.cy : fallback.cy);
+}
+
+} // namespace
+
+CSize CSplitDlgBar::CalcDynamicLayout(int nLength, DWORD dwMode)
+{
+    if (dwMode & (LM_HORZDOCK | LM_VERTDOCK)) {
+        if ((dwMode & LM_HORZDOCK) && m_pDockSite != NULL) {
+            CRect client;
+            m_pDockSite->GetClientRect(client);
+            m_sizeDocked.cx = client.Width() + 5;
+        }
+        const CSize docked = OrDefault(m_sizeDocked, m_sizeDefault);
+        if (dwMode & LM_STRETCH)
+            return (dwMode & LM_HORZ) ? CSize(kFullLength, docked.cy) : CSize(docked.cx, kFullLength);
+        return docked;
+    }
+    if (!(dwMode & LM_MRUWIDTH) && nLength > 0) {
+        if (dwMode & LM_LENGTHY) {
+            m_sizeFloating.cy = nLength;
+            if (m_bChangeDockedSize)
+                m_sizeDocked.cy = nLength;
+        } else {
+            m_sizeFloating.cx = nLength;
+            if (m_bChangeDockedSize)
+                m_sizeDocked.cx = nLength;
+        }
+    }
+    return OrDefault(m_sizeFloating, m_sizeDefault);
+}
+
 void CSplitDlgBar::LayoutPanes(int cx, int cy)
 {
     CSplitterWnd* pSplitter = Splitter();

@@ -98,21 +98,6 @@ void CSrcDiffDlgBar::SavePlacement()
         AfxGetApp()->WriteProfileString(kSection, kEntry, value);
 }
 
-CSize CSrcDiffDlgBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
-{
-    if (IsFloating() || !bStretch)
-        return m_sizeFloating.cx > 0 && m_sizeFloating.cy > 0 ? m_sizeFloating : m_sizeDefault;
-    CSize size = CDialogBar::CalcFixedLayout(bStretch, bHorz);
-    if (bHorz && m_pDockSite != NULL) {
-        CRect client;
-        m_pDockSite->GetClientRect(client);
-        m_sizeDocked.cx = client.Width() + 5;
-    }
-    if (m_sizeDocked.cy > 0)
-        size.cy = m_sizeDocked.cy;
-    return size;
-}
-
 CWnd* CSrcDiffDlgBar::GetPane(int row) const
 {
     return m_pSplitter != NULL && m_pSplitter->GetSafeHwnd() != NULL ? m_pSplitter->GetPane(row, 0) : NULL;

@@ -143,7 +143,8 @@ TEST_F(SrcDiffTest, FloatsAtItsPlaceAndKeepsItWhenTheFrameCloses)
     EXPECT_GE(bottom.top, top.bottom);
     Paint();
     uitest::SaveScreenshot(pMini->m_hWnd, "srcdiff_floating");
-    pMini->MoveWindow(140, 100, 520, 240);
+    // Moved by its caption, which its frame has above the bar.
+    pMini->SetWindowPos(NULL, 140, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     m_pFrame->DestroyWindow();
     m_pFrame = NULL;
     EXPECT_STREQ("140,100,520,240,900,150", uitest::App().GetProfileString("Settings", "ViewSrcDifference", ""));

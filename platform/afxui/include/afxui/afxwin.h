@@ -26,5 +26,6 @@
 #include "afxui/docview.h"
 #include "afxui/mdi.h"
 #include "afxui/ctrlbar.h"
+#include "afxui/dockcontext.h"
 #include "afxui/splitter.h"
 #include "afxui/display.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CFrameWnd;
+class CDockContext;
 
 // Bar styles.
 #define CBRS_FLOATING 0x0001L
@@ -38,6 +39,15 @@ class CFrameWnd;
 #define CBRS_RIGHT (CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT)
 #define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP)
 #define CBRS_NOALIGN 0x00000000L
+
+// What the frame asks of a bar's dynamic layout (CalcDynamicLayout).
+#define LM_STRETCH 0x01  // the full length of the edge
+#define LM_HORZ 0x02     // horizontal, else vertical
+#define LM_MRUWIDTH 0x04 // the size it floated with last
+#define LM_HORZDOCK 0x08 // docked (or docking) at the top or bottom
+#define LM_VERTDOCK 0x10 // docked (or docking) at the left or right
+#define LM_LENGTHY 0x20  // nLength is the height, else the width
+#define LM_COMMIT 0x40   // the size is taken
 
 // Toolbar control styles and button styles.
 #define TBSTYLE_TOOLTIPS 0x0100
@@ -66,6 +76,9 @@ public:
 
     // The size the bar takes along an edge: the full length when bStretch.
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    // The size asked for while docked, docking or floating (LM_* flags);
+    // nLength is a length the user gave (-1: none). By default the fixed one.
+    virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
 
     void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0);
@@ -80,6 +93,7 @@ public:
     DWORD m_dwDockStyle;
     CFrameWnd* m_pDockSite; // the frame the bar belongs to
     BOOL m_bAutoDelete;
+    CDockContext* m_pDockContext; // the user's docking and floating; null: the bar stays where it is put
 
 protected:
     // Creates the bar's window in pParentWnd and joins the frame's bars.
@@ -95,9 +109,19 @@ protected:
     DWORD m_dwStyle;
     int m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder;
 
+    // Horizontal when docked at the top or bottom, or floating.
+    BOOL IsHorizontal() const;
+
     afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    // A docked bar is dragged by its gripper (or its background) and
+    // floats or docks by a double-click.
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
 
     DECLARE_MESSAGE_MAP()
 };

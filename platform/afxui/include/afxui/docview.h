@@ -208,6 +208,7 @@ protected:
     CPtrList m_listControlBars; // the frame's bars, docked or floating
     DWORD m_dwDockStyle;
     friend class CControlBar;
+    friend class CDockContext;
 
     afx_msg BOOL OnBarCheck(UINT nID);
     afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);

@@ -3,6 +3,7 @@
 // commands on to the frame.
 #include "afxui/afxmsg.h"
 #include "afxui/ctrlbar.h"
+#include "afxui/dockcontext.h"
 #include "afxui/docview.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
@@ -11,10 +12,15 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 
 CControlBar::CControlBar()
-    : m_dwDockStyle(0), m_pDockSite(NULL), m_bAutoDelete(FALSE), m_dwStyle(0), m_cxLeftBorder(6),
+    : m_dwDockStyle(0), m_pDockSite(NULL), m_bAutoDelete(FALSE), m_pDockContext(NULL), m_dwStyle(0), m_cxLeftBorder(6),
       m_cyTopBorder(2), m_cxRightBorder(6), m_cyBottomBorder(2)
 {
 }
@@ -23,6 +29,7 @@ CControlBar::~CControlBar()
 {
     if (m_hWnd != NULL)
         DestroyWindow();
+    delete m_pDockContext;
 }
 
 BOOL CControlBar::CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID, LPCSTR lpszWindowName)
@@ -79,6 +86,16 @@ CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     return size;
 }
 
+CSize CControlBar::CalcDynamicLayout(int, DWORD dwMode)
+{
+    return CalcFixedLayout((dwMode & LM_STRETCH) != 0, (dwMode & LM_HORZ) != 0);
+}
+
+BOOL CControlBar::IsHorizontal() const
+{
+    return IsFloating() || (m_dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) == 0;
+}
+
 void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom)
 {
     m_cxLeftBorder = cxLeft;
@@ -90,6 +107,8 @@ void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom)
 void CControlBar::EnableDocking(DWORD dwDockStyle)
 {
     m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY;
+    if (m_dwDockStyle != 0 && m_pDockContext == NULL)
+        m_pDockContext = new CDockContext(this);
 }
 
 BOOL CControlBar::IsVisible() const
@@ -123,9 +142,13 @@ BOOL CControlBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return CWnd::OnNotify(wParam, lParam, pResult);
 }
 
-BOOL CControlBar::OnEraseBkgnd(CDC*)
+BOOL CControlBar::OnEraseBkgnd(CDC* pDC)
 {
-    return TRUE; // OnPaint covers all of the bar
+    // Toolbars and status bars paint all of themselves; a dialog bar's
+    // controls sit on the face and gripper drawn here.
+    if (IsKindOf(RUNTIME_CLASS(CDialogBar)))
+        DrawBackground(pDC);
+    return TRUE;
 }
 
 CRect CControlBar::DrawBackground(CDC* pDC)
@@ -140,11 +163,68 @@ CRect CControlBar::DrawBackground(CDC* pDC)
     if (m_dwStyle & CBRS_BORDER_BOTTOM)
         pDC->FillSolidRect(rect.left, rect.bottom - 1, rect.Width(), 1, shadow);
     CRect inner = rect;
+    // A floating bar's frame has a caption instead of the gripper.
     if (m_dwStyle & CBRS_GRIPPER && !IsFloating()) {
-        pDC->Draw3dRect(rect.left + 2, rect.top + 3, 3, rect.Height() - 6, light, shadow);
-        inner.left += 6;
+        if (IsHorizontal()) {
+            pDC->Draw3dRect(rect.left + 2, rect.top + 3, 3, rect.Height() - 6, light, shadow);
+            inner.left += 6;
+        } else {
+            pDC->Draw3dRect(rect.left + 3, rect.top + 2, rect.Width() - 6, 3, light, shadow);
+            inner.top += 6;
+        }
     }
     return inner;
+}
+
+void CControlBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    // What no control of the bar takes (its gripper, its background)
+    // drags a docked bar.
+    if (m_pDockContext != NULL && !IsFloating() && m_pDockSite != NULL) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        m_pDockContext->StartDrag(this, screen);
+        return;
+    }
+    CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (m_pDockContext != NULL && !IsFloating() && m_pDockSite != NULL) {
+        m_pDockContext->ToggleDocking();
+        return;
+    }
+    CWnd::OnLButtonDblClk(nFlags, point);
+}
+
+void CControlBar::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (m_pDockContext != NULL && m_pDockContext->IsTracking() && GetCapture() == this) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        m_pDockContext->Track(screen);
+        return;
+    }
+    CWnd::OnMouseMove(nFlags, point);
+}
+
+void CControlBar::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_pDockContext != NULL && m_pDockContext->IsTracking() && GetCapture() == this) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        m_pDockContext->EndDrag(screen);
+        return;
+    }
+    CWnd::OnLButtonUp(nFlags, point);
+}
+
+void CControlBar::OnCaptureChanged(CWnd* pWnd)
+{
+    if (pWnd != this && m_pDockContext != NULL && m_pDockContext->IsTracking())
+        m_pDockContext->CancelDrag();
+    CWnd::OnCaptureChanged(pWnd);
 }
 
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)

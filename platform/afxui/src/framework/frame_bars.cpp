@@ -1,42 +1,27 @@
 // The frame's control bars: laying them out along the edges, docking,
 // floating, showing and hiding them, and the status bar's message pane.
 #include "menu_bar.h"
+#include "mini_dock_frame.h"
 
 #include "afx/resources.h"
 #include "afxui/afxmsg.h"
 #include "afxui/afxres.h"
 #include "afxui/ctrlbar.h"
+#include "afxui/dockcontext.h"
 #include "afxui/docview.h"
+
 
 namespace {
 
-// The small window a floating bar sits in; closing it hides the bar.
-class CMiniDockFrame : public CWnd {
-public:
-    explicit CMiniDockFrame(CFrameWnd* pDockSite) : m_pDockSite(pDockSite) {}
-    CControlBar* m_pBar = NULL;
-    CFrameWnd* m_pDockSite;
-
-protected:
-    afx_msg void OnClose()
-    {
-        if (m_pBar != NULL)
-            m_pDockSite->ShowControlBar(m_pBar, FALSE, FALSE);
+UINT DockBarOf(DWORD align)
+{
+    switch (align) {
+    case CBRS_ALIGN_BOTTOM: return AFX_IDW_DOCKBAR_BOTTOM;
+    case CBRS_ALIGN_LEFT: return AFX_IDW_DOCKBAR_LEFT;
+    case CBRS_ALIGN_RIGHT: return AFX_IDW_DOCKBAR_RIGHT;
+    default: return AFX_IDW_DOCKBAR_TOP;
     }
-    afx_msg void OnSize(UINT nType, int cx, int cy)
-    {
-        CWnd::OnSize(nType, cx, cy);
-        if (m_pBar != NULL && m_pBar->m_hWnd != NULL)
-            m_pBar->MoveWindow(0, 0, cx, cy);
-    }
-    void PostNcDestroy() override { delete this; }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CMiniDockFrame, CWnd)
-    ON_WM_CLOSE()
-    ON_WM_SIZE()
-END_MESSAGE_MAP()
+}
 
 } // namespace
 
@@ -59,7 +44,8 @@ void CFrameWnd::RecalcLayout(BOOL)
                 continue;
             const DWORD align = pBar->GetBarStyle() & CBRS_ALIGN_ANY;
             const BOOL bHorz = (align & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) == 0;
-            const CSize size = pBar->CalcFixedLayout(TRUE, bHorz);
+            const CSize size =
+                pBar->CalcDynamicLayout(-1, LM_STRETCH | (bHorz ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK));
             CRect place = rect;
             if (align & CBRS_ALIGN_BOTTOM) {
                 place.top = rect.bottom - size.cy;
@@ -115,6 +101,11 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
     }
     CWnd* pMiniFrame = pBar->IsFloating() ? pBar->GetParent() : NULL;
     if (pMiniFrame != NULL) {
+        if (pBar->m_pDockContext != NULL) {
+            CRect rect;
+            pMiniFrame->GetWindowRect(&rect);
+            pBar->m_pDockContext->NoteFloated(rect.TopLeft());
+        }
         pBar->SetParent(this);
         pMiniFrame->DestroyWindow();
     }
@@ -123,31 +114,33 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
         m_listControlBars.AddTail(pBar);
         pBar->m_pDockSite = this;
     }
+    if (pBar->m_pDockContext != NULL)
+        pBar->m_pDockContext->NoteDocked(DockBarOf(align));
     RecalcLayout();
+    // The bar's look (its gripper, its buttons' run) follows its side.
+    pBar->Invalidate();
 }
 
 void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle)
 {
     if (pBar == NULL)
         return;
+    if (pBar->m_pDockContext != NULL)
+        pBar->m_pDockContext->NoteFloated(point);
     if (pBar->IsFloating()) {
-        pBar->GetParent()->SetWindowPos(NULL, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        pBar->GetParent()->SetWindowPos(NULL, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
-    const CSize size = pBar->CalcFixedLayout(FALSE, (dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) == 0);
-    auto* pMiniFrame = new CMiniDockFrame(this);
-    CString title;
-    pBar->GetWindowText(title);
-    if (!pMiniFrame->CreateEx(WS_EX_TOOLWINDOW, "AfxFrameOrView", title, WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                              point.x, point.y, size.cx, size.cy, m_hWnd, NULL)) {
+    auto* pMiniFrame = new CMiniDockFrameWnd(this, pBar);
+    if (!pMiniFrame->Create(point)) {
         delete pMiniFrame;
         return;
     }
-    pMiniFrame->m_pBar = pBar;
     pBar->SetBarStyle((pBar->GetBarStyle() & ~CBRS_ALIGN_ANY) | CBRS_FLOATING | (dwStyle & CBRS_ALIGN_ANY));
     pBar->SetParent(pMiniFrame);
-    pBar->MoveWindow(0, 0, size.cx, size.cy);
     pBar->SetOwner(this);
+    pMiniFrame->RecalcLayout();
+    pBar->Invalidate();
     if (pBar->IsVisible())
         pMiniFrame->ShowWindow(SW_SHOWNA);
     RecalcLayout();

@@ -182,16 +182,28 @@ UINT CToolBar::GetItemID(int nIndex) const
 
 void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const
 {
-    // Buttons run left to right after the gripper and the left border.
-    int x = m_cxLeftBorder + ((m_dwStyle & CBRS_GRIPPER) ? 6 : 0);
-    const int y = m_cyTopBorder;
+    // Buttons run after the gripper: left to right, or top down on a bar
+    // docked at the left or right, where a separator is a gap of its own
+    // width across.
+    const int gripper = (m_dwStyle & CBRS_GRIPPER) && !IsFloating() ? 6 : 0;
+    const BOOL horizontal = IsHorizontal();
+    int x = m_cxLeftBorder + (horizontal ? gripper : 0);
+    int y = m_cyTopBorder + (horizontal ? 0 : gripper);
     *lpRect = RECT{0, 0, 0, 0};
     for (int i = 0; i < GetCount() && i <= nIndex; i++) {
         const Button& button = m_buttons[i];
-        const int width = (button.nStyle & TBBS_SEPARATOR) ? button.iImage : m_sizeButton.cx;
-        if (i == nIndex)
-            *lpRect = RECT{x, y, x + width, y + m_sizeButton.cy};
-        x += width;
+        const bool separator = (button.nStyle & TBBS_SEPARATOR) != 0;
+        if (horizontal) {
+            const int width = separator ? button.iImage : m_sizeButton.cx;
+            if (i == nIndex)
+                *lpRect = RECT{x, y, x + width, y + m_sizeButton.cy};
+            x += width;
+        } else {
+            const int height = separator ? kSeparatorWidth : m_sizeButton.cy;
+            if (i == nIndex)
+                *lpRect = RECT{x, y, x + m_sizeButton.cx, y + height};
+            y += height;
+        }
     }
 }
 
@@ -233,12 +245,18 @@ CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     CRect last(0, 0, 0, 0);
     if (GetCount() > 0)
         GetItemRect(GetCount() - 1, &last);
-    CSize size(last.right + m_cxRightBorder, m_cyTopBorder + m_sizeButton.cy + m_cyBottomBorder);
-    if (bStretch && m_pDockSite != NULL && bHorz) {
-        CRect client;
+    CRect client(0, 0, 0, 0);
+    if (bStretch && m_pDockSite != NULL)
         m_pDockSite->GetClientRect(&client);
-        size.cx = client.Width();
+    if (!bHorz) {
+        CSize size(m_cxLeftBorder + m_sizeButton.cx + m_cxRightBorder, last.bottom + m_cyBottomBorder);
+        if (bStretch && m_pDockSite != NULL)
+            size.cy = client.Height();
+        return size;
     }
+    CSize size(last.right + m_cxRightBorder, m_cyTopBorder + m_sizeButton.cy + m_cyBottomBorder);
+    if (bStretch && m_pDockSite != NULL)
+        size.cx = client.Width();
     return size;
 }
 
@@ -267,9 +285,15 @@ void CToolBar::OnPaint()
         CRect rect;
         GetItemRect(i, &rect);
         if (button.nStyle & TBBS_SEPARATOR) {
-            const int x = rect.left + rect.Width() / 2;
-            dc.FillSolidRect(x - 1, rect.top + 2, 1, rect.Height() - 4, shadow);
-            dc.FillSolidRect(x, rect.top + 2, 1, rect.Height() - 4, light);
+            if (IsHorizontal()) {
+                const int x = rect.left + rect.Width() / 2;
+                dc.FillSolidRect(x - 1, rect.top + 2, 1, rect.Height() - 4, shadow);
+                dc.FillSolidRect(x, rect.top + 2, 1, rect.Height() - 4, light);
+            } else {
+                const int y = rect.top + rect.Height() / 2;
+                dc.FillSolidRect(rect.left + 2, y - 1, rect.Width() - 4, 1, shadow);
+                dc.FillSolidRect(rect.left + 2, y, rect.Width() - 4, 1, light);
+            }
             continue;
         }
         if (button.nStyle & (TBBS_CHECKED | TBBS_PRESSED))

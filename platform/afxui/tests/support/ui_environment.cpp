@@ -269,6 +269,34 @@ QWidget* DialogItemWidget(HWND hDlg, int id)
     return AfxWidgetFromHandle(::GetDlgItem(hDlg, id));
 }
 
+void DragMouse(QWidget* widget, QPoint from, QPoint toScreen)
+{
+    QPointer<QWidget> held(widget);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    const QPoint start = widget->mapToGlobal(from);
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps && held != nullptr; step++) {
+        const QPoint at = start + (toScreen - start) * step / kSteps;
+        QTest::mouseMove(widget, widget->mapFromGlobal(at));
+    }
+    if (held != nullptr)
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, widget->mapFromGlobal(toScreen));
+    ProcessEvents();
+}
+
+void DoubleClickMouse(QWidget* widget, QPoint at)
+{
+    QPointer<QWidget> held(widget);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    // The release goes where the press went, also to a window the
+    // double-click took away.
+    if (held != nullptr)
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+    ProcessEvents();
+}
+
 void SaveScreenshot(HWND hWnd, const char* name)
 {
     QWidget* widget = AfxWidgetFromHandle(hWnd);

@@ -71,6 +71,13 @@ void SendKey(HWND hWnd, UINT vk, bool ctrl, bool shift);
 // The mouse moved over the widget's point, as the display reports it (the
 // pointer's position included).
 void MoveMouse(QWidget* widget, QPoint at);
+// The left button pressed at the widget's point, the mouse moved in steps
+// to a point of the screen and released there: the widget that took the
+// press keeps the mouse until the release, as the display's grab does.
+void DragMouse(QWidget* widget, QPoint from, QPoint toScreen);
+// A double-click at the widget's point as the display reports one: press,
+// release, the double-click's press, release.
+void DoubleClickMouse(QWidget* widget, QPoint at);
 // The control's widget, for the display's own test input.
 QWidget* Widget(HWND hWnd);
 QWidget* DialogItemWidget(HWND hDlg, int id);

@@ -1,0 +1,270 @@
+// Bars docked and floated by the user with the mouse: a docked bar dragged
+// by its gripper, a floating bar by the caption its small frame draws; a
+// drop over a side the bar allows docks it there, over another side it
+// stays floating; a double-click toggles; the close box hides the bar.
+#include "fixtures/test_resource.h"
+#include "bar_drag.h"
+#include "ui_environment.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kDockToolBarID = AFX_IDW_CONTROLBAR_FIRST + 1;
+constexpr int kDockDialogBarID = AFX_IDW_CONTROLBAR_FIRST + 5;
+// What the dialog bar's dynamic layout answers.
+const CSize kDockFloatingSize(320, 90);
+constexpr int kDockDockedHeight = 48;
+
+// A dialog bar with a dynamic layout of its own, allowed at the top and
+// bottom only.
+class DockSizedBar : public CDialogBar {
+public:
+    DWORD m_dwLastMode = 0;
+    CSize CalcDynamicLayout(int, DWORD dwMode) override
+    {
+        m_dwLastMode = dwMode;
+        if (dwMode & LM_HORZDOCK)
+            return CSize(32767, kDockDockedHeight);
+        return kDockFloatingSize;
+    }
+};
+
+class DockBarFrame : public CFrameWnd {
+public:
+    CToolBar m_wndToolBar;
+    DockSizedBar m_wndDialogBar;
+    CWnd m_wndPane;
+
+    BOOL Make()
+    {
+        if (!Create(NULL, "Bars", WS_OVERLAPPEDWINDOW, CRect(120, 100, 760, 560)))
+            return FALSE;
+        static const UINT buttons[] = {ID_FILE_NEW, ID_FILE_SAVE, ID_SEPARATOR, IDM_APPEND};
+        if (!m_wndPane.Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), this, AFX_IDW_PANE_FIRST)
+            || !m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
+                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC, CRect(1, 1, 1, 1), kDockToolBarID)
+            || !m_wndToolBar.LoadBitmap(IDB_NOTES_TOOLBAR) || !m_wndToolBar.SetButtons(buttons, 4)
+            || !m_wndDialogBar.Create(this, IDD_NOTES_BAR, WS_VISIBLE | CBRS_BOTTOM | CBRS_GRIPPER, kDockDialogBarID))
+            return FALSE;
+        m_wndToolBar.SetWindowText("Standard");
+        m_wndDialogBar.SetWindowText("Notes");
+        EnableDocking(CBRS_ALIGN_ANY);
+        m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+        m_wndDialogBar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+        DockControlBar(&m_wndToolBar, AFX_IDW_DOCKBAR_TOP);
+        DockControlBar(&m_wndDialogBar, AFX_IDW_DOCKBAR_BOTTOM);
+        ShowWindow(SW_SHOW);
+        return TRUE;
+    }
+
+protected:
+    void PostNcDestroy() override {}
+};
+
+CPoint DockPointOf(QPoint point)
+{
+    return CPoint(point.x(), point.y());
+}
+
+class BarDockingTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_frame.Make()); }
+    void TearDown() override
+    {
+        if (m_frame.m_hWnd != NULL)
+            m_frame.DestroyWindow();
+    }
+
+    CControlBar& Bar(int id)
+    {
+        return id == kDockToolBarID ? (CControlBar&)m_frame.m_wndToolBar : m_frame.m_wndDialogBar;
+    }
+
+    CPoint PointAt(uitest::FrameSide side) { return DockPointOf(uitest::PointNear(m_frame, side)); }
+
+    static void Drag(QWidget* widget, QPoint from, CPoint to) { uitest::DragMouse(widget, from, QPoint(to.x, to.y)); }
+    static QWidget* FloatingFrame(CControlBar& bar) { return uitest::FloatingFrameOf(bar); }
+
+    void FloatByDragging(CControlBar& bar)
+    {
+        Drag(uitest::Widget(bar.m_hWnd), uitest::GripperPoint(bar), PointAt(uitest::FrameSide::Middle));
+        ASSERT_TRUE(bar.IsFloating());
+    }
+
+    DockBarFrame m_frame;
+};
+
+struct DockDropCase {
+    int nBarID;
+    uitest::FrameSide side;
+    bool docks;
+};
+
+class DockDropOnSide : public BarDockingTest, public testing::WithParamInterface<DockDropCase> {};
+
+TEST_P(DockDropOnSide, DocksWhereTheBarAllowsAndStaysFloatingElsewhere)
+{
+    const DockDropCase& c = GetParam();
+    CControlBar& bar = Bar(c.nBarID);
+    FloatByDragging(bar);
+    QWidget* floating = FloatingFrame(bar);
+    ASSERT_NE(nullptr, floating);
+
+    Drag(floating, uitest::CaptionPoint(), PointAt(c.side));
+
+    if (c.docks) {
+        ASSERT_FALSE(bar.IsFloating());
+        EXPECT_EQ(&m_frame, bar.GetParent());
+        EXPECT_EQ(uitest::AlignOf(c.side), bar.GetBarStyle() & CBRS_ALIGN_ANY);
+        // Laid out along that side of the frame.
+        CRect client, rect;
+        m_frame.GetClientRect(&client);
+        bar.GetWindowRect(&rect);
+        m_frame.ScreenToClient(&rect);
+        switch (c.side) {
+        case uitest::FrameSide::Top:
+            EXPECT_EQ(client.Width(), rect.Width());
+            break;
+        case uitest::FrameSide::Bottom:
+            EXPECT_EQ(client.bottom, rect.bottom);
+            break;
+        case uitest::FrameSide::Left:
+            EXPECT_EQ(0, rect.left);
+            EXPECT_GT(rect.Height(), rect.Width());
+            break;
+        case uitest::FrameSide::Right:
+            EXPECT_EQ(client.right, rect.right);
+            EXPECT_GT(rect.Height(), rect.Width());
+            break;
+        default:
+            break;
+        }
+        const std::string name = std::string("docked_") + (c.nBarID == kDockToolBarID ? "toolbar_" : "dialogbar_")
+            + uitest::NameOf(c.side);
+        uitest::SaveScreenshot(m_frame.m_hWnd, name.c_str());
+    } else {
+        EXPECT_TRUE(bar.IsFloating());
+        ASSERT_NE(nullptr, FloatingFrame(bar));
+        EXPECT_TRUE(FloatingFrame(bar)->isVisible());
+        // It went where it was dropped.
+        CRect rect;
+        bar.GetParent()->GetWindowRect(&rect);
+        EXPECT_EQ(PointAt(c.side), rect.TopLeft() + CPoint(uitest::CaptionPoint().x(), uitest::CaptionPoint().y()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, DockDropOnSide,
+    testing::Values(DockDropCase{kDockToolBarID, uitest::FrameSide::Top, true},
+        DockDropCase{kDockToolBarID, uitest::FrameSide::Bottom, true},
+        DockDropCase{kDockToolBarID, uitest::FrameSide::Left, true},
+        DockDropCase{kDockToolBarID, uitest::FrameSide::Right, true},
+        DockDropCase{kDockToolBarID, uitest::FrameSide::Middle, false},
+        DockDropCase{kDockDialogBarID, uitest::FrameSide::Top, true},
+        DockDropCase{kDockDialogBarID, uitest::FrameSide::Bottom, true},
+        DockDropCase{kDockDialogBarID, uitest::FrameSide::Left, false},
+        DockDropCase{kDockDialogBarID, uitest::FrameSide::Right, false},
+        DockDropCase{kDockDialogBarID, uitest::FrameSide::Middle, false}),
+    [](const testing::TestParamInfo<DockDropCase>& info) {
+        return std::string(info.param.nBarID == kDockToolBarID ? "ToolBar_" : "DialogBar_")
+            + uitest::NameOf(info.param.side);
+    });
+
+TEST_F(BarDockingTest, DraggingADockedBarByItsGripperFloatsItInAFrameWithItsOwnCaption)
+{
+    CControlBar& bar = m_frame.m_wndDialogBar;
+    const CPoint drop = PointAt(uitest::FrameSide::Middle);
+    Drag(uitest::Widget(bar.m_hWnd), uitest::GripperPoint(bar), drop);
+
+    ASSERT_TRUE(bar.IsFloating());
+    QWidget* floating = FloatingFrame(bar);
+    ASSERT_NE(nullptr, floating);
+    EXPECT_TRUE(floating->isVisible());
+    // A tool window toward a manager, with no caption of the manager's.
+    EXPECT_EQ(Qt::Tool, floating->windowFlags() & Qt::WindowType_Mask);
+    EXPECT_FALSE(floating->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(floating->windowFlags() & Qt::FramelessWindowHint);
+    CString title;
+    bar.GetParent()->GetWindowText(title);
+    EXPECT_STREQ("Notes", title);
+    // The size is the bar's floating layout, under the frame's caption.
+    CRect rect;
+    bar.GetWindowRect(&rect);
+    EXPECT_EQ(kDockFloatingSize, rect.Size());
+    EXPECT_TRUE(m_frame.m_wndDialogBar.m_dwLastMode & LM_MRUWIDTH);
+    CRect frameRect;
+    bar.GetParent()->GetWindowRect(&frameRect);
+    EXPECT_GT(rect.top, frameRect.top + 10);
+    uitest::SaveScreenshot(bar.GetParent()->m_hWnd, "floating_dialogbar");
+
+    // A click (no drag) on the caption leaves it where it is.
+    QTest::mouseClick(floating, Qt::LeftButton, Qt::NoModifier, uitest::CaptionPoint());
+    CRect still;
+    bar.GetParent()->GetWindowRect(&still);
+    EXPECT_EQ(frameRect, still);
+}
+
+TEST_F(BarDockingTest, DockedSizeComesFromTheDynamicLayout)
+{
+    CRect rect;
+    m_frame.m_wndDialogBar.GetWindowRect(&rect);
+    EXPECT_EQ(kDockDockedHeight, rect.Height());
+    EXPECT_EQ((DWORD)(LM_STRETCH | LM_HORZ | LM_HORZDOCK), m_frame.m_wndDialogBar.m_dwLastMode);
+}
+
+TEST_F(BarDockingTest, DoubleClickTogglesBetweenTheSideAndTheFloatingPlace)
+{
+    for (int id : {kDockToolBarID, kDockDialogBarID}) {
+        SCOPED_TRACE(id);
+        CControlBar& bar = Bar(id);
+        const DWORD side = bar.GetBarStyle() & CBRS_ALIGN_ANY;
+        uitest::DoubleClickMouse(uitest::Widget(bar.m_hWnd), uitest::GripperPoint(bar));
+        ASSERT_TRUE(bar.IsFloating());
+        CRect floated;
+        bar.GetParent()->GetWindowRect(&floated);
+
+        uitest::DoubleClickMouse(FloatingFrame(bar), uitest::CaptionPoint());
+        ASSERT_FALSE(bar.IsFloating());
+        EXPECT_EQ(side, bar.GetBarStyle() & CBRS_ALIGN_ANY); // back where it was
+
+        // And floats again where it floated before.
+        uitest::DoubleClickMouse(uitest::Widget(bar.m_hWnd), uitest::GripperPoint(bar));
+        ASSERT_TRUE(bar.IsFloating());
+        CRect again;
+        bar.GetParent()->GetWindowRect(&again);
+        EXPECT_EQ(floated.TopLeft(), again.TopLeft());
+    }
+}
+
+TEST_F(BarDockingTest, TheCloseBoxHidesTheBarAndTheFrameShowsItAgain)
+{
+    CControlBar& bar = m_frame.m_wndToolBar;
+    FloatByDragging(bar);
+    QWidget* floating = FloatingFrame(bar);
+    ASSERT_NE(nullptr, floating);
+    uitest::SaveScreenshot(bar.GetParent()->m_hWnd, "floating_toolbar");
+    const QPoint closeBox = uitest::CloseBoxPoint(floating);
+
+    // Pressed and released elsewhere: nothing happens.
+    QTest::mousePress(floating, Qt::LeftButton, Qt::NoModifier, closeBox);
+    QTest::mouseRelease(floating, Qt::LeftButton, Qt::NoModifier, uitest::CaptionPoint());
+    EXPECT_TRUE(bar.IsVisible());
+    EXPECT_TRUE(floating->isVisible());
+
+    QTest::mouseClick(floating, Qt::LeftButton, Qt::NoModifier, closeBox);
+    uitest::ProcessEvents();
+    EXPECT_FALSE(bar.IsVisible());
+    EXPECT_FALSE(floating->isVisible());
+
+    m_frame.ShowControlBar(&bar, TRUE, FALSE);
+    EXPECT_TRUE(bar.IsVisible());
+    EXPECT_TRUE(bar.IsFloating());
+    EXPECT_TRUE(FloatingFrame(bar)->isVisible());
+}
+
+} // namespace
