@@ -1,12 +1,11 @@
 // Opening and saving files: GetOpenFileName, GetSaveFileName and
 // CFileDialog over the display's file dialog.
-#include "alt_letters.h"
+#include "display_dialog.h"
 #include "display.h"
 #include "window_record.h"
 
 #include "afxui/commdlg.h"
 #include "afxui/filedialog_accept.h"
-#include "afxui/modalfocus.h"
 
 #include <QApplication>
 #include <QDir>
@@ -219,8 +218,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool open, const std::function<bool()>& 
             return false;
         return !confirm || confirm();
     };
-    const afxui::AltLettersTypeNothing altLetters(&dialog);
-    return AfxExecModal(dialog) == QDialog::Accepted ? TRUE : FALSE;
+    return afxui::RunDisplayDialog(dialog) == QDialog::Accepted ? TRUE : FALSE;
 }
 
 } // namespace
