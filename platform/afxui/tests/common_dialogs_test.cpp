@@ -283,6 +283,43 @@ TEST(FileDialog, AltWithALetterChoosesByMnemonicAndNeverTypes)
     EXPECT_STREQ((folder + "/ma.duv").c_str(), dialog.GetPathName());
 }
 
+// A folder's name typed into the name box, where the completion list
+// offers it, and entered there: the dialog goes into the folder, and no
+// list is left over the dialog.
+TEST(FileDialog, AFolderEnteredFromTheNameBoxLeavesNoCompletionListOverTheDialog)
+{
+    const std::string folder = TestFolder() + "/complete";
+    std::filesystem::create_directories(folder + "/plain");
+    CFileDialog dialog(FALSE, "duv", NULL, OFN_HIDEREADONLY, "Documents (*.duv)|*.duv||");
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    std::string entered;
+    bool listLeft = true;
+    uitest::WhenDisplayDialogShows("QFileDialog", [&](QWidget* widget) {
+        auto* fileDialog = static_cast<QFileDialog*>(widget);
+        auto* nameBox = widget->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(nameBox != nullptr);
+        ASSERT_TRUE(uitest::WaitUntil([nameBox] { return nameBox->hasFocus(); }, "the focus in the name box"));
+        // The list offers what the dialog has read of the folder.
+        auto* list = widget->findChild<QAbstractItemView*>("listView");
+        ASSERT_TRUE(list != nullptr);
+        ASSERT_TRUE(uitest::WaitUntil([list] { return list->model()->rowCount(list->rootIndex()) > 0; },
+                                      "the folder read"));
+        QTest::keyClicks(nameBox, "plain");
+        ASSERT_TRUE(uitest::WaitUntil([] { return QApplication::activePopupWidget() != nullptr; },
+                                      "the completion list offering the folder"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        ASSERT_TRUE(uitest::WaitUntil([fileDialog] { return fileDialog->directory().dirName() == "plain"; },
+                                      "the dialog in the folder"));
+        uitest::ProcessEvents();
+        entered = fileDialog->directory().dirName().toStdString();
+        listLeft = QApplication::activePopupWidget() != nullptr;
+        fileDialog->reject();
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ("plain", entered);
+    EXPECT_FALSE(listLeft);
+}
+
 TEST(FileDialog, OpenWithSeveralFilesListsThemAllAndCancelGivesIdCancel)
 {
     const std::string folder = TestFolder();

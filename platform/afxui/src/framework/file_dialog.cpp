@@ -7,7 +7,9 @@
 #include "afxui/commdlg.h"
 #include "afxui/filedialog_accept.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -95,6 +97,10 @@ public:
         if (named.isDir()) {
             setDirectory(named.canonicalFilePath());
             nameBox->clear();
+            // The completion list of the folder's name would stay over the
+            // dialog, with nothing typed left to complete.
+            if (QCompleter* completer = nameBox->completer(); completer != nullptr && completer->popup() != nullptr)
+                completer->popup()->hide();
             return;
         }
         if (named.exists()) {
