@@ -79,11 +79,12 @@ def geometry(title):
 
 
 def shown_windows():
-    """(title, x, y, w, h) of the top-level windows on the screen."""
-    out = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True).stdout
+    """(title, x, y, w, h) of the top-level windows on the screen, where
+    they are on it: a window manager puts each one into a frame of its own."""
+    out = subprocess.run(['xwininfo', '-root', '-tree'], capture_output=True, text=True).stdout
     windows = []
     for line in out.splitlines():
-        found = re.match(r'\s*(0x[0-9a-f]+) "(.*)": .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
+        found = re.match(r'\s*(0x[0-9a-f]+) "(.*)": .*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)', line)
         if not found:
             continue
         info = subprocess.run(['xwininfo', '-id', found.group(1)], capture_output=True, text=True).stdout

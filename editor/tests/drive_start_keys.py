@@ -25,8 +25,9 @@ BOUND_SECONDS = 60
 
 
 def window_id(title):
-    """The viewable top-level window with this title, or None."""
-    out = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True).stdout
+    """The viewable top-level window with this title, or None. A window
+    manager puts each one into a frame of its own: the whole tree is read."""
+    out = subprocess.run(['xwininfo', '-root', '-tree'], capture_output=True, text=True).stdout
     for line in out.splitlines():
         # Unnamed windows show their class in quotes too: the name alone.
         found = re.match(r'\s*(0x[0-9a-f]+) "(.*)": ', line)

@@ -368,3 +368,33 @@ TEST(EditorProgram, KeysTypedAfterASearchGivenUpWithEscapeGoIntoTheSegmentAndNoC
 }
 
 } // namespace
+
+
+// File dialogs opened by keys, with a name typed at once after them.
+namespace {
+
+// A name typed at once after the keys that open a file dialog, as a fast
+// typist types, before the display has made the dialog active: it replaces
+// the dialog's default name whole, and Enter saves or opens under it. Save
+// As by Alt+F, A, and Open by Ctrl+O, in rounds.
+TEST(EditorProgram, ANameTypedRightAfterTheKeysThatOpenAFileDialogIsTheNameSavedOrOpened)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string folder = std::getenv("K63_TEST_DIR");
+    const std::string doc = CopyOfSample("keyed.duv");
+    const DriverFiles driver("file-dialog-keys");
+    const int rounds = 3;
+    EXPECT_EQ(Drive(K63_DRIVE_FILE_DIALOG_KEYS, Quoted(doc) + " " + std::to_string(rounds) + " " + Quoted(driver.results),
+                    driver.log),
+              0)
+        << ReadText(driver.log);
+    std::string expected;
+    for (int round = 1; round <= rounds; round++)
+        expected += "saved as ahead" + std::to_string(round) + ".duv - Zef Edit\nopened keyed.duv - Zef Edit\n";
+    EXPECT_EQ(expected, ReadText(driver.results)) << ReadText(driver.log);
+    for (int round = 1; round <= rounds; round++)
+        EXPECT_TRUE(std::filesystem::exists(folder + "/ahead" + std::to_string(round) + ".duv")) << round;
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,7 +21,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -279,6 +283,43 @@ TEST(FileDialog, AltWithALetterChoosesByMnemonicAndNeverTypes)
     EXPECT_STREQ((folder + "/ma.duv").c_str(), dialog.GetPathName());
 }
 
+// A folder's name typed into the name box, where the completion list
+// offers it, and entered there: the dialog goes into the folder, and no
+// list is left over the dialog.
+TEST(FileDialog, AFolderEnteredFromTheNameBoxLeavesNoCompletionListOverTheDialog)
+{
+    const std::string folder = TestFolder() + "/complete";
+    std::filesystem::create_directories(folder + "/plain");
+    CFileDialog dialog(FALSE, "duv", NULL, OFN_HIDEREADONLY, "Documents (*.duv)|*.duv||");
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    std::string entered;
+    bool listLeft = true;
+    uitest::WhenDisplayDialogShows("QFileDialog", [&](QWidget* widget) {
+        auto* fileDialog = static_cast<QFileDialog*>(widget);
+        auto* nameBox = widget->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(nameBox != nullptr);
+        ASSERT_TRUE(uitest::WaitUntil([nameBox] { return nameBox->hasFocus(); }, "the focus in the name box"));
+        // The list offers what the dialog has read of the folder.
+        auto* list = widget->findChild<QAbstractItemView*>("listView");
+        ASSERT_TRUE(list != nullptr);
+        ASSERT_TRUE(uitest::WaitUntil([list] { return list->model()->rowCount(list->rootIndex()) > 0; },
+                                      "the folder read"));
+        QTest::keyClicks(nameBox, "plain");
+        ASSERT_TRUE(uitest::WaitUntil([] { return QApplication::activePopupWidget() != nullptr; },
+                                      "the completion list offering the folder"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        ASSERT_TRUE(uitest::WaitUntil([fileDialog] { return fileDialog->directory().dirName() == "plain"; },
+                                      "the dialog in the folder"));
+        uitest::ProcessEvents();
+        entered = fileDialog->directory().dirName().toStdString();
+        listLeft = QApplication::activePopupWidget() != nullptr;
+        fileDialog->reject();
+    });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ("plain", entered);
+    EXPECT_FALSE(listLeft);
+}
+
 TEST(FileDialog, OpenWithSeveralFilesListsThemAllAndCancelGivesIdCancel)
 {
     const std::string folder = TestFolder();
@@ -304,6 +345,113 @@ TEST(FileDialog, OpenWithSeveralFilesListsThemAllAndCancelGivesIdCancel)
     EXPECT_EQ(IDCANCEL, cancelled.DoModal());
 }
 
+int CALLBACK SelectStartFolder(HWND hwnd, UINT uMsg, LPARAM, LPARAM lpData)
+{
+    if (uMsg == BFFM_INITIALIZED)
+        SendMessageA(hwnd, BFFM_SETSELECTION, TRUE, lpData);
+    return 0;
+}
+
+// Opens a display dialog on F2 from its own handler, as a menu command
+// does, and keeps the characters that reach the window itself.
+class DialogOpenerWnd : public CWnd {
+public:
+    explicit DialogOpenerWnd(std::function<std::string(CWnd*)> open) : m_open(std::move(open)) {}
+
+    std::function<std::string(CWnd*)> m_open;
+    bool m_opened = false;
+    std::string m_chosen; // empty: cancelled
+    std::string m_typed;
+
+protected:
+    afx_msg void OnKeyDown(UINT nChar, UINT, UINT)
+    {
+        if (nChar != VK_F2 || m_opened)
+            return;
+        m_opened = true;
+        m_chosen = m_open(this);
+    }
+    afx_msg void OnChar(UINT nChar, UINT, UINT) { m_typed += (char)nChar; }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DialogOpenerWnd, CWnd)
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+// Queued as the display queues a typist's keys, all for the window that
+// has the focus when they are typed: F2, the letters, Enter.
+void QueueKeys(QWidget* widget, const std::string& letters)
+{
+    std::vector<std::pair<Qt::Key, QString>> keys{{Qt::Key_F2, QString()}};
+    for (const char letter : letters)
+        keys.emplace_back(letter == '.' ? Qt::Key_Period : Qt::Key(Qt::Key_A + (letter - 'a')), QString(QChar(letter)));
+    keys.emplace_back(Qt::Key_Return, "\r");
+    for (const auto& [key, text] : keys) {
+        QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+}
+
+// A name typed at once after the key that opens a file or folder dialog,
+// before the display has made it active, reaches its name box in order,
+// after the default name that it replaces; Enter chooses it there. The
+// window behind gets none of the keys.
+TEST(DisplayDialogTypeAhead, ANameTypedRightAfterTheKeyThatOpensTheDialogReplacesItsDefaultName)
+{
+    const std::string folder = TestFolder() + "/ahead";
+    std::filesystem::create_directories(folder + "/chosen");
+    std::ofstream(folder + "/there.duv") << "x";
+    const auto save = [folder](CWnd* pOwner) {
+        CFileDialog dialog(FALSE, "duv", "manual", OFN_HIDEREADONLY, "Documents (*.duv)|*.duv||", pOwner);
+        dialog.m_ofn.lpstrInitialDir = folder.c_str();
+        return dialog.DoModal() == IDOK ? std::string(dialog.GetPathName()) : std::string();
+    };
+    const auto open = [folder](CWnd* pOwner) {
+        CFileDialog dialog(TRUE, "duv", "manual.duv", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Documents (*.duv)|*.duv||",
+                           pOwner);
+        dialog.m_ofn.lpstrInitialDir = folder.c_str();
+        return dialog.DoModal() == IDOK ? std::string(dialog.GetPathName()) : std::string();
+    };
+    const auto browse = [folder](CWnd* pOwner) {
+        BROWSEINFO info{};
+        info.hwndOwner = pOwner->m_hWnd;
+        info.lpfn = &SelectStartFolder;
+        info.lParam = reinterpret_cast<LPARAM>(folder.c_str());
+        LPITEMIDLIST list = SHBrowseForFolderA(&info);
+        char path[MAX_PATH] = "";
+        if (list != nullptr)
+            SHGetPathFromIDListA(list, path);
+        std::free(list);
+        return std::string(path);
+    };
+    struct Case {
+        const char* dialog;
+        std::function<std::string(CWnd*)> run;
+        const char* typed;
+        std::string chosen;
+    };
+    const Case cases[] = {{"save", save, "new", folder + "/new.duv"},
+                          {"open", open, "there.duv", folder + "/there.duv"},
+                          {"folder", browse, "chosen", folder + "/chosen"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        DialogOpenerWnd opener(c.run);
+        ASSERT_TRUE(opener.CreateEx(0, AfxRegisterWndClass(0), "Opener", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                                    300, 200, NULL, NULL));
+        opener.SetFocus();
+        ASSERT_TRUE(uitest::FocusComesTo(opener.m_hWnd, "the focus in the opening window"));
+        QueueKeys(uitest::Widget(opener.m_hWnd), c.typed);
+        EXPECT_TRUE(uitest::WaitUntil([&opener] { return opener.m_opened && !opener.m_chosen.empty(); },
+                                      "the dialog ended by the Enter typed after the name"));
+        EXPECT_EQ(c.chosen, opener.m_chosen);
+        EXPECT_EQ("", opener.m_typed);
+        opener.DestroyWindow();
+    }
+}
+
 TEST(FontDialog, GivesTheChosenFontAsALogFont)
 {
     LOGFONT initial{};
@@ -323,13 +471,6 @@ TEST(FontDialog, GivesTheChosenFontAsALogFont)
     EXPECT_EQ(180, dialog.GetSize());
     EXPECT_TRUE(dialog.IsBold());
     EXPECT_EQ(-24, dialog.m_lf.lfHeight);
-}
-
-int CALLBACK SelectStartFolder(HWND hwnd, UINT uMsg, LPARAM, LPARAM lpData)
-{
-    if (uMsg == BFFM_INITIALIZED)
-        SendMessageA(hwnd, BFFM_SETSELECTION, TRUE, lpData);
-    return 0;
 }
 
 TEST(FolderBrowser, StartsInTheCallbacksFolderAndGivesTheChoice)

@@ -92,3 +92,35 @@ TEST(TermBaseProgram, AltF4RightAfterItOpensATermBaseEndsIt)
 
 } // namespace
 
+
+// The Open dialog opened by keys, with a name typed at once after them.
+namespace {
+
+// A termbase's name typed at once after the keys that open the Open
+// dialog, as a fast typist types, before the display has made the dialog
+// active: Enter opens that termbase. Ctrl+O and Alt+B, O, in rounds.
+TEST(TermBaseProgram, ANameTypedRightAfterTheKeysThatOpenTheOpenDialogOpensThatTermBase)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 ||
+        std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string dir = std::getenv("K63_TEST_DIR");
+    const char* const names[] = {"first.tdb", "second.tdb"};
+    for (const char* name : names)
+        ASSERT_TRUE(MakeSampleTermBase(dir + "/" + name, ::getpwuid(::geteuid())->pw_name));
+    const std::string results = dir + "/open-keys.txt";
+    const std::string log = dir + "/open-keys.log";
+    std::filesystem::remove(results);
+    const int rounds = 3;
+    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 300 bash '" K63_ON_DISPLAY "' python3 '" K63_DRIVE_OPEN_KEYS
+                                "' '" K63TERMBASE_PROGRAM "' '" + dir + "/" + names[0] + "' '" + dir + "/" + names[1] +
+                                "' " + std::to_string(rounds) + " '" + results + "' >'" + log + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(log);
+    std::string expected;
+    for (int round = 0; round < rounds; round++)
+        for (const char* name : names)
+            expected += std::string("opened ") + name + "\n";
+    EXPECT_EQ(expected, ReadText(results)) << ReadText(log);
+}
+
+} // namespace

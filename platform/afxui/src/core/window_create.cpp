@@ -57,13 +57,15 @@ std::vector<HWND> OwnedWindows(HWND owner)
 // The display's own modal dialogs over a window that goes (a message box,
 // a file dialog) go with it, as its owned windows do: they end as
 // cancelled. Their objects belong to the code that runs them, not to the
-// window's widget, which frees its children.
+// window's widget, which frees its children. A file dialog runs over its
+// disabled owner, not modal to the display.
 void EndDisplayDialogsOver(QWidget* widget)
 {
     if (widget == nullptr)
         return;
     for (QDialog* dialog : widget->findChildren<QDialog*>()) {
-        if (!dialog->isWindow() || !dialog->isVisible() || !dialog->isModal() || FromWidget(dialog) != nullptr)
+        if (!dialog->isWindow() || !dialog->isVisible() || (!dialog->isModal() && widget->isEnabled()) ||
+            FromWidget(dialog) != nullptr)
             continue;
         dialog->reject();
         dialog->setParent(nullptr, dialog->windowFlags());

@@ -1,14 +1,15 @@
 // Opening and saving files: GetOpenFileName, GetSaveFileName and
 // CFileDialog over the display's file dialog.
-#include "alt_letters.h"
+#include "display_dialog.h"
 #include "display.h"
 #include "window_record.h"
 
 #include "afxui/commdlg.h"
 #include "afxui/filedialog_accept.h"
-#include "afxui/modalfocus.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -96,6 +97,10 @@ public:
         if (named.isDir()) {
             setDirectory(named.canonicalFilePath());
             nameBox->clear();
+            // The completion list of the folder's name would stay over the
+            // dialog, with nothing typed left to complete.
+            if (QCompleter* completer = nameBox->completer(); completer != nullptr && completer->popup() != nullptr)
+                completer->popup()->hide();
             return;
         }
         if (named.exists()) {
@@ -219,8 +224,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool open, const std::function<bool()>& 
             return false;
         return !confirm || confirm();
     };
-    const afxui::AltLettersTypeNothing altLetters(&dialog);
-    return AfxExecModal(dialog) == QDialog::Accepted ? TRUE : FALSE;
+    return afxui::RunDisplayDialog(dialog) == QDialog::Accepted ? TRUE : FALSE;
 }
 
 } // namespace

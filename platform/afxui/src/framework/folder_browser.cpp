@@ -1,12 +1,11 @@
 // The shell's folder browser over the display's folder dialog. The
 // caller's callback talks to the browser through a hidden window that
 // takes BFFM_SETSELECTION and BFFM_SETSTATUSTEXT.
-#include "alt_letters.h"
+#include "display_dialog.h"
 #include "display.h"
 #include "window_record.h"
 
 #include "afxui/commdlg.h"
-#include "afxui/modalfocus.h"
 #include "afxui/winqueue.h"
 
 #include <QApplication>
@@ -99,8 +98,7 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA lpbi)
         lpbi->lpfn(hBrowser, BFFM_SELCHANGED, reinterpret_cast<LPARAM>(current), lpbi->lParam);
         std::free(current);
     });
-    const afxui::AltLettersTypeNothing altLetters(&dialog);
-    const bool chosen = AfxExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const bool chosen = afxui::RunDisplayDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     DestroyWindow(hBrowser);
     if (!chosen)
         return nullptr;

@@ -1,12 +1,11 @@
 // Choosing a font and a colour: ChooseFont, ChooseColor, CFontDialog and
 // CColorDialog over the display's dialogs.
-#include "alt_letters.h"
+#include "display_dialog.h"
 #include "display.h"
 #include "gdi_objects.h"
 #include "window_record.h"
 
 #include "afxui/commdlg.h"
-#include "afxui/modalfocus.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -69,8 +68,7 @@ BOOL ChooseFontA(LPCHOOSEFONTA lpcf)
         initial.setPointSizeF(initial.pixelSize() * 72.0 / 96.0);
         dialog.setCurrentFont(initial);
     }
-    const afxui::AltLettersTypeNothing altLetters(&dialog);
-    if (AfxExecModal(dialog) != QDialog::Accepted)
+    if (afxui::RunDisplayDialog(dialog) != QDialog::Accepted)
         return FALSE;
     const QFont chosen = dialog.selectedFont();
     *lpcf->lpLogFont = LogFontOf(chosen, lpcf->lpLogFont->lfCharSet);
@@ -91,8 +89,7 @@ BOOL ChooseColorA(LPCHOOSECOLORA lpcc)
     }
     if (lpcc->Flags & CC_RGBINIT)
         dialog.setCurrentColor(afxui::ColorOf(lpcc->rgbResult));
-    const afxui::AltLettersTypeNothing altLetters(&dialog);
-    if (AfxExecModal(dialog) != QDialog::Accepted)
+    if (afxui::RunDisplayDialog(dialog) != QDialog::Accepted)
         return FALSE;
     const QColor chosen = dialog.selectedColor();
     lpcc->rgbResult = RGB(chosen.red(), chosen.green(), chosen.blue());

@@ -39,11 +39,26 @@ CWnd* FrameworkModal()
     return found;
 }
 
+// A display dialog that the framework runs as the system runs its modal
+// dialogs (a file dialog): shown over its disabled owner.
+QWidget* DisplayDialogOverOwner()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const QWidget* owner = widget->parentWidget();
+        if (qobject_cast<QDialog*>(widget) != nullptr && AfxHandleFromWidget(widget) == NULL && widget->isVisible() &&
+            widget->isEnabled() && owner != nullptr && !owner->window()->isEnabled())
+            return widget;
+    }
+    return nullptr;
+}
+
 // The modal window up now: the display's own (a message box, a file
 // dialog) above the framework's.
 QWidget* ModalWindow()
 {
     if (QWidget* display = QApplication::activeModalWidget())
+        return display;
+    if (QWidget* display = DisplayDialogOverOwner())
         return display;
     CWnd* pWnd = FrameworkModal();
     return pWnd != nullptr ? AfxWidgetFromHandle(pWnd->m_hWnd) : nullptr;
