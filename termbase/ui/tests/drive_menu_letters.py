@@ -20,21 +20,21 @@ from drive_program import Display, shown_windows  # noqa: E402
 from drive_start_keys import BOUND_SECONDS, Focus  # noqa: E402
 
 
-def main():
-    program, result = sys.argv[1:3]
-    title = 'Zef TermBase'
+def type_until_ended(command, title, keys, result):
+    """Starts the program, types the keys at once as soon as its window of
+    that title has the keys, and writes whether the program ended."""
     display = Display()
     focus = Focus(display)
     # Off every window: the pointer chooses no window for the keys.
     display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
     display.x11.XFlush(display.dpy)
     lines = []
-    child = subprocess.Popen([program])
+    child = subprocess.Popen(command)
     try:
         if has_keys(focus, title) is None:
             lines.append('the main window never had the keys: %s' % shown_windows())
             return
-        type_at_once(display, [(ALT, b't'), b'Escape', b'Escape', (ALT, b'b'), b'x'])
+        type_at_once(display, keys)
         try:
             child.wait(BOUND_SECONDS)
             lines.append('ended')
@@ -46,6 +46,11 @@ def main():
         if child.poll() is None:
             child.terminate()
             child.wait(10)
+
+
+def main():
+    program, result = sys.argv[1:3]
+    type_until_ended([program], 'Zef TermBase', [(ALT, b't'), b'Escape', b'Escape', (ALT, b'b'), b'x'], result)
 
 
 if __name__ == '__main__':

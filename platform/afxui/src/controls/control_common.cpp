@@ -36,6 +36,10 @@ LRESULT ControlDefault(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, in
     // display's editors would type the letter.
     if (message == WM_SYSCHAR)
         return DefWindowProcA(hWnd, message, wParam, lParam);
+    // Alt+F4 closes the top-level window, whichever control has the keys:
+    // the display's own controls would take it (a combo box, for one).
+    if (message == WM_SYSKEYDOWN && wParam == VK_F4)
+        return DefWindowProcA(hWnd, message, wParam, lParam);
     if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)) {
         PassInputToDisplay();

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace afxui {
@@ -17,10 +18,22 @@ namespace afxui {
 namespace {
 
 // The windows of the modal loops, the innermost last.
-std::vector<HWND>& Running()
+std::vector<QPointer<QWidget>>& Running()
 {
-    static thread_local std::vector<HWND> running;
+    static thread_local std::vector<QPointer<QWidget>> running;
     return running;
+}
+
+QWidget* TopLevelWidget(HWND hWnd)
+{
+    const HWND__* record = Lookup(hWnd);
+    return record != nullptr && (record->style & WS_CHILD) == 0 ? record->widget.data() : nullptr;
+}
+
+bool Going(const QWidget* window)
+{
+    const HWND__* record = Lookup(FromWidget(window));
+    return record != nullptr && record->destroying;
 }
 
 bool TakesKeys(const QWidget* window, const QWidget* closing)
@@ -30,25 +43,27 @@ bool TakesKeys(const QWidget* window, const QWidget* closing)
 
 } // namespace
 
-ModalLoopScope::ModalLoopScope(HWND hWnd) : m_hWnd(hWnd)
+ModalLoopScope::ModalLoopScope(HWND hWnd) : ModalLoopScope(TopLevelWidget(hWnd)) {}
+
+ModalLoopScope::ModalLoopScope(QWidget* window) : m_window(window)
 {
-    Running().push_back(hWnd);
-    if (const HWND__* record = Lookup(hWnd); record != nullptr && (record->style & WS_CHILD) == 0)
-        MarkModalForWindowManager(record->widget.data(), true);
+    Running().emplace_back(window);
+    MarkModalForWindowManager(window, true);
 }
 
 ModalLoopScope::~ModalLoopScope()
 {
-    std::vector<HWND>& running = Running();
+    std::vector<QPointer<QWidget>>& running = Running();
     for (auto it = running.end(); it != running.begin();) {
         --it;
-        if (*it == m_hWnd) {
+        if (*it == m_window) {
             running.erase(it);
             break;
         }
     }
-    if (const HWND__* record = Lookup(m_hWnd); record != nullptr && (record->style & WS_CHILD) == 0)
-        MarkModalForWindowManager(record->widget.data(), false);
+    // A window that runs modal again further out stays marked.
+    if (!m_window.isNull() && !Going(m_window) && std::find(running.begin(), running.end(), m_window) == running.end())
+        MarkModalForWindowManager(m_window.data(), false);
 }
 
 QWidget* InnermostModalWindow(const QWidget* closing)
@@ -58,11 +73,10 @@ QWidget* InnermostModalWindow(const QWidget* closing)
     QWidget* display = QApplication::activeModalWidget();
     if (TakesKeys(display, closing))
         return display;
-    const std::vector<HWND>& running = Running();
+    const std::vector<QPointer<QWidget>>& running = Running();
     for (auto it = running.rbegin(); it != running.rend(); ++it) {
-        const HWND__* record = Lookup(*it);
-        QWidget* window = record != nullptr && !record->destroying ? record->widget.data() : nullptr;
-        if (TakesKeys(window, closing))
+        QWidget* window = it->data();
+        if (window != nullptr && !Going(window) && TakesKeys(window, closing))
             return window;
     }
     return nullptr;

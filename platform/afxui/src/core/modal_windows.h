@@ -7,21 +7,24 @@
 
 #include "afxui/winwindow.h"
 
-class QWidget;
+#include <QPointer>
+
 struct HWND__;
 
 namespace afxui {
 
-// A modal loop for the window runs while this lives.
+// A modal loop for the top-level window (a framework window, or one of
+// the display's own dialogs) runs while this lives.
 class ModalLoopScope {
 public:
     explicit ModalLoopScope(HWND hWnd);
+    explicit ModalLoopScope(QWidget* window);
     ~ModalLoopScope();
     ModalLoopScope(const ModalLoopScope&) = delete;
     ModalLoopScope& operator=(const ModalLoopScope&) = delete;
 
 private:
-    HWND m_hWnd;
+    QPointer<QWidget> m_window;
 };
 
 // The innermost modal window that is shown and enabled, the display's own

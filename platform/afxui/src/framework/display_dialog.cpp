@@ -1,6 +1,7 @@
 #include "display_dialog.h"
 
 #include "alt_letters.h"
+#include "modal_windows.h"
 #include "window_record.h"
 
 #include "afxui/modalfocus.h"
@@ -152,7 +153,9 @@ int RunDisplayDialog(QDialog& dialog)
     const OwnerDisabled ownerDisabled(owner, dialog);
     KeysHeldUntilActive keys(dialog);
     // Not the display's modality: it drops the keys that reach the owner.
+    // A window manager still knows the dialog as modal to it.
     dialog.setWindowModality(Qt::NonModal);
+    const ModalLoopScope running(&dialog);
     dialog.setResult(0);
     QEventLoop loop;
     QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
