@@ -94,14 +94,13 @@ void Note(QWidget* window, bool keysPending)
     WatchDisplayActivation();
 }
 
-// The display's own test of whether a window is active counts a window
-// whose owner is active as active: asked so, it would never make a modal
-// window active over its owner. The window the display made active decides.
+// Asked of the display whatever it says is active now: its own test
+// counts a window whose owner is active as active (it would never make a
+// modal window active over its owner), and what it says lags behind the
+// requests still on their way.
 void RequestActivation(QWidget* window)
 {
     QWidget* top = window->window();
-    if (QApplication::activeWindow() == top)
-        return;
     if (QWindow* handle = top->windowHandle()) {
         DateActivationRequestsNow();
         handle->requestActivate();
