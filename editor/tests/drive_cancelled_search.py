@@ -11,23 +11,17 @@ wrong (a concordance bar shown, the keys elsewhere); the program is ended
 when done. Each wait is for something the display shows or the file system
 holds, with a bound."""
 import os
-import subprocess
 import sys
 
 # The shared drivers are read from the source tree, which they leave as it was.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drive_program import Display, answer_boxes, geometry, running, shown_windows  # noqa: E402
+from drive_program import Display, running, shown_windows  # noqa: E402
 from drive_start_keys import Focus, wait_for, window_id  # noqa: E402
+from drive_type_ahead import made, main_window_with_keys  # noqa: E402
 
 GO_TO = 'Go To...'
 SEARCH = 'Concordance Search'
-
-
-def made(title):
-    """A top-level window with this title exists, shown or not."""
-    out = subprocess.run(['xwininfo', '-root', '-tree'], capture_output=True, text=True).stdout
-    return '"%s"' % title in out
 
 
 def bars():
@@ -42,17 +36,10 @@ def main():
     with running([program, document], result) as lines:
         display = Display()
         focus = Focus(display)
-        if not answer_boxes(display, os.path.basename(program), title):
-            lines.append('the main window did not show: %s' % shown_windows())
+        frame = main_window_with_keys(display, focus, program, title, lines)
+        if frame is None:
             return
-        frame = window_id(title)
-        if frame is None or wait_for(lambda: focus.window() == frame) is None:
-            lines.append('the main window never had the keys')
-            return
-        # The translation pane is the right one of the two document panes
-        # at the top; Go To takes the caret to a segment of plain text.
-        x, y, w, h = geometry(title)
-        display.click(x + w * 3 // 4, y + h // 3)
+        # Go To takes the caret to a segment of plain text.
         display.burst([(b'g', True)] + [(digit.encode(), False) for digit in segment] + [(b'Return', False)])
         if wait_for(lambda: made(GO_TO) and window_id(GO_TO) is None and focus.window() == frame) is None:
             lines.append('Go To did not come, or stayed: %s' % shown_windows())

@@ -28,23 +28,32 @@ def made(title):
     return '"%s"' % title in out
 
 
+def main_window_with_keys(display, focus, program, title, lines):
+    """The main window's id once the start-up boxes are answered and it has
+    the keys, with a click into the translation pane (the right one of the
+    two document panes at the top); None, said in lines, when it never has."""
+    if not answer_boxes(display, os.path.basename(program), title):
+        lines.append('the main window did not show: %s' % shown_windows())
+        return None
+    frame = window_id(title)
+    if frame is None or wait_for(lambda: focus.window() == frame) is None:
+        lines.append('the main window never had the keys')
+        return None
+    x, y, w, h = geometry(title)
+    display.click(x + w * 3 // 4, y + h // 3)
+    return frame
+
+
 def main():
     program, document, segment, word, result = sys.argv[1:6]
     title = os.path.basename(document) + ' - Zef Edit'
     with running([program, document], result) as lines:
         display = Display()
         focus = Focus(display)
-        if not answer_boxes(display, os.path.basename(program), title):
-            lines.append('the main window did not show: %s' % shown_windows())
+        frame = main_window_with_keys(display, focus, program, title, lines)
+        if frame is None:
             return
-        frame = window_id(title)
-        if frame is None or wait_for(lambda: focus.window() == frame) is None:
-            lines.append('the main window never had the keys')
-            return
-        # The translation pane is the right one of the two document panes
-        # at the top; Ctrl+Home takes the caret to the first segment.
-        x, y, w, h = geometry(title)
-        display.click(x + w * 3 // 4, y + h // 3)
+        # Ctrl+Home takes the caret to the first segment.
         display.key(b'Home', with_ctrl=True)
 
         display.burst([(b'g', True)] + [(digit.encode(), False) for digit in segment] + [(b'Return', False)])
