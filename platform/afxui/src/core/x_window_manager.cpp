@@ -1,35 +1,25 @@
 // What the X display's window manager is told of the program's windows.
 #include "x_window_manager.h"
 
-#include <QGuiApplication>
+#include "x_display.h"
+
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace afxui {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
-    return atom != nullptr ? atom->atom : XCB_ATOM_NONE;
-}
+using x::Atom;
+using x::Reply;
 
 std::vector<xcb_atom_t> States(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
-    std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(xcb_get_property_reply(
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (reply == nullptr || reply->format != 32)
         return {};
@@ -41,13 +31,12 @@ std::vector<xcb_atom_t> States(xcb_connection_t* connection, xcb_window_t window
 
 void MarkModalForWindowManager(QWidget* top, bool modal)
 {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x::Connection();
     if (connection == nullptr || top == nullptr || !top->isWindow())
         return;
     const auto window = static_cast<xcb_window_t>(top->winId());
-    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t modalState = Atom(connection, "_NET_WM_STATE_MODAL");
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE", false);
+    const xcb_atom_t modalState = Atom(connection, "_NET_WM_STATE_MODAL", false);
     if (top->isVisible()) {
         // A shown window's state is the manager's: it is asked to change it.
         xcb_client_message_event_t event{};
@@ -58,7 +47,7 @@ void MarkModalForWindowManager(QWidget* top, bool modal)
         event.data.data32[0] = modal ? 1 : 0; // add, remove
         event.data.data32[1] = modalState;
         event.data.data32[3] = 1; // asked by a program
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const xcb_window_t root = x::Root(connection);
         xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&event));
     } else {
