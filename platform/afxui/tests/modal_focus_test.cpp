@@ -472,6 +472,36 @@ TEST(ModalFocus, LettersTypedAfterARefusedActivationLandInTheWindowShownActive)
         << (hActive == asked.m_wnd.m_hWnd ? "the asked window is active" : "the window shown before is active");
 }
 
+// A window hidden again as soon as it showed (a dialog ended by a key typed
+// right after the one that opened it), before the display had put it on the
+// screen, never takes the keys once the display gets to it: what is typed
+// after it reaches the window that had the keys before.
+TEST(ModalFocus, AWindowHiddenAsSoonAsItShowedNeverTakesTheKeysLater)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs a display that puts windows on the screen: runs on a real display";
+    WorkWindow work;
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    {
+        WorkWindow brief(work.m_wnd.m_hWnd);
+        // On the screen while the program, busy, has not heard of it yet.
+        const WId shown = AfxWidgetFromHandle(brief.m_wnd.m_hWnd)->winId();
+        ASSERT_TRUE(UserDoes("shown " + std::to_string(shown)));
+        brief.m_wnd.ShowWindow(SW_HIDE);
+        // Every answer of the display and its manager is in.
+        QGuiApplication::sync();
+        uitest::ProcessEvents(0);
+        ASSERT_TRUE(UserDoes("answered"));
+        QGuiApplication::sync();
+        uitest::ProcessEvents(0);
+        ASSERT_TRUE(UserDoes("type abc"));
+        ASSERT_TRUE(uitest::WaitUntil([&] { return TextOf(work.m_hEdit) == "abc" || TextOf(brief.m_hEdit) == "abc"; },
+                                      "the letters typed"));
+        EXPECT_EQ(TextOf(brief.m_hEdit), "") << "the letters went into the hidden window";
+    }
+    EXPECT_EQ(TextOf(work.m_hEdit), "abc");
+}
+
 // The user makes the window that a modal window runs for active: through
 // the window manager (a click on its title bar, the task switcher), or,
 // with none, as another program gives it the keys. The modal window is

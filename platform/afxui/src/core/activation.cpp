@@ -94,6 +94,59 @@ void Note(QWidget* window, bool keysPending)
     WatchDisplayActivation();
 }
 
+void AskDisplay(QWindow* handle)
+{
+    DateActivationRequestsNow();
+    handle->requestActivate();
+}
+
+// The X display library, asked to activate a window not yet on the screen,
+// does so once the window is mapped, even when it was hidden meanwhile: a
+// dialog closed by the keys typed right after the ones that opened it
+// would then take the keys back. So such a request waits here for the
+// window to be on the screen, and lapses when the window is hidden by then
+// or the program has asked for another window since.
+class RequestOnceShown : public QObject {
+public:
+    void Wait(QWidget* top)
+    {
+        Lapse();
+        m_window = top;
+        m_handle = top->windowHandle();
+        m_handle->installEventFilter(this);
+    }
+    void Lapse()
+    {
+        if (!m_handle.isNull())
+            m_handle->removeEventFilter(this);
+        m_handle = nullptr;
+        m_window = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched == m_handle && m_handle->isExposed()) {
+            QPointer<QWindow> handle = m_handle;
+            const bool stillWanted = !m_window.isNull() && m_window->isVisible();
+            Lapse();
+            if (stillWanted)
+                AskDisplay(handle);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWindow> m_handle;
+};
+
+RequestOnceShown& WaitingRequest()
+{
+    static RequestOnceShown* waiting = new RequestOnceShown;
+    return *waiting;
+}
+
 // Asked of the display whatever it says is active now: its own test
 // counts a window whose owner is active as active (it would never make a
 // modal window active over its owner), and what it says lags behind the
@@ -101,10 +154,14 @@ void Note(QWidget* window, bool keysPending)
 void RequestActivation(QWidget* window)
 {
     QWidget* top = window->window();
-    if (QWindow* handle = top->windowHandle()) {
-        DateActivationRequestsNow();
-        handle->requestActivate();
-    }
+    QWindow* handle = top->windowHandle();
+    WaitingRequest().Lapse();
+    if (handle == nullptr)
+        return;
+    if (!handle->isExposed() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        WaitingRequest().Wait(top);
+    else
+        AskDisplay(handle);
 }
 
 // A live window of the program that takes input.
@@ -143,6 +200,12 @@ void ReturnActivationFromEndedProgram(QWidget* window, pid_t pid)
     RequestActivation(window);
     // The display's own request, dated as above, may be refused.
     TakeInputFocusWithoutWindowManager(window->window());
+}
+
+void AskDisplayToActivate(QWidget* window)
+{
+    if (window != nullptr)
+        RequestActivation(window);
 }
 
 void TakeKeys(QWidget* window)

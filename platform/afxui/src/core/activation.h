@@ -23,6 +23,9 @@ namespace afxui {
 void ActivateWindow(QWidget* window);
 // Gives the keys back to a window as another one closes, unnoted.
 void ReturnActivation(QWidget* window);
+// Only asks the display to make the window active, once the window is on
+// the screen, for a caller that holds the keys typed meanwhile itself.
+void AskDisplayToActivate(QWidget* window);
 // The same once another program, started from this one, has ended: only
 // where nobody has the keys now or that program's window had them, never
 // from a window of a third program the user went on to. The X display

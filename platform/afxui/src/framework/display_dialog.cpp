@@ -1,5 +1,6 @@
 #include "display_dialog.h"
 
+#include "activation.h"
 #include "alt_letters.h"
 #include "modal_windows.h"
 #include "window_record.h"
@@ -161,7 +162,7 @@ int RunDisplayDialog(QDialog& dialog)
     QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     dialog.show();
     // The display makes only its modal windows active as they show.
-    dialog.activateWindow();
+    AskDisplayToActivate(&dialog);
     keys.Shown();
     if (dialog.isVisible())
         loop.exec(QEventLoop::DialogExec);

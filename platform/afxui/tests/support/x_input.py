@@ -11,7 +11,12 @@ x_input.py activate <window>
                            makes the window active as a user does from a
                            task bar or a title bar: through the window
                            manager where one runs (and once it has taken
-                           the request), else by giving it the keys"""
+                           the request), else by giving it the keys
+x_input.py shown <window>  waits until the display has put the window (an X
+                           id) on the screen: where a window manager runs,
+                           until it has taken the window in
+x_input.py answered        waits until a window manager, where one runs,
+                           has answered every request made before"""
 import ctypes
 import sys
 import time
@@ -143,6 +148,19 @@ def main():
         else:
             revert_to_parent = 2
             x11.XSetInputFocus(display, int(sys.argv[2], 0), revert_to_parent, 0)
+    elif sys.argv[1] == 'shown':
+        manager = Manager(x11, display)
+        if manager.runs():
+            bound = time.monotonic() + MANAGER_BOUND_SECONDS
+            while not manager.has_property(int(sys.argv[2], 0), 'WM_STATE'):
+                if time.monotonic() > bound:
+                    sys.exit('the window manager did not take the window')
+                time.sleep(0.01)
+            manager.wait_until_answered()
+    elif sys.argv[1] == 'answered':
+        manager = Manager(x11, display)
+        if manager.runs():
+            manager.wait_until_answered()
     else:
         sys.exit('unknown action ' + sys.argv[1])
     x11.XSync(display, 0)
