@@ -13,7 +13,10 @@
 #include "afxui/propsheet.h"
 #include "afxui/qt.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -22,8 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -158,6 +164,21 @@ void ExpectAllows(QWidget* window, const Freedom& expected)
     }
 }
 
+// The screen with the window in the manager's frame, as a PNG under the
+// build tree, to look at its title bar.
+void SaveScreen(const char* name)
+{
+    std::string file = name;
+    std::replace_if(file.begin(), file.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    const std::filesystem::path folder =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "screenshots";
+    std::filesystem::create_directories(folder);
+    QGuiApplication::sync();
+    uitest::ProcessEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString((folder / ("window_manager_" + file + ".png")).string()));
+}
+
 struct StyledWindow {
     const char* name;
     // Shows the window; whenShown gets it while it shows.
@@ -234,6 +255,7 @@ TEST(WindowManagerStyles, TheManagerOffersWhatAWindowsStylesGiveAndNothingMore)
             if (styled.type != nullptr) {
                 EXPECT_EQ(WindowType(window), styled.type);
             }
+            SaveScreen(styled.name);
         });
         EXPECT_TRUE(shown);
     }
