@@ -43,7 +43,7 @@ bool UnderAWindowManager()
     return manager != nullptr && *manager != '\0' && QGuiApplication::platformName() == "xcb";
 }
 
-xcb_connection_t* Connection()
+xcb_connection_t* XConnection()
 {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
@@ -51,7 +51,7 @@ xcb_connection_t* Connection()
 xcb_atom_t AtomNamed(const char* name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        Connection(), xcb_intern_atom(Connection(), 0, std::strlen(name), name), nullptr);
+        XConnection(), xcb_intern_atom(XConnection(), 0, std::strlen(name), name), nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
@@ -60,7 +60,7 @@ xcb_atom_t AtomNamed(const char* name)
 std::string NameOf(xcb_atom_t atom)
 {
     xcb_get_atom_name_reply_t* reply =
-        xcb_get_atom_name_reply(Connection(), xcb_get_atom_name(Connection(), atom), nullptr);
+        xcb_get_atom_name_reply(XConnection(), xcb_get_atom_name(XConnection(), atom), nullptr);
     std::string name;
     if (reply != nullptr)
         name.assign(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
@@ -73,8 +73,8 @@ std::string NameOf(xcb_atom_t atom)
 std::vector<std::string> AtomsOf(QWidget* window, const char* property)
 {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        Connection(),
-        xcb_get_property(Connection(), 0, static_cast<xcb_window_t>(window->winId()), AtomNamed(property),
+        XConnection(),
+        xcb_get_property(XConnection(), 0, static_cast<xcb_window_t>(window->winId()), AtomNamed(property),
                          XCB_ATOM_ATOM, 0, 256),
         nullptr);
     std::vector<std::string> names;
@@ -105,7 +105,7 @@ std::set<std::string> AllowedActions(QWidget* window)
 QSize SizeOnDisplay(QWidget* window)
 {
     xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(
-        Connection(), xcb_get_geometry(Connection(), static_cast<xcb_window_t>(window->winId())), nullptr);
+        XConnection(), xcb_get_geometry(XConnection(), static_cast<xcb_window_t>(window->winId())), nullptr);
     const QSize size = reply != nullptr ? QSize(reply->width, reply->height) : QSize();
     std::free(reply);
     return size;
@@ -134,7 +134,7 @@ bool AsksForMinimise(QWidget* window)
 {
     const xcb_atom_t hints = AtomNamed("_MOTIF_WM_HINTS");
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        Connection(), xcb_get_property(Connection(), 0, static_cast<xcb_window_t>(window->winId()), hints, hints, 0, 5),
+        XConnection(), xcb_get_property(XConnection(), 0, static_cast<xcb_window_t>(window->winId()), hints, hints, 0, 5),
         nullptr);
     bool asks = true;
     if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) >= 8) {
