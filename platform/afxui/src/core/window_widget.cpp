@@ -6,6 +6,7 @@
 #include "window_class.h"
 #include "window_record.h"
 #include "window_scroll.h"
+#include "x_window_manager.h"
 
 #include "afxui/winqueue.h"
 
@@ -14,6 +15,7 @@
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 namespace afxui {
 
@@ -71,6 +73,19 @@ void WindowWidget::changeEvent(QEvent* event)
     SendMessageA(m_hWnd, WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
     if (isActiveWindow())
         PassActivationToModalWindow(this);
+}
+
+void WindowWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The frame's boxes and sizing border as the styles give them; the
+    // display library would offer them all. Before the window maps, so the
+    // manager finds them as it takes the window on.
+    if (isWindow() && !event->spontaneous() && Lookup(m_hWnd) != nullptr) {
+        const DWORD style = m_hWnd->style;
+        TellWindowManagerFunctions(this, {(style & WS_THICKFRAME) != 0, (style & WS_MINIMIZEBOX) != 0,
+                                          (style & WS_MAXIMIZEBOX) != 0, (style & WS_SYSMENU) != 0});
+    }
 }
 
 Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle)

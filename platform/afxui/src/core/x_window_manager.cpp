@@ -8,6 +8,8 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace afxui {
@@ -27,7 +29,74 @@ std::vector<xcb_atom_t> States(xcb_connection_t* connection, xcb_window_t window
     return std::vector<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
 }
 
+// The motif window manager hints, as the managers read them.
+struct MotifHints {
+    uint32_t flags = 0;
+    uint32_t functions = 0;
+    uint32_t decorations = 0;
+    int32_t inputMode = 0;
+    uint32_t status = 0;
+};
+
+namespace motif {
+constexpr uint32_t kFunctionsGiven = 1u << 0;
+constexpr uint32_t kDecorationsGiven = 1u << 1;
+
+constexpr uint32_t kFunctionResize = 1u << 1;
+constexpr uint32_t kFunctionMove = 1u << 2;
+constexpr uint32_t kFunctionMinimise = 1u << 3;
+constexpr uint32_t kFunctionMaximise = 1u << 4;
+constexpr uint32_t kFunctionClose = 1u << 5;
+
+constexpr uint32_t kDecorationAll = 1u << 0;
+constexpr uint32_t kDecorationSizingBorder = 1u << 2;
+constexpr uint32_t kDecorationMinimise = 1u << 5;
+constexpr uint32_t kDecorationMaximise = 1u << 6;
+} // namespace motif
+
+MotifHints ReadMotifHints(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
+{
+    MotifHints hints;
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, property, 0, 5), nullptr));
+    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply.get()) == sizeof(hints))
+        std::memcpy(&hints, xcb_get_property_value(reply.get()), sizeof(hints));
+    return hints;
+}
+
 } // namespace
+
+void TellWindowManagerFunctions(QWidget* top, const WindowManagerFunctions& functions)
+{
+    xcb_connection_t* connection = x::Connection();
+    if (connection == nullptr || top == nullptr || !top->isWindow())
+        return;
+    const auto window = static_cast<xcb_window_t>(top->winId());
+    const xcb_atom_t property = Atom(connection, "_MOTIF_WM_HINTS", false);
+    MotifHints hints = ReadMotifHints(connection, window, property);
+
+    hints.flags |= motif::kFunctionsGiven;
+    hints.functions = motif::kFunctionMove;
+    if (functions.resize)
+        hints.functions |= motif::kFunctionResize;
+    if (functions.minimise)
+        hints.functions |= motif::kFunctionMinimise;
+    if (functions.maximise)
+        hints.functions |= motif::kFunctionMaximise;
+    if (functions.close)
+        hints.functions |= motif::kFunctionClose;
+
+    if ((hints.flags & motif::kDecorationsGiven) && !(hints.decorations & motif::kDecorationAll)) {
+        if (!functions.resize)
+            hints.decorations &= ~motif::kDecorationSizingBorder;
+        if (!functions.minimise)
+            hints.decorations &= ~motif::kDecorationMinimise;
+        if (!functions.maximise)
+            hints.decorations &= ~motif::kDecorationMaximise;
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, property, 32, 5, &hints);
+    xcb_flush(connection);
+}
 
 void MarkModalForWindowManager(QWidget* top, bool modal)
 {
