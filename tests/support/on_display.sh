@@ -4,45 +4,91 @@
 # desktop user runs the suite. The command's exit status is this one's.
 #
 #   on_display.sh <command> [arguments ...]
+#
+# The server takes a free display number itself and names it once it
+# accepts clients, so that runs started at once never race for one.
+# Only clients holding this run's cookie get in (an Xauthority file of
+# the run's own), and only through the local socket (-nolisten tcp):
+# other programs on the machine stay off the test's windows.
 set -u
-if [ "${1:-}" = "--inside" ]; then
-  shift
-  manager=""
-  state=""
-  # Stopped or not, the manager ends and its files go with it; xvfb-run
-  # removes its own and stops the display when this ends.
-  stop_manager() {
-    if [ -n "$manager" ]; then
-      kill "$manager" 2>/dev/null
-      wait "$manager" 2>/dev/null
-    fi
-    [ -z "$state" ] || rm -rf "$state"
-  }
-  trap stop_manager EXIT
-  trap 'exit 129' HUP
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
-  if [ -n "${K63_WINDOW_MANAGER:-}" ]; then
-    # The manager's own files (its log, its session) go to a folder of
-    # this run's, not to the user's.
-    state=$(mktemp -d "${TMPDIR:-/tmp}/k63wm-XXXXXX")
-    XDG_CACHE_HOME="$state" XDG_CONFIG_HOME="$state" XDG_DATA_HOME="$state" \
-      "$K63_WINDOW_MANAGER" >"$state/manager.log" 2>&1 &
-    manager=$!
-    # Ready once it names its check window on the root window.
-    for _ in $(seq 1 200); do
-      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        break
-      fi
-      if ! kill -0 "$manager" 2>/dev/null; then
-        echo "the window manager $K63_WINDOW_MANAGER did not start:" >&2
-        cat "$state/manager.log" >&2
-        exit 125
-      fi
-      sleep 0.05
-    done
-  fi
-  "$@"
-  exit $?
+if [ "$#" -eq 0 ]; then
+  echo "usage: on_display.sh <command> [arguments ...]" >&2
+  exit 2
 fi
-exec xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" --inside "$@"
+own=$(mktemp -d "${TMPDIR:-/tmp}/k63display-XXXXXX") || exit 125
+server=""
+manager=""
+command=""
+
+# Ended, stopped or failed, the command, the manager and the server end
+# and are waited for: the server removes its lock file and socket in
+# /tmp as it ends. Then this run's own files go.
+stop() {
+  [ -n "$1" ] || return 0
+  # One already gone is not waited for: the shell may have collected it
+  # unnoticed while a stop came in, and a wait for it would never end.
+  kill "$1" 2>/dev/null || return 0
+  wait "$1" 2>/dev/null
+}
+finish() {
+  trap '' HUP INT TERM
+  stop "$command"
+  stop "$manager"
+  stop "$server"
+  rm -rf "$own"
+}
+trap finish EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The number is not known before the server has taken one, so the cookie
+# is for any display (family and number left open); the hex name is
+# MIT-MAGIC-COOKIE-1.
+cookie=$(mcookie) || exit 125
+touch "$own/Xauthority" || exit 125
+echo "ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 $cookie" |
+  xauth -q -f "$own/Xauthority" nmerge - || exit 125
+mkfifo "$own/ready" || exit 125
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -auth "$own/Xauthority" \
+  3>"$own/ready" >"$own/server.log" 2>&1 &
+server=$!
+number=""
+read -r number <"$own/ready"
+if [ -z "$number" ]; then
+  echo "the X display did not start:" >&2
+  cat "$own/server.log" >&2
+  exit 125
+fi
+export DISPLAY=":$number" XAUTHORITY="$own/Xauthority"
+
+if [ -n "${K63_WINDOW_MANAGER:-}" ]; then
+  # The manager's own files (its log, its session) go to this run's
+  # folder, not to the user's.
+  mkdir "$own/manager" || exit 125
+  XDG_CACHE_HOME="$own/manager" XDG_CONFIG_HOME="$own/manager" XDG_DATA_HOME="$own/manager" \
+    "$K63_WINDOW_MANAGER" >"$own/manager.log" 2>&1 &
+  manager=$!
+  # Ready once it names its check window on the root window.
+  for _ in $(seq 1 200); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      break
+    fi
+    if ! kill -0 "$manager" 2>/dev/null; then
+      echo "the window manager $K63_WINDOW_MANAGER did not start:" >&2
+      cat "$own/manager.log" >&2
+      exit 125
+    fi
+    sleep 0.05
+  done
+fi
+
+# The command runs beside this script, so that a stop reaches this
+# script at once and ends the command with the display; it keeps the
+# standard input and the interrupt keys of a command run in front.
+( trap - INT QUIT; exec "$@" ) <&0 &
+command=$!
+wait "$command"
+status=$?
+command=""
+exit "$status"
