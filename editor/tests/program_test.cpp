@@ -19,7 +19,7 @@ namespace {
 
 bool HaveXvfbRun()
 {
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
 }
 
 std::string ReadText(const std::string& path)
@@ -62,7 +62,7 @@ std::string CopyOfSample(const char* name)
 TEST(EditorProgram, StartsOnTheSampleShowsItsWindowAndEndsByItself)
 {
     if (!HaveXvfbRun())
-        GTEST_SKIP() << "xvfb-run is not installed: the program's own window cannot be shown here";
+        GTEST_SKIP() << "Xvfb is not installed: the program's own window cannot be shown here";
     std::filesystem::create_directories(K63_SCREENSHOT_DIR);
     const std::string shot = std::string(K63_SCREENSHOT_DIR) + "/program_sample.png";
     std::filesystem::remove(shot);
@@ -81,7 +81,7 @@ TEST(EditorProgram, StartsOnTheSampleShowsItsWindowAndEndsByItself)
 TEST(EditorProgram, ADocumentOpenInAnotherProgramIsReportedAndNotOpened)
 {
     if (!HaveXvfbRun())
-        GTEST_SKIP() << "xvfb-run is not installed: the program's own window cannot be shown here";
+        GTEST_SKIP() << "Xvfb is not installed: the program's own window cannot be shown here";
     const std::string doc = CopyOfSample("held.duv");
     // This process holds the document as an editor that has it open does.
     CFile holder;
@@ -141,7 +141,7 @@ int PrintIntoPdf(const std::string& document, const std::string& pdf, const std:
 TEST(EditorProgram, ThePrintVerbWritesThePagesIntoAPdfFileOrRefusesWithoutAPrinter)
 {
     if (!HaveXvfbRun())
-        GTEST_SKIP() << "xvfb-run is not installed: the program's own window cannot be shown here";
+        GTEST_SKIP() << "Xvfb is not installed: the program's own window cannot be shown here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string pdf = folder + "/printed.pdf";
     const std::string log = folder + "/print.log";
@@ -202,7 +202,7 @@ bool ReadPlace(const std::string& results, const std::string& name, Place& place
 TEST(EditorProgram, TypingIntoTheFirstTranslationRightAfterStartWorksAndGoToOpensCentredOverTheWindow)
 {
     if (!CanDriveTheProgram())
-        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string doc = CopyOfSample("typed.duv");
     const DriverFiles driver("driven");
@@ -235,7 +235,7 @@ int CountBoxes(const std::string& log)
 TEST(EditorProgram, KeysReachTheDocumentAfterTheStartUpBoxesAreAnsweredWithEnter)
 {
     if (!CanDriveTheProgram())
-        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     // The memory and termbase servers are registered: the boxes left say
     // what such a machine lacks.
@@ -267,7 +267,7 @@ TEST(EditorProgram, KeysReachTheDocumentAfterTheStartUpBoxesAreAnsweredWithEnter
 TEST(EditorProgram, AltWithALetterInADialogChoosesAControlOrNothingAndNeverTypes)
 {
     if (!CanDriveTheProgram())
-        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string doc = CopyOfSample("mnemonic.duv");
     std::ofstream(folder + "/reference.duv") << "x"; // the name box offers it for "re"
@@ -323,7 +323,7 @@ const char* const kSeventhTranslation = "SetzenSiedenTank";
 TEST(EditorProgram, ANumberAndEnterTypedRightAfterCtrlGGoToThatSegmentAndChangeNoText)
 {
     if (!CanDriveTheProgram())
-        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string doc = CopyOfSample("ahead.duv");
     const DriverFiles driver("ahead");
@@ -353,7 +353,7 @@ namespace {
 TEST(EditorProgram, KeysTypedAfterASearchGivenUpWithEscapeGoIntoTheSegmentAndNoConcordanceBarShows)
 {
     if (!CanDriveTheProgram())
-        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string doc = CopyOfSample("cancelled.duv");
     const DriverFiles driver("cancelled");
@@ -380,7 +380,7 @@ namespace {
 TEST(EditorProgram, ANameTypedRightAfterTheKeysThatOpenAFileDialogIsTheNameSavedOrOpened)
 {
     if (!CanDriveTheProgram())
-        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
     const std::string doc = CopyOfSample("keyed.duv");
     const DriverFiles driver("file-dialog-keys");

@@ -114,8 +114,8 @@ TEST_F(TermBaseServerCommands, AddedTermIsFoundAtOnceAndTheTermbaseProgramShowsI
     Command(ID_GLOS_LOOKUP);
     EXPECT_EQ(GlossaryTexts(), (std::vector<std::string>{"Descale it.", "Entkalken.", "Descale", "Entkalken"}));
 
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed: the termbase program cannot be shown here";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb is not installed: the termbase program cannot be shown here";
     // The new concept comes after the sample's fourteen: the program opens
     // the file at it.
     const std::string shot = std::string(K63_TERMBASE_SHOT_DIR) + "/termbase_added_concept.png";

@@ -28,8 +28,9 @@ for program in "$prefix"/bin/K63Subst "$prefix"/bin/K63TermBase "$prefix"/lib/k6
   fi
 done
 
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed: the installed editor is not started"
+on_display="$(dirname "$(realpath "$0")")/../support/on_display.sh"
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: the installed editor is not started"
   exit 0
 fi
 export K63_REGISTRY_FILE="$work/registry.reg"
@@ -41,7 +42,7 @@ unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 cp "$sample" "$work/sample.duv"
 # The editor paints, saves a picture of its window and ends.
 env QT_QPA_PLATFORM=xcb K63SUBST_EXIT_AFTER_PAINT="$work/window.png" \
-  timeout 60 xvfb-run -a -s '-screen 0 1280x900x24' "$prefix/bin/K63Subst" "$work/sample.duv" >"$work/editor.log" 2>&1 ||
+  timeout 60 bash "$on_display" "$prefix/bin/K63Subst" "$work/sample.duv" >"$work/editor.log" 2>&1 ||
   { cat "$work/editor.log"; exit 1; }
 [ -s "$work/window.png" ] || { echo "the installed editor showed no window"; cat "$work/editor.log"; exit 1; }
 for server in K63TMObj.K63TMObj.1 K63TBaseObj.K63TBase.1 TTD.TTDObj; do

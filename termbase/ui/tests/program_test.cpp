@@ -24,8 +24,8 @@ std::string ReadText(const std::string& path)
 
 TEST(TermBaseProgram, OpensATermBaseShowsItsFirstConceptAndEndsByItself)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed: the program's own window cannot be shown here";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb is not installed: the program's own window cannot be shown here";
     const std::string dir = std::getenv("K63_TEST_DIR");
     const std::string tdb = dir + "/program.tdb";
     ASSERT_TRUE(MakeSampleTermBase(tdb, ::getpwuid(::geteuid())->pw_name));
@@ -57,9 +57,9 @@ TEST(TermBaseProgram, OpensATermBaseShowsItsFirstConceptAndEndsByItself)
 // and Alt+B, X chooses TermBase > Exit, the first time, typed at once.
 TEST(TermBaseProgram, AltWithTheMenusLettersEndsItThroughTermBaseExit)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 ||
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0 ||
         std::system("command -v xwininfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string dir = std::getenv("K63_TEST_DIR");
     const std::string results = dir + "/letters.txt";
     const std::string log = dir + "/letters.log";
@@ -75,9 +75,9 @@ TEST(TermBaseProgram, AltWithTheMenusLettersEndsItThroughTermBaseExit)
 // had the keys.
 TEST(TermBaseProgram, AltF4RightAfterItOpensATermBaseEndsIt)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 ||
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0 ||
         std::system("command -v xwininfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string dir = std::getenv("K63_TEST_DIR");
     const std::string tdb = dir + "/closing.tdb";
     ASSERT_TRUE(MakeSampleTermBase(tdb, ::getpwuid(::geteuid())->pw_name));
@@ -101,9 +101,9 @@ namespace {
 // active: Enter opens that termbase. Ctrl+O and Alt+B, O, in rounds.
 TEST(TermBaseProgram, ANameTypedRightAfterTheKeysThatOpenTheOpenDialogOpensThatTermBase)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 ||
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0 ||
         std::system("command -v xwininfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run or xwininfo is not installed: the program's own window cannot be driven here";
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string dir = std::getenv("K63_TEST_DIR");
     const char* const names[] = {"first.tdb", "second.tdb"};
     for (const char* name : names)
