@@ -59,6 +59,29 @@ private:
     }
 };
 
+// A real display, with other programs and a pointer on it; the offscreen
+// one has neither.
+bool OnARealDisplay()
+{
+    return QGuiApplication::platformName() == "xcb";
+}
+
+// What a user's hand does on the display: "click <x> <y>", "type <letters>".
+bool UserDoes(const std::string& action)
+{
+    return std::system(("python3 '" K63_X_INPUT "' " + action).c_str()) == 0;
+}
+
+// The window manager, where one runs, has taken in every window shown so
+// far, and the program has heard all the display has answered.
+void DisplayHasCaughtUp()
+{
+    if (OnARealDisplay())
+        EXPECT_TRUE(UserDoes("answered"));
+    QGuiApplication::sync();
+    uitest::ProcessEvents(0);
+}
+
 TEST(ModalFocus, ABoxOpenedFromAModalDialogGivesTheFocusBackToThatDialogThenTheDialogToItsOwner)
 {
     const uitest::BoxesOnDisplay boxes;
@@ -128,6 +151,7 @@ TEST(ModalFocus, ADialogOverTheMainWindowGivesTheKeysBackToTheWindowThatHadThem)
         WorkWindow main;
         WorkWindow other(c.ownedByMain ? main.m_wnd.m_hWnd : NULL);
         ASSERT_TRUE(uitest::FocusComesTo(other.m_hEdit, "the focus in the other window, shown last"));
+        DisplayHasCaughtUp();
         ::SetFocus(main.m_hEdit);
         ASSERT_TRUE(uitest::FocusComesTo(main.m_hEdit, "the focus in the main window's field"));
         if (c.focusedByProgram) {
@@ -296,18 +320,6 @@ TEST(ModalFocus, AProgramStartedFromAWindowGivesItTheKeysBackWhenItEnds)
     EXPECT_EQ(QApplication::activeWindow(), active);
 }
 
-// A real display, with other programs and a pointer on it; the offscreen
-// one has neither.
-bool OnARealDisplay()
-{
-    return QGuiApplication::platformName() == "xcb";
-}
-
-// What a user's hand does on the display: "click <x> <y>", "type <letters>".
-bool UserDoes(const std::string& action)
-{
-    return std::system(("python3 '" K63_X_INPUT "' " + action).c_str()) == 0;
-}
 
 bool UserClicks(QPoint global)
 {
@@ -488,12 +500,9 @@ TEST(ModalFocus, AWindowHiddenAsSoonAsItShowedNeverTakesTheKeysLater)
         const WId shown = AfxWidgetFromHandle(brief.m_wnd.m_hWnd)->winId();
         ASSERT_TRUE(UserDoes("shown " + std::to_string(shown)));
         brief.m_wnd.ShowWindow(SW_HIDE);
-        // Every answer of the display and its manager is in.
         QGuiApplication::sync();
         uitest::ProcessEvents(0);
-        ASSERT_TRUE(UserDoes("answered"));
-        QGuiApplication::sync();
-        uitest::ProcessEvents(0);
+        DisplayHasCaughtUp();
         ASSERT_TRUE(UserDoes("type abc"));
         ASSERT_TRUE(uitest::WaitUntil([&] { return TextOf(work.m_hEdit) == "abc" || TextOf(brief.m_hEdit) == "abc"; },
                                       "the letters typed"));
