@@ -1,7 +1,8 @@
 // Bars docked and floated by the user with the mouse: a docked bar dragged
 // by its gripper, a floating bar by the caption its small frame draws; a
 // drop over a side the bar allows docks it there, over another side it
-// stays floating; a double-click toggles; the close box hides the bar.
+// stays floating; a double-click toggles; the close box hides the bar; the
+// frame of a bar of a dynamic size is sized by its edges.
 #include "fixtures/test_resource.h"
 #include "bar_drag.h"
 #include "ui_environment.h"
@@ -21,17 +22,23 @@ constexpr int kDockDialogBarID = AFX_IDW_CONTROLBAR_FIRST + 5;
 const CSize kDockFloatingSize(320, 90);
 constexpr int kDockDockedHeight = 48;
 
+// A length the user gives the floating bar is cut down to whole rows.
+constexpr int kDockRow = 10;
+
 // A dialog bar with a dynamic layout of its own, allowed at the top and
 // bottom only.
 class DockSizedBar : public CDialogBar {
 public:
     DWORD m_dwLastMode = 0;
-    CSize CalcDynamicLayout(int, DWORD dwMode) override
+    CSize m_sizeFloating = kDockFloatingSize;
+    CSize CalcDynamicLayout(int nLength, DWORD dwMode) override
     {
         m_dwLastMode = dwMode;
         if (dwMode & LM_HORZDOCK)
             return CSize(32767, kDockDockedHeight);
-        return kDockFloatingSize;
+        if (!(dwMode & LM_MRUWIDTH) && nLength > 0)
+            ((dwMode & LM_LENGTHY) ? m_sizeFloating.cy : m_sizeFloating.cx) = nLength / kDockRow * kDockRow;
+        return m_sizeFloating;
     }
 };
 
@@ -266,5 +273,74 @@ TEST_F(BarDockingTest, TheCloseBoxHidesTheBarAndTheFrameShowsItAgain)
     EXPECT_TRUE(bar.IsFloating());
     EXPECT_TRUE(FloatingFrame(bar)->isVisible());
 }
+
+struct EdgeSizeCase {
+    const char* name;
+    bool dynamic;
+    QPoint (*grip)(QSize frame); // on the edge, in the frame
+    QPoint by; // how far the edge is dragged
+    CSize barSize; // what the bar answers then
+    DWORD lengthy;
+    Qt::CursorShape cursor;
+};
+
+class FloatingEdgeSize : public BarDockingTest, public testing::WithParamInterface<EdgeSizeCase> {};
+
+TEST_P(FloatingEdgeSize, TheFrameTakesWhatTheBarsLayoutMakesOfTheDraggedLength)
+{
+    const EdgeSizeCase& c = GetParam();
+    DockSizedBar& bar = m_frame.m_wndDialogBar;
+    if (c.dynamic)
+        bar.SetBarStyle(bar.GetBarStyle() | CBRS_SIZE_DYNAMIC);
+    FloatByDragging(bar);
+    QWidget* floating = FloatingFrame(bar);
+    ASSERT_NE(nullptr, floating);
+    CRect before, barBefore;
+    bar.GetParent()->GetWindowRect(&before);
+    bar.GetWindowRect(&barBefore);
+    ASSERT_EQ(kDockFloatingSize, barBefore.Size());
+    const QPoint grip = c.grip(floating->size());
+
+    uitest::MoveMouse(floating, grip);
+    EXPECT_EQ(c.cursor, floating->cursor().shape());
+    bar.m_dwLastMode = 0;
+    uitest::DragMouse(floating, grip, floating->mapToGlobal(grip) + c.by);
+
+    ASSERT_TRUE(bar.IsFloating());
+    CRect after, barAfter;
+    bar.GetParent()->GetWindowRect(&after);
+    bar.GetWindowRect(&barAfter);
+    EXPECT_EQ(c.barSize, barAfter.Size());
+    // Around the bar as before; the edge not dragged stays.
+    EXPECT_EQ(before.Size() - barBefore.Size(), after.Size() - barAfter.Size());
+    if (c.by.x() >= 0)
+        EXPECT_EQ(before.left, after.left);
+    if (c.by.x() <= 0)
+        EXPECT_EQ(before.right, after.right);
+    if (c.by.y() >= 0)
+        EXPECT_EQ(before.top, after.top);
+    if (c.by.y() <= 0)
+        EXPECT_EQ(before.bottom, after.bottom);
+    if (c.dynamic) {
+        EXPECT_EQ(c.lengthy | LM_HORZ | LM_COMMIT, bar.m_dwLastMode);
+        uitest::SaveScreenshot(bar.GetParent()->m_hWnd, (std::string("floating_resized_") + c.name).c_str());
+    } else {
+        EXPECT_EQ(before, after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, FloatingEdgeSize,
+    testing::Values(
+        EdgeSizeCase{"bottom", true, [](QSize f) { return QPoint(f.width() / 2, f.height() - 2); }, QPoint(0, 57),
+            CSize(320, 140), LM_LENGTHY, Qt::SizeVerCursor},
+        EdgeSizeCase{"right", true, [](QSize f) { return QPoint(f.width() - 2, f.height() / 2); }, QPoint(43, 0),
+            CSize(360, 90), 0, Qt::SizeHorCursor},
+        EdgeSizeCase{"top", true, [](QSize f) { return QPoint(f.width() / 2, 1); }, QPoint(0, -57),
+            CSize(320, 140), LM_LENGTHY, Qt::SizeVerCursor},
+        EdgeSizeCase{"left", true, [](QSize f) { return QPoint(1, f.height() / 2); }, QPoint(-43, 0),
+            CSize(360, 90), 0, Qt::SizeHorCursor},
+        EdgeSizeCase{"fixed", false, [](QSize f) { return QPoint(f.width() / 2, f.height() - 1); }, QPoint(0, 57),
+            kDockFloatingSize, 0, Qt::ArrowCursor}),
+    [](const testing::TestParamInfo<EdgeSizeCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,9 +5,13 @@
 #include "afxui/dockcontext.h"
 #include "afxui/docview.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBorder = 2;
+// Wide enough to take hold of.
+constexpr int kSizingBorder = 4;
 constexpr int kCaptionHeight = 18;
 constexpr int kCloseBoxMargin = 2;
 
@@ -29,6 +33,7 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_CAPTURECHANGED()
+    ON_WM_SETCURSOR()
     ON_MESSAGE(WM_SETTEXT, OnSetText)
 END_MESSAGE_MAP()
 
@@ -41,8 +46,24 @@ BOOL CMiniDockFrameWnd::Create(CPoint ptScreen)
     CString title;
     m_pBar->GetWindowText(title);
     // No caption of the manager's: the frame draws its own.
+    const CSize size = WindowSizeAround(CSize(1, 1));
     return CreateEx(WS_EX_TOOLWINDOW, "AfxFrameOrView", title, WS_POPUP | WS_CLIPCHILDREN, ptScreen.x, ptScreen.y,
-        2 * kBorder + 1, 2 * kBorder + kCaptionHeight + 1, m_pDockSite->GetSafeHwnd(), NULL);
+        size.cx, size.cy, m_pDockSite->GetSafeHwnd(), NULL);
+}
+
+BOOL CMiniDockFrameWnd::IsSizable() const
+{
+    return (m_pBar->GetBarStyle() & CBRS_SIZE_DYNAMIC) != 0;
+}
+
+int CMiniDockFrameWnd::Border() const
+{
+    return IsSizable() ? kSizingBorder : kBorder;
+}
+
+CSize CMiniDockFrameWnd::WindowSizeAround(CSize sizeBar) const
+{
+    return CSize(sizeBar.cx + 2 * Border(), sizeBar.cy + 2 * Border() + kCaptionHeight);
 }
 
 void CMiniDockFrameWnd::PostNcDestroy()
@@ -54,7 +75,8 @@ CRect CMiniDockFrameWnd::GetCaptionRect() const
 {
     CRect client;
     GetClientRect(&client);
-    return CRect(kBorder, kBorder, client.right - kBorder, kBorder + kCaptionHeight);
+    const int border = Border();
+    return CRect(border, border, client.right - border, border + kCaptionHeight);
 }
 
 CRect CMiniDockFrameWnd::GetCloseBoxRect() const
@@ -69,19 +91,38 @@ void CMiniDockFrameWnd::RecalcLayout()
 {
     if (m_hWnd == NULL || m_pBar->m_hWnd == NULL)
         return;
-    const CSize size = m_pBar->CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH | LM_COMMIT);
-    SetWindowPos(NULL, 0, 0, size.cx + 2 * kBorder, size.cy + 2 * kBorder + kCaptionHeight,
-        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const CSize size = WindowSizeAround(m_pBar->CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH | LM_COMMIT));
+    SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceBar();
+}
+
+void CMiniDockFrameWnd::PlaceBar()
+{
     CRect client;
     GetClientRect(&client);
     OnSize(SIZE_RESTORED, client.Width(), client.Height());
 }
 
+void CMiniDockFrameWnd::Stretch(CPoint ptScreen, DWORD dwCommit)
+{
+    // The bar is asked for the length the mouse gives; the frame takes
+    // whatever size the bar answers.
+    const CRect requested = m_sizing.Requested(ptScreen);
+    const CSize chrome = WindowSizeAround(CSize(0, 0));
+    const BOOL vertical = m_sizing.IsVertical();
+    const int length = std::max(1, vertical ? requested.Height() - chrome.cy : requested.Width() - chrome.cx);
+    const CSize sizeBar = m_pBar->CalcDynamicLayout(length, LM_HORZ | (vertical ? LM_LENGTHY : 0) | dwCommit);
+    const CRect placed = m_sizing.Placed(WindowSizeAround(sizeBar));
+    SetWindowPos(NULL, placed.left, placed.top, placed.Width(), placed.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceBar();
+}
+
 void CMiniDockFrameWnd::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);
+    const int border = Border();
     if (m_pBar->m_hWnd != NULL && m_pBar->GetParent() == this)
-        m_pBar->MoveWindow(kBorder, kBorder + kCaptionHeight, cx - 2 * kBorder, cy - 2 * kBorder - kCaptionHeight);
+        m_pBar->MoveWindow(border, border + kCaptionHeight, cx - 2 * border, cy - 2 * border - kCaptionHeight);
 }
 
 BOOL CMiniDockFrameWnd::OnEraseBkgnd(CDC*)
@@ -142,8 +183,35 @@ void CMiniDockFrameWnd::OnClose()
     m_pDockSite->ShowControlBar(m_pBar, FALSE, FALSE);
 }
 
+BOOL CMiniDockFrameWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (pWnd == this && nHitTest == HTCLIENT && IsSizable()) {
+        const DWORD pos = ::GetMessagePos();
+        CPoint point((SHORT)LOWORD(pos), (SHORT)HIWORD(pos));
+        ScreenToClient(&point);
+        CRect client;
+        GetClientRect(&client);
+        const UINT edge = CMiniFrameSizing::EdgeAt(client, point, Border());
+        if (edge != HTNOWHERE) {
+            ::SetCursor(::LoadCursor(NULL, CMiniFrameSizing::CursorOf(edge)));
+            return TRUE;
+        }
+    }
+    return CWnd::OnSetCursor(pWnd, nHitTest, message);
+}
+
 void CMiniDockFrameWnd::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    CRect client;
+    GetClientRect(&client);
+    const UINT edge = IsSizable() ? CMiniFrameSizing::EdgeAt(client, point, Border()) : HTNOWHERE;
+    if (edge != HTNOWHERE) {
+        CRect rect;
+        GetWindowRect(&rect);
+        m_sizing.Start(edge, rect, ScreenPoint(this, point));
+        SetCapture();
+        return;
+    }
     if (GetCloseBoxRect().PtInRect(point)) {
         m_bClosePressed = TRUE;
         InvalidateRect(GetCloseBoxRect());
@@ -169,6 +237,10 @@ void CMiniDockFrameWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 void CMiniDockFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
 {
+    if (m_sizing.IsSizing()) {
+        Stretch(ScreenPoint(this, point), 0);
+        return;
+    }
     if (m_pBar->m_pDockContext != NULL && m_pBar->m_pDockContext->IsTracking()) {
         m_pBar->m_pDockContext->Track(ScreenPoint(this, point));
         return;
@@ -187,6 +259,12 @@ void CMiniDockFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
             SendMessage(WM_CLOSE);
         return;
     }
+    if (m_sizing.IsSizing()) {
+        Stretch(ScreenPoint(this, point), LM_COMMIT);
+        m_sizing.Stop(); // before the capture goes: its loss is no cancel
+        ::ReleaseCapture();
+        return;
+    }
     if (m_pBar->m_pDockContext != NULL && m_pBar->m_pDockContext->IsTracking()) {
         m_pBar->m_pDockContext->EndDrag(ScreenPoint(this, point));
         return;
@@ -197,6 +275,11 @@ void CMiniDockFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
 void CMiniDockFrameWnd::OnCaptureChanged(CWnd* pWnd)
 {
     if (pWnd != this) {
+        if (m_sizing.IsSizing()) {
+            // Taken away mid-way: the size it had when the press came.
+            Stretch(m_sizing.StartPoint(), LM_COMMIT);
+            m_sizing.Stop();
+        }
         if (m_bClosePressed) {
             m_bClosePressed = FALSE;
             InvalidateRect(GetCloseBoxRect());
