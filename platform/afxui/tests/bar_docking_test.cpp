@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -283,6 +284,11 @@ struct EdgeSizeCase {
     DWORD lengthy;
     Qt::CursorShape cursor;
 };
+
+void PrintTo(const EdgeSizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FloatingEdgeSize : public BarDockingTest, public testing::WithParamInterface<EdgeSizeCase> {};
 
