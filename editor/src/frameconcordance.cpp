@@ -14,7 +14,8 @@ BOOL CMainFrame::CreateConcordanceBar(CCreateContext* pContext)
     if (pContext != NULL)
         context = *pContext;
     context.m_pNewViewClass = NULL;
-    if (!m_wndConResltBar.Create(this, IDD_SRC_DIFF_BAR, WS_CHILD | CBRS_BOTTOM, ID_CONCORDANCE_BAR, FALSE, &context))
+    if (!m_wndConResltBar.Create(
+            this, IDD_SRC_DIFF_BAR, WS_CHILD | CBRS_BOTTOM | CBRS_SIZE_DYNAMIC, ID_CONCORDANCE_BAR, FALSE, &context))
         return FALSE;
     m_wndConResltBar.ShowWindow(SW_HIDE);
     return TRUE;

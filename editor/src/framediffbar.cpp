@@ -13,7 +13,8 @@ BOOL CMainFrame::CreateSrcDiffBar(CCreateContext* pContext)
     if (pContext != NULL)
         context = *pContext;
     context.m_pNewViewClass = NULL;
-    if (!m_wndSrcDiffBar.Create(this, IDD_SRC_DIFF_BAR, WS_CHILD | CBRS_BOTTOM, ID_SRC_DIFF_BAR, FALSE, &context))
+    if (!m_wndSrcDiffBar.Create(
+            this, IDD_SRC_DIFF_BAR, WS_CHILD | CBRS_BOTTOM | CBRS_SIZE_DYNAMIC, ID_SRC_DIFF_BAR, FALSE, &context))
         return FALSE;
     m_wndSrcDiffBar.ShowWindow(SW_HIDE);
     return TRUE;

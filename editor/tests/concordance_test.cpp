@@ -732,6 +732,54 @@ TEST_F(EditorBarDocking, WhereTheBarsFloatComesBackAtTheNextStart)
     forget();
 }
 
+TEST_F(EditorBarDocking, TheSizeTheUserGivesTheFloatingConcordanceBarComesBackAtTheNextStart)
+{
+    uitest::App().SetRegistryKey("Zef");
+    CWinApp* pApp = AfxGetApp();
+    const auto forget = [pApp] {
+        for (const char* entry : {"CBLastPosX", "CBLastPosY", "CBFloatX", "CBFloatY", "CBDockX", "CBDockY"})
+            pApp->WriteProfileString("Settings", entry, NULL);
+    };
+    forget();
+    // The frame made before the key was set read no settings: a new one.
+    CloseFrame();
+    m_pFrame = nullptr;
+    Open([](CSubstDoc& doc) { FillPairs(doc, kDoc); }, "concordance.duv");
+    ASSERT_FALSE(HasFatalFailure());
+    m_pFrame->MoveWindow(0, 0, 790, 590);
+    MakeFloat(kConcordanceBar);
+    ASSERT_FALSE(HasFatalFailure());
+    CControlBar& bar = Bar(kConcordanceBar);
+    CRect before;
+    bar.GetWindowRect(before);
+
+    // Taller by the bottom edge, then wider by the right edge.
+    QWidget* floating = uitest::FloatingFrameOf(bar);
+    const QPoint bottom(floating->width() / 2, floating->height() - 2);
+    uitest::DragMouse(floating, bottom, floating->mapToGlobal(bottom) + QPoint(0, 40));
+    const QPoint right(floating->width() - 2, floating->height() / 2);
+    uitest::DragMouse(floating, right, floating->mapToGlobal(right) + QPoint(60, 0));
+    Paint();
+    CRect resized;
+    bar.GetWindowRect(resized);
+    EXPECT_EQ(before.Size() + CSize(60, 40), resized.Size());
+    uitest::SaveScreenshot(bar.GetParent()->m_hWnd, "editor_concordance_resized");
+    CloseFrame();
+    m_pFrame = nullptr;
+    EXPECT_EQ(resized.Width(), (int)pApp->GetProfileInt("Settings", "CBFloatX", -1));
+    EXPECT_EQ(resized.Height(), (int)pApp->GetProfileInt("Settings", "CBFloatY", -1));
+
+    Open([](CSubstDoc& doc) { FillPairs(doc, kDoc); }, "concordance.duv");
+    ASSERT_FALSE(HasFatalFailure());
+    m_pFrame->ShowConcordanceBar();
+    Paint();
+    ASSERT_TRUE(Bar(kConcordanceBar).IsFloating());
+    CRect again;
+    Bar(kConcordanceBar).GetWindowRect(again);
+    EXPECT_EQ(resized.Size(), again.Size());
+    forget();
+}
+
 TEST_F(Concordance, TheCommandsAreOffWhileTheMemoryIsBusyOrTheDocumentEmpty)
 {
     CSubstDoc empty;
