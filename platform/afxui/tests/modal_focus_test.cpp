@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
-#include <QWindow>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -488,34 +487,28 @@ TEST(ModalFocus, LettersTypedAfterARefusedActivationLandInTheWindowShownActive)
 // A window hidden again as soon as it showed (a dialog ended by a key typed
 // right after the one that opened it), before the display had put it on the
 // screen, never takes the keys once the display gets to it: what is typed
-// after it reaches the window that had the keys before. Also where the
-// display library was asked directly, as its own dialogs and lists do.
+// after it reaches the window that had the keys before.
 TEST(ModalFocus, AWindowHiddenAsSoonAsItShowedNeverTakesTheKeysLater)
 {
     if (!OnARealDisplay())
         GTEST_SKIP() << "needs a display that puts windows on the screen: runs on a real display";
-    for (const bool askedOfTheLibrary : {false, true}) {
-        SCOPED_TRACE(askedOfTheLibrary ? "activation asked of the display library" : "activation asked by the program");
-        WorkWindow work;
-        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
-        {
-            WorkWindow brief(work.m_wnd.m_hWnd);
-            QWidget* briefTop = AfxWidgetFromHandle(brief.m_wnd.m_hWnd);
-            if (askedOfTheLibrary)
-                briefTop->windowHandle()->requestActivate();
-            // On the screen while the program, busy, has not heard of it yet.
-            ASSERT_TRUE(UserDoes("shown " + std::to_string(briefTop->winId())));
-            brief.m_wnd.ShowWindow(SW_HIDE);
-            QGuiApplication::sync();
-            uitest::ProcessEvents(0);
-            DisplayHasCaughtUp();
-            ASSERT_TRUE(UserDoes("type abc"));
-            ASSERT_TRUE(uitest::WaitUntil(
-                [&] { return TextOf(work.m_hEdit) == "abc" || TextOf(brief.m_hEdit) == "abc"; }, "the letters typed"));
-            EXPECT_EQ(TextOf(brief.m_hEdit), "") << "the letters went into the hidden window";
-        }
-        EXPECT_EQ(TextOf(work.m_hEdit), "abc");
+    WorkWindow work;
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    {
+        WorkWindow brief(work.m_wnd.m_hWnd);
+        // On the screen while the program, busy, has not heard of it yet.
+        const WId shown = AfxWidgetFromHandle(brief.m_wnd.m_hWnd)->winId();
+        ASSERT_TRUE(UserDoes("shown " + std::to_string(shown)));
+        brief.m_wnd.ShowWindow(SW_HIDE);
+        QGuiApplication::sync();
+        uitest::ProcessEvents(0);
+        DisplayHasCaughtUp();
+        ASSERT_TRUE(UserDoes("type abc"));
+        ASSERT_TRUE(uitest::WaitUntil([&] { return TextOf(work.m_hEdit) == "abc" || TextOf(brief.m_hEdit) == "abc"; },
+                                      "the letters typed"));
+        EXPECT_EQ(TextOf(brief.m_hEdit), "") << "the letters went into the hidden window";
     }
+    EXPECT_EQ(TextOf(work.m_hEdit), "abc");
 }
 
 // The user makes the window that a modal window runs for active: through

@@ -70,15 +70,6 @@ void WatchDisplayActivation()
         return;
     watched = application;
     QObject::connect(application, &QGuiApplication::focusWindowChanged, application, [](QWindow* focus) {
-        // The display library may make a window active that the program
-        // has hidden since it was asked (it carries out a request made
-        // before the window was on the screen once it is): the keys go
-        // to the program's window the display gives them to instead.
-        if (focus != nullptr && !focus->isVisible()) {
-            if (QWidget* keys = ProgramWindowWithTheKeys())
-                ActivateWindow(keys);
-            return;
-        }
         Request& last = Last();
         if (!last.keysPending) {
             last.askedBefore.clear();

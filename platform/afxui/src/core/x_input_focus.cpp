@@ -3,7 +3,6 @@
 
 #include "x_display.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -159,19 +158,6 @@ void DateActivationRequestsNow()
         reinterpret_cast<quintptr>(native->nativeResourceForScreen("gettimestamp", screen)));
     if (setAppTime != nullptr && now != XCB_CURRENT_TIME)
         setAppTime(screen, now);
-}
-
-QWidget* ProgramWindowWithTheKeys()
-{
-    xcb_connection_t* connection = Connection();
-    if (connection == nullptr)
-        return nullptr;
-    const xcb_window_t focus = InputFocus(connection);
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->isVisible() && top->internalWinId() == focus)
-            return top;
-    }
-    return nullptr;
 }
 
 } // namespace afxui

@@ -36,8 +36,4 @@ bool KeysAreFreeOrLeftByProcess(pid_t pid);
 // the program's next requests are dated now.
 void DateActivationRequestsNow();
 
-// The program's shown top-level window that has the X input focus;
-// nullptr where another program's window, or none, has it, and outside X.
-QWidget* ProgramWindowWithTheKeys();
-
 } // namespace afxui
