@@ -61,6 +61,17 @@ if [ -z "$number" ]; then
   exit 125
 fi
 export DISPLAY=":$number" XAUTHORITY="$own/Xauthority"
+# On a loaded machine a server that has named its display may not take
+# clients yet: the manager and the command start once it does.
+for _ in $(seq 1 400); do
+  xprop -root -len 0 >/dev/null 2>&1 && break
+  if ! kill -0 "$server" 2>/dev/null; then
+    echo "the X display ended as it started:" >&2
+    cat "$own/server.log" >&2
+    exit 125
+  fi
+  sleep 0.05
+done
 
 if [ -n "${K63_WINDOW_MANAGER:-}" ]; then
   # The manager's own files (its log, its session) go to this run's
