@@ -573,6 +573,24 @@ class EditorBarDocking : public Concordance {
 protected:
     enum BarKind { kConcordanceBar, kDifferenceBar, kToolBar };
 
+    // The bars' places and sizes are kept under the program's key; none
+    // is there, and the frame is made anew once the key is set (the one
+    // made before it read no settings).
+    static void ForgetBarSettings()
+    {
+        for (const char* entry : {"CBLastPosX", "CBLastPosY", "CBFloatX", "CBFloatY", "CBDockX", "CBDockY",
+                                  "ViewSrcDifference"})
+            AfxGetApp()->WriteProfileString("Settings", entry, NULL);
+    }
+    void OpenWithoutBarSettings()
+    {
+        uitest::App().SetRegistryKey("Zef");
+        ForgetBarSettings();
+        CloseFrame();
+        m_pFrame = nullptr;
+        Open([](CSubstDoc& doc) { FillPairs(doc, kDoc); }, "concordance.duv");
+    }
+
     CControlBar& Bar(BarKind kind)
     {
         switch (kind) {
@@ -690,18 +708,7 @@ TEST_F(EditorBarDocking, ADoubleClickTogglesAndTheCloseBoxHidesUntilTheBarIsShow
 
 TEST_F(EditorBarDocking, WhereTheBarsFloatComesBackAtTheNextStart)
 {
-    uitest::App().SetRegistryKey("Zef");
-    CWinApp* pApp = AfxGetApp();
-    const auto forget = [pApp] {
-        for (const char* entry : {"CBLastPosX", "CBLastPosY", "CBFloatX", "CBFloatY", "CBDockX", "CBDockY",
-                                  "ViewSrcDifference"})
-            pApp->WriteProfileString("Settings", entry, NULL);
-    };
-    forget();
-    // The frame made before the key was set read no settings: a new one.
-    CloseFrame();
-    m_pFrame = nullptr;
-    Open([](CSubstDoc& doc) { FillPairs(doc, kDoc); }, "concordance.duv");
+    OpenWithoutBarSettings();
     ASSERT_FALSE(HasFatalFailure());
     m_pFrame->MoveWindow(0, 0, 790, 590);
 
@@ -729,22 +736,12 @@ TEST_F(EditorBarDocking, WhereTheBarsFloatComesBackAtTheNextStart)
         ASSERT_TRUE(Bar(kinds[i]).IsFloating());
         EXPECT_EQ(placed[i], FloatingTopLeft(Bar(kinds[i])));
     }
-    forget();
+    ForgetBarSettings();
 }
 
 TEST_F(EditorBarDocking, TheSizeTheUserGivesTheFloatingConcordanceBarComesBackAtTheNextStart)
 {
-    uitest::App().SetRegistryKey("Zef");
-    CWinApp* pApp = AfxGetApp();
-    const auto forget = [pApp] {
-        for (const char* entry : {"CBLastPosX", "CBLastPosY", "CBFloatX", "CBFloatY", "CBDockX", "CBDockY"})
-            pApp->WriteProfileString("Settings", entry, NULL);
-    };
-    forget();
-    // The frame made before the key was set read no settings: a new one.
-    CloseFrame();
-    m_pFrame = nullptr;
-    Open([](CSubstDoc& doc) { FillPairs(doc, kDoc); }, "concordance.duv");
+    OpenWithoutBarSettings();
     ASSERT_FALSE(HasFatalFailure());
     m_pFrame->MoveWindow(0, 0, 790, 590);
     MakeFloat(kConcordanceBar);
@@ -766,8 +763,8 @@ TEST_F(EditorBarDocking, TheSizeTheUserGivesTheFloatingConcordanceBarComesBackAt
     uitest::SaveScreenshot(bar.GetParent()->m_hWnd, "editor_concordance_resized");
     CloseFrame();
     m_pFrame = nullptr;
-    EXPECT_EQ(resized.Width(), (int)pApp->GetProfileInt("Settings", "CBFloatX", -1));
-    EXPECT_EQ(resized.Height(), (int)pApp->GetProfileInt("Settings", "CBFloatY", -1));
+    EXPECT_EQ(resized.Width(), (int)AfxGetApp()->GetProfileInt("Settings", "CBFloatX", -1));
+    EXPECT_EQ(resized.Height(), (int)AfxGetApp()->GetProfileInt("Settings", "CBFloatY", -1));
 
     Open([](CSubstDoc& doc) { FillPairs(doc, kDoc); }, "concordance.duv");
     ASSERT_FALSE(HasFatalFailure());
@@ -777,7 +774,7 @@ TEST_F(EditorBarDocking, TheSizeTheUserGivesTheFloatingConcordanceBarComesBackAt
     CRect again;
     Bar(kConcordanceBar).GetWindowRect(again);
     EXPECT_EQ(resized.Size(), again.Size());
-    forget();
+    ForgetBarSettings();
 }
 
 TEST_F(Concordance, TheCommandsAreOffWhileTheMemoryIsBusyOrTheDocumentEmpty)
