@@ -50,7 +50,11 @@ touch "$own/Xauthority" || exit 125
 echo "ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 $cookie" |
   xauth -q -f "$own/Xauthority" nmerge - || exit 125
 mkfifo "$own/ready" || exit 125
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -auth "$own/Xauthority" \
+# -noreset: by default the server starts afresh whenever its last client
+# leaves, and a client connecting meanwhile is refused ("unable to open
+# display"), as a manager started right after the check below was now
+# and then. It would also drop what a client left on the root window.
+Xvfb -noreset -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -auth "$own/Xauthority" \
   3>"$own/ready" >"$own/server.log" 2>&1 &
 server=$!
 number=""
@@ -77,32 +81,21 @@ if [ -n "${K63_WINDOW_MANAGER:-}" ]; then
   # The manager's own files (its log, its session) go to this run's
   # folder, not to the user's.
   mkdir "$own/manager" || exit 125
-  # Ready once it names its check window on the root window. A manager
-  # that could not reach the new display now and then is started again.
-  ready=""
-  for attempt in 1 2 3; do
-    XDG_CACHE_HOME="$own/manager" XDG_CONFIG_HOME="$own/manager" XDG_DATA_HOME="$own/manager" \
-      "$K63_WINDOW_MANAGER" >"$own/manager.log" 2>&1 &
-    manager=$!
-    for _ in $(seq 1 200); do
-      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        ready=yes
-        break
-      fi
-      kill -0 "$manager" 2>/dev/null || break
-      sleep 0.05
-    done
-    # Still running but slow to say so: it goes on as it is.
-    kill -0 "$manager" 2>/dev/null && ready=yes
-    [ -n "$ready" ] && break
-    stop "$manager"
-    manager=""
+  XDG_CACHE_HOME="$own/manager" XDG_CONFIG_HOME="$own/manager" XDG_DATA_HOME="$own/manager" \
+    "$K63_WINDOW_MANAGER" >"$own/manager.log" 2>&1 &
+  manager=$!
+  # Ready once it names its check window on the root window.
+  for _ in $(seq 1 200); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      break
+    fi
+    if ! kill -0 "$manager" 2>/dev/null; then
+      echo "the window manager $K63_WINDOW_MANAGER did not start:" >&2
+      cat "$own/manager.log" >&2
+      exit 125
+    fi
+    sleep 0.05
   done
-  if [ -z "$ready" ]; then
-    echo "the window manager $K63_WINDOW_MANAGER did not start:" >&2
-    cat "$own/manager.log" >&2
-    exit 125
-  fi
 fi
 
 # The command runs beside this script, so that a stop reaches this
