@@ -1,6 +1,7 @@
 // The Qt application object and text conversions.
 #include "display.h"
 
+#include "active_window_after_popups.h"
 #include "window_layer.h"
 
 #include "win/codepage.h"
@@ -32,7 +33,10 @@ void EnsureDisplay()
         new QApplication(g_argc, g_argv);
         QApplication::setQuitOnLastWindowClosed(false);
     }
-    if (g_displayThread == 0 && OnDisplayThread())
+    if (!OnDisplayThread())
+        return;
+    FollowDisplayActivationAfterPopups();
+    if (g_displayThread == 0)
         g_displayThread = GetCurrentThreadId();
 }
 
