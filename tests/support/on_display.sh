@@ -18,23 +18,41 @@ fi
 own=$(mktemp -d "${TMPDIR:-/tmp}/k63display-XXXXXX") || exit 125
 server=""
 manager=""
-command=""
 
-# Ended, stopped or failed, the command, the manager and the server end
-# and are waited for: the server removes its lock file and socket in
-# /tmp as it ends. Then this run's own files go.
+# Ended, stopped or failed, everything this script started (the server,
+# the manager, the command) ends, newest first, and is waited for: the
+# server removes its lock file and socket in /tmp as it ends. Then this
+# run's own files go. The shell's own list of jobs names them, as a stop
+# may come in right after a start, before the next line has noted the
+# started one: a command left running so would hold the caller's output
+# open until it ended.
 stop() {
-  [ -n "$1" ] || return 0
   # One already gone is not waited for: the shell may have collected it
   # unnoticed while a stop came in, and a wait for it would never end.
   kill "$1" 2>/dev/null || return 0
+  # The X server can miss a stop that comes in just as it goes to sleep
+  # and sleep on, so it is told again until it has ended; one that has
+  # not ended after 10 s is killed.
+  local tries=0
+  while kill -0 "$1" 2>/dev/null; do
+    if [ "$tries" -eq 200 ]; then
+      echo "on_display.sh: $(ps -o comm= -p "$1") did not end when told to; it was killed" >&2
+      kill -KILL "$1" 2>/dev/null
+      break
+    fi
+    sleep 0.05
+    kill "$1" 2>/dev/null
+    tries=$((tries + 1))
+  done
   wait "$1" 2>/dev/null
 }
 finish() {
   trap '' HUP INT TERM
-  stop "$command"
-  stop "$manager"
-  stop "$server"
+  local started job
+  started=$(jobs -p | tac)
+  for job in $started; do
+    stop "$job"
+  done
   rm -rf "$own"
 }
 trap finish EXIT
@@ -102,8 +120,5 @@ fi
 # script at once and ends the command with the display; it keeps the
 # standard input and the interrupt keys of a command run in front.
 ( trap - INT QUIT; exec "$@" ) <&0 &
-command=$!
-wait "$command"
-status=$?
-command=""
-exit "$status"
+wait "$!"
+exit "$?"

@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
 # Runs of on_display.sh stopped by a signal, as a time bound or a user
 # stops them: each ends at once with the signal's status, whether its
-# command has already ended or still runs, and takes its display and
-# manager with it (leaves_nothing.sh around this checks their files).
+# command has already ended or still runs, and takes its display, its
+# manager and its command with it (leaves_nothing.sh around this checks
+# their files).
 #
 #   stopped_displays.sh <on_display.sh>
 set -u
 on_display=$1
+own=$(mktemp -d "${TMPDIR:-/tmp}/k63stopped-XXXXXX") || exit 125
+trap 'rm -rf "$own"' EXIT
 status=0
 while read -r signal expected command; do
-  bash "$on_display" sh -c "kill -$signal \$PPID; $command" </dev/null
+  # The command stops the run first thing, then notes its process; its
+  # output goes to a file, so that one left running fails this by name
+  # instead of holding the test's output open.
+  rm -f "$own/command"
+  bash "$on_display" sh -c "kill -$signal \$PPID; echo \$\$ >'$own/command'; $command" \
+    </dev/null >"$own/output" 2>&1
   ended=$?
   if [ "$ended" -ne "$expected" ]; then
-    echo "stopped by $signal with '$command' after the stop, it ended with $ended, not $expected" >&2
+    echo "stopped by $signal with '$command' after the stop, it ended with $ended, not $expected:" >&2
+    cat "$own/output" >&2
+    status=1
+  fi
+  # Ended but not collected (Z) counts as ended: that is up to the
+  # process that took it over.
+  left=$(cat "$own/command" 2>/dev/null)
+  state=$([ -n "$left" ] && ps -o stat= -p "$left")
+  if [ -n "$state" ] && [ "${state#Z}" = "$state" ]; then
+    echo "stopped by $signal with '$command' after the stop, the command still ran" >&2
+    kill -KILL "$left"
     status=1
   fi
 done <<'RUNS'
