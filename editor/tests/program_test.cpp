@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -286,21 +287,23 @@ TEST(EditorProgram, AltWithALetterInADialogChoosesAControlOrNothingAndNeverTypes
 }
 
 // The text of the document's print with no white space (lines break
-// where the words that are there leave room), and no time of printing
-// (after "<file name> - " and before the page number at each page's foot).
+// where the words that are there leave room), and without the lines of
+// each page's foot: it holds the time of printing, and a long path name in
+// front of that time runs into the page number, so that the text found
+// there breaks up in ways of its own.
 std::string PrintedWords(const std::string& document, const std::string& pdf, const std::string& log)
 {
     if (PrintIntoPdf(document, pdf, log) != 0)
         return "not printed: " + ReadText(log);
-    std::string words = TextOfPdf(pdf);
-    words.erase(std::remove_if(words.begin(), words.end(), [](unsigned char c) { return std::isspace(c); }),
-                words.end());
-    const std::string stamped = std::filesystem::path(document).filename().string() + "-";
-    for (size_t foot = words.find(stamped); foot != std::string::npos; foot = words.find(stamped, foot + 1)) {
-        const size_t time = foot + stamped.size();
-        const size_t page = words.find("Page", time);
-        if (page != std::string::npos)
-            words.erase(time, page - time);
+    const std::string foot = std::filesystem::path(document).filename().string() + "-";
+    const std::regex timeOfDay("[0-9]{2}:[0-9]{2}:[0-9]{2}");
+    std::istringstream lines(TextOfPdf(pdf));
+    std::string words;
+    for (std::string line; std::getline(lines, line);) {
+        line.erase(std::remove_if(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c); }),
+                   line.end());
+        if (line.find(foot) == std::string::npos && !std::regex_search(line, timeOfDay))
+            words += line;
     }
     return words;
 }
