@@ -142,7 +142,7 @@ void CMiniDockFrameWnd::OnPaint()
     dc.FillSolidRect(&caption, ::GetSysColor(COLOR_ACTIVECAPTION));
     CString title;
     GetWindowText(title);
-    CFont* pOldFont = static_cast<CFont*>(dc.SelectStockObject(DEFAULT_GUI_FONT));
+    CGdiObject* pOldFont = dc.SelectStockObject(DEFAULT_GUI_FONT);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(::GetSysColor(COLOR_CAPTIONTEXT));
     CRect text = caption;
