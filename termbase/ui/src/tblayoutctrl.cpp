@@ -4,6 +4,7 @@
 #include "tblayoutctrl.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
@@ -24,6 +25,7 @@
 #include "termbase/tbsession.h"
 #include "termbase/tbstrings.h"
 #include "termbase/tbstylefont.h"
+#include "termbase/tbwritelock.h"
 
 namespace {
 
@@ -31,6 +33,42 @@ constexpr int kMargin = 10;
 constexpr long kNoLanguage = 2057;
 constexpr COLORREF kNameColor = RGB(0, 0, 128);
 constexpr COLORREF kLabelColor = RGB(128, 0, 128);
+
+// Saves the language under the concept and term index given as one unit of
+// work, as the concept's own save does: a save that fails is undone whole, in
+// the file and in what the language takes as stored (the typing stays), and
+// the user was told why.
+BOOL SaveAsOneUnit(CLayoutLanguage& language, long conceptID, long langIndex)
+{
+    CDaoDatabase* db = TermBaseGetDatabase();
+    if (db == nullptr)
+        return FALSE;
+    // Nothing to write takes no unit, which would wait for the writer lock.
+    std::optional<CTermBaseWriteLock> unit;
+    if (language.HasUnsavedChanges()) {
+        try {
+            unit.emplace(db);
+        } catch (CDaoException* e) {
+            ReportDaoError(e);
+            return FALSE;
+        }
+    }
+    const CLayoutLanguage::CSavePoint savePoint(language);
+    language.m_nConceptID = conceptID;
+    language.m_nLangIndex = langIndex;
+    if (language.Save(db)) {
+        try {
+            if (unit)
+                unit->Commit();
+            return TRUE;
+        } catch (CDaoException* e) {
+            ReportDaoError(e);
+        }
+    }
+    unit.reset();
+    savePoint.RollBack(language);
+    return FALSE;
+}
 
 BOOL ShowSetting(const char* entry, BOOL CTermBaseApp::*member)
 {
@@ -619,18 +657,18 @@ void CLayoutCtrl::AddSynonym()
         return;
     }
     long conceptID = m_pLanguage->m_nConceptID;
+    long langIndex = m_pLanguage->m_nLangIndex;
     if (conceptID == -1)
         conceptID = m_pView->ShownConceptID();
     if (conceptID == -1) {
         conceptID = TakeNextConceptID(TermBaseGetDatabase());
         if (conceptID == -1)
             return;
-        m_pLanguage->m_nLangIndex = 1;
+        langIndex = 1;
     }
     StoreEdits();
-    m_pLanguage->m_nConceptID = conceptID;
     // The term becomes a synonym only once it is stored; else it stays typed.
-    if (!m_pLanguage->Save(TermBaseGetDatabase()))
+    if (!SaveAsOneUnit(*m_pLanguage, conceptID, langIndex))
         return;
     m_pView->ConceptTakenBy(conceptID);
     m_pLanguage->LoadTerms(conceptID, -1, TRUE);
@@ -645,7 +683,9 @@ void CLayoutCtrl::AddRelated()
         TermBaseMessage(IDS_TB_SAVE_BEFORE_RELATED);
         return;
     }
-    m_pLanguage->Save(TermBaseGetDatabase());
+    // Related items are added only to a term the file holds as shown.
+    if (!SaveAsOneUnit(*m_pLanguage, m_pLanguage->m_nConceptID, m_pLanguage->m_nLangIndex))
+        return;
     if (m_pView != nullptr)
         m_pView->SelectRelatedTerms(this);
 }

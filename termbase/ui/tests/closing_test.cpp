@@ -472,7 +472,8 @@ TEST_F(ClosingTheTermBase, TypingIntoAWriteProtectedTermBaseKeepsItOpenUntilTake
 // termbase is write-protected. Leaving it says why, asks, and by default
 // stays on it with what was typed; the file holds nothing of the failed
 // save, though its first row (a new field value) could be written. Only
-// the user's Yes lets the way go on, losing the typing.
+// the user's Yes lets the way go on, losing the typing. An add to the
+// concept (a synonym, related items) says why and is not carried out.
 TEST_F(ClosingTheTermBase, AConceptThatCannotBeSavedIsLeftOnlyWhenTheUserChoosesToLoseTheTyping)
 {
     const std::string gone = "Unable to update the term : the concept may have been removed";
@@ -482,15 +483,24 @@ TEST_F(ClosingTheTermBase, AConceptThatCannotBeSavedIsLeftOnlyWhenTheUserChooses
         UINT way;
         std::string reason;
         // Where Next goes once the user chose: a walk from a concept that
-        // is gone starts at the first one.
+        // is gone starts at the first one. 0 for an add, which stays on the
+        // concept and asks nothing.
         long next;
         const char* nextGerman;
+        // A way the user tried first and stayed: its save took the typing
+        // into the block, which is what Add Related saves.
+        UINT triedFirst = 0;
     } rows[] = {
         {"deleted by another connection, Close", false, ID_FILE_CLOSE, gone, -1, ""},
         {"deleted by another connection, Next", false, ID_TB_NEXT_CONCEPT, gone, 1, "Tastatur"},
         {"write-protected, Next", true, ID_TB_NEXT_CONCEPT, "Cannot update.  Database or object is read-only.", 4,
          "Drucker"},
+        {"deleted by another connection, Add Synonym", false, ID_TB_ADD_SYNONYM, gone, 0, ""},
+        {"deleted by another connection, Add Related", false, ID_TB_ADD_RELATED, gone, 0, "", ID_TB_NEXT_CONCEPT},
     };
+    // Add Related goes on to the choice of related items.
+    int relatedPicked = 0;
+    View().m_selectRelated = [&relatedPicked](CLayoutCtrl*) { ++relatedPicked; };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         if (row.writeProtected) {
@@ -515,15 +525,35 @@ TEST_F(ClosingTheTermBase, AConceptThatCannotBeSavedIsLeftOnlyWhenTheUserChooses
         if (!row.writeProtected)
             ASSERT_TRUE(DeleteConceptRows(another.Database(), 3));
         const std::string inFile = another.ConceptRows(3);
+        if (row.triedFirst != 0) {
+            Command(row.triedFirst);
+            ASSERT_EQ(View().CurrentConcept(), 3);
+        }
+        relatedPicked = 0;
 
         m_boxes.Clear();
         Command(row.way);
-        EXPECT_EQ(Messages(), (std::vector<std::string>{row.reason, kLoseChanges}));
+        const bool adds = row.next == 0;
+        const std::vector<std::string> told =
+            adds ? std::vector<std::string>{row.reason} : std::vector<std::string>{row.reason, kLoseChanges};
+        EXPECT_EQ(Messages(), told);
         EXPECT_TRUE(m_session.IsOpen());
         EXPECT_EQ(View().CurrentConcept(), 3);
         EXPECT_EQ(TermText(), term);
         EXPECT_EQ(DefinitionText(), definition);
         EXPECT_EQ(another.ConceptRows(3), inFile);
+        EXPECT_EQ(relatedPicked, 0);
+        if (adds) {
+            // The concept's own save still fails whole.
+            m_boxes.Clear();
+            m_boxes.QueueAnswer(IDOK);
+            m_boxes.QueueAnswer(IDYES);
+            Command(ID_FILE_CLOSE);
+            EXPECT_EQ(Messages(), (std::vector<std::string>{row.reason, kLoseChanges}));
+            EXPECT_EQ(another.ConceptRows(3), inFile);
+            EXPECT_FALSE(m_session.IsOpen());
+            continue;
+        }
 
         m_boxes.Clear();
         m_boxes.QueueAnswer(IDOK);
