@@ -6,9 +6,13 @@ written to an XML file, or written back from it.
     quon_macro.py ExportPresentation|ImportPresentation|ExportWorkbook|ImportWorkbook DOCUMENT XML MARKER
 
 The marker file is removed when the work is done; on failure it stays and
-the exit status is not 0.
+the exit status is not 0. The office has K63_OFFICE_START_SECONDS (60 when
+not set) to take its pipe; a start given up ends it and removes its files.
 """
 import os
+import shutil
+import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -19,6 +23,8 @@ import uno
 from com.sun.star.beans import PropertyValue
 
 CONNECT_SECONDS = 60
+# How long the office's processes are given to stop or to end when told.
+ENDING_SECONDS = 10
 
 
 def prop(name, value):
@@ -28,27 +34,129 @@ def prop(name, value):
     return p
 
 
+def start_seconds():
+    try:
+        return float(os.environ.get("K63_OFFICE_START_SECONDS", CONNECT_SECONDS))
+    except ValueError:
+        return CONNECT_SECONDS
+
+
+def group_members():
+    """The other processes of this script's process group that have not
+    ended, with their states."""
+    own, group = os.getpid(), os.getpgrp()
+    members = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == own:
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as status:
+                text = status.read()
+            # The program's name, in parentheses, may hold anything.
+            state, _, process_group = text[text.rindex(")") + 2:].split()[:3]
+        except (OSError, ValueError):
+            continue  # ended meanwhile
+        if int(process_group) == group and state not in ("Z", "X"):
+            members[int(entry)] = state
+    return members
+
+
+def stop_group():
+    """Stops the rest of the group, and what it starts meanwhile: a stopped
+    process makes nothing more. The stopped processes."""
+    deadline = time.monotonic() + ENDING_SECONDS
+    while True:
+        members = group_members()
+        running = [pid for pid, state in members.items() if state not in ("T", "t")]
+        if not running or time.monotonic() > deadline:
+            return list(members)
+        for pid in running:
+            try:
+                os.kill(pid, signal.SIGSTOP)
+            except ProcessLookupError:
+                pass
+        time.sleep(0.01)
+
+
+def office_pipes_of(pids):
+    """The office's pipes (named OSL_PIPE_...) among the sockets the
+    processes hold."""
+    sockets = set()
+    for pid in pids:
+        folder = "/proc/%d/fd" % pid
+        try:
+            descriptors = os.listdir(folder)
+        except OSError:
+            continue
+        for descriptor in descriptors:
+            try:
+                target = os.readlink(folder + "/" + descriptor)
+            except OSError:
+                continue
+            if target.startswith("socket:["):
+                sockets.add(target[len("socket:["):-1])
+    pipes = []
+    try:
+        with open("/proc/net/unix") as table:
+            next(table)
+            for line in table:
+                fields = line.rstrip("\n").split(None, 7)
+                if len(fields) == 8 and fields[6] in sockets and os.path.basename(fields[7]).startswith("OSL_PIPE_"):
+                    pipes.append(fields[7])
+    except OSError:
+        pass
+    return pipes
+
+
+def end_group():
+    """Ends the rest of this script's process group, which is the office it
+    started (its program starts the office as a child of its own). The
+    pipes the office had made, which a killed office leaves."""
+    pipes = office_pipes_of(stop_group())
+    deadline = time.monotonic() + ENDING_SECONDS
+    while time.monotonic() < deadline:
+        members = group_members()
+        if not members:
+            break
+        for pid in members:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        time.sleep(0.01)
+    return pipes
+
+
 class Office:
     """A private headless office process for one macro run."""
 
     def __init__(self):
-        self.profile = tempfile.mkdtemp(prefix="k63office-")
+        # The office gets this script's process group, which holds nothing
+        # else: all the office's processes are ended with the group's rest.
+        if os.getpgrp() != os.getpid():
+            os.setpgid(0, 0)
+        # The office's profile and temporary files, which an office ended
+        # while it starts leaves, in one folder that goes with it.
+        self.folder = tempfile.mkdtemp(prefix="k63office-")
+        profile = os.path.join(self.folder, "profile")
+        temporary = os.path.join(self.folder, "tmp")
+        os.mkdir(temporary)
         self.pipe = "k63office%d" % os.getpid()
         self.process = subprocess.Popen(
             ["soffice", "--headless", "--invisible", "--norestore", "--nologo",
-             "-env:UserInstallation=" + uno.systemPathToFileUrl(self.profile),
+             "-env:UserInstallation=" + uno.systemPathToFileUrl(profile),
              "--accept=pipe,name=%s;urp;" % self.pipe],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, TMPDIR=temporary))
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-        deadline = time.time() + CONNECT_SECONDS
+        deadline = time.monotonic() + start_seconds()
         while True:
             try:
                 context = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % self.pipe)
                 break
             except Exception:
-                if time.time() > deadline or self.process.poll() is not None:
-                    self.close()
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    self.end()
                     raise RuntimeError("the office suite did not start")
                 time.sleep(0.2)
         self.desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
@@ -64,9 +172,21 @@ class Office:
             pass
         try:
             self.process.wait(timeout=20)
-        except Exception:
-            self.process.kill()
-        subprocess.run(["rm", "-rf", self.profile], check=False)
+        except subprocess.TimeoutExpired:
+            pass
+        self.end()
+
+    def end(self):
+        """Ends what still runs of the office, then removes what it made."""
+        pipes = end_group()
+        self.process.wait()
+        for pipe in pipes:
+            try:
+                if stat.S_ISSOCK(os.lstat(pipe).st_mode):
+                    os.unlink(pipe)
+            except OSError:
+                pass
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def shapes_of(document):
