@@ -194,7 +194,7 @@ TEST_F(IconButtonTest, ATransparentButtonShowsItsParentThroughItsFace)
     uitest::ProcessEvents(20);
     const QImage image = Grab();
     uitest::SaveScreenshot(host.m_hWnd, "tbcontrols_icon_button_transparent");
-    EXPECT_EQ(qRgb(0, 160, 0), image.pixel(110, 5) & 0xFFFFFF | 0xFF000000);
+    EXPECT_EQ(qRgb(0, 160, 0), (image.pixel(110, 5) & 0xFFFFFF) | 0xFF000000);
 }
 
 TEST_F(IconButtonTest, TheToolTipCoversTheButton)
