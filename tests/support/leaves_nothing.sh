@@ -26,11 +26,9 @@ status=$?
 # (as its own, or inherited from the test program that made its private
 # folder here); one still running was left by the command.
 running=()
-for environ in /proc/[0-9]*/environ; do
+for environ in $(grep -lzs -e "^TMPDIR=$own/" -e "^HOME=$own/" -e "^XDG_RUNTIME_DIR=$own/" /proc/[0-9]*/environ); do
   pid=${environ#/proc/}
-  pid=${pid%/environ}
-  [ "$pid" != "$$" ] && grep -qzs -e "^TMPDIR=$own/" -e "^HOME=$own/" -e "^XDG_RUNTIME_DIR=$own/" "$environ" &&
-    running+=("$pid")
+  running+=("${pid%/environ}")
 done
 if [ "${#running[@]}" -gt 0 ]; then
   echo "$* left processes running (they are ended now):" >&2

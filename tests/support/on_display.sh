@@ -16,24 +16,28 @@ if [ "$#" -eq 0 ]; then
   exit 2
 fi
 
-# A process as this run notes it: its number and when it started, as a
-# number alone may name another process later.
+# A process as this run notes it: its number and when it started
+# (since), as a number alone may name another process later. Builtins
+# only, no command substitution: a stop may come in while it runs.
 noted() {
   local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
   # The fields after the command's name; the 22nd, when it started, is
   # the 20th of them.
   set -- ${stat##*) }
-  echo "${20}"
+  since=${20}
 }
 note() {
-  echo "$1 $(noted "$1")" >>"$own/started"
+  local since=""
+  noted "$1"
+  echo "$1 $since" >>"$own/started"
 }
 # None of the processes a run noted in its folder still runs.
 all_ended() {
-  local pid since
-  while read -r pid since; do
-    [ "$(noted "$pid")" = "$since" ] && return 1
+  local pid noted_since since
+  while read -r pid noted_since; do
+    since=""
+    noted "$pid" && [ "$since" = "$noted_since" ] && return 1
   done <"$1/started"
   return 0
 }
@@ -215,7 +219,11 @@ fi
 # The command runs beside this script, so that a stop reaches this
 # script at once and ends the command with the display; it keeps the
 # standard input and the interrupt keys of a command run in front.
-( trap - INT QUIT; exec "$@" ) <&0 &
-note "$!"
-wait "$!"
-exit "$?"
+# (One group, read whole before it runs: the command may stop this
+# script at once, and bash reading on meanwhile can fail the stop's trap.)
+{
+  ( trap - INT QUIT; exec "$@" ) <&0 &
+  note "$!"
+  wait "$!"
+  exit "$?"
+}
