@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on an X display of its own (Xvfb, 1280x900): bare, or
 # under the window manager that K63_WINDOW_MANAGER names (openbox), as a
-# desktop user runs the suite. The command's exit status is this one's.
+# desktop user runs the suite. The command's exit status is this one's;
+# 125 where no display (or no manager that was asked for) came up.
 #
 #   on_display.sh <command> [arguments ...]
 #
@@ -198,7 +199,8 @@ if [ -n "${K63_WINDOW_MANAGER:-}" ]; then
   # a name on the root alone may be left by a manager that has gone). A
   # run asked for a manager never goes on without one: the command would
   # pass bare what it was to show under one. Two busy loops on its cores
-  # keep openbox some 2 s (K63_WINDOW_MANAGER_BOUND: seconds to wait).
+  # keep openbox 3-5 s on a loaded machine; the bound leaves it ten times
+  # that (K63_WINDOW_MANAGER_BOUND: seconds to wait).
   bound=${K63_WINDOW_MANAGER_BOUND:-60}
   started=$SECONDS
   until manager_runs; do
