@@ -2,7 +2,7 @@
 # A run of on_display.sh whose X server misses the first stop, as a
 # server that is just going to sleep when the stop comes in can, still
 # ends, and takes the server with it (leaves_nothing.sh around this
-# checks the server's files).
+# checks the run's folder and that no server is left running).
 #
 #   missed_stop.sh <on_display.sh>
 set -u

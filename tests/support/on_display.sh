@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on an X display of its own (Xvfb, 1280x900): bare, or
 # under the window manager that K63_WINDOW_MANAGER names (openbox), as a
-# desktop user runs the suite. The command's exit status is this one's.
+# desktop user runs the suite. The command's exit status is this one's;
+# 125 where no display (or no manager that was asked for) came up.
 #
 #   on_display.sh <command> [arguments ...]
 #
@@ -15,7 +16,81 @@ if [ "$#" -eq 0 ]; then
   echo "usage: on_display.sh <command> [arguments ...]" >&2
   exit 2
 fi
+
+# A process as this run notes it: its number and when it started
+# (since), as a number alone may name another process later. Builtins
+# only, no command substitution: a stop may come in while it runs.
+noted() {
+  local stat
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+  # The fields after the command's name; the 22nd, when it started, is
+  # the 20th of them.
+  set -- ${stat##*) }
+  since=${20}
+}
+note() {
+  local since=""
+  noted "$1"
+  echo "$1 $since" >>"$own/started"
+}
+# None of the processes a run noted in its folder still runs.
+all_ended() {
+  local pid noted_since since
+  while read -r pid noted_since; do
+    since=""
+    noted "$pid" && [ "$since" = "$noted_since" ] && return 1
+  done <"$1/started"
+  return 0
+}
+
+# A window manager runs on $DISPLAY: the root window names its check
+# window, and that window names itself.
+manager_runs() {
+  local check own_check
+  check=$(xprop -root -notype 32x ' $0\n' _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
+  check=${check##* }
+  [ "${check#0x}" != "$check" ] || return 1
+  own_check=$(xprop -id "$check" -notype 32x ' $0\n' _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
+  [ "${own_check##* }" = "$check" ]
+}
+
+# What a run's server left in /tmp once it has ended: its socket, while
+# it is still the one the run noted (a new server of that number makes a
+# new one), and a lock file (where the server keeps one) that names it
+# while no process of that number runs. A server started meanwhile could
+# lose its new socket: runs start their servers under a shared hold of
+# /tmp (see below), and these files go under a hold of their own. The
+# hold is on /tmp itself, which every run can open, so it leaves no file.
+clear_server_files() {
+  local number socket server lock
+  read -r number socket server 2>/dev/null <"$1/display" || return 0
+  {
+    flock -x 9
+    if [ "$(stat -c %i:%.9Z "/tmp/.X11-unix/X$number" 2>/dev/null)" = "$socket" ]; then
+      rm -f "/tmp/.X11-unix/X$number"
+    fi
+    lock=/tmp/.X$number-lock
+    if [ -O "$lock" ] && [ "$(tr -d ' \n' 2>/dev/null <"$lock")" = "$server" ] && ! kill -0 "$server" 2>/dev/null; then
+      rm -f "$lock"
+    fi
+  } 9</tmp
+}
+# A run stopped by SIGKILL (as a time bound stops a test's whole tree)
+# cannot clean up: its folder stays, and its server's files in /tmp. Each
+# run removes those of earlier runs of its own whose processes have all
+# ended.
+clear_killed_runs() {
+  local folder
+  for folder in "${TMPDIR:-/tmp}"/k63display-*; do
+    [ -O "$folder" ] && [ -f "$folder/started" ] && all_ended "$folder" || continue
+    clear_server_files "$folder"
+    rm -rf "$folder"
+  done
+}
+clear_killed_runs
+
 own=$(mktemp -d "${TMPDIR:-/tmp}/k63display-XXXXXX") || exit 125
+note "$$"
 server=""
 manager=""
 
@@ -53,9 +128,19 @@ finish() {
   for job in $started; do
     stop "$job"
   done
+  # A server that had to be killed could not remove its own files.
+  clear_server_files "$own"
   rm -rf "$own"
 }
 trap finish EXIT
+# A signal ignored where a shell starts cannot be caught there (as a
+# script's `cmd &` leaves SIGINT): such a stop is named, as it will not
+# end this run.
+for signal in HUP INT TERM; do
+  if [ -n "$(trap -p "$signal")" ]; then
+    echo "on_display.sh: SIG$signal was ignored where this run started; it does not stop the run" >&2
+  fi
+done
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
@@ -72,11 +157,17 @@ mkfifo "$own/ready" || exit 125
 # leaves, and a client connecting meanwhile is refused ("unable to open
 # display"), as a manager started right after the check below was now
 # and then. It would also drop what a client left on the root window.
-Xvfb -noreset -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -auth "$own/Xauthority" \
-  3>"$own/ready" >"$own/server.log" 2>&1 &
-server=$!
 number=""
-read -r number <"$own/ready"
+{
+  flock -s 9
+  Xvfb -noreset -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -auth "$own/Xauthority" \
+    3>"$own/ready" >"$own/server.log" 2>&1 9<&- &
+  server=$!
+  note "$server"
+  read -r number <"$own/ready"
+  # What a killed run leaves, for the next run to remove.
+  echo "$number $(stat -c %i:%.9Z "/tmp/.X11-unix/X$number" 2>/dev/null || echo none) $server" >"$own/display"
+} 9</tmp
 if [ -z "$number" ]; then
   echo "the X display did not start:" >&2
   cat "$own/server.log" >&2
@@ -102,13 +193,24 @@ if [ -n "${K63_WINDOW_MANAGER:-}" ]; then
   XDG_CACHE_HOME="$own/manager" XDG_CONFIG_HOME="$own/manager" XDG_DATA_HOME="$own/manager" \
     "$K63_WINDOW_MANAGER" >"$own/manager.log" 2>&1 &
   manager=$!
-  # Ready once it names its check window on the root window.
-  for _ in $(seq 1 200); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      break
-    fi
+  note "$manager"
+  # It has taken the display once it names its check window on the root
+  # window and that window names itself (the desktop conventions' test:
+  # a name on the root alone may be left by a manager that has gone). A
+  # run asked for a manager never goes on without one: the command would
+  # pass bare what it was to show under one. Two busy loops on its cores
+  # keep openbox 3-5 s on a loaded machine; the bound leaves it ten times
+  # that (K63_WINDOW_MANAGER_BOUND: seconds to wait).
+  bound=${K63_WINDOW_MANAGER_BOUND:-60}
+  started=$SECONDS
+  until manager_runs; do
     if ! kill -0 "$manager" 2>/dev/null; then
-      echo "the window manager $K63_WINDOW_MANAGER did not start:" >&2
+      echo "the window manager $K63_WINDOW_MANAGER ended as it started:" >&2
+      cat "$own/manager.log" >&2
+      exit 125
+    fi
+    if [ $((SECONDS - started)) -ge "$bound" ]; then
+      echo "the window manager $K63_WINDOW_MANAGER did not take the display within $bound s:" >&2
       cat "$own/manager.log" >&2
       exit 125
     fi
@@ -119,6 +221,11 @@ fi
 # The command runs beside this script, so that a stop reaches this
 # script at once and ends the command with the display; it keeps the
 # standard input and the interrupt keys of a command run in front.
-( trap - INT QUIT; exec "$@" ) <&0 &
-wait "$!"
-exit "$?"
+# (One group, read whole before it runs: the command may stop this
+# script at once, and bash reading on meanwhile can fail the stop's trap.)
+{
+  ( trap - INT QUIT; exec "$@" ) <&0 &
+  note "$!"
+  wait "$!"
+  exit "$?"
+}

@@ -28,17 +28,27 @@ std::string MakeOwnFolder(const std::string& path)
     return mkdir(path.c_str(), 0700) == 0 ? path : std::string();
 }
 
-class PrivateFolder : public testing::Environment {
+// The private folder goes on every way out of main: its return, and an
+// exit() from the test library or a test. A run that selects no test
+// (--help, a filter that matches none) never tears a test environment
+// down, so no environment owns it. A child a test forked that ends with
+// exit() leaves it to its parent.
+class PrivateFolder {
 public:
-    explicit PrivateFolder(std::string path) : m_path(std::move(path)) {}
-    void TearDown() override
+    explicit PrivateFolder(std::string path) : m_path(std::move(path)), m_owner(getpid()) {}
+    ~PrivateFolder()
     {
+        if (getpid() != m_owner)
+            return;
         std::error_code ec;
         std::filesystem::remove_all(m_path, ec);
     }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
 
 private:
     std::string m_path;
+    pid_t m_owner;
 };
 
 // The folders a program finds its settings, caches and runtime files in
@@ -61,7 +71,8 @@ int main(int argc, char** argv)
     const std::string folder = MakePrivateFolder();
     if (folder.empty())
         return RUN_ALL_TESTS();
-    testing::AddGlobalTestEnvironment(new PrivateFolder(folder));
+    // Static, so that exit() removes it as a return from main does.
+    static const PrivateFolder owner(folder);
     setenv("K63_REGISTRY_FILE", (folder + "/registry.reg").c_str(), 1);
     setenv("K63_TEST_DIR", folder.c_str(), 1);
     setenv("TMPDIR", folder.c_str(), 1);
@@ -69,8 +80,6 @@ int main(int argc, char** argv)
     const std::string runtime = MakeOwnFolder(folder + "/runtime");
     if (home.empty() || runtime.empty()) {
         std::fprintf(stderr, "no private HOME or runtime folder in %s\n", folder.c_str());
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
         return 1;
     }
     UsePrivateHome(home, runtime);

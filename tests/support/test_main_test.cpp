@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -58,6 +59,38 @@ TEST(TestMain, ProgramsTheTestsStartGetTheSameFolders)
     ASSERT_FALSE(folder.empty());
     const std::string seen = OutputOf("printf '%s|%s|%s' \"$HOME\" \"$XDG_RUNTIME_DIR\" \"$TMPDIR\"");
     EXPECT_EQ(seen, folder + "/home|" + folder + "/runtime|" + folder);
+}
+
+// The private folder goes however a run of the program ends: one that
+// selects no test, asks for the help, or ends in exit().
+TEST(TestMain, TheRunsFolderGoesOnEveryWayOut)
+{
+    // The run this test starts to end in exit().
+    if (std::getenv("K63_END_BY_EXIT") != nullptr)
+        std::exit(0);
+    const std::string folder = Variable("K63_TEST_DIR");
+    ASSERT_FALSE(folder.empty());
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const struct {
+        const char* how;
+        const char* arguments;
+    } runs[] = {
+        {"a filter that selects no test", "--gtest_filter=NoSuch"},
+        {"the help", "--help"},
+        {"exit() in a test", "--gtest_filter=TestMain.TheRunsFolderGoesOnEveryWayOut"},
+    };
+    for (const auto& run : runs) {
+        const std::filesystem::path tmp = folder + "/run-tmp";
+        std::filesystem::create_directory(tmp);
+        const std::string command = "TMPDIR='" + tmp.string() + "' K63_END_BY_EXIT=1 '" + program + "' " +
+                                    run.arguments + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << run.how;
+        std::string left;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp))
+            left += entry.path().filename().string() + " ";
+        EXPECT_EQ(left, "") << "a run ended by " << run.how << " left these in its TMPDIR";
+        std::filesystem::remove_all(tmp);
+    }
 }
 
 } // namespace
