@@ -18,6 +18,10 @@ set(K63_UNITY_TARGETS
   k63strings
   textcore
   k63editor
+  # The largest libraries: each of their files read the same framework, Qt
+  # and standard headers and made the same inline code again.
+  afxui
+  win
   # tools
   k63rc_scripts
   wcbridge_tablegen
@@ -59,9 +63,43 @@ set(K63_UNITY_TARGETS
   ${K63_UNITY_TRY}
 )
 
+# Files that define a file-local name (a helper, a constant, a test's
+# stand-in type) that another file of their target defines too: each is
+# compiled on its own rather than renamed. K63_UNITY_ALONE_<target>, paths
+# from the source folder.
+set(K63_UNITY_ALONE_afxui
+  platform/afxui/src/controls/list_view.cpp
+  platform/afxui/src/controls/listbox.cpp
+  platform/afxui/src/controls/static.cpp
+  platform/afxui/src/controls/tree_view.cpp
+  platform/afxui/src/core/menu_core.cpp
+  platform/afxui/src/core/modal_windows.cpp
+  platform/afxui/src/core/window_record.cpp
+  platform/afxui/src/drawing/gdi_shapes.cpp
+  platform/afxui/src/framework/controls.cpp
+  platform/afxui/src/framework/modal_focus.cpp
+  platform/afxui/src/framework/ole_dragdrop.cpp
+)
+set(K63_UNITY_ALONE_win
+  platform/win/src/format_message.cpp
+  platform/win/src/nls_collate.cpp
+  platform/win/src/nls_compare.cpp
+  platform/win/src/nls_crtlocale.cpp
+  platform/win/src/nls_ctype.cpp
+  platform/win/src/nls_lcmap.cpp
+  platform/win/src/nls_localeinfo.cpp
+  platform/win/src/registry_format.cpp
+  platform/win/src/replace_file.cpp
+)
+
 foreach(target ${K63_UNITY_TARGETS})
   if(TARGET ${target})
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(DEFINED K63_UNITY_ALONE_${target})
+      list(TRANSFORM K63_UNITY_ALONE_${target} PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE alone)
+      set_source_files_properties(${alone} TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
     # A test fixture in an anonymous namespace is fine in its own file; in
     # a batch GCC takes the file for a header and warns.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
