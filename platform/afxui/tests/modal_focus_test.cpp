@@ -456,6 +456,76 @@ TEST(ModalFocus, AStartedProgramThatEndsLeavesTheKeysWithTheProgramTheUserWentOn
     EXPECT_EQ(QApplication::activeWindow(), nullptr);
 }
 
+// A window of this program that goes after the user clicked into another
+// program (a progress window hidden, then destroyed, at the end of a long
+// job; a window shown during a dialog) leaves the keys there: what is typed
+// after each step reaches the other program, not a window of this one.
+TEST(ModalFocus, AWindowThatGoesWhileAnotherProgramHasTheKeysLeavesThemThere)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
+    struct Case {
+        const char* name;
+        bool duringDialog;
+        bool owned;
+    };
+    const Case cases[] = {
+        {"owned window hidden, then destroyed", false, true},
+        {"owned window destroyed during a dialog", true, true},
+        {"top-level window destroyed during a dialog", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkWindow work;
+        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+        // What the other program's field and this program's fields hold.
+        std::string others = "(the other program not reached)";
+        std::string ours;
+        auto goWhileAnotherProgramHasTheKeys = [&](HWND hDialogField) {
+            WorkWindow going(c.owned ? work.m_wnd.m_hWnd : NULL);
+            if (!uitest::FocusComesTo(going.m_hEdit, "the focus in the window that goes"))
+                return;
+            // Beside this program's windows, not over them.
+            OtherProgramWindow other(800);
+            if (other.m_pid <= 0 ||
+                !uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active") ||
+                !UserClicks(other.Field()))
+                return;
+            auto oursNow = [&] { return TextOf(work.m_hEdit) + (hDialogField != NULL ? TextOf(hDialogField) : ""); };
+            std::string typed;
+            auto typeAfterIt = [&](const std::string& letters) {
+                typed += letters;
+                DisplayHasCaughtUp();
+                UserDoes("type " + letters);
+                uitest::WaitUntil([&] { return other.Text() == typed || !oursNow().empty(); }, "the letters typed");
+            };
+            if (!c.duringDialog) {
+                going.m_wnd.ShowWindow(SW_HIDE);
+                typeAfterIt("ab");
+            }
+            going.m_wnd.DestroyWindow();
+            typeAfterIt("cd");
+            others = other.Text();
+            ours = oursNow();
+        };
+        if (c.duringDialog) {
+            uitest::WhenWindowShows("Sample Dialog", [&](HWND hDlg) {
+                const HWND hName = ::GetDlgItem(hDlg, IDC_NAME);
+                ::SetFocus(hName);
+                if (uitest::FocusComesTo(hName, "the focus in the dialog's field"))
+                    goWhileAnotherProgramHasTheKeys(hName);
+                ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+            });
+            CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+            dialog.DoModal();
+        } else {
+            goWhileAnotherProgramHasTheKeys(NULL);
+        }
+        EXPECT_EQ(others, c.duringDialog ? "cd" : "abcd");
+        EXPECT_EQ(ours, "");
+    }
+}
+
 // The display may turn the program's request for the keys down (X does
 // when it is dated before another program moved them). The letters typed
 // after it land in the window the display shows active, whichever that is.
