@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -474,25 +475,29 @@ TEST(ModalFocus, AWindowThatGoesWhileAnotherProgramHasTheKeysLeavesThemThere)
         {"owned window destroyed during a dialog", true, true},
         {"top-level window destroyed during a dialog", true, false},
     };
+    // Beside this program's windows, not over them.
+    OtherProgramWindow other(800);
+    ASSERT_GT(other.m_pid, 0);
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WorkWindow work;
-        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+        // The user comes back to this program.
+        ASSERT_TRUE(UserClicks(CentreOf(work.m_hEdit)));
+        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the field the user clicked"));
         // What the other program's field and this program's fields hold.
+        const std::string before = other.Text();
         std::string others = "(the other program not reached)";
         std::string ours;
         auto goWhileAnotherProgramHasTheKeys = [&](HWND hDialogField) {
             WorkWindow going(c.owned ? work.m_wnd.m_hWnd : NULL);
-            if (!uitest::FocusComesTo(going.m_hEdit, "the focus in the window that goes"))
-                return;
-            // Beside this program's windows, not over them.
-            OtherProgramWindow other(800);
-            if (other.m_pid <= 0 ||
-                !uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active") ||
-                !UserClicks(other.Field()))
+            if (!uitest::FocusComesTo(going.m_hEdit, "the focus in the window that goes") ||
+                !UserClicks(other.Field()) ||
+                !uitest::WaitUntil([] { return QApplication::activeWindow() == nullptr; },
+                                   "the other program's window active again"))
                 return;
             auto oursNow = [&] { return TextOf(work.m_hEdit) + (hDialogField != NULL ? TextOf(hDialogField) : ""); };
-            std::string typed;
+            std::string typed = before;
             auto typeAfterIt = [&](const std::string& letters) {
                 typed += letters;
                 DisplayHasCaughtUp();
@@ -505,7 +510,7 @@ TEST(ModalFocus, AWindowThatGoesWhileAnotherProgramHasTheKeysLeavesThemThere)
             }
             going.m_wnd.DestroyWindow();
             typeAfterIt("cd");
-            others = other.Text();
+            others = other.Text().substr(std::min(before.size(), other.Text().size()));
             ours = oursNow();
         };
         if (c.duringDialog) {
