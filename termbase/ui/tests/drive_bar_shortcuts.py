@@ -26,10 +26,11 @@ TITLE = 'Zef TermBase'
 OPEN = 'Open'
 
 
-def main_title():
-    """The title of the program's window, once it is shown."""
+def main_title(termbase):
+    """The title of the program's window, once it is shown: naming the
+    termbase, where one is opened."""
     for shown in shown_windows():
-        if shown[0].startswith(TITLE):
+        if shown[0].startswith(TITLE) and (termbase is None or shown[0].endswith('/' + os.path.basename(termbase))):
             return shown[0]
     return None
 
@@ -124,7 +125,7 @@ def main():
     # not in the user's.
     child = subprocess.Popen([program] + arguments, cwd=folder, env=dict(os.environ, XDG_CONFIG_HOME=folder))
     try:
-        title = wait_for(main_title)
+        title = wait_for(lambda: main_title(arguments[0] if arguments else None))
         if title is None or has_keys(focus, title) is None:
             lines.append('the main window never had the keys: %s' % shown_windows())
             return
