@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -454,6 +455,80 @@ TEST(ModalFocus, AStartedProgramThatEndsLeavesTheKeysWithTheProgramTheUserWentOn
     EXPECT_TRUE(uitest::WaitUntil([&third] { return third.Text() == "qxyz"; }, "the letters in the third program"));
     EXPECT_EQ(TextOf(work.m_hEdit), "");
     EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
+// A window of this program that goes after the user clicked into another
+// program (a progress window hidden, then destroyed, at the end of a long
+// job; a window shown during a dialog) leaves the keys there: what is typed
+// after each step reaches the other program, not a window of this one.
+TEST(ModalFocus, AWindowThatGoesWhileAnotherProgramHasTheKeysLeavesThemThere)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
+    struct Case {
+        const char* name;
+        bool duringDialog;
+        bool owned;
+    };
+    const Case cases[] = {
+        {"owned window hidden, then destroyed", false, true},
+        {"owned window destroyed during a dialog", true, true},
+        {"top-level window destroyed during a dialog", true, false},
+    };
+    // Beside this program's windows, not over them.
+    OtherProgramWindow other(800);
+    ASSERT_GT(other.m_pid, 0);
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkWindow work;
+        // The user comes back to this program.
+        ASSERT_TRUE(UserClicks(CentreOf(work.m_hEdit)));
+        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the field the user clicked"));
+        // What the other program's field and this program's fields hold.
+        const std::string before = other.Text();
+        std::string others = "(the other program not reached)";
+        std::string ours;
+        auto goWhileAnotherProgramHasTheKeys = [&](HWND hDialogField) {
+            WorkWindow going(c.owned ? work.m_wnd.m_hWnd : NULL);
+            if (!uitest::FocusComesTo(going.m_hEdit, "the focus in the window that goes") ||
+                !UserClicks(other.Field()) ||
+                !uitest::WaitUntil([] { return QApplication::activeWindow() == nullptr; },
+                                   "the other program's window active again"))
+                return;
+            auto oursNow = [&] { return TextOf(work.m_hEdit) + (hDialogField != NULL ? TextOf(hDialogField) : ""); };
+            std::string typed = before;
+            auto typeAfterIt = [&](const std::string& letters) {
+                typed += letters;
+                DisplayHasCaughtUp();
+                UserDoes("type " + letters);
+                uitest::WaitUntil([&] { return other.Text() == typed || !oursNow().empty(); }, "the letters typed");
+            };
+            if (!c.duringDialog) {
+                going.m_wnd.ShowWindow(SW_HIDE);
+                typeAfterIt("ab");
+            }
+            going.m_wnd.DestroyWindow();
+            typeAfterIt("cd");
+            others = other.Text().substr(std::min(before.size(), other.Text().size()));
+            ours = oursNow();
+        };
+        if (c.duringDialog) {
+            uitest::WhenWindowShows("Sample Dialog", [&](HWND hDlg) {
+                const HWND hName = ::GetDlgItem(hDlg, IDC_NAME);
+                ::SetFocus(hName);
+                if (uitest::FocusComesTo(hName, "the focus in the dialog's field"))
+                    goWhileAnotherProgramHasTheKeys(hName);
+                ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+            });
+            CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+            dialog.DoModal();
+        } else {
+            goWhileAnotherProgramHasTheKeys(NULL);
+        }
+        EXPECT_EQ(others, c.duringDialog ? "cd" : "abcd");
+        EXPECT_EQ(ours, "");
+    }
 }
 
 // The display may turn the program's request for the keys down (X does

@@ -124,3 +124,47 @@ TEST(TermBaseProgram, ANameTypedRightAfterTheKeysThatOpenTheOpenDialogOpensThatT
 }
 
 } // namespace
+
+
+// The main window's shortcuts with its toolbar docked and floating.
+namespace {
+
+// The frame's shortcuts reach their commands whichever of its windows has
+// the keys: Ctrl+O shows the Open dialog with the toolbar docked, floating
+// (a double-click on its gripper floats it) and floating after a click
+// into the main window, with no termbase open and with one.
+TEST(TermBaseProgram, CtrlOShowsOpenWithTheToolbarDockedOrFloatingWithOrWithoutATermBase)
+{
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0 ||
+        std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string dir = std::getenv("K63_TEST_DIR");
+    const std::string tdb = dir + "/shortcuts.tdb";
+    ASSERT_TRUE(MakeSampleTermBase(tdb, ::getpwuid(::geteuid())->pw_name));
+    struct Case {
+        const char* name;
+        std::string arguments;
+    };
+    const Case cases[] = {{"no termbase open", ""}, {"a termbase open", " '" + tdb + "'"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string results = dir + "/shortcuts.txt";
+        const std::string log = dir + "/shortcuts.log";
+        // Settings of its own: each run starts with the toolbar docked.
+        const std::string settings = dir + "/shortcuts.reg";
+        std::filesystem::remove(results);
+        std::filesystem::remove(settings);
+        const std::string command = "env QT_QPA_PLATFORM=xcb K63_REGISTRY_FILE='" + settings + "' timeout 400 bash '" K63_ON_DISPLAY
+                                    "' python3 '" K63_DRIVE_BAR_SHORTCUTS "' '" K63TERMBASE_PROGRAM "' '" + results + "'" +
+                                    c.arguments + " >'" + log + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(log);
+        EXPECT_EQ("docked: Open shown\n"
+                  "floating: Open shown\n"
+                  "floating, after a click into the main window: Open shown\n",
+                  ReadText(results))
+            << ReadText(log);
+        std::filesystem::remove(settings);
+    }
+}
+
+} // namespace

@@ -84,6 +84,11 @@ QWidget* InnermostModalWindow(const QWidget* closing)
 
 QWidget* KeysAfterClosing(const HWND__* record, const QWidget* closing)
 {
+    // The program may not have heard yet that the user went on to another
+    // program (no window of its own looks active then, as while one is
+    // being made active): the display knows.
+    if (!KeysAreFreeOrThisProgramsOwn())
+        return nullptr;
     if (QWidget* keeps = LastActivatedShown(closing))
         return keeps;
     const HWND__* owner = Lookup(record->owner);

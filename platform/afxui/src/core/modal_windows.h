@@ -35,7 +35,7 @@ QWidget* InnermostModalWindow(const QWidget* closing = nullptr);
 // Where the keys go when a top-level window hides or goes while active: a
 // window made active after it and still shown keeps them; else its owner
 // takes them back when it can; else the innermost modal window does.
-// nullptr where none of them can.
+// nullptr where none of them can, and while another program has the keys.
 QWidget* KeysAfterClosing(const HWND__* record, const QWidget* closing);
 
 // The display made the window active while a modal window runs for it (it

@@ -9,6 +9,7 @@
 #include "window_hooks.h"
 #include "window_record.h"
 #include "window_widget.h"
+#include "x_input_focus.h"
 
 #include "afxui/wininput.h"
 #include "afxui/winmenu.h"
@@ -208,11 +209,13 @@ BOOL DestroyWindow(HWND hWnd)
     // An owned window that goes leaves its owner active again, unless
     // another window was made active after it: that one keeps the keys. An
     // active window whose owner cannot take them leaves them to the modal
-    // window that runs.
+    // window that runs. No window of the program looks active while the
+    // display has not told yet that the going one became active, but also
+    // while another program has the keys: there they stay.
     if (Lookup(record->owner) != nullptr) {
         if (QWidget* takes = KeysAfterClosing(record, goingWidget))
             ReturnActivation(takes);
-    } else if (wasActive) {
+    } else if (wasActive && KeysAreFreeOrThisProgramsOwn()) {
         if (QWidget* modal = InnermostModalWindow(goingWidget))
             ReturnActivation(modal);
     }

@@ -87,7 +87,9 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         HWND__* owner = Lookup(record->owner);
         QWidget* ownerWidget = owner != nullptr ? owner->widget.data() : nullptr;
         // The display may not have told yet that the window became active:
-        // its owner still looks active then.
+        // its owner, or no window of the program, still looks active then.
+        // No window looks active while another program has the keys too:
+        // they are not taken back from it below.
         const QWidget* active = QApplication::activeWindow();
         const bool wasActive = widget->isWindow() && (active == widget || active == nullptr ||
                                                       (ownerWidget != nullptr && active == ownerWidget));

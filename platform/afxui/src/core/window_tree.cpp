@@ -50,15 +50,28 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent)
         siblings.erase(std::remove(siblings.begin(), siblings.end(), hWndChild), siblings.end());
     }
     record->parent = parent;
-    const bool visible = record->widget->isVisible();
+    QWidget* widget = record->widget.data();
+    const bool visible = widget->isVisible();
+    QWidget* const top = widget->window();
+    QWidget* const focus = QApplication::focusWidget();
+    const bool hadKeys = top->isActiveWindow() && focus != nullptr && (focus == widget || widget->isAncestorOf(focus));
     if (parent != nullptr) {
         parent->children.push_back(hWndChild);
-        record->widget->setParent(parent->widget.data());
+        widget->setParent(parent->widget.data());
     } else {
-        record->widget->setParent(nullptr);
+        widget->setParent(nullptr);
     }
     if (visible)
-        record->widget->show();
+        widget->show();
+    // The display takes the focus from a window that moves into another
+    // top-level window (a bar floated with the focus in its combo box)
+    // and gives it to none: the keys reached no window, and the frame's
+    // shortcuts did nothing. The window it left keeps the keys, as the
+    // focus of its own that a frame passes on to its view.
+    if (hadKeys && widget->window() != top && QApplication::focusWidget() == nullptr) {
+        if (const HWND hTop = FromWidget(top); Lookup(hTop) != nullptr && !hTop->destroying)
+            SetFocus(hTop);
+    }
     return previous;
 }
 

@@ -162,11 +162,16 @@ bool KeysAreFreeOrLeftByProcess(pid_t pid)
     return OwnerOf(connection, focus, pid) != Owner::Other;
 }
 
+bool KeysAreFreeOrThisProgramsOwn()
+{
+    return KeysAreFreeOrLeftByProcess(::getpid());
+}
+
 void DateActivationRequestsNow()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    if (Connection() == nullptr || screen == nullptr || native == nullptr || !KeysAreFreeOrLeftByProcess(::getpid()))
+    if (Connection() == nullptr || screen == nullptr || native == nullptr || !KeysAreFreeOrThisProgramsOwn())
         return;
     using SetAppTime = void (*)(QScreen*, xcb_timestamp_t);
     auto setAppTime = reinterpret_cast<SetAppTime>(native->nativeResourceFunctionForScreen("setapptime"));

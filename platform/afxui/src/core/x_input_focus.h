@@ -29,6 +29,11 @@ bool DisplayRefusedActivation(QWidget* top);
 // display) no other program shows windows: true.
 bool KeysAreFreeOrLeftByProcess(pid_t pid);
 
+// Nobody has the keys, or a window of this program has them: a window of
+// it that closes may pass them on within the program. False while another
+// program has them: the user went on to it, and they stay there.
+bool KeysAreFreeOrThisProgramsOwn();
+
 // The display dates the program's requests for the keys by the last event
 // the program heard of, and turns down (or has the window manager's own
 // change turned down) a request dated before the keys last moved, which
