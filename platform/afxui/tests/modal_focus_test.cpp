@@ -679,69 +679,59 @@ TEST(ModalFocus, AWindowShownWithoutActivationLeavesTheKeysWhereTheUserTypes)
 }
 
 // A modal window minimised from outside, as a task bar's minimise asks
-// the window manager (which may minimise it alone, its owner left shown
-// and disabled), comes back when the user makes its owner active, through
-// the manager or by a click into it: shown, active, and what the user
-// types goes there. The message box is left out: it asks for no minimise,
-// and managers differ in what they do with the request.
-struct WayToActivate {
-    const char* name;
-    std::function<std::string(QWidget* owner)> action;
-};
-
-const WayToActivate kWaysToActivate[] = {
-    {"made active through the manager",
-     [](QWidget* owner) { return "activate " + std::to_string(owner->winId()); }},
-    {"clicked",
-     [](QWidget* owner) {
-         const QPoint inside = owner->mapToGlobal(QPoint(owner->width() / 2, owner->height() - 20));
-         return "click " + std::to_string(inside.x()) + " " + std::to_string(inside.y());
-     }},
-};
-
+// the window manager, comes back when the user turns to its owner: shown,
+// active, and what the user types goes there. A manager that minimises it
+// alone leaves its owner shown and disabled, and the user clicks into the
+// owner (one such manager makes the owner active on no click: it gives the
+// activation to the minimised modal window, that is, to none); one that
+// takes the owner along has the user make the owner active again from the
+// task bar. The message box is left out: it asks for no minimise, and
+// managers differ in what they do with the request.
 TEST(ModalFocus, AModalWindowMinimisedFromOutsideComesBackActiveWhenItsOwnerIsMadeActive)
 {
     const char* manager = std::getenv("K63_WINDOW_MANAGER");
     if (!OnARealDisplay() || manager == nullptr || *manager == '\0')
         GTEST_SKIP() << "minimised by a window manager: runs under one (afxui_tests.Modal.UnderAWindowManager)";
-    for (const WayToActivate& way : kWaysToActivate) {
-        for (const ModalOverOwner& modal : kModalsOverOwners) {
-            if (std::string(modal.name) == "message box")
-                continue;
-            SCOPED_TRACE(std::string(modal.name) + ", its owner " + way.name);
-            WorkWindow work;
-            ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
-            QWidget* owner = AfxWidgetFromHandle(work.m_wnd.m_hWnd);
-            bool minimised = false;
-            bool back = false;
-            std::string typed = "(nothing typed)";
-            modal.run(work.m_wnd, [&](QWidget* window, std::function<std::string()> fieldText) {
-                if (!uitest::WaitUntil([window] { return QApplication::activeWindow() == window; },
-                                       "the modal window active"))
-                    return;
-                if (!UserDoes("minimise " + std::to_string(window->winId())))
-                    return;
-                minimised =
-                    uitest::WaitUntil([window] { return window->isMinimized(); }, "the modal window minimised");
-                if (!minimised || !UserDoes(way.action(owner)))
-                    return;
-                back = uitest::WaitUntil(
-                    [window] {
-                        return !window->isMinimized() && window->isVisible() &&
-                               QApplication::activeWindow() == window;
-                    },
-                    "the modal window shown and active after its owner was made active");
-                if (!back)
-                    return;
-                UserDoes("type word");
-                uitest::WaitUntil([&fieldText] { return fieldText() == "word"; }, "the word in the modal window");
-                typed = fieldText();
-            });
-            EXPECT_TRUE(minimised);
-            EXPECT_TRUE(back);
-            EXPECT_EQ(typed, "word");
-            EXPECT_EQ(TextOf(work.m_hEdit), "");
-        }
+    for (const ModalOverOwner& modal : kModalsOverOwners) {
+        if (std::string(modal.name) == "message box")
+            continue;
+        SCOPED_TRACE(modal.name);
+        WorkWindow work;
+        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+        QWidget* owner = AfxWidgetFromHandle(work.m_wnd.m_hWnd);
+        bool minimised = false;
+        bool back = false;
+        std::string typed = "(nothing typed)";
+        modal.run(work.m_wnd, [&](QWidget* window, std::function<std::string()> fieldText) {
+            if (!uitest::WaitUntil([window] { return QApplication::activeWindow() == window; },
+                                   "the modal window active"))
+                return;
+            if (!UserDoes("minimise " + std::to_string(window->winId())))
+                return;
+            minimised = uitest::WaitUntil([window] { return window->isMinimized(); }, "the modal window minimised");
+            if (!minimised)
+                return;
+            const QPoint inside = owner->mapToGlobal(QPoint(owner->width() / 2, owner->height() - 20));
+            const std::string turn = owner->isMinimized()
+                                         ? "activate " + std::to_string(owner->winId())
+                                         : "click " + std::to_string(inside.x()) + " " + std::to_string(inside.y());
+            if (!UserDoes(turn))
+                return;
+            back = uitest::WaitUntil(
+                [window] {
+                    return !window->isMinimized() && window->isVisible() && QApplication::activeWindow() == window;
+                },
+                "the modal window shown and active after the user turned to its owner");
+            if (!back)
+                return;
+            UserDoes("type word");
+            uitest::WaitUntil([&fieldText] { return fieldText() == "word"; }, "the word in the modal window");
+            typed = fieldText();
+        });
+        EXPECT_TRUE(minimised);
+        EXPECT_TRUE(back);
+        EXPECT_EQ(typed, "word");
+        EXPECT_EQ(TextOf(work.m_hEdit), "");
     }
 }
 
