@@ -11,7 +11,7 @@ packages=(
   libharfbuzz-dev libfreetype-dev libfontconfig-dev
   fonts-noto-core fonts-noto-cjk fonts-liberation2
   libxerces-c-dev libhunspell-dev hunspell-en-us hunspell-de-de
-  xvfb xauth openbox wmctrl ccache desktop-file-utils shared-mime-info
+  xvfb xauth openbox xfwm4 dbus-daemon wmctrl ccache desktop-file-utils shared-mime-info
   libreoffice-writer-nogui libreoffice-impress-nogui libreoffice-calc-nogui python3-uno
   poppler-utils python3 x11-utils libxtst6 libxcb1-dev
 )

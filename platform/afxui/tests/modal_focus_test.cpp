@@ -5,14 +5,17 @@
 #include "fixtures/property_pages.h"
 #include "fixtures/test_resource.h"
 #include "ui_environment.h"
+#include "x_window_properties.h"
 
 #include "afx/msgbox.h"
+#include "afxui/commdlg.h"
 #include "afxui/display.h"
 #include "afxui/modalfocus.h"
 #include "afxui/propsheet.h"
 #include "afxui/qt.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QWidget>
@@ -621,8 +624,10 @@ TEST(ModalFocus, AWindowGivenTheKeysWhileAPopupWasOpenHasThemWhenThePopupCloses)
 // the window manager (a click on its title bar, the task switcher), or,
 // with none, as another program gives it the keys. The modal window is
 // active after it, and what the user types goes there; the modal window
-// runs until then. A table over the framework's dialog, a message box and
-// a property sheet.
+// runs until then. A manager keeps the owner from the user by what it is
+// told of the modal window: modal (_NET_WM_STATE_MODAL) and transient for
+// the owner's top-level window. A table over the framework's dialog, a
+// message box, a property sheet and the display's file dialog.
 struct ModalOverOwner {
     const char* name;
     // Runs the modal window over the owner; whenShown gets it, with the
@@ -667,6 +672,18 @@ const ModalOverOwner kModalsOverOwners[] = {
          });
          sheet.DoModal();
      }},
+    {"file dialog",
+     [](CWnd& owner, auto whenShown) {
+         CFileDialog dialog(TRUE, NULL, NULL, OFN_HIDEREADONLY, NULL, &owner);
+         const std::string folder = std::getenv("K63_TEST_DIR");
+         dialog.m_ofn.lpstrInitialDir = folder.c_str();
+         uitest::WhenDisplayDialogShows("QFileDialog", [whenShown](QWidget* fileDialog) {
+             const auto* name = fileDialog->findChild<QLineEdit*>("fileNameEdit");
+             whenShown(fileDialog, [name] { return name->text().toStdString(); });
+             static_cast<QDialog*>(fileDialog)->reject();
+         });
+         dialog.DoModal();
+     }},
 };
 
 TEST(ModalFocus, TheOwnerOfAModalWindowMadeActiveLeavesTheModalWindowActiveWithTheKeys)
@@ -679,11 +696,19 @@ TEST(ModalFocus, TheOwnerOfAModalWindowMadeActiveLeavesTheModalWindowActiveWithT
         ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
         QWidget* owner = AfxWidgetFromHandle(work.m_wnd.m_hWnd);
         bool active = false;
+        bool toldModal = false;
+        unsigned long transientFor = 0;
         std::string typed = "(nothing typed)";
         modal.run(work.m_wnd, [&](QWidget* window, std::function<std::string()> fieldText) {
             if (!uitest::WaitUntil([window] { return QApplication::activeWindow() == window; },
                                    "the modal window active"))
                 return;
+            // A manager states a mapped window's modality itself, once it
+            // has taken the request.
+            toldModal = uitest::WaitUntil(
+                [window] { return uitest::HasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_MODAL"); },
+                "the modal window's state modal");
+            transientFor = uitest::TransientFor(window);
             if (!UserDoes("activate " + std::to_string(owner->winId())))
                 return;
             // The display's answers are in.
@@ -697,9 +722,90 @@ TEST(ModalFocus, TheOwnerOfAModalWindowMadeActiveLeavesTheModalWindowActiveWithT
             uitest::WaitUntil([&fieldText] { return fieldText() == "word"; }, "the word in the modal window");
             typed = fieldText();
         });
+        EXPECT_TRUE(toldModal) << "_NET_WM_STATE_MODAL";
+        EXPECT_EQ(transientFor, owner->winId()) << "WM_TRANSIENT_FOR";
         EXPECT_TRUE(active);
         if (std::string(modal.name) != "message box")
             EXPECT_EQ(typed, "word");
+        EXPECT_EQ(TextOf(work.m_hEdit), "");
+    }
+}
+
+// A window the program shows without activation (a floating bar a command
+// shows) leaves the keys with the window the user types in, also under a
+// window manager that activates the windows a program shows as they map.
+TEST(ModalFocus, AWindowShownWithoutActivationLeavesTheKeysWhereTheUserTypes)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs a display that puts windows on the screen: runs on a real display";
+    WorkWindow work;
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    DisplayHasCaughtUp();
+    CWnd bar;
+    bar.CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), "Bar", WS_POPUP | WS_CLIPCHILDREN, 400, 300, 200, 100,
+                 work.m_wnd.m_hWnd, NULL);
+    bar.ShowWindow(SW_SHOWNA);
+    ASSERT_TRUE(UserDoes("shown " + std::to_string(AfxWidgetFromHandle(bar.m_hWnd)->winId())));
+    DisplayHasCaughtUp();
+    ASSERT_TRUE(UserDoes("type abc"));
+    EXPECT_TRUE(uitest::WaitUntil([&work] { return TextOf(work.m_hEdit) == "abc"; }, "the letters in the field"));
+    EXPECT_NE(QApplication::activeWindow(), AfxWidgetFromHandle(bar.m_hWnd));
+    bar.DestroyWindow();
+}
+
+// A modal window minimised from outside, as a task bar's minimise asks
+// the window manager, comes back when the user turns to its owner: shown,
+// active, and what the user types goes there. A manager that minimises it
+// alone leaves its owner shown and disabled, and the user clicks into the
+// owner (one such manager makes the owner active on no click: it gives the
+// activation to the minimised modal window, that is, to none); one that
+// takes the owner along has the user make the owner active again from the
+// task bar. The message box is left out: it asks for no minimise, and
+// managers differ in what they do with the request.
+TEST(ModalFocus, AModalWindowMinimisedFromOutsideComesBackActiveWhenItsOwnerIsMadeActive)
+{
+    const char* manager = std::getenv("K63_WINDOW_MANAGER");
+    if (!OnARealDisplay() || manager == nullptr || *manager == '\0')
+        GTEST_SKIP() << "minimised by a window manager: runs under one (afxui_tests.Modal.UnderAWindowManager)";
+    for (const ModalOverOwner& modal : kModalsOverOwners) {
+        if (std::string(modal.name) == "message box")
+            continue;
+        SCOPED_TRACE(modal.name);
+        WorkWindow work;
+        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+        QWidget* owner = AfxWidgetFromHandle(work.m_wnd.m_hWnd);
+        bool minimised = false;
+        bool back = false;
+        std::string typed = "(nothing typed)";
+        modal.run(work.m_wnd, [&](QWidget* window, std::function<std::string()> fieldText) {
+            if (!uitest::WaitUntil([window] { return QApplication::activeWindow() == window; },
+                                   "the modal window active"))
+                return;
+            if (!UserDoes("minimise " + std::to_string(window->winId())))
+                return;
+            minimised = uitest::WaitUntil([window] { return window->isMinimized(); }, "the modal window minimised");
+            if (!minimised)
+                return;
+            const QPoint inside = owner->mapToGlobal(QPoint(owner->width() / 2, owner->height() - 20));
+            const std::string turn = owner->isMinimized()
+                                         ? "activate " + std::to_string(owner->winId())
+                                         : "click " + std::to_string(inside.x()) + " " + std::to_string(inside.y());
+            if (!UserDoes(turn))
+                return;
+            back = uitest::WaitUntil(
+                [window] {
+                    return !window->isMinimized() && window->isVisible() && QApplication::activeWindow() == window;
+                },
+                "the modal window shown and active after the user turned to its owner");
+            if (!back)
+                return;
+            UserDoes("type word");
+            uitest::WaitUntil([&fieldText] { return fieldText() == "word"; }, "the word in the modal window");
+            typed = fieldText();
+        });
+        EXPECT_TRUE(minimised);
+        EXPECT_TRUE(back);
+        EXPECT_EQ(typed, "word");
         EXPECT_EQ(TextOf(work.m_hEdit), "");
     }
 }

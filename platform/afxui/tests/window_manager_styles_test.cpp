@@ -7,6 +7,7 @@
 #include "fixtures/property_pages.h"
 #include "fixtures/test_resource.h"
 #include "ui_environment.h"
+#include "x_window_properties.h"
 
 #include "afx/msgbox.h"
 #include "afxui/display.h"
@@ -57,35 +58,7 @@ xcb_atom_t AtomNamed(const char* name)
     return atom;
 }
 
-std::string NameOf(xcb_atom_t atom)
-{
-    xcb_get_atom_name_reply_t* reply =
-        xcb_get_atom_name_reply(XConnection(), xcb_get_atom_name(XConnection(), atom), nullptr);
-    std::string name;
-    if (reply != nullptr)
-        name.assign(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
-    std::free(reply);
-    return name;
-}
-
-// The atoms of a list property of the window, by name and in order; empty
-// while unset.
-std::vector<std::string> AtomsOf(QWidget* window, const char* property)
-{
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        XConnection(),
-        xcb_get_property(XConnection(), 0, static_cast<xcb_window_t>(window->winId()), AtomNamed(property),
-                         XCB_ATOM_ATOM, 0, 256),
-        nullptr);
-    std::vector<std::string> names;
-    if (reply != nullptr && reply->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; i++)
-            names.push_back(NameOf(atoms[i]));
-    }
-    std::free(reply);
-    return names;
-}
+using uitest::AtomsOf;
 
 // What the manager lets the user do with the window, once it has taken
 // the window on.

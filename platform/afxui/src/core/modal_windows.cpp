@@ -7,10 +7,14 @@
 #include "x_window_manager.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace afxui {
@@ -41,6 +45,63 @@ bool TakesKeys(const QWidget* window, const QWidget* closing)
     return window != nullptr && window != closing && window->isVisible() && window->isEnabled();
 }
 
+// The modal window that keeps the user from the window: the innermost one,
+// where the window is disabled for it or under the display's own modal
+// dialog; nullptr where the user may use the window.
+QWidget* ModalWindowKeepingFrom(QWidget* window)
+{
+    QWidget* modal = InnermostModalWindow(window);
+    if (modal == nullptr || window == nullptr)
+        return nullptr;
+    const bool blocked = !window->isEnabled() || modal == QApplication::activeModalWidget();
+    return blocked && modal->window() != window ? modal : nullptr;
+}
+
+// The modal window made active, and shown again first where a window
+// manager minimised it alone (a task bar's minimise): the user who turns
+// to its owner meets it instead of a disabled window with nothing active.
+void BringBack(QWidget* modal)
+{
+    if (modal->isMinimized())
+        modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+    ReturnActivation(modal);
+}
+
+// A click into a window that a modal window keeps from the user brings the
+// modal window back. A manager may not make such a window active (one
+// gives the activation to its minimised modal window, that is, to none),
+// so the click is all the program hears of the user's turn to it.
+class ClickOnBlockedWindow : public QObject {
+public:
+    ClickOnBlockedWindow() { qApp->installEventFilter(this); }
+    ~ClickOnBlockedWindow() override { qApp->removeEventFilter(this); }
+    ClickOnBlockedWindow(const ClickOnBlockedWindow&) = delete;
+    ClickOnBlockedWindow& operator=(const ClickOnBlockedWindow&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || !watched->isWindowType())
+            return false;
+        const auto* handle = static_cast<QWindow*>(watched);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->windowHandle() != handle)
+                continue;
+            if (QWidget* modal = ModalWindowKeepingFrom(window))
+                BringBack(modal);
+            break;
+        }
+        return false;
+    }
+};
+
+// Heard while a modal loop runs on the thread.
+std::unique_ptr<ClickOnBlockedWindow>& ClicksHeard()
+{
+    static thread_local std::unique_ptr<ClickOnBlockedWindow> heard;
+    return heard;
+}
+
 } // namespace
 
 ModalLoopScope::ModalLoopScope(HWND hWnd) : ModalLoopScope(TopLevelWidget(hWnd)) {}
@@ -49,6 +110,9 @@ ModalLoopScope::ModalLoopScope(QWidget* window) : m_window(window)
 {
     Running().emplace_back(window);
     MarkModalForWindowManager(window, true);
+    if (!ClicksHeard() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+        QThread::currentThread() == QCoreApplication::instance()->thread())
+        ClicksHeard() = std::make_unique<ClickOnBlockedWindow>();
 }
 
 ModalLoopScope::~ModalLoopScope()
@@ -61,6 +125,8 @@ ModalLoopScope::~ModalLoopScope()
             break;
         }
     }
+    if (running.empty())
+        ClicksHeard().reset();
     // A window that runs modal again further out stays marked.
     if (!m_window.isNull() && !Going(m_window) && std::find(running.begin(), running.end(), m_window) == running.end())
         MarkModalForWindowManager(m_window.data(), false);
@@ -100,15 +166,12 @@ QWidget* KeysAfterClosing(const HWND__* record, const QWidget* closing)
 
 void PassActivationToModalWindow(QWidget* window)
 {
-    QWidget* modal = InnermostModalWindow(window);
-    if (modal == nullptr || window == nullptr)
-        return;
     // Only a window that the modal window keeps from the user: the owner it
     // disabled, or any window under the display's own modal dialog.
-    const bool blocked = !window->isEnabled() || modal == QApplication::activeModalWidget();
-    if (!blocked || modal->window() == window)
+    QWidget* modal = ModalWindowKeepingFrom(window);
+    if (modal == nullptr)
         return;
-    ReturnActivation(modal);
+    BringBack(modal);
     // The keys are this program's now: the request must not be dated
     // before the change that brought them (another program's, maybe).
     TakeInputFocusWithoutWindowManager(modal->window());

@@ -12,6 +12,10 @@ x_input.py activate <window>
                            task bar or a title bar: through the window
                            manager where one runs (and once it has taken
                            the request), else by giving it the keys
+x_input.py minimise <window>
+                           asks the window manager to minimise the window,
+                           as a task bar does (the ICCCM iconify request),
+                           once it has taken the request
 x_input.py shown <window>  waits until the display has put the window (an X
                            id) on the screen: where a window manager runs,
                            until it has taken the window in
@@ -148,6 +152,13 @@ def main():
         else:
             revert_to_parent = 2
             x11.XSetInputFocus(display, int(sys.argv[2], 0), revert_to_parent, 0)
+    elif sys.argv[1] == 'minimise':
+        manager = Manager(x11, display)
+        if not manager.runs():
+            sys.exit('no window manager to minimise the window')
+        iconic_state = 3
+        manager.ask(int(sys.argv[2], 0), 'WM_CHANGE_STATE', iconic_state)
+        manager.wait_until_answered()
     elif sys.argv[1] == 'shown':
         manager = Manager(x11, display)
         if manager.runs():

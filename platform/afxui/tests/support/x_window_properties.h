@@ -1,0 +1,23 @@
+// What a window tells the X display's window manager, read back from the
+// display: the tests judge the properties a manager acts on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace uitest {
+
+// The atoms of a list property of the top-level window, by name and in
+// order; empty while unset or outside X.
+std::vector<std::string> AtomsOf(const QWidget* window, const char* property);
+
+// Whether the list property holds the atom of that name.
+bool HasAtom(const QWidget* window, const char* property, const char* atom);
+
+// The X window that the window is transient for (WM_TRANSIENT_FOR); 0
+// where it names none.
+unsigned long TransientFor(const QWidget* window);
+
+} // namespace uitest
