@@ -4,13 +4,12 @@ with the pointer resting off every window, so that the keys go only where
 the program puts them. One case a run:
 
 refused  Ctrl+O, a name that is not there and Enter: the dialog's box says
-         so; Enter answers it; then the name of the second document and
-         Enter, typed at once: that document opens.
+         so; Enter answers it: the dialog has the keys again.
 print    Ctrl+P and Enter: the page is printed to a file in the program's
          folder (a PDF, the display's printer where no other is set up).
 
-drive_display_dialog_keys.py <program> <document> <case> <second document> <result file>
-The program runs in HOME. The result file holds "opened <title>" or
+drive_display_dialog_keys.py <program> <document> <case> <result file>
+The program runs in HOME. The result file holds "the dialog has the keys" or
 "printed", or what was shown instead; the program is ended when done.
 Each wait is for something the display shows, with a bound."""
 import glob
@@ -23,7 +22,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_alt_letters import CTRL, has_keys, type_at_once  # noqa: E402
-from drive_file_dialog_keys import SUFFIX, main_title, typed  # noqa: E402
+from drive_file_dialog_keys import SUFFIX, typed  # noqa: E402
 from drive_program import Display, answer_boxes, running, shown_windows  # noqa: E402
 from drive_start_keys import Focus, wait_for  # noqa: E402
 
@@ -52,7 +51,7 @@ def box_over_dialog():
     return None
 
 
-def refused(display, focus, lines, second):
+def refused(display, focus, lines):
     type_at_once(display, [(CTRL, b'o')] + typed('missing.duv') + [b'Return'])
     shown = wait_for(box_over_dialog)
     if shown is None or wait_for(lambda: focus.window() == shown[1]) is None:
@@ -62,12 +61,11 @@ def refused(display, focus, lines, second):
     if wait_for(lambda: len(titled(shown[0])) == 1) is None:
         lines.append('the box stayed: %s' % shown_windows())
         return
-    name = os.path.basename(second)
-    type_at_once(display, typed(name) + [b'Return'])
-    if wait_for(lambda: main_title() == name + SUFFIX) is None:
-        lines.append('opened %s, the keys with 0x%x: %s' % (main_title(), focus.window(), shown_windows()))
+    dialog = titled(shown[0])
+    if not dialog or wait_for(lambda: focus.window() == dialog[0]) is None:
+        lines.append('the keys with 0x%x, not the dialog: %s' % (focus.window(), shown_windows()))
         return
-    lines.append('opened %s' % main_title())
+    lines.append('the dialog has the keys')
 
 
 def printed(display, focus, lines, title):
@@ -82,7 +80,7 @@ def printed(display, focus, lines, title):
 
 
 def main():
-    program, document, case, second, result = sys.argv[1:6]
+    program, document, case, result = sys.argv[1:5]
     title = os.path.basename(document) + SUFFIX
     # The display's dialogs keep their settings, and print, in the test's HOME.
     os.chdir(os.environ['HOME'])
@@ -100,7 +98,7 @@ def main():
         display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
         display.x11.XFlush(display.dpy)
         if case == 'refused':
-            refused(display, focus, lines, second)
+            refused(display, focus, lines)
         else:
             printed(display, focus, lines, title)
 

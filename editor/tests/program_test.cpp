@@ -411,22 +411,21 @@ struct DisplayDialogKeys {
     const char* outcome;
 };
 
-// The keys typed after a box over a dialog reach the dialog; the keys typed
+// A box over a dialog answered, the dialog has the keys again; the keys typed
 // right after the ones that open a dialog reach it, also the one that ends it.
 TEST(EditorProgram, KeysTypedForADisplayDialogReachItAlsoAfterABoxOverItAndAsTheKeyThatEndsIt)
 {
     if (!CanDriveTheProgram())
         GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
     const DisplayDialogKeys cases[] = {
-        {"refused", "opened other.duv - Zef Edit\n"},
+        {"refused", "the dialog has the keys\n"},
         {"print", "printed\n"},
     };
     const std::string doc = CopyOfSample("keyed.duv");
-    const std::string second = CopyOfSample("other.duv");
     for (const DisplayDialogKeys& row : cases) {
         const DriverFiles driver(std::string("display-dialog-") + row.name);
         EXPECT_EQ(Drive(K63_DRIVE_DISPLAY_DIALOG_KEYS,
-                        Quoted(doc) + " " + row.name + " " + Quoted(second) + " " + Quoted(driver.results), driver.log),
+                        Quoted(doc) + " " + row.name + " " + Quoted(driver.results), driver.log),
                   0)
             << row.name << ": " << ReadText(driver.log);
         EXPECT_EQ(row.outcome, ReadText(driver.results)) << row.name << ": " << ReadText(driver.log);

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -57,8 +56,7 @@ private:
 // A box the display shows over the dialog (a name not found, a file to be
 // replaced) takes the activation, and with no window manager there nobody
 // gives it back as the box closes: the keys typed next would go to the
-// window under the pointer. The dialog takes it back, the text the box
-// refused selected, so that what is typed next replaces it.
+// window under the pointer. The dialog takes it back.
 class ActivationBackAfterBoxes : public QObject {
 public:
     explicit ActivationBackAfterBoxes(QDialog& dialog) : m_dialog(dialog) { qApp->installEventFilter(this); }
@@ -72,14 +70,14 @@ protected:
         if (event->type() != QEvent::Hide || !watched->isWidgetType())
             return false;
         auto* box = static_cast<QWidget*>(watched);
-        // Only a box that had the keys: where the user went on to another
-        // program, that one keeps them.
+        // Only a box that had the keys, or as the display may tell it
+        // as it hides, no window of the program: where the user went on
+        // to another window of it, that one keeps them.
         const Qt::WindowType type = box->windowType();
+        const QWidget* active = QApplication::activeWindow();
         if (box == &m_dialog || (type != Qt::Dialog && type != Qt::Window) || !m_dialog.isVisible() ||
-            QApplication::activeWindow() != box || !IsOverDialog(box, &m_dialog))
+            (active != nullptr && active != box) || !IsOverDialog(box, &m_dialog))
             return false;
-        if (auto* name = qobject_cast<QLineEdit*>(m_dialog.focusWidget()))
-            name->selectAll();
         ReturnActivation(&m_dialog);
         return false;
     }
