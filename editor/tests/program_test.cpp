@@ -401,3 +401,35 @@ TEST(EditorProgram, ANameTypedRightAfterTheKeysThatOpenAFileDialogIsTheNameSaved
 }
 
 } // namespace
+
+
+// Keys for the display's dialogs typed at once, the pointer off every window.
+namespace {
+
+struct DisplayDialogKeys {
+    const char* name;
+    const char* outcome;
+};
+
+// A box over a dialog answered, the dialog has the keys again; the keys typed
+// right after the ones that open a dialog reach it, also the one that ends it.
+TEST(EditorProgram, KeysTypedForADisplayDialogReachItAlsoAfterABoxOverItAndAsTheKeyThatEndsIt)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
+    const DisplayDialogKeys cases[] = {
+        {"refused", "the dialog has the keys\n"},
+        {"print", "printed\n"},
+    };
+    const std::string doc = CopyOfSample("keyed.duv");
+    for (const DisplayDialogKeys& row : cases) {
+        const DriverFiles driver(std::string("display-dialog-") + row.name);
+        EXPECT_EQ(Drive(K63_DRIVE_DISPLAY_DIALOG_KEYS,
+                        Quoted(doc) + " " + row.name + " " + Quoted(driver.results), driver.log),
+                  0)
+            << row.name << ": " << ReadText(driver.log);
+        EXPECT_EQ(row.outcome, ReadText(driver.results)) << row.name << ": " << ReadText(driver.log);
+    }
+}
+
+} // namespace

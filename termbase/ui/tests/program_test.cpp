@@ -168,3 +168,27 @@ TEST(TermBaseProgram, CtrlOShowsOpenWithTheToolbarDockedOrFloatingWithOrWithoutA
 }
 
 } // namespace
+
+// A new termbase made by keys typed at once.
+namespace {
+
+// Ctrl+N, a name, Enter and Enter, typed before the display has made the
+// New dialog active: the first Enter ends the dialog, the second answers
+// the box that asks the new user's name, and the structure is asked for.
+TEST(TermBaseProgram, TheEnterTypedAfterTheNewDialogsOwnKeysAnswersTheUserBoxThatFollows)
+{
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0 ||
+        std::system("command -v xwininfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string dir = std::getenv("K63_TEST_DIR");
+    const std::string results = dir + "/new-keys.txt";
+    const std::string log = dir + "/new-keys.log";
+    std::filesystem::remove(results);
+    const std::string command = "env QT_QPA_PLATFORM=xcb timeout 300 bash '" K63_ON_DISPLAY "' python3 '" K63_DRIVE_NEW_KEYS
+                                "' '" K63TERMBASE_PROGRAM "' '" + dir + "' fresh '" + results + "' >'" + log + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(log);
+    EXPECT_EQ("structure of fresh\n", ReadText(results)) << ReadText(log);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/fresh.tdb"));
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "activation.h"
 #include "alt_letters.h"
+#include "keys_typed_ahead.h"
 #include "modal_windows.h"
 #include "window_record.h"
 
@@ -10,13 +11,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
-
-#include <memory>
-#include <vector>
 
 namespace afxui {
 
@@ -56,90 +53,37 @@ private:
     bool m_wasEnabled = false;
 };
 
-// Until the display has made the dialog active, the keys reach the window
-// that had them, whatever the program showed since: they are held, in the
-// order typed, and given to the dialog once it is active.
-class KeysHeldUntilActive : public QObject {
+// A box the display shows over the dialog (a name not found, a file to be
+// replaced) takes the activation, and with no window manager there nobody
+// gives it back as the box closes: the keys typed next would go to the
+// window under the pointer. The dialog takes it back.
+class ActivationBackAfterBoxes : public QObject {
 public:
-    explicit KeysHeldUntilActive(QDialog& dialog) : m_dialog(dialog)
-    {
-        qApp->installEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-            if (IsActive())
-                GiveSoon();
-        });
-    }
-    ~KeysHeldUntilActive() override { qApp->removeEventFilter(this); }
-    KeysHeldUntilActive(const KeysHeldUntilActive&) = delete;
-    KeysHeldUntilActive& operator=(const KeysHeldUntilActive&) = delete;
-
-    // The dialog has shown; the display may have made it active already.
-    void Shown()
-    {
-        if (IsActive())
-            GiveSoon();
-    }
+    explicit ActivationBackAfterBoxes(QDialog& dialog) : m_dialog(dialog) { qApp->installEventFilter(this); }
+    ~ActivationBackAfterBoxes() override { qApp->removeEventFilter(this); }
+    ActivationBackAfterBoxes(const ActivationBackAfterBoxes&) = delete;
+    ActivationBackAfterBoxes& operator=(const ActivationBackAfterBoxes&) = delete;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_holding || !watched->isWidgetType() || !m_dialog.isVisible())
+        if (event->type() != QEvent::Hide || !watched->isWidgetType())
             return false;
-        switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            // Typed for the dialog: no shortcut of the window it reached.
-            event->accept();
-            return true;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            m_held.emplace_back(static_cast<QKeyEvent*>(event->clone()));
-            return true;
-        default:
+        auto* box = static_cast<QWidget*>(watched);
+        // Only a box that had the keys, or as the display may tell it
+        // as it hides, no window of the program: where the user went on
+        // to another window of it, that one keeps them.
+        const Qt::WindowType type = box->windowType();
+        const QWidget* active = QApplication::activeWindow();
+        if (box == &m_dialog || (type != Qt::Dialog && type != Qt::Window) || !m_dialog.isVisible() ||
+            (active != nullptr && active != box) || !IsOverDialog(box, &m_dialog))
             return false;
-        }
+        ReturnActivation(&m_dialog);
+        return false;
     }
 
 private:
-    bool IsActive() const { return QApplication::activeWindow() == &m_dialog; }
-
-    // After the events already on their way: keys among them are held
-    // too, behind the others.
-    void GiveSoon()
-    {
-        if (m_holding && !m_giveQueued) {
-            m_giveQueued = true;
-            QMetaObject::invokeMethod(this, [this] { Give(); }, Qt::QueuedConnection);
-        }
-    }
-
-    void Give()
-    {
-        m_holding = false;
-        const std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(m_held);
-        m_held.clear();
-        for (const std::unique_ptr<QKeyEvent>& key : keys) {
-            // A key that ended the dialog (Enter) or opened another window
-            // over it (a question) leaves the rest unread.
-            if (!m_dialog.isVisible() || !IsActive())
-                break;
-            QApplication::sendEvent(Receiver(), key.get());
-        }
-    }
-
-    // Where the display sends the dialog's keys: a completion list shown
-    // over the name box takes them first.
-    QWidget* Receiver() const
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
-        QWidget* focus = m_dialog.focusWidget();
-        return focus != nullptr ? focus : &m_dialog;
-    }
-
     QDialog& m_dialog;
-    std::vector<std::unique_ptr<QKeyEvent>> m_held;
-    bool m_holding = true;
-    bool m_giveQueued = false;
 };
 
 } // namespace
@@ -152,7 +96,8 @@ int RunDisplayDialog(QDialog& dialog)
         return AfxExecModal(dialog);
     const CModalFocusReturn focusReturn(owner);
     const OwnerDisabled ownerDisabled(owner, dialog);
-    KeysHeldUntilActive keys(dialog);
+    KeysTypedAheadOfDialog keys(dialog);
+    const ActivationBackAfterBoxes boxes(dialog);
     // Not the display's modality: it drops the keys that reach the owner.
     // A window manager still knows the dialog as modal to it.
     dialog.setWindowModality(Qt::NonModal);

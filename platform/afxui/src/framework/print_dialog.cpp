@@ -1,11 +1,11 @@
 // CPrintDialog over the desktop's print dialog; printing to a PDF file is
 // one of its printers.
 #include "display.h"
+#include "display_dialog.h"
 #include "printer_dc.h"
 #include "window_record.h"
 
 #include "afxui/commdlg.h"
-#include "afxui/modalfocus.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -49,7 +49,9 @@ int CPrintDialog::DoModal()
     options.setFlag(QAbstractPrintDialog::PrintSelection, !(m_pd.Flags & PD_NOSELECTION));
     options.setFlag(QAbstractPrintDialog::PrintToFile, true); // the desktop's way to a PDF
     dialog.setOptions(options);
-    if (AfxExecModal(dialog) != QDialog::Accepted)
+    // As the other display dialogs: Enter typed right after the keys that
+    // opened it prints.
+    if (afxui::RunDisplayDialog(dialog) != QDialog::Accepted)
         return IDCANCEL;
     m_pd.Flags &= ~(DWORD)(PD_PAGENUMS | PD_SELECTION);
     if (printer.printRange() == QPrinter::PageRange) {

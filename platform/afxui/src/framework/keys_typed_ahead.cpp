@@ -1,0 +1,201 @@
+#include "keys_typed_ahead.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <memory>
+#include <vector>
+
+namespace afxui {
+
+bool IsOverDialog(const QWidget* window, const QWidget* dialog)
+{
+    for (int depth = 0; window != nullptr && depth < 16; depth++) {
+        if (window == dialog)
+            return true;
+        const QWidget* parent = window->parentWidget();
+        window = parent != nullptr ? parent->window() : nullptr;
+    }
+    return false;
+}
+
+namespace {
+
+// The keys typed ahead of the display dialogs that run, the innermost
+// last, and of the windows after them. One for the program: a key that
+// ends a dialog leaves the keys after it to whatever comes next.
+class TypedAhead : public QObject {
+public:
+    static TypedAhead& Instance()
+    {
+        static TypedAhead* keys = new TypedAhead;
+        return *keys;
+    }
+
+    void Enter(QWidget* dialog)
+    {
+        m_dialogs.emplace_back(dialog);
+        Watch();
+    }
+
+    void Leave(const QWidget* dialog)
+    {
+        for (auto it = m_dialogs.end(); it != m_dialogs.begin();) {
+            --it;
+            if (*it == dialog) {
+                m_dialogs.erase(it);
+                break;
+            }
+        }
+        GiveSoon();
+    }
+
+    // After the events already on their way: keys among them are held
+    // too, behind the others.
+    void GiveSoon()
+    {
+        if (m_giveQueued)
+            return;
+        if (m_held.empty() && Innermost() == nullptr) {
+            StopWatching();
+            return;
+        }
+        m_giveQueued = true;
+        QMetaObject::invokeMethod(this, [this] { GiveOne(); }, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Typed for a window still to come: no shortcut of the window it reached.
+            if (!Holding())
+                return false;
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // A key given from here goes its way, and so does one that the
+            // framework passes on as it goes; keys typed meanwhile wait.
+            if (event == m_given || (m_given != nullptr && !event->spontaneous()) || !Holding())
+                return false;
+            m_held.emplace_back(static_cast<QKeyEvent*>(event->clone()));
+            GiveSoon();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    TypedAhead() = default;
+
+    void Watch()
+    {
+        // Installed again, it comes first: before the filters of the
+        // dialog that runs now.
+        qApp->installEventFilter(this);
+        if (m_application != qApp) {
+            // Nothing is left of another application's keys.
+            m_held.clear();
+            m_giveQueued = false;
+            m_application = qApp;
+            connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { GiveSoon(); });
+        }
+    }
+
+    void StopWatching()
+    {
+        if (!m_application.isNull())
+            m_application->removeEventFilter(this);
+    }
+
+    QWidget* Innermost() const
+    {
+        for (auto it = m_dialogs.rbegin(); it != m_dialogs.rend(); ++it) {
+            if (!it->isNull())
+                return it->data();
+        }
+        return nullptr;
+    }
+
+    // The window whose turn it is to take the keys, once the display has
+    // made it active: the dialog or a box over it while a dialog runs,
+    // else whichever window of the program is active. A window disabled
+    // for a modal window is not yet the one: the modal window will be. A
+    // window that has just hidden is active to the display for a moment.
+    QWidget* Ready() const
+    {
+        QWidget* active = QApplication::activeWindow();
+        if (active == nullptr || !active->isVisible() || !active->isEnabled())
+            return nullptr;
+        const QWidget* dialog = Innermost();
+        return dialog == nullptr || IsOverDialog(active, dialog) ? active : nullptr;
+    }
+
+    bool Holding() const { return !m_held.empty() || (Innermost() != nullptr && Ready() == nullptr); }
+
+    // Where the display sends the window's keys: a completion list shown
+    // over a name box takes them first.
+    static QWidget* Receiver(QWidget* window)
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+        QWidget* focus = window->focusWidget();
+        return focus != nullptr ? focus : window;
+    }
+
+    // One key a turn of the program's loop: what a key opens or ends is
+    // in place for the next one.
+    void GiveOne()
+    {
+        m_giveQueued = false;
+        QWidget* window = Ready();
+        if (m_held.empty() || window == nullptr) {
+            // The display's next activation, or a dialog's end, asks again.
+            if (m_held.empty() && Innermost() == nullptr)
+                StopWatching();
+            return;
+        }
+        const std::unique_ptr<QKeyEvent> key = std::move(m_held.front());
+        m_held.erase(m_held.begin());
+        // Asked before the key goes: a dialog it opens runs its loop
+        // inside, and takes the next key there.
+        GiveSoon();
+        const QEvent* outer = m_given;
+        m_given = key.get();
+        QApplication::sendEvent(Receiver(window), key.get());
+        m_given = outer;
+    }
+
+    std::vector<QPointer<QWidget>> m_dialogs;
+    std::vector<std::unique_ptr<QKeyEvent>> m_held;
+    QPointer<QCoreApplication> m_application;
+    bool m_giveQueued = false;
+    // The key being given, while it goes.
+    const QEvent* m_given = nullptr;
+};
+
+} // namespace
+
+KeysTypedAheadOfDialog::KeysTypedAheadOfDialog(QWidget& dialog) : m_dialog(&dialog)
+{
+    TypedAhead::Instance().Enter(&dialog);
+}
+
+KeysTypedAheadOfDialog::~KeysTypedAheadOfDialog()
+{
+    TypedAhead::Instance().Leave(m_dialog.data());
+}
+
+void KeysTypedAheadOfDialog::Shown()
+{
+    TypedAhead::Instance().GiveSoon();
+}
+
+} // namespace afxui
