@@ -285,6 +285,37 @@ TEST_F(Concordance, APhraseSelectedInTheSourceListsTheUnitsThatHoldItBestFirst)
     EXPECT_EQ(before - 1, pRight->GetSegList().GetAt(pRight->m_posCaret).m_nSegNum);
 }
 
+TEST_F(Concordance, AFullScoreIsDrawnWholeInsideItsNumberCell)
+{
+    Select(m_pSource, m_pDoc->m_SourceSegList, 2, 4, 21);
+    Command(ID_CONCORDANCE_SOURCE);
+    CConPaneView* pPane = m_pFrame->m_wndConResltBar.GetPane(0);
+    ASSERT_NE(pPane, nullptr);
+    ASSERT_DOUBLE_EQ(100.0, m_pDoc->m_ConScores[1]);
+
+    // The cell drawn with room on its left: in the pane, whatever of the
+    // score falls there is cut off.
+    CClientDC screen(pPane);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 120, 40));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 120, 40, RGB(255, 255, 255));
+    CRect cell(40, 10, 40 + NUMBER_COLUMN_WIDTH, 30);
+    pPane->DrawSegNum(&dc, cell, 1, 0);
+    int inkLeft = 120;
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 120; x++) {
+            const COLORREF pixel = dc.GetPixel(x, y);
+            if (qGray(GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)) < 80)
+                inkLeft = std::min(inkLeft, x);
+        }
+    dc.SelectObject(pOld);
+    EXPECT_LT(inkLeft, 120) << "no score drawn";
+    EXPECT_GE(inkLeft, 40);
+}
+
 TEST_F(Concordance, WithoutASelectionTheSearchDialogAsksForTheText)
 {
     // A first search names its hits in the bar's caption, which until
