@@ -737,6 +737,64 @@ TEST_F(EditorBarDocking, ADoubleClickTogglesAndTheCloseBoxHidesUntilTheBarIsShow
     EXPECT_TRUE(uitest::FloatingFrameOf(bar)->isVisible());
 }
 
+TEST_F(EditorBarDocking, EachConcordancePaneKeepsItsShareWhenTheBarIsDockedFloatedAndSized)
+{
+    CConResltDlgBar& bar = m_pFrame->m_wndConResltBar;
+    // The source pane's share of the two panes' width.
+    auto share = [&] {
+        CRect left, right;
+        bar.GetPane(0)->GetWindowRect(left);
+        bar.GetPane(1)->GetWindowRect(right);
+        return static_cast<double>(left.Width()) / (left.Width() + right.Width());
+    };
+    MakeFloat(kConcordanceBar);
+    ASSERT_FALSE(HasFatalFailure());
+    const double first = share();
+    ASSERT_GT(first, 0.2);
+
+    const struct {
+        const char* step;
+        void (*act)(CControlBar& bar, CFrameWnd& frame);
+        bool floats;
+        const char* screenshot;
+    } steps[] = {
+        {"docked by a double-click",
+         [](CControlBar& b, CFrameWnd&) { uitest::DoubleClickMouse(uitest::FloatingFrameOf(b), uitest::CaptionPoint()); },
+         false, nullptr},
+        {"floated by a double-click",
+         [](CControlBar& b, CFrameWnd&) { uitest::DoubleClickMouse(uitest::Widget(b.m_hWnd), uitest::GripperPoint(b)); },
+         true, "editor_concordance_floated_again"},
+        {"docked at the bottom",
+         [](CControlBar& b, CFrameWnd& f) {
+             uitest::DragMouse(uitest::FloatingFrameOf(b), uitest::CaptionPoint(),
+                               uitest::PointNear(f, uitest::FrameSide::Bottom));
+         },
+         false, "editor_concordance_docked_again"},
+        {"floated by the gripper",
+         [](CControlBar& b, CFrameWnd& f) {
+             uitest::DragMouse(uitest::Widget(b.m_hWnd), uitest::GripperPoint(b),
+                               uitest::PointNear(f, uitest::FrameSide::Middle));
+         },
+         true, nullptr},
+        {"made wider by its right edge",
+         [](CControlBar& b, CFrameWnd&) {
+             QWidget* floating = uitest::FloatingFrameOf(b);
+             const QPoint right(floating->width() - 2, floating->height() / 2);
+             uitest::DragMouse(floating, right, floating->mapToGlobal(right) + QPoint(150, 0));
+         },
+         true, "editor_concordance_sized_again"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act(bar, *m_pFrame);
+        Paint();
+        ASSERT_EQ(step.floats, static_cast<bool>(bar.IsFloating()));
+        EXPECT_NEAR(first, share(), 0.02);
+        if (step.screenshot != nullptr)
+            uitest::SaveScreenshot(bar.IsFloating() ? bar.GetParent()->m_hWnd : m_pFrame->m_hWnd, step.screenshot);
+    }
+}
+
 TEST_F(EditorBarDocking, WhereTheBarsFloatComesBackAtTheNextStart)
 {
     OpenWithoutBarSettings();
