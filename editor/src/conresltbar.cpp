@@ -127,6 +127,11 @@ CSplitterWnd* CConResltDlgBar::Splitter() const
 
 void CConResltDlgBar::SplitPanes(const CRect& inner)
 {
+    // The bar is hidden on its way between its dock and its floating frame:
+    // the first pane takes its share of the new width before it is judged
+    // against it, not after it was halved for the width it had.
+    m_pSplitter->ScaleToWindow();
+    m_pSplitter->RecalcLayout();
     int column0 = 0, column0Min = 0;
     m_pSplitter->GetColumnInfo(0, column0, column0Min);
     const int room = inner.Width() - m_pSplitter->m_cxSplitter;

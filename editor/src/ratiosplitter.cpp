@@ -25,26 +25,34 @@ int CRatioSplitterWnd::ScaledFirstSize(int cur, int oldTotal, int newTotal)
 
 void CRatioSplitterWnd::OnSize(UINT nType, int, int)
 {
+    if (nType != SIZE_MINIMIZED)
+        ScaleToWindow();
+    CRect client;
+    GetClientRect(&client);
+    CSplitterWnd::OnSize(nType, client.Width(), client.Height());
+}
+
+void CRatioSplitterWnd::ScaleToWindow()
+{
     // The window's own size: a size message may be older than the window.
     CRect client;
     GetClientRect(&client);
     const int cx = client.Width();
     const int cy = client.Height();
-    if (nType != SIZE_MINIMIZED && GetRowCount() > 0 && GetColumnCount() > 0) {
-        int cur = 0, minimum = 0;
-        if (GetColumnCount() == 1) {
-            if (m_nLastHeight > 0) {
-                GetRowInfo(0, cur, minimum);
-                SetRowInfo(0, ScaledFirstSize(cur, m_nLastHeight, cy), minimum);
-            }
-        } else if (m_nLastWidth > 0) {
-            GetColumnInfo(0, cur, minimum);
-            SetColumnInfo(0, ScaledFirstSize(cur, m_nLastWidth, cx), minimum);
+    if (GetRowCount() == 0 || GetColumnCount() == 0)
+        return;
+    int cur = 0, minimum = 0;
+    if (GetColumnCount() == 1) {
+        if (m_nLastHeight > 0) {
+            GetRowInfo(0, cur, minimum);
+            SetRowInfo(0, ScaledFirstSize(cur, m_nLastHeight, cy), minimum);
         }
-        m_nLastWidth = cx;
-        m_nLastHeight = cy;
+    } else if (m_nLastWidth > 0) {
+        GetColumnInfo(0, cur, minimum);
+        SetColumnInfo(0, ScaledFirstSize(cur, m_nLastWidth, cx), minimum);
     }
-    CSplitterWnd::OnSize(nType, cx, cy);
+    m_nLastWidth = cx;
+    m_nLastHeight = cy;
 }
 
 BOOL CRatioSplitterWnd::ReplaceView(int row, int col, CRuntimeClass* pViewClass, SIZE size)

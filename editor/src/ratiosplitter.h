@@ -20,6 +20,11 @@ public:
     // goes from oldTotal to newTotal.
     static int ScaledFirstSize(int cur, int oldTotal, int newTotal);
 
+    // The first row or column scaled from the size it was last laid out
+    // for to the window's present size, as a size message does. A window
+    // moved while hidden hears of its size only when it is shown.
+    void ScaleToWindow();
+
     int m_nLastWidth = 0;
     int m_nLastHeight = 0;
 

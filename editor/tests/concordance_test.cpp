@@ -285,6 +285,37 @@ TEST_F(Concordance, APhraseSelectedInTheSourceListsTheUnitsThatHoldItBestFirst)
     EXPECT_EQ(before - 1, pRight->GetSegList().GetAt(pRight->m_posCaret).m_nSegNum);
 }
 
+TEST_F(Concordance, AFullScoreIsDrawnWholeInsideItsNumberCell)
+{
+    Select(m_pSource, m_pDoc->m_SourceSegList, 2, 4, 21);
+    Command(ID_CONCORDANCE_SOURCE);
+    CConPaneView* pPane = m_pFrame->m_wndConResltBar.GetPane(0);
+    ASSERT_NE(pPane, nullptr);
+    ASSERT_DOUBLE_EQ(100.0, m_pDoc->m_ConScores[1]);
+
+    // The cell drawn with room on its left: in the pane, whatever of the
+    // score falls there is cut off.
+    CClientDC screen(pPane);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 120, 40));
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 120, 40, RGB(255, 255, 255));
+    CRect cell(40, 10, 40 + NUMBER_COLUMN_WIDTH, 30);
+    pPane->DrawSegNum(&dc, cell, 1, 0);
+    int inkLeft = 120;
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 120; x++) {
+            const COLORREF pixel = dc.GetPixel(x, y);
+            if (qGray(GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)) < 80)
+                inkLeft = std::min(inkLeft, x);
+        }
+    dc.SelectObject(pOld);
+    EXPECT_LT(inkLeft, 120) << "no score drawn";
+    EXPECT_GE(inkLeft, 40);
+}
+
 TEST_F(Concordance, WithoutASelectionTheSearchDialogAsksForTheText)
 {
     // A first search names its hits in the bar's caption, which until
@@ -704,6 +735,64 @@ TEST_F(EditorBarDocking, ADoubleClickTogglesAndTheCloseBoxHidesUntilTheBarIsShow
     Paint();
     EXPECT_TRUE(bar.IsWindowVisible());
     EXPECT_TRUE(uitest::FloatingFrameOf(bar)->isVisible());
+}
+
+TEST_F(EditorBarDocking, EachConcordancePaneKeepsItsShareWhenTheBarIsDockedFloatedAndSized)
+{
+    CConResltDlgBar& bar = m_pFrame->m_wndConResltBar;
+    // The source pane's share of the two panes' width.
+    auto share = [&] {
+        CRect left, right;
+        bar.GetPane(0)->GetWindowRect(left);
+        bar.GetPane(1)->GetWindowRect(right);
+        return static_cast<double>(left.Width()) / (left.Width() + right.Width());
+    };
+    MakeFloat(kConcordanceBar);
+    ASSERT_FALSE(HasFatalFailure());
+    const double first = share();
+    ASSERT_GT(first, 0.2);
+
+    const struct {
+        const char* step;
+        void (*act)(CControlBar& bar, CFrameWnd& frame);
+        bool floats;
+        const char* screenshot;
+    } steps[] = {
+        {"docked by a double-click",
+         [](CControlBar& b, CFrameWnd&) { uitest::DoubleClickMouse(uitest::FloatingFrameOf(b), uitest::CaptionPoint()); },
+         false, nullptr},
+        {"floated by a double-click",
+         [](CControlBar& b, CFrameWnd&) { uitest::DoubleClickMouse(uitest::Widget(b.m_hWnd), uitest::GripperPoint(b)); },
+         true, "editor_concordance_floated_again"},
+        {"docked at the bottom",
+         [](CControlBar& b, CFrameWnd& f) {
+             uitest::DragMouse(uitest::FloatingFrameOf(b), uitest::CaptionPoint(),
+                               uitest::PointNear(f, uitest::FrameSide::Bottom));
+         },
+         false, "editor_concordance_docked_again"},
+        {"floated by the gripper",
+         [](CControlBar& b, CFrameWnd& f) {
+             uitest::DragMouse(uitest::Widget(b.m_hWnd), uitest::GripperPoint(b),
+                               uitest::PointNear(f, uitest::FrameSide::Middle));
+         },
+         true, nullptr},
+        {"made wider by its right edge",
+         [](CControlBar& b, CFrameWnd&) {
+             QWidget* floating = uitest::FloatingFrameOf(b);
+             const QPoint right(floating->width() - 2, floating->height() / 2);
+             uitest::DragMouse(floating, right, floating->mapToGlobal(right) + QPoint(150, 0));
+         },
+         true, "editor_concordance_sized_again"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act(bar, *m_pFrame);
+        Paint();
+        ASSERT_EQ(step.floats, static_cast<bool>(bar.IsFloating()));
+        EXPECT_NEAR(first, share(), 0.02);
+        if (step.screenshot != nullptr)
+            uitest::SaveScreenshot(bar.IsFloating() ? bar.GetParent()->m_hWnd : m_pFrame->m_hWnd, step.screenshot);
+    }
 }
 
 TEST_F(EditorBarDocking, WhereTheBarsFloatComesBackAtTheNextStart)

@@ -2,7 +2,7 @@
 // by its gripper, a floating bar by the caption its small frame draws; a
 // drop over a side the bar allows docks it there, over another side it
 // stays floating; a double-click toggles; the close box hides the bar; the
-// frame of a bar of a dynamic size is sized by its edges.
+// frame of a bar of a dynamic size is sized by its edges and corners.
 #include "fixtures/test_resource.h"
 #include "bar_drag.h"
 #include "ui_environment.h"
@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace {
@@ -345,8 +347,177 @@ INSTANTIATE_TEST_SUITE_P(Edges, FloatingEdgeSize,
             CSize(320, 140), LM_LENGTHY, Qt::SizeVerCursor},
         EdgeSizeCase{"left", true, [](QSize f) { return QPoint(1, f.height() / 2); }, QPoint(-43, 0),
             CSize(360, 90), 0, Qt::SizeHorCursor},
+        // A corner sizes both ways; the length the mouse went further
+        // along is asked last.
+        EdgeSizeCase{"bottom_right", true, [](QSize f) { return QPoint(f.width() - 2, f.height() - 2); },
+            QPoint(43, 57), CSize(360, 140), LM_LENGTHY, Qt::SizeFDiagCursor},
+        EdgeSizeCase{"top_left", true, [](QSize) { return QPoint(1, 1); }, QPoint(-63, -27), CSize(380, 110), 0,
+            Qt::SizeFDiagCursor},
+        EdgeSizeCase{"bottom_left", true, [](QSize f) { return QPoint(1, f.height() - 2); }, QPoint(-43, 57),
+            CSize(360, 140), LM_LENGTHY, Qt::SizeBDiagCursor},
         EdgeSizeCase{"fixed", false, [](QSize f) { return QPoint(f.width() / 2, f.height() - 1); }, QPoint(0, 57),
             kDockFloatingSize, 0, Qt::ArrowCursor}),
     [](const testing::TestParamInfo<EdgeSizeCase>& info) { return std::string(info.param.name); });
+
+// A floating toolbar of a dynamic size is sized by its frame's edges and
+// corners: its buttons wrap into as many rows as the width leaves room
+// for, or as the height asks for, and a window on a separator of its id
+// (a combo box) goes with its place.
+constexpr int kRowsToolBarID = AFX_IDW_CONTROLBAR_FIRST + 2;
+constexpr UINT kRowsComboID = 40050;
+constexpr int kRowsComboWidth = 100;
+constexpr int kRowHeight = 22; // a button's
+
+class RowsBarFrame : public CFrameWnd {
+public:
+    CToolBar m_wndToolBar;
+    CComboBox m_wndCombo;
+    CWnd m_wndPane;
+
+    BOOL Make()
+    {
+        if (!Create(NULL, "Rows", WS_OVERLAPPEDWINDOW, CRect(120, 100, 760, 560)))
+            return FALSE;
+        static const UINT buttons[] = {ID_FILE_NEW, ID_FILE_SAVE, ID_SEPARATOR, kRowsComboID, IDM_APPEND,
+            ID_SEPARATOR, ID_FILE_NEW, ID_FILE_SAVE, IDM_APPEND, ID_SEPARATOR, ID_FILE_NEW, ID_FILE_SAVE,
+            ID_SEPARATOR, IDM_APPEND, ID_FILE_NEW, ID_FILE_SAVE};
+        if (!m_wndPane.Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), this, AFX_IDW_PANE_FIRST)
+            || !m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
+                WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_SIZE_DYNAMIC, CRect(1, 1, 1, 1), kRowsToolBarID)
+            || !m_wndToolBar.LoadBitmap(IDB_NOTES_TOOLBAR) || !m_wndToolBar.SetButtons(buttons, 16))
+            return FALSE;
+        // The strip has three images: each button shows its command's.
+        for (int i = 0; i < m_wndToolBar.GetCount(); i++) {
+            const UINT nID = m_wndToolBar.GetItemID(i);
+            if (nID != ID_SEPARATOR && nID != kRowsComboID)
+                m_wndToolBar.SetButtonInfo(i, nID, TBBS_BUTTON, nID == ID_FILE_NEW ? 0 : nID == ID_FILE_SAVE ? 1 : 2);
+        }
+        m_wndToolBar.SetButtonInfo(3, kRowsComboID, TBBS_SEPARATOR, kRowsComboWidth);
+        CRect slot;
+        m_wndToolBar.GetItemRect(3, &slot);
+        slot.top = 0;
+        slot.bottom = 100;
+        if (!m_wndCombo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, slot, &m_wndToolBar, kRowsComboID))
+            return FALSE;
+        m_wndToolBar.SetWindowText("Rows");
+        EnableDocking(CBRS_ALIGN_ANY);
+        m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&m_wndToolBar, AFX_IDW_DOCKBAR_TOP);
+        ShowWindow(SW_SHOW);
+        return TRUE;
+    }
+
+protected:
+    void PostNcDestroy() override {}
+};
+
+struct ToolBarSizeCase {
+    const char* name;
+    QPoint (*grip)(QSize frame); // on the frame's edge or corner
+    QPoint by;                   // how far it is dragged
+    bool movesLeft, movesTop;    // the edges dragged; the others stay
+    int rows;                    // the button rows then
+};
+
+void PrintTo(const ToolBarSizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FloatingToolBarSize : public testing::TestWithParam<ToolBarSizeCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_frame.Make()); }
+    void TearDown() override
+    {
+        if (m_frame.m_hWnd != NULL)
+            m_frame.DestroyWindow();
+    }
+
+    CToolBar& Bar() { return m_frame.m_wndToolBar; }
+    // The tops of the buttons' rows.
+    std::set<int> Rows()
+    {
+        std::set<int> tops;
+        for (int i = 0; i < Bar().GetCount(); i++) {
+            CRect rect;
+            Bar().GetItemRect(i, &rect);
+            if (!(Bar().GetButtonStyle(i) & TBBS_SEPARATOR))
+                tops.insert(rect.top);
+        }
+        return tops;
+    }
+    // Where the combo box is from its place.
+    CSize ComboFromSlot()
+    {
+        CRect slot, combo;
+        Bar().GetItemRect(Bar().CommandToIndex(kRowsComboID), &slot);
+        m_frame.m_wndCombo.GetWindowRect(&combo);
+        Bar().ScreenToClient(&combo);
+        return combo.TopLeft() - slot.TopLeft();
+    }
+
+    RowsBarFrame m_frame;
+};
+
+TEST_P(FloatingToolBarSize, TheButtonsWrapIntoRowsThatFillTheFrame)
+{
+    const ToolBarSizeCase& c = GetParam();
+    CRect frameRect;
+    m_frame.GetClientRect(&frameRect);
+    uitest::DragMouse(uitest::Widget(Bar().m_hWnd), uitest::GripperPoint(Bar()),
+        uitest::PointNear(m_frame, uitest::FrameSide::Middle));
+    ASSERT_TRUE(Bar().IsFloating());
+    QWidget* floating = uitest::FloatingFrameOf(Bar());
+    ASSERT_NE(nullptr, floating);
+    ASSERT_EQ(1u, Rows().size());
+    const CSize comboFromSlot = ComboFromSlot();
+    CRect before, barBefore;
+    Bar().GetParent()->GetWindowRect(&before);
+    Bar().GetWindowRect(&barBefore);
+
+    const QPoint grip = c.grip(floating->size());
+    uitest::DragMouse(floating, grip, floating->mapToGlobal(grip) + c.by);
+
+    ASSERT_TRUE(Bar().IsFloating());
+    CRect after, barAfter;
+    Bar().GetParent()->GetWindowRect(&after);
+    Bar().GetWindowRect(&barAfter);
+    EXPECT_EQ(c.rows, static_cast<int>(Rows().size()));
+    // As high as its rows; no wider than the width dragged to.
+    EXPECT_EQ(barBefore.Height() + (c.rows - 1) * kRowHeight, barAfter.Height());
+    EXPECT_LT(after.Width(), before.Width());
+    if (std::abs(c.by.x()) > std::abs(c.by.y())) {
+        EXPECT_LE(after.Width(), before.Width() - std::abs(c.by.x()));
+    }
+    EXPECT_EQ(before.Size() - barBefore.Size(), after.Size() - barAfter.Size());
+    EXPECT_EQ(c.movesLeft ? before.right : before.left, c.movesLeft ? after.right : after.left);
+    EXPECT_EQ(c.movesTop ? before.bottom : before.top, c.movesTop ? after.bottom : after.top);
+    CRect client;
+    Bar().GetClientRect(&client);
+    for (int i = 0; i < Bar().GetCount(); i++) {
+        CRect rect;
+        Bar().GetItemRect(i, &rect);
+        EXPECT_TRUE(rect.IsRectEmpty() || (rect.right <= client.right && rect.bottom <= client.bottom)) << i;
+    }
+    EXPECT_EQ(comboFromSlot, ComboFromSlot());
+    uitest::SaveScreenshot(Bar().GetParent()->m_hWnd, (std::string("floating_toolbar_sized_") + c.name).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(EdgesAndCorners, FloatingToolBarSize,
+    testing::Values(
+        ToolBarSizeCase{"right", [](QSize f) { return QPoint(f.width() - 2, f.height() / 2); }, QPoint(-150, 0), false,
+            false, 2},
+        ToolBarSizeCase{"left", [](QSize f) { return QPoint(1, f.height() / 2); }, QPoint(150, 0), true, false, 2},
+        ToolBarSizeCase{"bottom", [](QSize f) { return QPoint(f.width() / 2, f.height() - 2); },
+            QPoint(0, 2 * kRowHeight), false, false, 3},
+        ToolBarSizeCase{"top", [](QSize f) { return QPoint(f.width() / 2, 1); }, QPoint(0, -2 * kRowHeight), false,
+            true, 3},
+        // A corner sizes both ways: the width, which the mouse went
+        // further along, decides the rows here,
+        ToolBarSizeCase{"bottom_right", [](QSize f) { return QPoint(f.width() - 2, f.height() - 2); },
+            QPoint(-250, 10), false, false, 4},
+        // and the height here.
+        ToolBarSizeCase{"top_left", [](QSize) { return QPoint(1, 1); }, QPoint(20, -3 * kRowHeight), true, true, 4}),
+    [](const testing::TestParamInfo<ToolBarSizeCase>& info) { return std::string(info.param.name); });
 
 } // namespace

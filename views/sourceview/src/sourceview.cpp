@@ -57,6 +57,9 @@ constexpr UINT_PTR TIP_TIMER = 3;
 constexpr int COLOUR_SEGMENT_MARKER = 5;
 constexpr int COLOUR_FORMAT_LEVEL_1 = 10;
 constexpr int COLOUR_FORMAT_PAINT_REQUIRED = 16;
+// The widest score a number cell shows, and its room from the cell's edge.
+constexpr char kWidestScore[] = "100%";
+constexpr int kScoreInset = 2;
 
 BYTE CharsetOfCodePage(DWORD codePage, BYTE fallback)
 {
@@ -459,9 +462,14 @@ void CSourceView::DrawSegNum(CDC* pDC, CRect& rect, int nSeg, int nHighlight)
     CFont* pOldFont = pDC->SelectObject(GetNumFont());
     if (show) {
         cell.left -= 3;
+        // The scores stand right-aligned in a column as wide as the widest
+        // takes in this font, inside the cell: drawn from the cell's
+        // shifted edge a full score loses its first figure.
         CString percent;
-        percent.Format("%3d%%", (int)score);
-        pDC->DrawText(percent, cell, DT_LEFT);
+        percent.Format("%d%%", (int)score);
+        const int widest = pDC->GetTextExtent(CString(kWidestScore)).cx;
+        CRect column(rect.left + kScoreInset, cell.top, rect.left + kScoreInset + widest, cell.bottom);
+        pDC->DrawText(percent, column, DT_RIGHT | DT_NOCLIP);
     }
     CString text;
     if (m_bLineScroll && nSeg == m_nLineSegment)

@@ -83,7 +83,7 @@ public:
 
     void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0);
     DWORD GetBarStyle() const { return m_dwStyle; }
-    void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
+    void SetBarStyle(DWORD dwStyle);
     // The edges the bar may be docked at (CBRS_ALIGN_*).
     void EnableDocking(DWORD dwDockStyle);
     BOOL IsFloating() const { return (m_dwStyle & CBRS_FLOATING) != 0; }
@@ -105,6 +105,9 @@ protected:
     void PostNcDestroy() override;
     // Paints the bar's background and its borders; returns the inner rectangle.
     CRect DrawBackground(CDC* pDC);
+    // The bar's styles changed (docked at another side, floated): its
+    // layout may change with them.
+    virtual void OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle);
 
     DWORD m_dwStyle;
     int m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder;
@@ -156,6 +159,11 @@ public:
     void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    // Floating with CBRS_SIZE_DYNAMIC, the buttons wrap into rows: nLength
+    // is the width the rows may take, or with LM_LENGTHY the height (the
+    // narrowest rows that fit in it); LM_MRUWIDTH the width it floated
+    // with last, which LM_COMMIT sets. Docked, the fixed layout.
+    CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
 protected:
@@ -165,6 +173,12 @@ protected:
         int iImage; // the separator's width for separators
     };
     std::vector<Button> m_buttons;
+    // The width the floating rows last took (LM_MRUWIDTH); at first one row.
+    int m_nMRUWidth;
+    // The places of the items the bar's windows (a combo box on a
+    // separator of its id) were last put at; empty: where the program
+    // put them, after it set the buttons.
+    std::vector<CRect> m_rectsPlaced;
     CBitmap m_bitmap;
     CSize m_sizeButton;
     CSize m_sizeImage;
@@ -173,8 +187,17 @@ protected:
     int m_nFlyBy;   // the button whose prompt the status bar shows (CBRS_FLYBY), -1: none
 
     int HitTest(CPoint point) const;
+    // The items laid out along the bar, in rows no wider than nWidth (the
+    // bar's width) when it runs across; returns the bar's size.
+    CSize LayoutItems(int nWidth, std::vector<CRect>& rects) const;
+    // The narrowest rows no higher than nHeight; one row when none is.
+    CSize NarrowestWithin(int nHeight) const;
+    // A window on a separator of its id moves with its place.
+    void PlaceSlotWindows();
+    void OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle) override;
 
     afx_msg void OnPaint();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

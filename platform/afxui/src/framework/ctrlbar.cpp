@@ -91,6 +91,16 @@ CSize CControlBar::CalcDynamicLayout(int, DWORD dwMode)
     return CalcFixedLayout((dwMode & LM_STRETCH) != 0, (dwMode & LM_HORZ) != 0);
 }
 
+void CControlBar::SetBarStyle(DWORD dwStyle)
+{
+    const DWORD old = m_dwStyle;
+    m_dwStyle = dwStyle;
+    if (old != dwStyle)
+        OnBarStyleChange(old, dwStyle);
+}
+
+void CControlBar::OnBarStyleChange(DWORD, DWORD) {}
+
 BOOL CControlBar::IsHorizontal() const
 {
     return IsFloating() || (m_dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) == 0;

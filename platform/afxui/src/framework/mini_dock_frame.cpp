@@ -6,6 +6,7 @@
 #include "afxui/docview.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -105,13 +106,28 @@ void CMiniDockFrameWnd::PlaceBar()
 
 void CMiniDockFrameWnd::Stretch(CPoint ptScreen, DWORD dwCommit)
 {
-    // The bar is asked for the length the mouse gives; the frame takes
-    // whatever size the bar answers.
-    const CRect requested = m_sizing.Requested(ptScreen);
+    // The bar is asked for the lengths the mouse gives; the frame takes
+    // whatever size the bar answers last. A corner asks for both, the one
+    // the mouse went further along last: a bar whose width and height go
+    // together (a toolbar wrapping its buttons) follows that one.
+    const CSize moved = ptScreen - m_sizing.StartPoint();
+    const BOOL widthLast =
+        m_sizing.SizesWidth() && (!m_sizing.SizesHeight() || std::abs(moved.cx) > std::abs(moved.cy));
+    StretchTo(m_sizing.Requested(ptScreen).Size(), widthLast, dwCommit);
+}
+
+void CMiniDockFrameWnd::StretchTo(CSize sizeWindow, BOOL bWidthLast, DWORD dwCommit)
+{
     const CSize chrome = WindowSizeAround(CSize(0, 0));
-    const BOOL vertical = m_sizing.IsVertical();
-    const int length = std::max(1, vertical ? requested.Height() - chrome.cy : requested.Width() - chrome.cx);
-    const CSize sizeBar = m_pBar->CalcDynamicLayout(length, LM_HORZ | (vertical ? LM_LENGTHY : 0) | dwCommit);
+    const int width = std::max(1, sizeWindow.cx - chrome.cx);
+    const int height = std::max(1, sizeWindow.cy - chrome.cy);
+    CSize sizeBar(0, 0);
+    if (m_sizing.SizesWidth() && !bWidthLast)
+        sizeBar = m_pBar->CalcDynamicLayout(width, LM_HORZ | dwCommit);
+    if (m_sizing.SizesHeight())
+        sizeBar = m_pBar->CalcDynamicLayout(height, LM_HORZ | LM_LENGTHY | dwCommit);
+    if (m_sizing.SizesWidth() && bWidthLast)
+        sizeBar = m_pBar->CalcDynamicLayout(width, LM_HORZ | dwCommit);
     const CRect placed = m_sizing.Placed(WindowSizeAround(sizeBar));
     SetWindowPos(NULL, placed.left, placed.top, placed.Width(), placed.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     PlaceBar();
@@ -276,8 +292,9 @@ void CMiniDockFrameWnd::OnCaptureChanged(CWnd* pWnd)
 {
     if (pWnd != this) {
         if (m_sizing.IsSizing()) {
-            // Taken away mid-way: the size it had when the press came.
-            Stretch(m_sizing.StartPoint(), LM_COMMIT);
+            // Taken away mid-way: the size it had when the press came,
+            // its width asked last, which a toolbar's rows follow.
+            StretchTo(m_sizing.StartRect().Size(), TRUE, LM_COMMIT);
             m_sizing.Stop();
         }
         if (m_bClosePressed) {

@@ -2,7 +2,8 @@
 // the bar's title and a close box, so that it can be moved, docked and
 // closed with or without a window manager; toward a manager it is a tool
 // window. Around a bar of a dynamic size its border is wider, and dragging
-// an edge of it sizes the frame to what the bar's layout makes of it.
+// an edge or a corner of it sizes the frame to what the bar's layout
+// makes of it.
 #pragma once
 
 #include "mini_frame_sizing.h"
@@ -33,6 +34,9 @@ protected:
     // Sizes the frame for the mouse at ptScreen; LM_COMMIT in dwCommit
     // when the size is taken.
     void Stretch(CPoint ptScreen, DWORD dwCommit);
+    // Sizes the frame as near sizeWindow as the bar's layout allows, by
+    // the edges being dragged; with bWidthLast the width is asked last.
+    void StretchTo(CSize sizeWindow, BOOL bWidthLast, DWORD dwCommit);
     // The frame's window size around a bar of that size.
     CSize WindowSizeAround(CSize sizeBar) const;
     void PlaceBar();

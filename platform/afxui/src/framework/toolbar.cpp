@@ -10,13 +10,16 @@
 #include "afx/resources.h"
 
 #include <QHelpEvent>
-#include <cstring>
 #include <QToolTip>
+#include <algorithm>
+#include <climits>
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
     ON_WM_PAINT()
+    ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
@@ -26,6 +29,10 @@ namespace {
 
 // The width of a separator that was given none.
 constexpr int kSeparatorWidth = 8;
+// A width no row reaches.
+constexpr int kNoWrap = INT_MAX / 2;
+// The gripper's room along a docked bar.
+constexpr int kGripperWidth = 6;
 
 // The toolbar's states from the update handlers.
 class CToolCmdUI : public CCmdUI {
@@ -107,7 +114,8 @@ private:
 
 } // namespace
 
-CToolBar::CToolBar() : m_sizeButton(23, 22), m_sizeImage(16, 15), m_dwCtrlStyle(0), m_nPressed(-1), m_nFlyBy(-1)
+CToolBar::CToolBar()
+    : m_nMRUWidth(kNoWrap), m_sizeButton(23, 22), m_sizeImage(16, 15), m_dwCtrlStyle(0), m_nPressed(-1), m_nFlyBy(-1)
 {
     SetBorders(1, 1, 1, 1);
 }
@@ -136,6 +144,7 @@ void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
 {
     m_sizeButton = sizeButton;
     m_sizeImage = sizeImage;
+    m_rectsPlaced.clear();
     Invalidate();
 }
 
@@ -161,6 +170,7 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
         else
             m_buttons.push_back(Button{nID, TBBS_BUTTON, image++});
     }
+    m_rectsPlaced.clear();
     if (m_hWnd != NULL)
         Invalidate();
     return TRUE;
@@ -180,31 +190,67 @@ UINT CToolBar::GetItemID(int nIndex) const
     return nIndex >= 0 && nIndex < GetCount() ? m_buttons[nIndex].nID : 0;
 }
 
-void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const
+CSize CToolBar::LayoutItems(int nWidth, std::vector<CRect>& rects) const
 {
     // Buttons run after the gripper: left to right, or top down on a bar
     // docked at the left or right, where a separator is a gap of its own
     // width across.
-    const int gripper = (m_dwStyle & CBRS_GRIPPER) && !IsFloating() ? 6 : 0;
     const BOOL horizontal = IsHorizontal();
-    int x = m_cxLeftBorder + (horizontal ? gripper : 0);
-    int y = m_cyTopBorder + (horizontal ? 0 : gripper);
-    *lpRect = RECT{0, 0, 0, 0};
-    for (int i = 0; i < GetCount() && i <= nIndex; i++) {
-        const Button& button = m_buttons[i];
-        const bool separator = (button.nStyle & TBBS_SEPARATOR) != 0;
-        if (horizontal) {
-            const int width = separator ? button.iImage : m_sizeButton.cx;
-            if (i == nIndex)
-                *lpRect = RECT{x, y, x + width, y + m_sizeButton.cy};
-            x += width;
-        } else {
-            const int height = separator ? kSeparatorWidth : m_sizeButton.cy;
-            if (i == nIndex)
-                *lpRect = RECT{x, y, x + m_sizeButton.cx, y + height};
+    const int gripper = (m_dwStyle & CBRS_GRIPPER) && !IsFloating() ? kGripperWidth : 0;
+    const int left = m_cxLeftBorder + (horizontal ? gripper : 0);
+    const int top = m_cyTopBorder + (horizontal ? 0 : gripper);
+    rects.assign(m_buttons.size(), CRect(0, 0, 0, 0));
+    if (!horizontal) {
+        int y = top;
+        for (size_t i = 0; i < m_buttons.size(); i++) {
+            const int height = (m_buttons[i].nStyle & TBBS_SEPARATOR) ? kSeparatorWidth : m_sizeButton.cy;
+            rects[i] = CRect(left, y, left + m_sizeButton.cx, y + height);
             y += height;
         }
+        return CSize(left + m_sizeButton.cx + m_cxRightBorder, y + m_cyBottomBorder);
     }
+    // An item that does not fit begins the next row, where a gap between
+    // buttons takes no room; a separator holding a window is an item.
+    const int right = nWidth - m_cxRightBorder;
+    int x = left;
+    int y = top;
+    int extent = left;
+    bool rowEmpty = true;
+    for (size_t i = 0; i < m_buttons.size(); i++) {
+        const Button& button = m_buttons[i];
+        const bool separator = (button.nStyle & TBBS_SEPARATOR) != 0;
+        const bool gap = separator && button.nID == 0;
+        const int width = separator ? button.iImage : m_sizeButton.cx;
+        const bool fits = x + width <= right;
+        if (gap && ((rowEmpty && y > top) || !fits)) {
+            rects[i] = CRect(x, y, x, y + m_sizeButton.cy);
+            continue;
+        }
+        if (!rowEmpty && !fits) {
+            x = left;
+            y += m_sizeButton.cy;
+        }
+        rects[i] = CRect(x, y, x + width, y + m_sizeButton.cy);
+        x += width;
+        rowEmpty = false;
+        if (!gap)
+            extent = std::max(extent, x);
+    }
+    return CSize(extent + m_cxRightBorder, y + m_sizeButton.cy + m_cyBottomBorder);
+}
+
+void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const
+{
+    // A floating bar's rows fill its width; a docked bar has one.
+    int width = kNoWrap;
+    if (IsFloating() && m_hWnd != NULL) {
+        CRect client;
+        GetClientRect(&client);
+        width = client.Width();
+    }
+    std::vector<CRect> rects;
+    LayoutItems(width, rects);
+    *lpRect = nIndex >= 0 && nIndex < GetCount() ? rects[(size_t)nIndex] : CRect(0, 0, 0, 0);
 }
 
 UINT CToolBar::GetButtonStyle(int nIndex) const
@@ -236,28 +282,94 @@ void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
     if (nIndex < 0 || nIndex >= GetCount())
         return;
     m_buttons[nIndex] = Button{nID, nStyle, iImage};
+    m_rectsPlaced.clear();
     if (m_hWnd != NULL)
         Invalidate();
 }
 
 CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
-    CRect last(0, 0, 0, 0);
-    if (GetCount() > 0)
-        GetItemRect(GetCount() - 1, &last);
-    CRect client(0, 0, 0, 0);
-    if (bStretch && m_pDockSite != NULL)
+    std::vector<CRect> rects;
+    CSize size = LayoutItems(kNoWrap, rects);
+    if (bStretch && m_pDockSite != NULL) {
+        CRect client;
         m_pDockSite->GetClientRect(&client);
-    if (!bHorz) {
-        CSize size(m_cxLeftBorder + m_sizeButton.cx + m_cxRightBorder, last.bottom + m_cyBottomBorder);
-        if (bStretch && m_pDockSite != NULL)
+        if (bHorz)
+            size.cx = client.Width();
+        else
             size.cy = client.Height();
-        return size;
     }
-    CSize size(last.right + m_cxRightBorder, m_cyTopBorder + m_sizeButton.cy + m_cyBottomBorder);
-    if (bStretch && m_pDockSite != NULL)
-        size.cx = client.Width();
     return size;
+}
+
+CSize CToolBar::CalcDynamicLayout(int nLength, DWORD dwMode)
+{
+    if (!(m_dwStyle & CBRS_SIZE_DYNAMIC) || (dwMode & (LM_HORZDOCK | LM_VERTDOCK)))
+        return CControlBar::CalcDynamicLayout(nLength, dwMode);
+    std::vector<CRect> rects;
+    CSize size;
+    if ((dwMode & LM_MRUWIDTH) || nLength <= 0)
+        size = LayoutItems(m_nMRUWidth, rects);
+    else if (dwMode & LM_LENGTHY)
+        size = NarrowestWithin(nLength);
+    else
+        size = LayoutItems(nLength, rects);
+    if (dwMode & LM_COMMIT)
+        m_nMRUWidth = size.cx;
+    return size;
+}
+
+CSize CToolBar::NarrowestWithin(int nHeight) const
+{
+    // Narrower rows are more rows: narrow them until one more would not fit.
+    std::vector<CRect> rects;
+    CSize best = LayoutItems(kNoWrap, rects);
+    for (int width = best.cx - 1; width > 0;) {
+        const CSize size = LayoutItems(width, rects);
+        if (size.cy > nHeight || size.cx > width)
+            break; // too high, or an item wider than that
+        best = size;
+        width = size.cx - 1;
+    }
+    return best;
+}
+
+void CToolBar::PlaceSlotWindows()
+{
+    // Across a bar that runs down no slot holds its window: it stays
+    // where it was until the bar runs across again.
+    if (m_hWnd == NULL || !IsHorizontal())
+        return;
+    std::vector<CRect> rects((size_t)GetCount());
+    for (int i = 0; i < GetCount(); i++)
+        GetItemRect(i, &rects[(size_t)i]);
+    if (m_rectsPlaced.size() == rects.size()) {
+        for (size_t i = 0; i < rects.size(); i++) {
+            const Button& button = m_buttons[i];
+            const CSize moved = rects[i].TopLeft() - m_rectsPlaced[i].TopLeft();
+            if (!(button.nStyle & TBBS_SEPARATOR) || button.nID == 0 || moved == CSize(0, 0))
+                continue;
+            if (CWnd* pWnd = GetDlgItem((int)button.nID)) {
+                CRect rect;
+                pWnd->GetWindowRect(&rect);
+                ScreenToClient(&rect);
+                rect.OffsetRect(moved);
+                pWnd->SetWindowPos(NULL, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        }
+    }
+    m_rectsPlaced = rects;
+}
+
+void CToolBar::OnBarStyleChange(DWORD, DWORD)
+{
+    PlaceSlotWindows();
+}
+
+void CToolBar::OnSize(UINT nType, int cx, int cy)
+{
+    CControlBar::OnSize(nType, cx, cy);
+    PlaceSlotWindows();
 }
 
 int CToolBar::HitTest(CPoint point) const
@@ -285,6 +397,8 @@ void CToolBar::OnPaint()
         CRect rect;
         GetItemRect(i, &rect);
         if (button.nStyle & TBBS_SEPARATOR) {
+            if (rect.IsRectEmpty())
+                continue; // a gap where a row breaks
             if (IsHorizontal()) {
                 const int x = rect.left + rect.Width() / 2;
                 dc.FillSolidRect(x - 1, rect.top + 2, 1, rect.Height() - 4, shadow);
