@@ -127,11 +127,12 @@ def wait_for(title, seconds=30):
 
 
 @contextlib.contextmanager
-def running(command, result):
-    """Starts the program; the lines the driver adds to the list it gets
-    are written to the result file, and the program ended, however the
-    driving ends."""
-    child = subprocess.Popen(command)
+def running(command, result, **popen):
+    """Starts the program (popen: subprocess.Popen's own arguments, a
+    folder or an environment); the lines the driver adds to the list it
+    gets are written to the result file, and the program ended, however
+    the driving ends."""
+    child = subprocess.Popen(command, **popen)
     lines = []
     try:
         yield lines

@@ -11,7 +11,6 @@ else with none open; it is ended when done. Each wait is for something
 the display shows, with a bound."""
 import ctypes
 import os
-import subprocess
 import sys
 
 # The editor's drivers hold what driving a program takes; they are read
@@ -19,7 +18,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'editor', 'tests'))
 from drive_alt_letters import CTRL, has_keys, type_at_once  # noqa: E402
-from drive_program import Display, geometry, shown_windows  # noqa: E402
+from drive_program import Display, geometry, running, shown_windows  # noqa: E402
 from drive_start_keys import Focus, wait_for, window_id  # noqa: E402
 
 TITLE = 'Zef TermBase'
@@ -119,12 +118,10 @@ def main():
     # Off every window: the pointer chooses no window for the keys.
     display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
     display.x11.XFlush(display.dpy)
-    lines = []
     folder = os.path.dirname(os.path.abspath(result))
     # The display's file dialog keeps its settings in the test's folder,
     # not in the user's.
-    child = subprocess.Popen([program] + arguments, cwd=folder, env=dict(os.environ, XDG_CONFIG_HOME=folder))
-    try:
+    with running([program] + arguments, result, cwd=folder, env=dict(os.environ, XDG_CONFIG_HOME=folder)) as lines:
         title = wait_for(lambda: main_title(arguments[0] if arguments else None))
         if title is None or has_keys(focus, title) is None:
             lines.append('the main window never had the keys: %s' % shown_windows())
@@ -138,11 +135,6 @@ def main():
                 x, y, w, h = geometry(title)
                 display.click(x + w // 2, y + h - 40)
             lines.append('%s: %s' % (case, 'Open shown' if shortcut_opens(display, focus, title) else 'no Open'))
-    finally:
-        with open(result, 'w') as f:
-            f.write('\n'.join(lines) + '\n')
-        child.terminate()
-        child.wait(10)
 
 
 if __name__ == '__main__':

@@ -11,7 +11,6 @@ The result file holds "opened <name>" with the termbase's file name that
 the window's title shows after each opening; the program is ended when done. Each wait is for something the
 display shows, with a bound."""
 import os
-import subprocess
 import sys
 
 # The editor's drivers hold what driving a program takes; they are read
@@ -20,7 +19,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'editor', 'tests'))
 from drive_alt_letters import ALT, CTRL, has_keys, type_at_once  # noqa: E402
 from drive_file_dialog_keys import typed  # noqa: E402
-from drive_program import Display, shown_windows  # noqa: E402
+from drive_program import Display, running, shown_windows  # noqa: E402
 from drive_start_keys import Focus, wait_for  # noqa: E402
 
 TITLE = 'Zef TermBase'
@@ -47,12 +46,10 @@ def main():
     # Off every window: the pointer chooses no window for the keys.
     display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
     display.x11.XFlush(display.dpy)
-    lines = []
     # The display's file dialog keeps its settings beside the termbases,
     # not in the user's folder.
     folder = os.path.dirname(os.path.abspath(first))
-    child = subprocess.Popen([program], cwd=folder, env=dict(os.environ, XDG_CONFIG_HOME=folder))
-    try:
+    with running([program], result, cwd=folder, env=dict(os.environ, XDG_CONFIG_HOME=folder)) as lines:
         if has_keys(focus, TITLE) is None:
             lines.append('the main window never had the keys: %s' % shown_windows())
             return
@@ -65,11 +62,6 @@ def main():
                     lines.append('opened %s: %s' % (main_title(), shown_windows()))
                     return
                 lines.append('opened %s' % name)
-    finally:
-        with open(result, 'w') as f:
-            f.write('\n'.join(lines) + '\n')
-        child.terminate()
-        child.wait(10)
 
 
 if __name__ == '__main__':
