@@ -66,9 +66,7 @@ def main():
     saved_title = 'renamed.duv - Zef Edit'
     display = Display()
     focus = Focus(display)
-    # Off every window: the pointer chooses no window for the keys.
-    display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
-    display.x11.XFlush(display.dpy)
+    display.rest_pointer_away()
     with running([program, document], result) as lines:
         if not answer_boxes(display, name, title) or has_keys(focus, title) is None:
             lines.append('the main window never had the keys: %s' % shown_windows())

@@ -87,16 +87,13 @@ def main():
     os.environ['XDG_CONFIG_HOME'] = os.path.dirname(os.path.abspath(document))
     display = Display()
     focus = Focus(display)
-    # Off every window: the pointer chooses no window for the keys.
-    display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
-    display.x11.XFlush(display.dpy)
+    display.rest_pointer_away()
     with running([program, document], result) as lines:
         if not answer_boxes(display, os.path.basename(program), title) or has_keys(focus, title) is None:
             lines.append('the main window never had the keys: %s' % shown_windows())
             return
         # Answering the boxes rested it on them: off every window again.
-        display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
-        display.x11.XFlush(display.dpy)
+        display.rest_pointer_away()
         if case == 'refused':
             refused(display, focus, lines)
         else:

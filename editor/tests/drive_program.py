@@ -55,6 +55,11 @@ class Display:
                 self.xtst.XTestFakeKeyEvent(self.dpy, ctrl, 0, 0)
         self.x11.XFlush(self.dpy)
 
+    def rest_pointer_away(self):
+        """Off every window: the pointer chooses no window for the keys."""
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, 1279, 899, 0)
+        self.x11.XFlush(self.dpy)
+
     def click_free(self, x, y):
         """Moves the pointer there: the display gives it the keys."""
         self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)

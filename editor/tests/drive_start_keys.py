@@ -74,9 +74,7 @@ def main():
     title = os.path.basename(document) + ' - Zef Edit'
     display = Display()
     focus = Focus(display)
-    # Off every window: the pointer chooses no window for the keys.
-    display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
-    display.x11.XFlush(display.dpy)
+    display.rest_pointer_away()
     with running([program] + arguments, result) as lines:
         answered = 0
         while answered < int(boxes):

@@ -115,9 +115,7 @@ def main():
     display = Display()
     focus = Focus(display)
     pixels = Pixels(display)
-    # Off every window: the pointer chooses no window for the keys.
-    display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
-    display.x11.XFlush(display.dpy)
+    display.rest_pointer_away()
     folder = os.path.dirname(os.path.abspath(result))
     # The display's file dialog keeps its settings in the test's folder,
     # not in the user's.

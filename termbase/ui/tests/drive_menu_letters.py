@@ -25,9 +25,7 @@ def type_until_ended(command, title, keys, result):
     that title has the keys, and writes whether the program ended."""
     display = Display()
     focus = Focus(display)
-    # Off every window: the pointer chooses no window for the keys.
-    display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
-    display.x11.XFlush(display.dpy)
+    display.rest_pointer_away()
     lines = []
     child = subprocess.Popen(command)
     try:

@@ -30,9 +30,7 @@ def main():
     program, folder, name, result = sys.argv[1:5]
     display = Display()
     focus = Focus(display)
-    # Off every window: the pointer chooses no window for the keys.
-    display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
-    display.x11.XFlush(display.dpy)
+    display.rest_pointer_away()
     # The display's file dialog keeps its settings beside the termbases,
     # not in the user's folder.
     with running([program], result, cwd=folder, env=dict(os.environ, XDG_CONFIG_HOME=folder)) as lines:

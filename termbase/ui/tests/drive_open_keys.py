@@ -43,9 +43,7 @@ def main():
     program, first, second, rounds, result = sys.argv[1:6]
     display = Display()
     focus = Focus(display)
-    # Off every window: the pointer chooses no window for the keys.
-    display.xtst.XTestFakeMotionEvent(display.dpy, -1, 1279, 899, 0)
-    display.x11.XFlush(display.dpy)
+    display.rest_pointer_away()
     # The display's file dialog keeps its settings beside the termbases,
     # not in the user's folder.
     folder = os.path.dirname(os.path.abspath(first))
