@@ -61,6 +61,15 @@ def group_members():
     return members
 
 
+def signal_each(pids, signum):
+    """Sends the signal to each process; one that has ended meanwhile is passed over."""
+    for pid in pids:
+        try:
+            os.kill(pid, signum)
+        except ProcessLookupError:
+            pass
+
+
 def stop_group():
     """Stops the rest of the group, and what it starts meanwhile: a stopped
     process makes nothing more. The stopped processes."""
@@ -70,11 +79,7 @@ def stop_group():
         running = [pid for pid, state in members.items() if state not in ("T", "t")]
         if not running or time.monotonic() > deadline:
             return list(members)
-        for pid in running:
-            try:
-                os.kill(pid, signal.SIGSTOP)
-            except ProcessLookupError:
-                pass
+        signal_each(running, signal.SIGSTOP)
         time.sleep(0.01)
 
 
@@ -118,11 +123,7 @@ def end_group():
         members = group_members()
         if not members:
             break
-        for pid in members:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        signal_each(members, signal.SIGKILL)
         time.sleep(0.01)
     return pipes
 
