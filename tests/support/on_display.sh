@@ -187,10 +187,12 @@ for _ in $(seq 1 400); do
 done
 
 if [ -n "${K63_WINDOW_MANAGER:-}" ]; then
-  # The manager's own files (its log, its session) go to this run's
-  # folder, not to the user's.
-  mkdir "$own/manager" || exit 125
+  # The manager's own files (its log, its session, the folders its
+  # message bus makes in the runtime folder) go to this run's folder, not
+  # to the user's.
+  mkdir -m 0700 "$own/manager" || exit 125
   XDG_CACHE_HOME="$own/manager" XDG_CONFIG_HOME="$own/manager" XDG_DATA_HOME="$own/manager" \
+    XDG_RUNTIME_DIR="$own/manager" \
     "$K63_WINDOW_MANAGER" >"$own/manager.log" 2>&1 &
   manager=$!
   note "$manager"
