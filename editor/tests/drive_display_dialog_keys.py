@@ -41,19 +41,19 @@ def titled(title):
     return [window for _, window in sorted(found)]
 
 
-def box_over_dialog():
-    """(title, box) once a box shows over a dialog of the same title."""
-    for shown in shown_windows():
-        if not shown[0].endswith(SUFFIX):
-            windows = titled(shown[0])
-            if len(windows) >= 2:
-                return shown[0], windows[0]
+def box_over_dialog(title):
+    """(title, box) once a box shows over the dialog of that title, with
+    the same title. Other windows of the program may share a name with
+    each other (its bars, as they are laid out): only the dialog's counts."""
+    windows = titled(title)
+    if len(windows) >= 2:
+        return title, windows[0]
     return None
 
 
 def refused(display, focus, lines):
     type_at_once(display, [(CTRL, b'o')] + typed('missing.duv') + [b'Return'])
-    shown = wait_for(box_over_dialog)
+    shown = wait_for(lambda: box_over_dialog('Open'))
     if shown is None or wait_for(lambda: focus.window() == shown[1]) is None:
         lines.append('no box over the dialog: %s' % shown_windows())
         return

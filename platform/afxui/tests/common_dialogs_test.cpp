@@ -362,8 +362,14 @@ public:
     bool m_opened = false;
     std::string m_chosen; // empty: cancelled
     std::string m_typed;
+    UINT m_command = 0; // the last menu command chosen
 
 protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        m_command = LOWORD(wParam);
+        return CWnd::OnCommand(wParam, lParam);
+    }
     afx_msg void OnKeyDown(UINT nChar, UINT, UINT)
     {
         if (nChar != VK_F2 || m_opened)
@@ -381,18 +387,34 @@ BEGIN_MESSAGE_MAP(DialogOpenerWnd, CWnd)
     ON_WM_CHAR()
 END_MESSAGE_MAP()
 
+Qt::Key KeyOf(char letter)
+{
+    return letter == '.' ? Qt::Key_Period : Qt::Key(Qt::Key_A + (letter - 'a'));
+}
+
 // Queued as the display queues a typist's keys, all for the window that
 // has the focus when they are typed: F2, the letters, Enter.
 void QueueKeys(QWidget* widget, const std::string& letters)
 {
     std::vector<std::pair<Qt::Key, QString>> keys{{Qt::Key_F2, QString()}};
     for (const char letter : letters)
-        keys.emplace_back(letter == '.' ? Qt::Key_Period : Qt::Key(Qt::Key_A + (letter - 'a')), QString(QChar(letter)));
+        keys.emplace_back(KeyOf(letter), QString(QChar(letter)));
     keys.emplace_back(Qt::Key_Return, "\r");
     for (const auto& [key, text] : keys) {
         QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
         QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
     }
+}
+
+// Then Alt with a letter, and a letter alone.
+void QueueMenuKeys(QWidget* widget, char menu, char item)
+{
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, KeyOf(menu), Qt::AltModifier, QString(QChar(menu))));
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, KeyOf(menu), Qt::AltModifier, QString(QChar(menu))));
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier));
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, KeyOf(item), Qt::NoModifier, QString(QChar(item))));
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, KeyOf(item), Qt::NoModifier, QString(QChar(item))));
 }
 
 // A name typed at once after the key that opens a file or folder dialog,
@@ -450,6 +472,38 @@ TEST(DisplayDialogTypeAhead, ANameTypedRightAfterTheKeyThatOpensTheDialogReplace
         EXPECT_EQ("", opener.m_typed);
         opener.DestroyWindow();
     }
+}
+
+// Keys typed right after the Enter that ends a dialog go to the window
+// behind it as the display's keys do: Alt with a menu's letter opens that
+// menu of its menu bar, and the letter after it chooses the item.
+TEST(DisplayDialogTypeAhead, AltWithAMenusLetterTypedAfterTheDialogsEnterOpensThatMenu)
+{
+    const std::string folder = TestFolder() + "/ahead-menu";
+    std::filesystem::create_directories(folder);
+    const auto save = [folder](CWnd* pOwner) {
+        CFileDialog dialog(FALSE, "duv", "manual", OFN_HIDEREADONLY, "Documents (*.duv)|*.duv||", pOwner);
+        dialog.m_ofn.lpstrInitialDir = folder.c_str();
+        return dialog.DoModal() == IDOK ? std::string(dialog.GetPathName()) : std::string();
+    };
+    const UINT saveAll = 0x4A01;
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, saveAll, "Save A&ll");
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    DialogOpenerWnd opener(save);
+    ASSERT_TRUE(opener.CreateEx(0, AfxRegisterWndClass(0), "Opener", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
+                                200, NULL, bar));
+    opener.SetFocus();
+    ASSERT_TRUE(uitest::FocusComesTo(opener.m_hWnd, "the focus in the opening window"));
+    QWidget* widget = uitest::Widget(opener.m_hWnd);
+    QueueKeys(widget, "new");
+    QueueMenuKeys(widget, 'f', 'l');
+    EXPECT_TRUE(uitest::WaitUntil([&opener] { return opener.m_command == saveAll; },
+                                  "the menu's item chosen by the keys typed after the dialog's Enter"));
+    EXPECT_EQ(folder + "/new.duv", opener.m_chosen);
+    EXPECT_EQ("", opener.m_typed);
+    opener.DestroyWindow();
 }
 
 TEST(FontDialog, GivesTheChosenFontAsALogFont)

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
 #include <vector>
@@ -73,8 +74,9 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::ShortcutOverride:
-            // Typed for a window still to come: no shortcut of the window it reached.
-            if (!Holding())
+            // Typed for a window still to come: no shortcut of the window it
+            // reached. A key given from here asks its own window's.
+            if (!Holding() || m_given != nullptr)
                 return false;
             event->accept();
             return true;
@@ -150,6 +152,20 @@ private:
         return focus != nullptr ? focus : window;
     }
 
+    // As the display's keys do, a key goes to the shortcuts of the window
+    // that takes it first (the letters of the menu bar, of a dialog's
+    // controls), and on only when none takes it.
+    static bool GiveToShortcut(QWidget* receiver, const QKeyEvent& key)
+    {
+        QWindow* window = receiver->window()->windowHandle();
+        if (key.type() != QEvent::KeyPress || window == nullptr)
+            return false;
+        return QWindowSystemInterface::handleShortcutEvent(window, key.timestamp(), key.key(), key.modifiers(),
+                                                           key.nativeScanCode(), key.nativeVirtualKey(),
+                                                           key.nativeModifiers(), key.text(), key.isAutoRepeat(),
+                                                           key.count());
+    }
+
     // One key a turn of the program's loop: what a key opens or ends is
     // in place for the next one.
     void GiveOne()
@@ -169,7 +185,9 @@ private:
         GiveSoon();
         const QEvent* outer = m_given;
         m_given = key.get();
-        QApplication::sendEvent(Receiver(window), key.get());
+        QWidget* receiver = Receiver(window);
+        if (!GiveToShortcut(receiver, *key))
+            QApplication::sendEvent(receiver, key.get());
         m_given = outer;
     }
 
