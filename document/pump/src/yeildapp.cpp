@@ -1,6 +1,7 @@
 #include "document/yeildapp.h"
 
 #include "afxui/docview.h"
+#include "afxui/modalfocus.h"
 #include "afxui/winqueue.h"
 #include "document/k63cmndoc.h"
 
@@ -12,7 +13,8 @@ BOOL CALLBACK RefuseClose(CFrameWnd*)
 }
 
 // The document is idle again and the frame enabled, with its own close
-// procedure, however the pump ends.
+// procedure, however the pump ends. Keys typed meanwhile wait for the
+// enabled frame instead of reaching the disabled one.
 class CBusyWhilePumping {
 public:
     CBusyWhilePumping(CK63CmnDoc* doc, CFrameWnd* frame) : m_doc(doc), m_frame(frame)
@@ -38,6 +40,8 @@ public:
     CBusyWhilePumping& operator=(const CBusyWhilePumping&) = delete;
 
 private:
+    // First made and last gone: it outlasts the frame's disabling.
+    CKeysHeldWhileBusy m_keys;
     CK63CmnDoc* m_doc;
     CFrameWnd* m_frame;
     CYeildFrame::CloseProc m_previousCloseProc = NULL;

@@ -8,6 +8,11 @@
 #include "document/yeildapp.h"
 #include "ui_environment.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <string>
+
 namespace {
 
 constexpr UINT WM_PROBE = WM_USER + 7;
@@ -82,6 +87,51 @@ TEST(YeildProcessing, AFramesOwnCloseProcedureDecidesAndComesBackAfterThePump)
     frame->SetCloseProc(NULL);
     frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(1, asked);
+}
+
+// The frame's pane that the user types into.
+class CTypedPane : public CWnd {
+public:
+    std::string typed;
+
+protected:
+    afx_msg void OnChar(UINT nChar, UINT, UINT) { typed += (char)nChar; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTypedPane, CWnd)
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+// Keys typed while the pump runs with the frame disabled are not lost:
+// they reach the pane that has the keys once the frame is enabled again.
+TEST(YeildProcessing, KeysTypedWhileTheFrameIsDisabledReachItsPaneAfterThePump)
+{
+    CMessageBoxCapture boxes;
+    CTestDoc doc;
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(NULL, "Typed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 310, 210)));
+    CTypedPane pane;
+    ASSERT_TRUE(pane.Create(NULL, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), frame, 1));
+    CWnd* previous = uitest::App().m_pMainWnd;
+    uitest::App().m_pMainWnd = frame;
+    frame->SetActiveWindow();
+    pane.SetFocus();
+    ASSERT_TRUE(uitest::FocusComesTo(pane.m_hWnd, "the focus in the pane"));
+    QWidget* widget = uitest::Widget(pane.m_hWnd);
+    for (const char letter : std::string("ab")) {
+        const Qt::Key key = Qt::Key(Qt::Key_A + (letter - 'a'));
+        QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(letter))));
+        QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(letter))));
+    }
+
+    CYeildApp::YeildProcessing(&doc);
+
+    EXPECT_TRUE(uitest::WaitUntil([&pane] { return pane.typed == "ab"; }, "the keys typed during the pump in the pane"));
+    EXPECT_EQ("ab", pane.typed);
+    uitest::App().m_pMainWnd = previous;
+    pane.DestroyWindow();
+    frame->DestroyWindow();
 }
 
 TEST(YeildProcessing, DocumentPumpingRefusesToCloseItsFrame)

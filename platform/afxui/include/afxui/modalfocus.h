@@ -32,6 +32,20 @@ private:
     std::unique_ptr<Remembered> m_pRemembered;
 };
 
+// While the program is busy with its main window disabled (a long run that
+// passes the display's events on as it goes), the keys typed meanwhile
+// wait, in order, for the window that takes the keys when it is done,
+// rather than reaching the disabled window and going nowhere. A window
+// that takes keys during the run (a progress window's Cancel, a box) gets
+// them at once.
+class CKeysHeldWhileBusy {
+public:
+    CKeysHeldWhileBusy();
+    ~CKeysHeldWhileBusy();
+    CKeysHeldWhileBusy(const CKeysHeldWhileBusy&) = delete;
+    CKeysHeldWhileBusy& operator=(const CKeysHeldWhileBusy&) = delete;
+};
+
 // Runs a display dialog modally and gives the focus back after it.
 int AfxExecModal(QDialog& dialog);
 

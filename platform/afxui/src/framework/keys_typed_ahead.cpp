@@ -1,5 +1,7 @@
 #include "keys_typed_ahead.h"
 
+#include "afxui/modalfocus.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -41,6 +43,23 @@ public:
         Watch();
     }
 
+    // Keys typed while the program is busy wait for a window that takes them.
+    void BeginBusy()
+    {
+        if (qApp == nullptr)
+            return;
+        m_busy++;
+        Watch();
+    }
+
+    void EndBusy()
+    {
+        if (m_busy == 0)
+            return;
+        m_busy--;
+        GiveSoon();
+    }
+
     void Leave(const QWidget* dialog)
     {
         for (auto it = m_dialogs.end(); it != m_dialogs.begin();) {
@@ -59,7 +78,7 @@ public:
     {
         if (m_giveQueued)
             return;
-        if (m_held.empty() && Innermost() == nullptr) {
+        if (m_held.empty() && !Waiting()) {
             StopWatching();
             return;
         }
@@ -140,7 +159,10 @@ private:
         return dialog == nullptr || IsOverDialog(active, dialog) ? active : nullptr;
     }
 
-    bool Holding() const { return !m_held.empty() || (Innermost() != nullptr && Ready() == nullptr); }
+    // A dialog runs, or the program is busy: keys may come before their window.
+    bool Waiting() const { return Innermost() != nullptr || m_busy > 0; }
+
+    bool Holding() const { return !m_held.empty() || (Waiting() && Ready() == nullptr); }
 
     // Where the display sends the window's keys: a completion list shown
     // over a name box takes them first.
@@ -174,7 +196,7 @@ private:
         QWidget* window = Ready();
         if (m_held.empty() || window == nullptr) {
             // The display's next activation, or a dialog's end, asks again.
-            if (m_held.empty() && Innermost() == nullptr)
+            if (m_held.empty() && !Waiting())
                 StopWatching();
             return;
         }
@@ -195,6 +217,8 @@ private:
     std::vector<std::unique_ptr<QKeyEvent>> m_held;
     QPointer<QCoreApplication> m_application;
     bool m_giveQueued = false;
+    // Busy runs going on, the innermost last.
+    int m_busy = 0;
     // The key being given, while it goes.
     const QEvent* m_given = nullptr;
 };
@@ -217,3 +241,13 @@ void KeysTypedAheadOfDialog::Shown()
 }
 
 } // namespace afxui
+
+CKeysHeldWhileBusy::CKeysHeldWhileBusy()
+{
+    afxui::TypedAhead::Instance().BeginBusy();
+}
+
+CKeysHeldWhileBusy::~CKeysHeldWhileBusy()
+{
+    afxui::TypedAhead::Instance().EndBusy();
+}
