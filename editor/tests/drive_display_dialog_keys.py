@@ -22,8 +22,8 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_alt_letters import CTRL, has_keys, type_at_once  # noqa: E402
-from drive_file_dialog_keys import SUFFIX, typed  # noqa: E402
-from drive_program import Display, answer_boxes, running, shown_windows  # noqa: E402
+from drive_file_dialog_keys import SUFFIX, main_window_has_keys, typed  # noqa: E402
+from drive_program import Display, running, shown_windows  # noqa: E402
 from drive_start_keys import Focus, wait_for  # noqa: E402
 
 
@@ -89,8 +89,7 @@ def main():
     focus = Focus(display)
     display.rest_pointer_away()
     with running([program, document], result) as lines:
-        if not answer_boxes(display, os.path.basename(program), title) or has_keys(focus, title) is None:
-            lines.append('the main window never had the keys: %s' % shown_windows())
+        if not main_window_has_keys(display, focus, program, title, lines):
             return
         # Answering the boxes rested it on them: off every window again.
         display.rest_pointer_away()

@@ -40,6 +40,15 @@ def shows(focus, title):
     return wait_for(lambda: main_title() == title) is not None and has_keys(focus, title) is not None
 
 
+def main_window_has_keys(display, focus, program, title, lines):
+    """The start's boxes answered, the editor's window has the keys; else
+    the lines say what was shown instead."""
+    if answer_boxes(display, os.path.basename(program), title) and has_keys(focus, title) is not None:
+        return True
+    lines.append('the main window never had the keys: %s' % shown_windows())
+    return False
+
+
 def main():
     program, document, rounds, result = sys.argv[1:5]
     name = os.path.basename(document)
@@ -51,8 +60,7 @@ def main():
     focus = Focus(display)
     display.rest_pointer_away()
     with running([program, document], result) as lines:
-        if not answer_boxes(display, os.path.basename(program), title) or has_keys(focus, title) is None:
-            lines.append('the main window never had the keys: %s' % shown_windows())
+        if not main_window_has_keys(display, focus, program, title, lines):
             return
         for round_number in range(1, int(rounds) + 1):
             new_name = 'ahead%d' % round_number

@@ -321,14 +321,18 @@ TEST_P(FloatingEdgeSize, TheFrameTakesWhatTheBarsLayoutMakesOfTheDraggedLength)
     EXPECT_EQ(c.barSize, barAfter.Size());
     // Around the bar as before; the edge not dragged stays.
     EXPECT_EQ(before.Size() - barBefore.Size(), after.Size() - barAfter.Size());
-    if (c.by.x() >= 0)
+    if (c.by.x() >= 0) {
         EXPECT_EQ(before.left, after.left);
-    if (c.by.x() <= 0)
+    }
+    if (c.by.x() <= 0) {
         EXPECT_EQ(before.right, after.right);
-    if (c.by.y() >= 0)
+    }
+    if (c.by.y() >= 0) {
         EXPECT_EQ(before.top, after.top);
-    if (c.by.y() <= 0)
+    }
+    if (c.by.y() <= 0) {
         EXPECT_EQ(before.bottom, after.bottom);
+    }
     if (c.dynamic) {
         EXPECT_EQ(c.lengthy | LM_HORZ | LM_COMMIT, bar.m_dwLastMode);
         uitest::SaveScreenshot(bar.GetParent()->m_hWnd, (std::string("floating_resized_") + c.name).c_str());
