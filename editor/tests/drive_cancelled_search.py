@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""Gives up a concordance search in the editor on the X display a test
-started: with the caret in a segment's translation and nothing selected,
-F7 opens the search dialog and Escape closes it. Once the dialog is gone
-and the main window has the keys again, a word is typed where the caret
-was, and the document is saved.
+"""A concordance search in the editor on the X display a test started, with
+the caret in a segment's translation and nothing selected: F7 opens the
+search dialog, and Escape gives it up, or the words looked for and Enter,
+typed at once, run it and show the bar of its hits. Once the dialog is
+gone and the main window has the keys again, a word is typed where the
+caret was, and the document is saved.
 
 drive_cancelled_search.py <program> <document> <segment> <word> <result file>
-The result file holds "saved" once the document was written, or what went
-wrong (a concordance bar shown, the keys elsewhere); the program is ended
-when done. Each wait is for something the display shows or the file system
-holds, with a bound."""
+                          [<words looked for> <argument>...]
+Without words looked for the search is given up; the arguments (a memory
+to open) go to the program. The result file holds "saved" once the
+document was written, or what went wrong (a concordance bar shown or not
+shown, the keys elsewhere); the program is ended when done. Each wait is
+for something the display shows or the file system holds, with a bound."""
 import os
+import re
+import subprocess
 import sys
 
 # The shared drivers are read from the source tree, which they leave as it was.
@@ -30,10 +35,27 @@ def bars():
     return [w for w in shown_windows() if w[0].startswith(SEARCH)]
 
 
+def search_bars():
+    """The shown windows holding the search's hits (their title counts them)."""
+    return [w for w in bars() if w[0].startswith(SEARCH + ' (')]
+
+
+def user_time(window):
+    """The time of the last user action a window gave its manager as it
+    mapped (_NET_WM_USER_TIME, on the window it names for it if any): 0
+    asks not to be made active. None when it gave none."""
+    def read(window, name):
+        out = subprocess.run(['xprop', '-id', str(window), name], capture_output=True, text=True).stdout
+        found = re.search(r'[=#]\s*(0x[0-9a-f]+|\d+)$', out.strip())
+        return int(found.group(1), 0) if found else None
+    return read(read(window, '_NET_WM_USER_TIME_WINDOW') or window, '_NET_WM_USER_TIME')
+
+
 def main():
     program, document, segment, word, result = sys.argv[1:6]
+    looked_for = sys.argv[6] if len(sys.argv) > 6 else None
     title = os.path.basename(document) + ' - Zef Edit'
-    with running([program, document], result) as lines:
+    with running([program] + sys.argv[7:] + [document], result) as lines:
         display = Display()
         focus = Focus(display)
         frame = main_window_with_keys(display, focus, program, title, lines)
@@ -51,20 +73,34 @@ def main():
         if dialog is None or wait_for(lambda: focus.window() == dialog) is None:
             lines.append('the search dialog never had the keys: %s' % shown_windows())
             return
-        display.key(b'Escape')
+        if looked_for is None:
+            display.key(b'Escape')
+        else:
+            display.burst([(letter.encode(), False) for letter in looked_for] + [(b'Return', False)])
         if wait_for(lambda: window_id(SEARCH) is None and focus.window() == frame) is None:
             lines.append('the search dialog stayed, or the keys did not come back: %s' % shown_windows())
             return
-        if bars():
+        if looked_for is not None:
+            if wait_for(search_bars) is None:
+                lines.append('no bar of hits shows: %s' % shown_windows())
+                return
+            # Whether a manager makes a window active as it maps can turn
+            # on timing; asked for no activation, none does.
+            bar = window_id(search_bars()[0][0])
+            if bar is None or user_time(bar) != 0:
+                lines.append('the bar asked its manager for the activation (user time %s)'
+                             % (None if bar is None else user_time(bar)))
+                return
+        if looked_for is None and bars():
             lines.append('a concordance window is shown: %s' % bars())
             return
-        for letter in word:
-            display.key(letter.encode())
-        display.key(b's', with_ctrl=True)
+        # The words typed next, as a fast typist types them, while the bar
+        # may still be coming up.
+        display.burst([(letter.encode(), False) for letter in word] + [(b's', True)])
         if wait_for(lambda: os.stat(document).st_mtime_ns != written) is None:
             lines.append('the document was not saved: %s' % shown_windows())
             return
-        if bars():
+        if looked_for is None and bars():
             lines.append('a concordance window is shown: %s' % bars())
             return
         lines.append('saved')

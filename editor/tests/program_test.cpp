@@ -370,6 +370,32 @@ TEST(EditorProgram, KeysTypedAfterASearchGivenUpWithEscapeGoIntoTheSegmentAndNoC
         << after;
 }
 
+// F7 and the words looked for with Enter, typed at once, run the search
+// over the memory opened at the start: its bar of hits shows, floating,
+// without taking the keys, and a word typed at once after it goes into the
+// segment the caret was in.
+TEST(EditorProgram, KeysTypedAfterAConcordanceSearchGoIntoTheSegmentAndNotIntoItsBar)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string folder = std::getenv("K63_TEST_DIR");
+    ASSERT_EQ(std::system("'" K63_REGSVR "' /s '" K63TM_LIBRARY "' 2>/dev/null"), 0);
+    const std::string memory = folder + "/searched.mdb";
+    std::filesystem::copy_file(K63_SAMPLE_MEMORY, memory, std::filesystem::copy_options::overwrite_existing);
+    const std::string doc = CopyOfSample("searched.duv");
+    const DriverFiles driver("searched");
+    EXPECT_EQ(Drive(K63_DRIVE_CANCELLED_SEARCH,
+                    Quoted(doc) + " 7 qq " + Quoted(driver.results) + " tank " + Quoted("-T" + memory), driver.log),
+              0)
+        << ReadText(driver.log);
+    ASSERT_NE(ReadText(driver.results).find("saved"), std::string::npos)
+        << ReadText(driver.results) << ReadText(driver.log);
+    const std::string after = PrintedWords(doc, folder + "/searched.pdf", driver.log);
+    EXPECT_NE(after.find(std::string("qq") + kSeventhTranslation), std::string::npos)
+        << "the word typed after the search is not in front of the seventh segment\n"
+        << after;
+}
+
 } // namespace
 
 
