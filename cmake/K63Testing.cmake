@@ -20,11 +20,7 @@ set(K63_TEST_PCH_LIBS_ui afxui Qt6::Widgets)
 # takes little of a test's time, and the libraries they test keep the build
 # type's optimisation. A source that needs speed sets its own -O and
 # SKIP_PRECOMPILE_HEADERS (the shared header is made for -Og only).
-# Their debug information is line tables only (-g1): enough for a
-# backtrace, a breakpoint on a line and the sanitizers' reports, while the
-# full information of each test's GoogleTest, gmock and Qt templates was a
-# large part of their compile time and of the linker's input. The libraries
-# under test keep full debug information.
+# Their debug information is line tables only (-g1), as the libraries'.
 set(K63_TEST_COMPILE_OPTIONS -Og -g1)
 
 # The hosts are made here at the top, so no folder's own settings change
@@ -81,6 +77,8 @@ function(k63_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} k63_test_main GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM k63_test_pch_${T_PCH})
   target_compile_options(${name} PRIVATE ${K63_TEST_COMPILE_OPTIONS} -Winvalid-pch)
+  # Test programs are built as unity sources (see K63Unity.cmake).
+  set_property(GLOBAL APPEND PROPERTY K63_UNITY_TESTS ${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${timeout}
@@ -99,8 +97,6 @@ function(k63_add_bench name)
   cmake_parse_arguments(B "" "SMOKE_FILTER;SMOKE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  # Line tables are what a profile of a benchmark reads (see the tests' -g1).
-  target_compile_options(${name} PRIVATE -g1)
   k63_bench_member(${name})
   if(NOT K63_SANITIZE)
     set(filter)
