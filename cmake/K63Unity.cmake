@@ -212,20 +212,17 @@ set(K63_UNITY_ALONE_tbcontrols_tests
 set(K63_UNITY_ALONE_tbconcept_tests
   termbase/ui/concept/tests/simpleconceptobject_test.cpp
 )
-set(K63_UNITY_ALONE_k63termbaseui_tests
-  termbase/ui/tests/dialogs_test.cpp
-  termbase/ui/tests/edit_commands_test.cpp
-  termbase/ui/tests/find_test.cpp
-  termbase/ui/tests/layout_language_test.cpp
-  termbase/ui/tests/related_test.cpp
-  termbase/ui/tests/toolbar_test.cpp
-  termbase/ui/tests/view_test.cpp
-  termbase/ui/tests/wizards_test.cpp
-)
 set(K63_UNITY_ALONE_tbserver_tests
   termbase/server/tests/server_test.cpp
   termbase/server/tests/termindex_test.cpp
   termbase/server/tests/termmatch_test.cpp
+)
+set(K63_UNITY_ALONE_k63termbaseui_tests
+  termbase/ui/tests/edit_commands_test.cpp
+  termbase/ui/tests/find_test.cpp
+  termbase/ui/tests/layout_language_test.cpp
+  termbase/ui/tests/view_test.cpp
+  termbase/ui/tests/wizards_test.cpp
 )
 
 get_property(K63_UNITY_TESTS GLOBAL PROPERTY K63_UNITY_TESTS)

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -39,16 +38,6 @@
 #include "ui_environment.h"
 
 namespace {
-
-std::string TestPath(const char* name)
-{
-    return std::string(std::getenv("K63_TEST_DIR")) + "/" + name;
-}
-
-std::string LoginName()
-{
-    return ::getpwuid(::geteuid())->pw_name;
-}
 
 // Another program's unit of work on the termbase: it holds the file's
 // writer lock, so a save waits for it, meanwhile only briefly, and fails.
@@ -522,8 +511,9 @@ TEST_F(ClosingTheTermBase, AConceptThatCannotBeSavedIsLeftOnlyWhenTheUserChooses
         ASSERT_EQ(term.size(), std::string("screen").size() + 1) << term;
         ASSERT_EQ(definition, "x");
         AnotherConnection another(m_path);
-        if (!row.writeProtected)
+        if (!row.writeProtected) {
             ASSERT_TRUE(DeleteConceptRows(another.Database(), 3));
+        }
         const std::string inFile = another.ConceptRows(3);
         if (row.triedFirst != 0) {
             Command(row.triedFirst);

@@ -1,8 +1,6 @@
 // The User name dialog and the input dialog, driven as a user would.
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -20,16 +18,6 @@
 #include "ui_environment.h"
 
 namespace {
-
-std::string LoginName()
-{
-    return ::getpwuid(::geteuid())->pw_name;
-}
-
-std::string TestPath(const char* name)
-{
-    return std::string(std::getenv("K63_TEST_DIR")) + "/" + name;
-}
 
 std::string DlgText(HWND hDlg, int id)
 {
@@ -162,8 +150,9 @@ TEST_P(InputDialog, KeepsTheTextWithinItsRules)
     EXPECT_EQ(okEnabled, c.okEnabled);
     EXPECT_EQ(std::string(dlg.m_strText), c.result);
     ASSERT_EQ(static_cast<int>(boxes.Boxes().size()), c.boxes);
-    if (c.boxes > 0)
+    if (c.boxes > 0) {
         EXPECT_EQ(boxes.Boxes()[0].text, "Maximum Length(50) has been exceeded. Truncating string.");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

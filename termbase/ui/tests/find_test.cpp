@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -41,16 +39,6 @@ constexpr long kEnglish = 1033;
 constexpr long kGerman = 1031;
 // Stands for the sample's text field "Note" in tables of conditions.
 constexpr long kNote = -100;
-
-std::string LoginName()
-{
-    return ::getpwuid(::geteuid())->pw_name;
-}
-
-std::string TestPath(const char* name)
-{
-    return std::string(std::getenv("K63_TEST_DIR")) + "/" + name;
-}
 
 std::string Narrow(const CUString& text)
 {

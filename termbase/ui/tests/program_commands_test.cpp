@@ -285,8 +285,9 @@ TEST_F(ProgramCommands, EveryOfferedCommandActsOnTheOpenTermBaseOrIsOffForAReaso
             });
         m_pFrame->SendMessage(WM_COMMAND, c.id);
         // Checked before the display runs on: Exit's close request waits in the queue.
-        if (c.done)
+        if (c.done) {
             EXPECT_TRUE(c.done());
+        }
         Pause();
         EXPECT_EQ(windowShown, c.window != nullptr);
         EXPECT_EQ(displayDialogShown, c.displayDialog != nullptr);
@@ -355,8 +356,9 @@ TEST_F(ProgramCommands, ADeletedConceptGivesWayToTheNextOrAtTheEndToThePrevious)
         m_pFrame->SendMessage(WM_COMMAND, ID_TB_DELETE_CONCEPT);
         EXPECT_EQ(Rows(("SELECT COUNT(*) FROM GDMain WHERE ConceptID = " + std::to_string(deleted)).c_str()), "0;");
         EXPECT_EQ(View().CurrentConcept(), c.shownAfter);
-        if (c.shownAfter == -1)
+        if (c.shownAfter == -1) {
             EXPECT_EQ(TermText(), "");
+        }
     }
 }
 

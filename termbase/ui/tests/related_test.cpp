@@ -18,11 +18,6 @@
 
 namespace {
 
-std::string TestPath(const char* name)
-{
-    return std::string(std::getenv("K63_TEST_DIR")) + "/" + name;
-}
-
 std::string Narrow(const CUString& text)
 {
     std::string out;

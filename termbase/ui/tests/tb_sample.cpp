@@ -1,10 +1,24 @@
 #include "tb_sample.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "dao/dao.h"
 #include "termbase/tbschema.h"
 #include "termbase/tbstylefont.h"
+
+std::string TestPath(const char* name)
+{
+    return std::string(std::getenv("K63_TEST_DIR")) + "/" + name;
+}
+
+std::string LoginName()
+{
+    return ::getpwuid(::geteuid())->pw_name;
+}
 
 bool MakeSampleTermBase(const std::string& path, const char* userName)
 {

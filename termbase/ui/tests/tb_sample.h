@@ -4,6 +4,12 @@
 
 #include <string>
 
+// A file of that name in the test's own folder.
+std::string TestPath(const char* name);
+
+// The login name: the program opens a termbase as the user named so.
+std::string LoginName();
+
 // Makes the file; the user's name is given (the login name, or another).
 bool MakeSampleTermBase(const std::string& path, const char* userName);
 

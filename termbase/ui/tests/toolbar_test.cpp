@@ -6,8 +6,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <pwd.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -27,16 +25,6 @@
 #include "ui_environment.h"
 
 namespace {
-
-std::string TestPath(const char* name)
-{
-    return std::string(std::getenv("K63_TEST_DIR")) + "/" + name;
-}
-
-std::string LoginName()
-{
-    return ::getpwuid(::geteuid())->pw_name;
-}
 
 class MainWindowBars : public testing::Test {
 protected:

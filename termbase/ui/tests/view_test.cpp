@@ -3,8 +3,6 @@
 // cannot use.
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,16 +30,6 @@
 #include "ui_environment.h"
 
 namespace {
-
-std::string LoginName()
-{
-    return ::getpwuid(::geteuid())->pw_name;
-}
-
-std::string TestPath(const char* name)
-{
-    return std::string(std::getenv("K63_TEST_DIR")) + "/" + name;
-}
 
 void Execute(const std::string& path, const char* sql)
 {
