@@ -81,8 +81,9 @@ bool UserDoes(const std::string& action)
 // far, and the program has heard all the display has answered.
 void DisplayHasCaughtUp()
 {
-    if (OnARealDisplay())
+    if (OnARealDisplay()) {
         EXPECT_TRUE(UserDoes("answered"));
+    }
     QGuiApplication::sync();
     uitest::ProcessEvents(0);
 }
@@ -725,8 +726,9 @@ TEST(ModalFocus, TheOwnerOfAModalWindowMadeActiveLeavesTheModalWindowActiveWithT
         EXPECT_TRUE(toldModal) << "_NET_WM_STATE_MODAL";
         EXPECT_EQ(transientFor, owner->winId()) << "WM_TRANSIENT_FOR";
         EXPECT_TRUE(active);
-        if (std::string(modal.name) != "message box")
+        if (std::string(modal.name) != "message box") {
             EXPECT_EQ(typed, "word");
+        }
         EXPECT_EQ(TextOf(work.m_hEdit), "");
     }
 }
@@ -757,56 +759,66 @@ TEST(ModalFocus, AWindowShownWithoutActivationLeavesTheKeysWhereTheUserTypes)
 // the window manager, comes back when the user turns to its owner: shown,
 // active, and what the user types goes there. A manager that minimises it
 // alone leaves its owner shown and disabled, and the user clicks into the
-// owner (one such manager makes the owner active on no click: it gives the
-// activation to the minimised modal window, that is, to none); one that
-// takes the owner along has the user make the owner active again from the
-// task bar. The message box is left out: it asks for no minimise, and
-// managers differ in what they do with the request.
+// owner or on its title bar (one such manager makes the owner active on
+// neither: it gives the activation to the minimised modal window, that
+// is, to none); one that takes the owner along has the user make the owner
+// active again from the task bar. The message box is left out: it asks
+// for no minimise, and managers differ in what they do with the request.
 TEST(ModalFocus, AModalWindowMinimisedFromOutsideComesBackActiveWhenItsOwnerIsMadeActive)
 {
     const char* manager = std::getenv("K63_WINDOW_MANAGER");
     if (!OnARealDisplay() || manager == nullptr || *manager == '\0')
         GTEST_SKIP() << "minimised by a window manager: runs under one (afxui_tests.Modal.UnderAWindowManager)";
+    struct Turn {
+        const char* name;
+        bool onTheTitleBar;
+    };
+    const Turn kTurns[] = {{"a click into the owner", false}, {"a click on the owner's title bar", true}};
     for (const ModalOverOwner& modal : kModalsOverOwners) {
         if (std::string(modal.name) == "message box")
             continue;
-        SCOPED_TRACE(modal.name);
-        WorkWindow work;
-        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
-        QWidget* owner = AfxWidgetFromHandle(work.m_wnd.m_hWnd);
-        bool minimised = false;
-        bool back = false;
-        std::string typed = "(nothing typed)";
-        modal.run(work.m_wnd, [&](QWidget* window, std::function<std::string()> fieldText) {
-            if (!uitest::WaitUntil([window] { return QApplication::activeWindow() == window; },
-                                   "the modal window active"))
-                return;
-            if (!UserDoes("minimise " + std::to_string(window->winId())))
-                return;
-            minimised = uitest::WaitUntil([window] { return window->isMinimized(); }, "the modal window minimised");
-            if (!minimised)
-                return;
-            const QPoint inside = owner->mapToGlobal(QPoint(owner->width() / 2, owner->height() - 20));
-            const std::string turn = owner->isMinimized()
-                                         ? "activate " + std::to_string(owner->winId())
-                                         : "click " + std::to_string(inside.x()) + " " + std::to_string(inside.y());
-            if (!UserDoes(turn))
-                return;
-            back = uitest::WaitUntil(
-                [window] {
-                    return !window->isMinimized() && window->isVisible() && QApplication::activeWindow() == window;
-                },
-                "the modal window shown and active after the user turned to its owner");
-            if (!back)
-                return;
-            UserDoes("type word");
-            uitest::WaitUntil([&fieldText] { return fieldText() == "word"; }, "the word in the modal window");
-            typed = fieldText();
-        });
-        EXPECT_TRUE(minimised);
-        EXPECT_TRUE(back);
-        EXPECT_EQ(typed, "word");
-        EXPECT_EQ(TextOf(work.m_hEdit), "");
+        for (const Turn& turnTo : kTurns) {
+            SCOPED_TRACE(std::string(modal.name) + ", " + turnTo.name);
+            WorkWindow work;
+            ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+            QWidget* owner = AfxWidgetFromHandle(work.m_wnd.m_hWnd);
+            bool minimised = false;
+            bool back = false;
+            std::string typed = "(nothing typed)";
+            modal.run(work.m_wnd, [&](QWidget* window, std::function<std::string()> fieldText) {
+                if (!uitest::WaitUntil([window] { return QApplication::activeWindow() == window; },
+                                       "the modal window active"))
+                    return;
+                if (!UserDoes("minimise " + std::to_string(window->winId())))
+                    return;
+                minimised = uitest::WaitUntil([window] { return window->isMinimized(); }, "the modal window minimised");
+                if (!minimised)
+                    return;
+                const QRect frame = owner->frameGeometry();
+                const QPoint titleBar(frame.center().x(), (frame.top() + owner->geometry().top()) / 2);
+                const QPoint inside = owner->mapToGlobal(QPoint(owner->width() / 2, owner->height() - 20));
+                const QPoint at = turnTo.onTheTitleBar ? titleBar : inside;
+                const std::string turn = owner->isMinimized()
+                                             ? "activate " + std::to_string(owner->winId())
+                                             : "click " + std::to_string(at.x()) + " " + std::to_string(at.y());
+                if (!UserDoes(turn))
+                    return;
+                back = uitest::WaitUntil(
+                    [window] {
+                        return !window->isMinimized() && window->isVisible() && QApplication::activeWindow() == window;
+                    },
+                    "the modal window shown and active after the user turned to its owner");
+                if (!back)
+                    return;
+                UserDoes("type word");
+                uitest::WaitUntil([&fieldText] { return fieldText() == "word"; }, "the word in the modal window");
+                typed = fieldText();
+            });
+            EXPECT_TRUE(minimised);
+            EXPECT_TRUE(back);
+            EXPECT_EQ(typed, "word");
+            EXPECT_EQ(TextOf(work.m_hEdit), "");
+        }
     }
 }
 

@@ -177,4 +177,17 @@ void PassActivationToModalWindow(QWidget* window)
     TakeInputFocusWithoutWindowManager(modal->window());
 }
 
+void BringBackMinimisedModalWindowOnDeactivation(QWidget* window)
+{
+    QWidget* modal = ModalWindowKeepingFrom(window);
+    if (modal == nullptr || QApplication::activeWindow() != nullptr)
+        return;
+    const bool modalMinimised = modal->isMinimized() || ManagerShowsMinimised(modal->window());
+    // A manager that minimises the owner with its modal window takes the
+    // activation from both: the user minimised them.
+    const bool ownerShown = window->isVisible() && !window->isMinimized() && !ManagerShowsMinimised(window);
+    if (modalMinimised && ownerShown && ManagerMadeNoWindowActive())
+        BringBack(modal);
+}
+
 } // namespace afxui

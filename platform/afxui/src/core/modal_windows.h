@@ -43,4 +43,11 @@ QWidget* KeysAfterClosing(const HWND__* record, const QWidget* closing);
 // window is made active instead.
 void PassActivationToModalWindow(QWidget* window);
 
+// The window lost the activation while its modal window is minimised and
+// it stays shown, and the window manager made no window active: the
+// manager gave the activation to the minimised modal window, that is, to
+// none (one does so when the user clicks the window's title bar). The
+// modal window comes back, active.
+void BringBackMinimisedModalWindowOnDeactivation(QWidget* window);
+
 } // namespace afxui

@@ -73,6 +73,8 @@ void WindowWidget::changeEvent(QEvent* event)
     SendMessageA(m_hWnd, WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
     if (isActiveWindow())
         PassActivationToModalWindow(this);
+    else
+        BringBackMinimisedModalWindowOnDeactivation(this);
 }
 
 void WindowWidget::showEvent(QShowEvent* event)

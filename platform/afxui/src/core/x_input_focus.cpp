@@ -149,6 +149,28 @@ bool DisplayRefusedActivation(QWidget* top)
     return HasAtom(Property(connection, window, state, XCB_ATOM_ATOM, 64).get(), attention);
 }
 
+bool ManagerMadeNoWindowActive()
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || WindowManagerCheck(connection) == XCB_WINDOW_NONE)
+        return false;
+    const xcb_atom_t active = Atom(connection, "_NET_ACTIVE_WINDOW");
+    if (active == XCB_ATOM_NONE)
+        return false;
+    return FirstValue(Property(connection, Root(connection), active, XCB_ATOM_WINDOW).get()) == XCB_WINDOW_NONE;
+}
+
+bool ManagerShowsMinimised(QWidget* top)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || top == nullptr || top->windowHandle() == nullptr)
+        return false;
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t hidden = Atom(connection, "_NET_WM_STATE_HIDDEN");
+    return HasAtom(Property(connection, static_cast<xcb_window_t>(top->winId()), state, XCB_ATOM_ATOM, 64).get(),
+                   hidden);
+}
+
 bool KeysAreFreeOrLeftByProcess(pid_t pid)
 {
     xcb_connection_t* connection = Connection();

@@ -22,6 +22,16 @@ bool TakeInputFocusWithoutWindowManager(QWidget* top);
 // or where this cannot be known.
 bool DisplayRefusedActivation(QWidget* top);
 
+// A window manager runs and names no window active: it took the
+// activation from the window that had it and gave it to none (as one does
+// when the user turns to a window whose modal window it minimised). False
+// without a manager, while it names a window, and outside X.
+bool ManagerMadeNoWindowActive();
+
+// The window manager shows the top-level window minimised, which the
+// program may not have heard yet. False outside X.
+bool ManagerShowsMinimised(QWidget* top);
+
 // Nobody has the keys (no window, the pointer's root, the root window or
 // the window manager's own window), or the window that has them belongs to
 // the process pid or has gone with it: the program may take them. False
