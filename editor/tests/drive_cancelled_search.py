@@ -23,7 +23,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_program import Display, running, shown_windows  # noqa: E402
 from drive_start_keys import Focus, wait_for, window_id  # noqa: E402
-from drive_type_ahead import made, main_window_with_keys  # noqa: E402
+from drive_type_ahead import main_window_with_keys  # noqa: E402
 
 GO_TO = 'Go To...'
 SEARCH = 'Concordance Search'
@@ -61,9 +61,15 @@ def main():
         frame = main_window_with_keys(display, focus, program, title, lines)
         if frame is None:
             return
-        # Go To takes the caret to a segment of plain text.
-        display.burst([(b'g', True)] + [(digit.encode(), False) for digit in segment] + [(b'Return', False)])
-        if wait_for(lambda: made(GO_TO) and window_id(GO_TO) is None and focus.window() == frame) is None:
+        # Go To takes the caret to a segment of plain text (its own keys
+        # typed ahead are another test's: here it has the keys first).
+        display.key(b'g', with_ctrl=True)
+        go_to = wait_for(lambda: window_id(GO_TO))
+        if go_to is None or wait_for(lambda: focus.window() == go_to) is None:
+            lines.append('Go To never had the keys: %s' % shown_windows())
+            return
+        display.burst([(digit.encode(), False) for digit in segment] + [(b'Return', False)])
+        if wait_for(lambda: window_id(GO_TO) is None and focus.window() == frame) is None:
             lines.append('Go To did not come, or stayed: %s' % shown_windows())
             return
 
