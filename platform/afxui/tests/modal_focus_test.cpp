@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QWidget>
+#include <QWindow>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -589,6 +592,47 @@ TEST(ModalFocus, AWindowHiddenAsSoonAsItShowedNeverTakesTheKeysLater)
         EXPECT_EQ(TextOf(brief.m_hEdit), "") << "the letters went into the hidden window";
     }
     EXPECT_EQ(TextOf(work.m_hEdit), "abc");
+}
+
+// Windows hidden as soon as they showed (a dialog ended by a key typed at
+// once after the one that opened it), while a window manager is taking
+// them in, stay off the screen once it has: a manager may drop a request
+// to withdraw a window it does not know yet and put the window up all the
+// same. The keys stay with the window that had them.
+TEST(ModalFocus, WindowsHiddenWhileTheManagerTakesThemInStayOffTheScreen)
+{
+    const char* manager = std::getenv("K63_WINDOW_MANAGER");
+    if (!OnARealDisplay() || manager == nullptr || *manager == '\0')
+        GTEST_SKIP() << "taken in by a window manager: runs under one (afxui_tests.Modal.UnderAWindowManager)";
+    WorkWindow work;
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    DisplayHasCaughtUp();
+    // Whether the request comes while the manager is amid taking a window
+    // in turns on timing: many windows give it many chances.
+    std::vector<std::unique_ptr<CWnd>> windows;
+    for (int i = 0; i < 16; ++i) {
+        windows.push_back(std::make_unique<CWnd>());
+        CWnd& window = *windows.back();
+        window.CreateEx(0, AfxRegisterWndClass(0), "Brief", WS_OVERLAPPEDWINDOW, 20 * i, 250, 200, 100,
+                        work.m_wnd.m_hWnd, NULL);
+        window.ShowWindow(SW_SHOW);
+        window.SetFocus();
+        window.ShowWindow(SW_HIDE);
+    }
+    DisplayHasCaughtUp();
+    const auto onTheScreen = [&windows] {
+        return std::count_if(windows.begin(), windows.end(), [](const std::unique_ptr<CWnd>& window) {
+            const QWindow* handle = AfxWidgetFromHandle(window->m_hWnd)->windowHandle();
+            return handle != nullptr && handle->isExposed();
+        });
+    };
+    EXPECT_TRUE(uitest::WaitUntil([&] { return onTheScreen() == 0 && ::GetFocus() == work.m_hEdit; },
+                                  "the hidden windows off the screen and the keys in the field"))
+        << onTheScreen() << " hidden windows on the screen";
+    ASSERT_TRUE(UserDoes("type abc"));
+    EXPECT_TRUE(uitest::WaitUntil([&work] { return TextOf(work.m_hEdit) == "abc"; }, "the letters in the field"));
+    for (const auto& window : windows)
+        window->DestroyWindow();
 }
 
 // The display gives another window the keys while a popup of the program

@@ -2,6 +2,7 @@
 #include "display.h"
 
 #include "active_window_after_popups.h"
+#include "x_hidden_windows.h"
 #include "window_layer.h"
 
 #include "win/codepage.h"
@@ -36,6 +37,7 @@ void EnsureDisplay()
     if (!OnDisplayThread())
         return;
     FollowDisplayActivationAfterPopups();
+    KeepHiddenWindowsOffTheScreen();
     if (g_displayThread == 0)
         g_displayThread = GetCurrentThreadId();
 }

@@ -93,7 +93,7 @@ xcb_window_t InputFocus(xcb_connection_t* connection)
 {
     const Reply<xcb_get_input_focus_reply_t> focus(
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    return focus != nullptr ? focus->focus : XCB_WINDOW_NONE;
+    return focus != nullptr ? focus->focus : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 enum class Owner { Process, Other, Gone };
