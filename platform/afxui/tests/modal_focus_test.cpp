@@ -15,12 +15,14 @@
 #include "afxui/qt.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QWidget>
 #include <QWindow>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -535,6 +537,162 @@ TEST(ModalFocus, AWindowThatGoesWhileAnotherProgramHasTheKeysLeavesThemThere)
         }
         EXPECT_EQ(others, c.duringDialog ? "cd" : "abcd");
         EXPECT_EQ(ours, "");
+    }
+}
+
+// The user's steps in another program while this one shows or ends its
+// windows: a click into the other program's field, then letters typed
+// after each change of this program's, which must all reach that field.
+class AwayInAnotherProgram {
+public:
+    explicit AwayInAnotherProgram(OtherProgramWindow& other) : m_other(other), m_typed(other.Text()) {}
+
+    // Once a window manager has made the other program's window active,
+    // as the click asked it to.
+    bool GoAway()
+    {
+        if (!UserClicks(m_other.Field()) ||
+            !uitest::WaitUntil([] { return QApplication::activeWindow() == nullptr; },
+                               "the other program's window active"))
+            return false;
+        DisplayHasCaughtUp();
+        return true;
+    }
+    // Typed once the display and a window manager have caught up with
+    // the change; true when the letters reached the other program.
+    bool TypeThere(const std::string& letters)
+    {
+        m_typed += letters;
+        DisplayHasCaughtUp();
+        if (!UserDoes("type " + letters))
+            return false;
+        return uitest::WaitUntil([this] { return m_other.Text() == m_typed; }, "the letters in the other program");
+    }
+
+private:
+    OtherProgramWindow& m_other;
+    std::string m_typed;
+};
+
+WId WindowId(HWND hWnd)
+{
+    return AfxWidgetFromHandle(hWnd)->winId();
+}
+
+// A window manager may give a dialog the keys only once it has taken it
+// in: the user's click away comes after that.
+bool DialogHasTheKeys(HWND hDlg)
+{
+    const HWND hName = ::GetDlgItem(hDlg, IDC_NAME);
+    ::SetFocus(hName);
+    return uitest::FocusComesTo(hName, "the focus in the dialog's field");
+}
+
+// A window of this program that shows or goes after the user went on to
+// another program, in each way it can, leaves the keys there: the letters
+// typed after it reach the other program, never a window of this one.
+TEST(ModalFocus, AWindowThatComesOrGoesWhileAnotherProgramHasTheKeysLeavesThemThere)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
+    struct Case {
+        const char* name;
+        std::function<void(WorkWindow&, AwayInAnotherProgram&)> run;
+    };
+    const Case cases[] = {
+        {"a window shown and given the focus",
+         [](WorkWindow& work, AwayInAnotherProgram& away) {
+             ASSERT_TRUE(away.GoAway());
+             WorkWindow shown(work.m_wnd.m_hWnd);
+             EXPECT_TRUE(away.TypeThere("ab"));
+         }},
+        {"a box shown at the end of a long job, then ended by the program",
+         [](WorkWindow& work, AwayInAnotherProgram& away) {
+             // Over the program's main window, as nothing of it is active.
+             CWnd* const pMainWnd = uitest::App().m_pMainWnd;
+             uitest::App().m_pMainWnd = &work.m_wnd;
+             ASSERT_TRUE(away.GoAway());
+             const uitest::BoxesOnDisplay boxes;
+             uitest::WhenDisplayDialogShows("QMessageBox", [&away](QWidget* box) {
+                 EXPECT_TRUE(away.TypeThere("ab"));
+                 static_cast<QDialog*>(box)->done(0);
+             });
+             AfxMessageBox("The job is done.", MB_OK | MB_ICONINFORMATION);
+             uitest::App().m_pMainWnd = pMainWnd;
+             EXPECT_TRUE(away.TypeThere("cd"));
+         }},
+        {"a window hidden, then destroyed",
+         [](WorkWindow& work, AwayInAnotherProgram& away) {
+             WorkWindow going(work.m_wnd.m_hWnd);
+             ASSERT_TRUE(uitest::FocusComesTo(going.m_hEdit, "the focus in the window that goes"));
+             ASSERT_TRUE(away.GoAway());
+             going.m_wnd.ShowWindow(SW_HIDE);
+             EXPECT_TRUE(away.TypeThere("ab"));
+             going.m_wnd.DestroyWindow();
+             EXPECT_TRUE(away.TypeThere("cd"));
+         }},
+        {"a modal dialog ended by the program",
+         [](WorkWindow& work, AwayInAnotherProgram& away) {
+             uitest::WhenWindowShows("Sample Dialog", [&away](HWND hDlg) {
+                 EXPECT_TRUE(DialogHasTheKeys(hDlg));
+                 EXPECT_TRUE(away.GoAway());
+                 ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+             });
+             CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+             dialog.DoModal();
+             EXPECT_TRUE(away.TypeThere("ab"));
+         }},
+        {"a modal dialog closed from outside, as a task bar does",
+         [](WorkWindow& work, AwayInAnotherProgram& away) {
+             uitest::WhenWindowShows("Sample Dialog", [&away](HWND hDlg) {
+                 EXPECT_TRUE(DialogHasTheKeys(hDlg));
+                 EXPECT_TRUE(away.GoAway());
+                 EXPECT_TRUE(UserDoes("close " + std::to_string(WindowId(hDlg))));
+             });
+             CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+             EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+             EXPECT_TRUE(away.TypeThere("ab"));
+         }},
+        {"a box over a display dialog ended by the program, then the dialog",
+         [](WorkWindow& work, AwayInAnotherProgram& away) {
+             QDialog dialog(AfxWidgetFromHandle(work.m_wnd.m_hWnd));
+             dialog.setWindowTitle("Display dialog");
+             dialog.resize(200, 100);
+             QMessageBox box(QMessageBox::Warning, "Box", "Over the dialog", QMessageBox::Ok, &dialog);
+             box.setWindowModality(Qt::NonModal);
+             QTimer::singleShot(0, &dialog, [&] {
+                 if (!uitest::WaitUntil([&dialog] { return QApplication::activeWindow() == &dialog; },
+                                        "the dialog active"))
+                     return;
+                 box.show();
+                 box.activateWindow();
+                 if (!uitest::WaitUntil([&box] { return QApplication::activeWindow() == &box; }, "the box active") ||
+                     !away.GoAway())
+                     ADD_FAILURE() << "the box never had the keys, or the other program never took them";
+                 box.hide();
+                 EXPECT_TRUE(away.TypeThere("ab"));
+                 dialog.done(QDialog::Rejected);
+             });
+             AfxExecModal(dialog);
+             EXPECT_TRUE(away.TypeThere("cd"));
+         }},
+    };
+    // Beside this program's windows, not over them.
+    OtherProgramWindow other(800);
+    ASSERT_GT(other.m_pid, 0);
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkWindow work;
+        // The user comes back to this program first, once a manager has
+        // placed the window.
+        ASSERT_TRUE(UserDoes("shown " + std::to_string(WindowId(work.m_wnd.m_hWnd))));
+        DisplayHasCaughtUp();
+        ASSERT_TRUE(UserClicks(CentreOf(work.m_hEdit)));
+        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the field the user clicked"));
+        AwayInAnotherProgram away(other);
+        c.run(work, away);
+        EXPECT_EQ(TextOf(work.m_hEdit), "");
     }
 }
 

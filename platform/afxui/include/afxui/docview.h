@@ -10,6 +10,8 @@
 #include "afxui/afxgdi.h"
 #include "afxui/wnd.h"
 
+#include <vector>
+
 class CDocument;
 class CDocTemplate;
 class CView;
@@ -194,6 +196,13 @@ public:
     void SetMessageText(UINT nID);
     virtual CWnd* GetMessageBar();
 
+    // The frame's modal state: while a modal window runs over the frame (it
+    // is disabled for it), the windows it owns (modeless dialogs, floating
+    // bars) are disabled too, and those enabled again after.
+    virtual void BeginModalState();
+    virtual void EndModalState();
+    BOOL InModalState() const { return m_cModalStack != 0; }
+
     HACCEL m_hAccelTable;
     BOOL m_bAutoMenuEnable; // menu items without a handler are disabled
     UINT m_nIDHelp;
@@ -207,6 +216,8 @@ protected:
     CView* m_pViewActive;
     CPtrList m_listControlBars; // the frame's bars, docked or floating
     DWORD m_dwDockStyle;
+    UINT m_cModalStack = 0;
+    std::vector<HWND> m_modalDisabled; // what the modal state disabled
     friend class CControlBar;
     friend class CDockContext;
 
@@ -216,6 +227,7 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnEnable(BOOL bEnable);
     afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
 

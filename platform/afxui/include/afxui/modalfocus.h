@@ -24,8 +24,10 @@ public:
     CModalFocusReturn(const CModalFocusReturn&) = delete;
     CModalFocusReturn& operator=(const CModalFocusReturn&) = delete;
 
-    // The window that had the activation: the modal window's owner.
-    QWidget* Window() const;
+    // The window the user works in, that a modal window opened now goes
+    // over: the active one, or the modal window that runs over it; where
+    // none is active yet, pOwner's.
+    static QWidget* WorkingWindow(QWidget* pOwner);
 
 private:
     struct Remembered;
@@ -44,9 +46,13 @@ public:
     ~CKeysHeldWhileBusy();
     CKeysHeldWhileBusy(const CKeysHeldWhileBusy&) = delete;
     CKeysHeldWhileBusy& operator=(const CKeysHeldWhileBusy&) = delete;
+
+    // Such a run goes on now.
+    static bool Running();
 };
 
-// Runs a display dialog modally and gives the focus back after it.
+// Runs a display dialog modally and gives the focus back after it: over
+// its owner, which it disables, in a loop of the framework's.
 int AfxExecModal(QDialog& dialog);
 
 // A program started from this one shows a window that takes the keys, and

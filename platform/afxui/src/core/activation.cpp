@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <unistd.h>
+
 namespace afxui {
 
 namespace {
@@ -147,11 +149,43 @@ RequestOnceShown& WaitingRequest()
     return *waiting;
 }
 
+// The program has had the keys since it started: before, its first
+// window takes them wherever they are, as a program started by the user
+// comes to the front.
+bool& HadKeys()
+{
+    static bool had = false;
+    return had;
+}
+
+void WatchForTheFirstKeys()
+{
+    static QPointer<QCoreApplication> watched;
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (application == nullptr || watched == application)
+        return;
+    watched = application;
+    HadKeys() = QGuiApplication::focusWindow() != nullptr;
+    QObject::connect(application, &QGuiApplication::focusWindowChanged, application, [](QWindow* focus) {
+        if (focus != nullptr)
+            HadKeys() = true;
+    });
+}
+
+// The rule every request keeps: the keys are this program's or nobody's,
+// or with the process that left them (a program started from this one).
+bool KeysMayBeTakenFrom(pid_t leftBy)
+{
+    WatchForTheFirstKeys();
+    return !HadKeys() || KeysAreFreeOrLeftByProcess(leftBy);
+}
+
 // Asked of the display whatever it says is active now: its own test
 // counts a window whose owner is active as active (it would never make a
 // modal window active over its owner), and what it says lags behind the
-// requests still on their way.
-void RequestActivation(QWidget* window)
+// requests still on their way. Every request for the keys comes here,
+// once the rule above has let it.
+void RequestActivation(QWidget* window, bool takeFocusWithoutManager = false)
 {
     QWidget* top = window->window();
     QWindow* handle = top->windowHandle();
@@ -162,6 +196,12 @@ void RequestActivation(QWidget* window)
         WaitingRequest().Wait(top);
     else
         AskDisplay(handle);
+    // The display's own request is dated by the last input the program
+    // heard of and may be refused, where the keys left another program
+    // a moment ago: with no window manager to decide, they are taken at
+    // the display's own time.
+    if (takeFocusWithoutManager)
+        TakeInputFocusWithoutWindowManager(top);
 }
 
 // A live window of the program that takes input.
@@ -173,9 +213,26 @@ bool TakesKeys(QWidget* window)
 
 } // namespace
 
+bool MayTakeKeys()
+{
+    return KeysMayBeTakenFrom(::getpid());
+}
+
+bool ShowTakesKeys(QWidget* top, bool wanted)
+{
+    const bool takes = wanted && MayTakeKeys();
+    // The display library reads the widget's attribute only as it makes the
+    // window on the display: a window made before (its owner set, say) is
+    // told through the window's own property, which it reads as it maps.
+    top->setAttribute(Qt::WA_ShowWithoutActivating, !takes);
+    if (QWindow* handle = top->windowHandle())
+        handle->setProperty("_q_showWithoutActivating", !takes);
+    return takes;
+}
+
 void ActivateWindow(QWidget* window)
 {
-    if (window == nullptr)
+    if (window == nullptr || !MayTakeKeys())
         return;
     QWidget* top = window->window();
     // Nothing to catch up with when the display has it active already,
@@ -186,25 +243,31 @@ void ActivateWindow(QWidget* window)
 
 void ReturnActivation(QWidget* window)
 {
-    if (window == nullptr)
+    if (window == nullptr || !MayTakeKeys())
         return;
     if (Last().keysPending && window->window() != Last().window)
         NoteAsked(window->window());
     RequestActivation(window);
 }
 
+void ActivateForUser(QWidget* window)
+{
+    if (window == nullptr)
+        return;
+    if (Last().keysPending && window->window() != Last().window)
+        NoteAsked(window->window());
+    RequestActivation(window, true);
+}
+
 void ReturnActivationFromEndedProgram(QWidget* window, pid_t pid)
 {
-    if (window == nullptr || !KeysAreFreeOrLeftByProcess(pid))
-        return;
-    RequestActivation(window);
-    // The display's own request, dated as above, may be refused.
-    TakeInputFocusWithoutWindowManager(window->window());
+    if (window != nullptr && KeysMayBeTakenFrom(pid))
+        RequestActivation(window, true);
 }
 
 void AskDisplayToActivate(QWidget* window)
 {
-    if (window != nullptr)
+    if (window != nullptr && MayTakeKeys())
         RequestActivation(window);
 }
 

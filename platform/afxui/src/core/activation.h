@@ -1,3 +1,10 @@
+// The one place where the program asks the display for the keys. It asks
+// only while the keys are its own or nobody's (or, as it starts, before it
+// has had them at all): a window shown, given back or brought forward while
+// the user works in another program is shown without taking them, and the
+// user finds it on coming back. A click of the user's into one of its
+// windows is the user's turn to the program, and may always be answered.
+//
 // The windows the program asked to be active, the latest last. No window
 // manager may be there to choose who gets the keys when a window closes:
 // a window that the program made active after the closing one, and that is
@@ -19,6 +26,14 @@ class QWidget;
 
 namespace afxui {
 
+// The keys are the program's own or nobody's, or it has not had them yet:
+// it may ask for them.
+bool MayTakeKeys();
+// Readies a top-level window about to show: where it is to take the keys
+// and may, true; else it is shown without asking a window manager for the
+// activation (a user time of 0), and false.
+bool ShowTakesKeys(QWidget* top, bool wanted);
+
 // Asks the display to make the window active, and notes the request.
 void ActivateWindow(QWidget* window);
 // Gives the keys back to a window as another one closes, unnoted.
@@ -26,6 +41,10 @@ void ReturnActivation(QWidget* window);
 // Only asks the display to make the window active, once the window is on
 // the screen, for a caller that holds the keys typed meanwhile itself.
 void AskDisplayToActivate(QWidget* window);
+// The user clicked into a window that a modal window keeps from them: the
+// modal window is made active, the keys taken at the display's own time
+// where no window manager runs.
+void ActivateForUser(QWidget* window);
 // The same once another program, started from this one, has ended: only
 // where nobody has the keys now or that program's window had them, never
 // from a window of a third program the user went on to. The X display

@@ -34,6 +34,11 @@ void EnsureDisplay()
         new QApplication(g_argc, g_argv);
         QApplication::setQuitOnLastWindowClosed(false);
     }
+    // A dialog over a window is given its id on the display before it
+    // shows (a window manager is told it is modal); the display library
+    // would then make every child of that window a window on the display
+    // too, each one a "window" to other programs and slower to draw.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     if (!OnDisplayThread())
         return;
     FollowDisplayActivationAfterPopups();

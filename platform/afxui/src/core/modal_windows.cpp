@@ -64,7 +64,7 @@ void BringBack(QWidget* modal)
 {
     if (modal->isMinimized())
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
-    ReturnActivation(modal);
+    ActivateForUser(modal);
 }
 
 // A click into a window that a modal window keeps from the user brings the
@@ -102,6 +102,28 @@ std::unique_ptr<ClickOnBlockedWindow>& ClicksHeard()
     return heard;
 }
 
+// A modal window shown while the user works in another program is marked
+// modal for a window manager only once the user has come back to it: a
+// manager may make a modal window active as it maps, whatever the program
+// asked, and take the keys from the other program.
+class MarkModalWhenActive : public QObject {
+public:
+    explicit MarkModalWhenActive(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowActivate) {
+            m_window->removeEventFilter(this);
+            MarkModalForWindowManager(m_window, true);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 } // namespace
 
 ModalLoopScope::ModalLoopScope(HWND hWnd) : ModalLoopScope(TopLevelWidget(hWnd)) {}
@@ -109,7 +131,10 @@ ModalLoopScope::ModalLoopScope(HWND hWnd) : ModalLoopScope(TopLevelWidget(hWnd))
 ModalLoopScope::ModalLoopScope(QWidget* window) : m_window(window)
 {
     Running().emplace_back(window);
-    MarkModalForWindowManager(window, true);
+    if (window != nullptr && !window->isVisible() && !MayTakeKeys())
+        m_markedWhenActive = std::make_unique<MarkModalWhenActive>(window);
+    else
+        MarkModalForWindowManager(window, true);
     if (!ClicksHeard() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
         QThread::currentThread() == QCoreApplication::instance()->thread())
         ClicksHeard() = std::make_unique<ClickOnBlockedWindow>();
@@ -150,11 +175,6 @@ QWidget* InnermostModalWindow(const QWidget* closing)
 
 QWidget* KeysAfterClosing(const HWND__* record, const QWidget* closing)
 {
-    // The program may not have heard yet that the user went on to another
-    // program (no window of its own looks active then, as while one is
-    // being made active): the display knows.
-    if (!KeysAreFreeOrThisProgramsOwn())
-        return nullptr;
     if (QWidget* keeps = LastActivatedShown(closing))
         return keeps;
     const HWND__* owner = Lookup(record->owner);
@@ -172,9 +192,6 @@ void PassActivationToModalWindow(QWidget* window)
     if (modal == nullptr)
         return;
     BringBack(modal);
-    // The keys are this program's now: the request must not be dated
-    // before the change that brought them (another program's, maybe).
-    TakeInputFocusWithoutWindowManager(modal->window());
 }
 
 void BringBackMinimisedModalWindowOnDeactivation(QWidget* window)

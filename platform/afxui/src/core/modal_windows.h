@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 struct HWND__;
 
 namespace afxui {
@@ -25,6 +27,8 @@ public:
 
 private:
     QPointer<QWidget> m_window;
+    // Marks the window modal for a window manager once it is active.
+    std::unique_ptr<QObject> m_markedWhenActive;
 };
 
 // The innermost modal window that is shown and enabled, the display's own
@@ -35,7 +39,8 @@ QWidget* InnermostModalWindow(const QWidget* closing = nullptr);
 // Where the keys go when a top-level window hides or goes while active: a
 // window made active after it and still shown keeps them; else its owner
 // takes them back when it can; else the innermost modal window does.
-// nullptr where none of them can, and while another program has the keys.
+// nullptr where none of them can. Whether the keys may be taken back at
+// all (another program may have them) is the activation's to judge.
 QWidget* KeysAfterClosing(const HWND__* record, const QWidget* closing);
 
 // The display made the window active while a modal window runs for it (it

@@ -9,7 +9,6 @@
 #include "window_hooks.h"
 #include "window_record.h"
 #include "window_widget.h"
-#include "x_input_focus.h"
 
 #include "afxui/wininput.h"
 #include "afxui/winmenu.h"
@@ -215,7 +214,7 @@ BOOL DestroyWindow(HWND hWnd)
     if (Lookup(record->owner) != nullptr) {
         if (QWidget* takes = KeysAfterClosing(record, goingWidget))
             ReturnActivation(takes);
-    } else if (wasActive && KeysAreFreeOrThisProgramsOwn()) {
+    } else if (wasActive) {
         if (QWidget* modal = InnermostModalWindow(goingWidget))
             ReturnActivation(modal);
     }

@@ -41,15 +41,11 @@ void Show(HWND__* record, QWidget* widget, int nCmdShow)
         return;
     }
     AttachToOwner(record, widget);
-    // A window shown without activation asks a manager for none as it
-    // maps (a user time of 0): one that activates the windows a program
-    // shows would take the keys from the window the user types in.
-    // The display library reads the widget's attribute only as it makes the
-    // window on the display: a window made before (its owner set, say) is
-    // told through the window's own property, which it reads as it maps.
-    widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
-    if (QWindow* handle = widget->windowHandle())
-        handle->setProperty("_q_showWithoutActivating", !activate);
+    // A window shown without activation, or while the user works in
+    // another program, asks a manager for none as it maps (a user time of
+    // 0): one that activates the windows a program shows would take the
+    // keys from the window the user types in.
+    const bool takesKeys = ShowTakesKeys(widget, activate);
     switch (nCmdShow) {
     case SW_SHOWMAXIMIZED:
         widget->showMaximized();
@@ -67,7 +63,7 @@ void Show(HWND__* record, QWidget* widget, int nCmdShow)
         widget->show();
         break;
     }
-    if (activate) {
+    if (takesKeys) {
         // The offscreen display has no stacking order to change.
         if (QGuiApplication::platformName() != "offscreen")
             widget->raise();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -70,15 +71,21 @@ protected:
         if (event->type() != QEvent::Hide || !watched->isWidgetType())
             return false;
         auto* box = static_cast<QWidget*>(watched);
-        // Only a box that had the keys, or as the display may tell it
-        // as it hides, no window of the program: where the user went on
-        // to another window of it, that one keeps them.
         const Qt::WindowType type = box->windowType();
-        const QWidget* active = QApplication::activeWindow();
         if (box == &m_dialog || (type != Qt::Dialog && type != Qt::Window) || !m_dialog.isVisible() ||
-            (active != nullptr && active != box) || !IsOverDialog(box, &m_dialog))
+            !IsOverDialog(box, &m_dialog))
             return false;
-        ReturnActivation(&m_dialog);
+        // The name the box was about is selected, so that the one typed
+        // next replaces it.
+        if (auto* name = qobject_cast<QLineEdit*>(m_dialog.focusWidget()))
+            name->selectAll();
+        // Only a box that had the keys, or as the display may tell it as
+        // it hides, no window of the program (the activation judges
+        // whether another program has them): where the user went on to
+        // another window of it, that one keeps them.
+        const QWidget* active = QApplication::activeWindow();
+        if (active == nullptr || active == box)
+            ReturnActivation(&m_dialog);
         return false;
     }
 
@@ -105,9 +112,12 @@ int RunDisplayDialog(QDialog& dialog)
     dialog.setResult(0);
     QEventLoop loop;
     QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    // The display makes only its modal windows active as they show; this
+    // one takes the keys as the program's own windows do.
+    const bool takesKeys = ShowTakesKeys(&dialog, true);
     dialog.show();
-    // The display makes only its modal windows active as they show.
-    AskDisplayToActivate(&dialog);
+    if (takesKeys)
+        AskDisplayToActivate(&dialog);
     keys.Shown();
     if (dialog.isVisible())
         loop.exec(QEventLoop::DialogExec);

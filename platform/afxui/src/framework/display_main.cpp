@@ -64,9 +64,8 @@ public:
         afxui::EnsureDisplay();
         // Over the active window; without one (no window manager, the
         // program starting) over the program's main window.
-        const CModalFocusReturn focusReturn(MainWindowWidget());
         QMessageBox box(IconOf(type), afxui::FromAnsi(caption), afxui::FromAnsi(text), QMessageBox::NoButton,
-                        focusReturn.Window());
+                        CModalFocusReturn::WorkingWindow(MainWindowWidget()));
         const std::vector<BoxButton> buttons = ButtonsOf(type);
         for (const BoxButton& button : buttons)
             box.addButton(button.button);
@@ -75,7 +74,9 @@ public:
             if (button.id == defaultAnswer)
                 box.setDefaultButton(button.button);
         }
-        const int chosen = box.exec();
+        // Run by the framework, not by the display, whose modal windows
+        // take the keys as they show, wherever the user is.
+        const int chosen = AfxExecModal(box);
         for (const BoxButton& button : buttons) {
             if (button.button == chosen)
                 return button.id;

@@ -1,5 +1,7 @@
 #include "keys_typed_ahead.h"
 
+#include "modal_windows.h"
+
 #include "afxui/modalfocus.h"
 
 #include <QApplication>
@@ -51,6 +53,8 @@ public:
         m_busy++;
         Watch();
     }
+
+    bool Busy() const { return m_busy > 0; }
 
     void EndBusy()
     {
@@ -146,17 +150,21 @@ private:
     }
 
     // The window whose turn it is to take the keys, once the display has
-    // made it active: the dialog or a box over it while a dialog runs,
-    // else whichever window of the program is active. A window disabled
-    // for a modal window is not yet the one: the modal window will be. A
-    // window that has just hidden is active to the display for a moment.
+    // made it active: while a dialog runs, the dialog, a box over it or a
+    // modal window the program runs from it (a password asked for the
+    // file chosen), else whichever window of the program is active. A
+    // window disabled for a modal window is not yet the one: the modal
+    // window will be. A window that has just hidden is active to the
+    // display for a moment.
     QWidget* Ready() const
     {
         QWidget* active = QApplication::activeWindow();
         if (active == nullptr || !active->isVisible() || !active->isEnabled())
             return nullptr;
         const QWidget* dialog = Innermost();
-        return dialog == nullptr || IsOverDialog(active, dialog) ? active : nullptr;
+        if (dialog == nullptr || IsOverDialog(active, dialog) || InnermostModalWindow() == active)
+            return active;
+        return nullptr;
     }
 
     // A dialog runs, or the program is busy: keys may come before their window.
@@ -250,4 +258,9 @@ CKeysHeldWhileBusy::CKeysHeldWhileBusy()
 CKeysHeldWhileBusy::~CKeysHeldWhileBusy()
 {
     afxui::TypedAhead::Instance().EndBusy();
+}
+
+bool CKeysHeldWhileBusy::Running()
+{
+    return afxui::TypedAhead::Instance().Busy();
 }

@@ -2,6 +2,7 @@
 #include "afxui/modalfocus.h"
 
 #include "activation.h"
+#include "display_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,7 +37,7 @@ QWidget* ShownModalOf(const QWidget* owner)
 
 // The window the user works in. The display may not have told yet that a
 // modal window just shown is active: its owner is disabled for it then.
-QWidget* WorkingWindow(QWidget* pOwner)
+QWidget* WindowUserWorksIn(QWidget* pOwner)
 {
     QWidget* window = QApplication::activeWindow();
     if (window == nullptr || !window->isVisible())
@@ -66,7 +67,7 @@ struct CModalFocusReturn::Remembered {
 
 CModalFocusReturn::CModalFocusReturn(QWidget* pOwner) : m_pRemembered(std::make_unique<Remembered>())
 {
-    QWidget* window = WorkingWindow(pOwner);
+    QWidget* window = WindowUserWorksIn(pOwner);
     m_pRemembered->window = window;
     m_pRemembered->activations = afxui::ActivationCount();
     // The window keeps its focus child while another one is active.
@@ -95,15 +96,18 @@ CModalFocusReturn::~CModalFocusReturn()
     afxui::ReturnActivation(window);
 }
 
-QWidget* CModalFocusReturn::Window() const
-{
-    return m_pRemembered->window.data();
-}
-
 int AfxExecModal(QDialog& dialog)
 {
-    const CModalFocusReturn focusReturn(dialog.parentWidget());
+    if (dialog.parentWidget() != nullptr)
+        return afxui::RunDisplayDialog(dialog);
+    // A window with no owner has nothing to disable: the display runs it.
+    const CModalFocusReturn focusReturn;
     return dialog.exec();
+}
+
+QWidget* CModalFocusReturn::WorkingWindow(QWidget* pOwner)
+{
+    return WindowUserWorksIn(pOwner);
 }
 
 void AfxReturnActivationWhenProcessEnds(pid_t pid)
@@ -111,7 +115,7 @@ void AfxReturnActivationWhenProcessEnds(pid_t pid)
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
         QThread::currentThread() != QCoreApplication::instance()->thread())
         return;
-    QWidget* window = WorkingWindow(nullptr);
+    QWidget* window = WindowUserWorksIn(nullptr);
     if (window == nullptr)
         return;
     // The process's descriptor turns readable when it ends, whoever reaps it.

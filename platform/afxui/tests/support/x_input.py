@@ -16,6 +16,10 @@ x_input.py minimise <window>
                            asks the window manager to minimise the window,
                            as a task bar does (the ICCCM iconify request),
                            once it has taken the request
+x_input.py close <window>  asks the window to close, as a task bar does:
+                           through the window manager where one runs (and
+                           once it has taken the request), else by the
+                           ICCCM's delete message
 x_input.py shown <window>  waits until the display has put the window (an X
                            id) on the screen: where a window manager runs,
                            until it has taken the window in
@@ -82,7 +86,7 @@ class Manager:
     def runs(self):
         return self.has_property(self.root, '_NET_SUPPORTING_WM_CHECK')
 
-    def ask(self, window, message, *values):
+    def message(self, window, message, values):
         event = Event()
         event.xclient.type = self.CLIENT_MESSAGE
         event.xclient.window = window
@@ -90,7 +94,17 @@ class Manager:
         event.xclient.format = 32
         for i, value in enumerate(values):
             event.xclient.data[i] = value
+        return event
+
+    def ask(self, window, message, *values):
+        """A request to the manager, sent through the root window."""
+        event = self.message(window, message, values)
         self.x11.XSendEvent(self.display, self.root, 0, self.SUBSTRUCTURE, ctypes.byref(event))
+
+    def tell(self, window, message, *values):
+        """A client message to the window itself, as the ICCCM's protocols are sent."""
+        event = self.message(window, message, values)
+        self.x11.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
 
     def wait_until_answered(self):
         """The manager answers requests in turn: once it has told a new
@@ -159,6 +173,15 @@ def main():
         iconic_state = 3
         manager.ask(int(sys.argv[2], 0), 'WM_CHANGE_STATE', iconic_state)
         manager.wait_until_answered()
+    elif sys.argv[1] == 'close':
+        manager = Manager(x11, display)
+        window = int(sys.argv[2], 0)
+        if manager.runs():
+            asked_by_user = 2
+            manager.ask(window, '_NET_CLOSE_WINDOW', 0, asked_by_user)
+            manager.wait_until_answered()
+        else:
+            manager.tell(window, 'WM_PROTOCOLS', manager.atom('WM_DELETE_WINDOW'), 0)
     elif sys.argv[1] == 'shown':
         manager = Manager(x11, display)
         if manager.runs():
