@@ -188,8 +188,13 @@ void ReturnActivation(QWidget* window)
 {
     if (window == nullptr)
         return;
-    if (Last().keysPending && window->window() != Last().window)
-        NoteAsked(window->window());
+    // A request whose answer is still to come is noted also while no keys
+    // wait: a window that takes the keys before the display has answered
+    // must not take that answer for its own.
+    const Request& last = Last();
+    QWidget* top = window->window();
+    if (last.keysPending ? top != last.window : QApplication::activeWindow() != top)
+        NoteAsked(top);
     RequestActivation(window);
 }
 
