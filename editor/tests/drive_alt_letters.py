@@ -12,6 +12,7 @@ the save, then "find closed"; the program is ended when done. Each wait is
 for something the display shows, with a bound."""
 import os
 import sys
+import time
 
 # The shared drivers are read from the source tree, which they leave as it was.
 sys.dont_write_bytecode = True
@@ -21,18 +22,41 @@ from drive_start_keys import Focus, wait_for, window_id  # noqa: E402
 
 
 def type_at_once(display, keys):
-    """Each key is a key name or (modifier, key name); all go out before
-    the program has taken the first."""
+    """Each key is a key name or (modifier, ..., key name); all go out
+    before the program has taken the first."""
+    for key in keys:
+        _press_and_release(display, key)
+    display.x11.XFlush(display.dpy)
+
+
+def type_at_pace(display, keys, pace_ms):
+    """As a typist types them, pace_ms milliseconds from one key to the
+    next: each key (and each modifier) held down for half of it, and up for
+    the other half. A pace of 0 is all at once."""
+    if pace_ms <= 0:
+        type_at_once(display, keys)
+        return
+    half = pace_ms / 2000.0
     press = display.xtst.XTestFakeKeyEvent
     for key in keys:
-        modifier, name = key if isinstance(key, tuple) else (None, key)
-        if modifier:
-            press(display.dpy, display.code(modifier), 1, 0)
-        press(display.dpy, display.code(name), 1, 0)
-        press(display.dpy, display.code(name), 0, 0)
-        if modifier:
-            press(display.dpy, display.code(modifier), 0, 0)
-    display.x11.XFlush(display.dpy)
+        names = key if isinstance(key, tuple) else (key,)
+        events = [(name, 1) for name in names] + [(name, 0) for name in reversed(names)]
+        for name, down in events:
+            press(display.dpy, display.code(name), down, 0)
+            display.x11.XFlush(display.dpy)
+            time.sleep(half)
+
+
+def _press_and_release(display, key):
+    press = display.xtst.XTestFakeKeyEvent
+    names = key if isinstance(key, tuple) else (key,)
+    modifiers, name = names[:-1], names[-1]
+    for modifier in modifiers:
+        press(display.dpy, display.code(modifier), 1, 0)
+    press(display.dpy, display.code(name), 1, 0)
+    press(display.dpy, display.code(name), 0, 0)
+    for modifier in reversed(modifiers):
+        press(display.dpy, display.code(modifier), 0, 0)
 
 
 def letters(word):
@@ -41,6 +65,7 @@ def letters(word):
 
 ALT = b'Alt_L'
 CTRL = b'Control_L'
+SHIFT = b'Shift_L'
 
 
 def has_keys(focus, title):

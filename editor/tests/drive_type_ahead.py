@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Types ahead into the editor on the X display a test started, as a fast
-typist does: with the caret in the first segment's translation, Ctrl+G, a
-segment number and Enter go in one burst, before the display can have made
-Go To active. Once Go To is gone again, a word is typed where it left the
-caret, and the document is saved.
+"""Types ahead into the editor on the X display a test started: with the
+caret in the first segment's translation, Ctrl+G, a segment number and
+Enter go before the display can have made Go To active, in one burst as a
+fast typist's (pace 0) or at a typist's pace, that many milliseconds from
+one key to the next. Once Go To is gone again, a word is typed where it
+left the caret, and the document is saved.
 
-drive_type_ahead.py <program> <document> <segment> <word> <result file>
+drive_type_ahead.py <program> <document> <segment> <word> <result file> [pace]
 The result file holds "saved" once the document was written; the program
 is ended when done. Each wait is for something the display shows or the
 file system holds, with a bound."""
@@ -18,6 +19,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive_program import Display, answer_boxes, geometry, running, shown_windows  # noqa: E402
 from drive_start_keys import Focus, wait_for, window_id  # noqa: E402
+from drive_alt_letters import CTRL, type_at_pace  # noqa: E402
 
 GO_TO = 'Go To...'
 
@@ -46,6 +48,7 @@ def main_window_with_keys(display, focus, program, title, lines):
 
 def main():
     program, document, segment, word, result = sys.argv[1:6]
+    pace = int(sys.argv[6]) if len(sys.argv) > 6 else 0
     title = os.path.basename(document) + ' - Zef Edit'
     with running([program, document], result) as lines:
         display = Display()
@@ -56,7 +59,7 @@ def main():
         # Ctrl+Home takes the caret to the first segment.
         display.key(b'Home', with_ctrl=True)
 
-        display.burst([(b'g', True)] + [(digit.encode(), False) for digit in segment] + [(b'Return', False)])
+        type_at_pace(display, [(CTRL, b'g')] + [digit.encode() for digit in segment] + [b'Return'], pace)
         # Enter took Go To away again, and the main window has the keys.
         if wait_for(lambda: made(GO_TO) and window_id(GO_TO) is None and focus.window() == frame) is None:
             lines.append('Go To did not come, or stayed: %s' % shown_windows())

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 
 #include "afx/file.h"
+#include "typing_paces.h"
 
 namespace {
 
@@ -319,11 +320,13 @@ std::string WhereTheyPart(const std::string& now, const std::string& was)
 // The seventh segment's translation in the sample.
 const char* const kSeventhTranslation = "SetzenSiedenTank";
 
-// Typed at once after Ctrl+G, as a fast typist types, a segment number and
-// Enter reach Go To before the display has made it active: the caret goes
-// to that segment (a word typed next lands there) and no key goes into the
-// translation.
-TEST(EditorProgram, ANumberAndEnterTypedRightAfterCtrlGGoToThatSegmentAndChangeNoText)
+class GoToKeys : public testing::TestWithParam<TypingPace> {};
+
+// Typed right after Ctrl+G, all at once or at a typist's pace, a segment
+// number and Enter reach Go To before the display has made it active: the
+// caret goes to that segment (a word typed next lands there) and no key
+// goes into the translation.
+TEST_P(GoToKeys, ANumberAndEnterTypedRightAfterCtrlGGoToThatSegmentAndChangeNoText)
 {
     if (!CanDriveTheProgram())
         GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
@@ -333,7 +336,9 @@ TEST(EditorProgram, ANumberAndEnterTypedRightAfterCtrlGGoToThatSegmentAndChangeN
     const std::string before = PrintedWords(doc, folder + "/ahead-before.pdf", driver.log);
     ASSERT_NE(before.find(kSeventhTranslation), std::string::npos) << before;
 
-    EXPECT_EQ(Drive(K63_DRIVE_TYPE_AHEAD, Quoted(doc) + " 7 qq " + Quoted(driver.results), driver.log), 0)
+    EXPECT_EQ(Drive(K63_DRIVE_TYPE_AHEAD,
+                    Quoted(doc) + " 7 qq " + Quoted(driver.results) + " " + std::to_string(GetParam().ms), driver.log),
+              0)
         << ReadText(driver.log);
     ASSERT_NE(ReadText(driver.results).find("saved"), std::string::npos)
         << ReadText(driver.results) << ReadText(driver.log);
@@ -345,6 +350,8 @@ TEST(EditorProgram, ANumberAndEnterTypedRightAfterCtrlGGoToThatSegmentAndChangeN
     after.erase(typed, 2);
     EXPECT_TRUE(after == before) << "the keys typed after Ctrl+G changed the text\n" << WhereTheyPart(after, before);
 }
+
+INSTANTIATE_TEST_SUITE_P(EditorProgram, GoToKeys, testing::ValuesIn(kTypingPaces), PaceName);
 
 } // namespace
 
@@ -402,19 +409,26 @@ TEST(EditorProgram, KeysTypedAfterAConcordanceSearchGoIntoTheSegmentAndNotIntoIt
 // File dialogs opened by keys, with a name typed at once after them.
 namespace {
 
-// A name typed at once after the keys that open a file dialog, as a fast
-// typist types, before the display has made the dialog active: it replaces
-// the dialog's default name whole, and Enter saves or opens under it. Save
-// As by Alt+F, A, and Open by Ctrl+O, in rounds.
-TEST(EditorProgram, ANameTypedRightAfterTheKeysThatOpenAFileDialogIsTheNameSavedOrOpened)
+class FileDialogKeys : public testing::TestWithParam<TypingPace> {};
+
+// A name typed right after the keys that open a file dialog, all at once
+// or at a typist's pace, before the display has made the dialog active: it
+// replaces the dialog's default name whole, and Enter saves or opens under
+// it. Save As by Alt+F, A, and Open by Ctrl+O, in rounds: three typed all
+// at once, one at each typist's pace.
+TEST_P(FileDialogKeys, ANameTypedRightAfterTheKeysThatOpenAFileDialogIsTheNameSavedOrOpened)
 {
     if (!CanDriveTheProgram())
         GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
-    const std::string folder = std::getenv("K63_TEST_DIR");
-    const std::string doc = CopyOfSample("keyed.duv");
+    // A folder of the row's own: the names saved under are new in it.
+    const std::string folder = TestFile(GetParam().name);
+    std::filesystem::create_directories(folder);
+    const std::string doc = CopyOfSample((std::string(GetParam().name) + "/keyed.duv").c_str());
     const DriverFiles driver("file-dialog-keys");
-    const int rounds = 3;
-    EXPECT_EQ(Drive(K63_DRIVE_FILE_DIALOG_KEYS, Quoted(doc) + " " + std::to_string(rounds) + " " + Quoted(driver.results),
+    const int rounds = GetParam().ms == 0 ? 3 : 1;
+    EXPECT_EQ(Drive(K63_DRIVE_FILE_DIALOG_KEYS,
+                    Quoted(doc) + " " + std::to_string(rounds) + " " + Quoted(driver.results) + " " +
+                        std::to_string(GetParam().ms),
                     driver.log),
               0)
         << ReadText(driver.log);
@@ -425,6 +439,8 @@ TEST(EditorProgram, ANameTypedRightAfterTheKeysThatOpenAFileDialogIsTheNameSaved
     for (int round = 1; round <= rounds; round++)
         EXPECT_TRUE(std::filesystem::exists(folder + "/ahead" + std::to_string(round) + ".duv")) << round;
 }
+
+INSTANTIATE_TEST_SUITE_P(EditorProgram, FileDialogKeys, testing::ValuesIn(kTypingPaces), PaceName);
 
 } // namespace
 
@@ -437,9 +453,12 @@ struct DisplayDialogKeys {
     const char* outcome;
 };
 
+class DisplayDialogPaces : public testing::TestWithParam<TypingPace> {};
+
 // A box over a dialog answered, the dialog has the keys again; the keys typed
-// right after the ones that open a dialog reach it, also the one that ends it.
-TEST(EditorProgram, KeysTypedForADisplayDialogReachItAlsoAfterABoxOverItAndAsTheKeyThatEndsIt)
+// right after the ones that open a dialog, all at once or at a typist's
+// pace, reach it, also the one that ends it.
+TEST_P(DisplayDialogPaces, KeysTypedForADisplayDialogReachItAlsoAfterABoxOverItAndAsTheKeyThatEndsIt)
 {
     if (!CanDriveTheProgram())
         GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
@@ -451,11 +470,46 @@ TEST(EditorProgram, KeysTypedForADisplayDialogReachItAlsoAfterABoxOverItAndAsThe
     for (const DisplayDialogKeys& row : cases) {
         const DriverFiles driver(std::string("display-dialog-") + row.name);
         EXPECT_EQ(Drive(K63_DRIVE_DISPLAY_DIALOG_KEYS,
-                        Quoted(doc) + " " + row.name + " " + Quoted(driver.results), driver.log),
+                        Quoted(doc) + " " + row.name + " " + Quoted(driver.results) + " " +
+                            std::to_string(GetParam().ms),
+                        driver.log),
                   0)
             << row.name << ": " << ReadText(driver.log);
         EXPECT_EQ(row.outcome, ReadText(driver.results)) << row.name << ": " << ReadText(driver.log);
     }
+    // The page printed into HOME goes: the next row prints under that name again.
+    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("HOME")))
+        if (entry.path().extension() == ".pdf")
+            std::filesystem::remove(entry.path());
 }
+
+INSTANTIATE_TEST_SUITE_P(EditorProgram, DisplayDialogPaces, testing::ValuesIn(kTypingPaces), PaceName);
+
+class LockedMemoryKeys : public testing::TestWithParam<TypingPace> {};
+
+// New Translation Memory onto a memory that has a password: the password
+// dialog that the file dialog's OK shows takes the password typed right
+// after that OK, all at once or at a typist's pace, and the Enter after it
+// makes the new memory in the locked one's place.
+TEST_P(LockedMemoryKeys, APasswordTypedRightAfterTheNewMemorysNameReachesThePasswordDialog)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
+    ASSERT_EQ(std::system("'" K63_REGSVR "' /s '" K63TM_LIBRARY "' 2>/dev/null"), 0);
+    // The dialog starts in the program's folder, the test's HOME.
+    const std::string memory = std::string(std::getenv("HOME")) + "/locked.mdb";
+    std::filesystem::copy_file(K63_SAMPLE_MEMORY, memory, std::filesystem::copy_options::overwrite_existing);
+    const std::string doc = CopyOfSample("locked.duv");
+    const DriverFiles driver("locked-memory");
+    EXPECT_EQ(Drive(K63_DRIVE_DISPLAY_DIALOG_KEYS,
+                    Quoted(doc) + " password " + Quoted(driver.results) + " " + std::to_string(GetParam().ms),
+                    driver.log),
+              0)
+        << ReadText(driver.log);
+    EXPECT_EQ("replaced\n", ReadText(driver.results)) << ReadText(driver.log);
+    std::filesystem::remove(memory);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorProgram, LockedMemoryKeys, testing::ValuesIn(kTypingPaces), PaceName);
 
 } // namespace

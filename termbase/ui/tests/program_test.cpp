@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tb_sample.h"
+#include "typing_paces.h"
 
 namespace {
 
@@ -169,26 +170,33 @@ TEST(TermBaseProgram, CtrlOShowsOpenWithTheToolbarDockedOrFloatingWithOrWithoutA
 
 } // namespace
 
-// A new termbase made by keys typed at once.
+// A new termbase made by keys typed ahead of its windows.
 namespace {
 
+class NewTermBaseKeys : public testing::TestWithParam<TypingPace> {};
+
 // Ctrl+N, a name, Enter and Enter, typed before the display has made the
-// New dialog active: the first Enter ends the dialog, the second answers
-// the box that asks the new user's name, and the structure is asked for.
-TEST(TermBaseProgram, TheEnterTypedAfterTheNewDialogsOwnKeysAnswersTheUserBoxThatFollows)
+// New dialog active, all at once or at a typist's pace: the first Enter
+// ends the dialog, the second answers the box that asks the new user's
+// name, which the program shows only after it, and the structure is asked for.
+TEST_P(NewTermBaseKeys, TheEnterTypedAfterTheNewDialogsOwnKeysAnswersTheUserBoxThatFollows)
 {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0 ||
         std::system("command -v xwininfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
-    const std::string dir = std::getenv("K63_TEST_DIR");
+    // A folder of the row's own: the termbase made is new in it.
+    const std::string dir = std::string(std::getenv("K63_TEST_DIR")) + "/" + GetParam().name;
+    std::filesystem::create_directories(dir);
     const std::string results = dir + "/new-keys.txt";
     const std::string log = dir + "/new-keys.log";
-    std::filesystem::remove(results);
     const std::string command = "env QT_QPA_PLATFORM=xcb timeout 300 bash '" K63_ON_DISPLAY "' python3 '" K63_DRIVE_NEW_KEYS
-                                "' '" K63TERMBASE_PROGRAM "' '" + dir + "' fresh '" + results + "' >'" + log + "' 2>&1";
+                                "' '" K63TERMBASE_PROGRAM "' '" + dir + "' fresh '" + results + "' " +
+                                std::to_string(GetParam().ms) + " >'" + log + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(log);
     EXPECT_EQ("structure of fresh\n", ReadText(results)) << ReadText(log);
     EXPECT_TRUE(std::filesystem::exists(dir + "/fresh.tdb"));
 }
+
+INSTANTIATE_TEST_SUITE_P(TermBaseProgram, NewTermBaseKeys, testing::ValuesIn(kTypingPaces), PaceName);
 
 } // namespace

@@ -96,6 +96,17 @@ void Note(QWidget* window, bool keysPending)
     WatchDisplayActivation();
 }
 
+// The keys given back to a window are no request of the program's; but
+// one whose answer is still to come is noted, also while no keys wait: a
+// window that takes the keys before the display has answered must not
+// take that answer for its own.
+void NoteGivenBack(QWidget* top)
+{
+    const Request& last = Last();
+    if (last.keysPending ? top != last.window : QApplication::activeWindow() != top)
+        NoteAsked(top);
+}
+
 void AskDisplay(QWindow* handle)
 {
     DateActivationRequestsNow();
@@ -245,8 +256,7 @@ void ReturnActivation(QWidget* window)
 {
     if (window == nullptr || !MayTakeKeys())
         return;
-    if (Last().keysPending && window->window() != Last().window)
-        NoteAsked(window->window());
+    NoteGivenBack(window->window());
     RequestActivation(window);
 }
 
@@ -254,8 +264,7 @@ void ActivateForUser(QWidget* window)
 {
     if (window == nullptr)
         return;
-    if (Last().keysPending && window->window() != Last().window)
-        NoteAsked(window->window());
+    NoteGivenBack(window->window());
     RequestActivation(window, true);
 }
 

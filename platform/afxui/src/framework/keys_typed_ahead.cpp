@@ -1,7 +1,6 @@
 #include "keys_typed_ahead.h"
 
-#include "modal_windows.h"
-
+#include "activation.h"
 #include "afxui/modalfocus.h"
 
 #include <QApplication>
@@ -41,7 +40,7 @@ public:
 
     void Enter(QWidget* dialog)
     {
-        m_dialogs.emplace_back(dialog);
+        m_dialogs.push_back({dialog, ActivationCount()});
         Watch();
     }
 
@@ -68,7 +67,7 @@ public:
     {
         for (auto it = m_dialogs.end(); it != m_dialogs.begin();) {
             --it;
-            if (*it == dialog) {
+            if (it->window == dialog) {
                 m_dialogs.erase(it);
                 break;
             }
@@ -118,6 +117,12 @@ protected:
     }
 
 private:
+    struct RunningDialog {
+        QPointer<QWidget> window;
+        // The activations the program asked for before the dialog began.
+        std::uint64_t activations = 0;
+    };
+
     TypedAhead() = default;
 
     void Watch()
@@ -140,19 +145,25 @@ private:
             m_application->removeEventFilter(this);
     }
 
-    QWidget* Innermost() const
+    const RunningDialog* InnermostRunning() const
     {
         for (auto it = m_dialogs.rbegin(); it != m_dialogs.rend(); ++it) {
-            if (!it->isNull())
-                return it->data();
+            if (!it->window.isNull())
+                return &*it;
         }
         return nullptr;
     }
 
+    QWidget* Innermost() const
+    {
+        const RunningDialog* running = InnermostRunning();
+        return running != nullptr ? running->window.data() : nullptr;
+    }
+
     // The window whose turn it is to take the keys, once the display has
-    // made it active: while a dialog runs, the dialog, a box over it or a
-    // modal window the program runs from it (a password asked for the
-    // file chosen), else whichever window of the program is active. A
+    // made it active: the dialog or a box over it while a dialog runs, or a
+    // window the program made active since it began (a password asked for
+    // the file chosen), else whichever window of the program is active. A
     // window disabled for a modal window is not yet the one: the modal
     // window will be. A window that has just hidden is active to the
     // display for a moment.
@@ -161,10 +172,15 @@ private:
         QWidget* active = QApplication::activeWindow();
         if (active == nullptr || !active->isVisible() || !active->isEnabled())
             return nullptr;
-        const QWidget* dialog = Innermost();
-        if (dialog == nullptr || IsOverDialog(active, dialog) || InnermostModalWindow() == active)
+        const RunningDialog* dialog = InnermostRunning();
+        if (dialog == nullptr)
             return active;
-        return nullptr;
+        // A window that the program made active since the dialog began (a
+        // dialog that the dialog's OK runs over the program's main window,
+        // say) takes the keys once the display has made it active.
+        if (QWidget* asked = LastActivatedShown(nullptr, dialog->activations))
+            return active == asked ? active : nullptr;
+        return IsOverDialog(active, dialog->window) ? active : nullptr;
     }
 
     // A dialog runs, or the program is busy: keys may come before their window.
@@ -221,7 +237,7 @@ private:
         m_given = outer;
     }
 
-    std::vector<QPointer<QWidget>> m_dialogs;
+    std::vector<RunningDialog> m_dialogs;
     std::vector<std::unique_ptr<QKeyEvent>> m_held;
     QPointer<QCoreApplication> m_application;
     bool m_giveQueued = false;
