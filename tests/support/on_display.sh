@@ -78,11 +78,12 @@ clear_server_files() {
 # A run stopped by SIGKILL (as a time bound stops a test's whole tree)
 # cannot clean up: its folder stays, and its server's files in /tmp. Each
 # run removes those of earlier runs of its own whose processes have all
-# ended.
+# ended. A folder whose list names no process yet is a run starting at
+# this moment, between making the list and writing its first line.
 clear_killed_runs() {
   local folder
   for folder in "${TMPDIR:-/tmp}"/k63display-*; do
-    [ -O "$folder" ] && [ -f "$folder/started" ] && all_ended "$folder" || continue
+    [ -O "$folder" ] && [ -s "$folder/started" ] && all_ended "$folder" || continue
     clear_server_files "$folder"
     rm -rf "$folder"
   done

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "dao/engine.h"
 #include "dao/exception.h"
@@ -22,23 +21,6 @@ int g_lockTimeout = 2000;
 
 // Change stamps come from one sequence, so no two databases share one.
 std::atomic<unsigned long long> g_changeStamps{0};
-
-// Waits while another user holds the lock, up to the lock timeout as it is
-// set at the time (not when the file was opened), measured by the clock.
-// The steps are short: a writer that ends its unit of work and begins the
-// next leaves the file free only for a moment, and a waiting writer that
-// looked less often would miss every such moment for the whole wait.
-int WaitForLock(void*, int attempt)
-{
-    thread_local std::chrono::steady_clock::time_point waitingSince;
-    const auto now = std::chrono::steady_clock::now();
-    if (attempt == 0)
-        waitingSince = now;
-    if (now - waitingSince >= std::chrono::milliseconds(g_lockTimeout))
-        return 0;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-    return 1;
-}
 
 // SQLite counts the memory it takes only for its statistics, which nothing
 // here reads; the count took a process-wide lock on every allocation, a
@@ -224,7 +206,8 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, const Open
     }
     connection->m_db = db;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_handler(db, WaitForLock, nullptr);
+    connection->m_lockWait = LockWait(db, sqlite3_db_filename(db, "main"));
+    sqlite3_busy_handler(db, &Connection::OnBusy, connection.get());
     sqlite3_rollback_hook(db, &Connection::OnRollback, connection.get());
     // The rollback journal (files are shared on network drives, where a
     // write-ahead log cannot work), kept between transactions with its header
@@ -380,7 +363,7 @@ void Connection::BeginWriteTrans()
         BeginTrans();
         return;
     }
-    ExecUnitOfWork("BEGIN IMMEDIATE");
+    BeginWriting();
     try {
         ExecUnitOfWork("SAVEPOINT dao_trans");
     } catch (...) {
@@ -431,6 +414,28 @@ void Connection::Rollback()
     }
     NoteRollback();
     SchemaChanged();
+}
+
+int Connection::OnBusy(void* pConnection, int attempt)
+{
+    auto* connection = static_cast<Connection*>(pConnection);
+    if (connection->m_writerTurns != nullptr)
+        connection->m_writerTurns->StartWaiting();
+    return connection->m_lockWait.KeepWaiting(attempt) ? 1 : 0;
+}
+
+void Connection::BeginWriting()
+{
+    WriterTurns turns(m_share.Descriptor());
+    turns.LetWaitingWritersGoFirst(std::chrono::milliseconds(g_lockTimeout));
+    m_writerTurns = &turns;
+    try {
+        ExecUnitOfWork("BEGIN IMMEDIATE");
+    } catch (...) {
+        m_writerTurns = nullptr;
+        throw;
+    }
+    m_writerTurns = nullptr;
 }
 
 void Connection::OnRollback(void* pConnection)
@@ -521,7 +526,7 @@ void Connection::EnsureCatalogue()
 WriteScope::WriteScope(Connection& connection, bool immediate) : m_connection(connection)
 {
     if (sqlite3_get_autocommit(connection.m_db)) {
-        connection.ExecUnitOfWork("BEGIN IMMEDIATE");
+        connection.BeginWriting();
     } else {
         connection.ExecUnitOfWork("SAVEPOINT dao_write");
         m_savepoint = true;
@@ -533,7 +538,7 @@ WriteScope::WriteScope(Connection& connection, bool immediate) : m_connection(co
 WriteScope::WriteScope(Connection& connection, OneStatement) : m_connection(connection)
 {
     if (sqlite3_get_autocommit(connection.m_db))
-        connection.ExecUnitOfWork("BEGIN IMMEDIATE");
+        connection.BeginWriting();
     else
         m_bare = true;
 }

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "jet_translate.h"
+#include "lock_wait.h"
 #include "select_shape.h"
 #include "share_lock.h"
 #include "value.h"
+#include "writer_turns.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -130,6 +132,9 @@ private:
     std::string m_path;
     bool m_readOnly = false;
     ShareLock m_share;
+    LockWait m_lockWait;
+    // Set while the write lock is being taken: waiting for it is a turn.
+    WriterTurns* m_writerTurns = nullptr;
     int m_userDepth = 0;
     // The outermost transaction was begun as a writer (BEGIN IMMEDIATE).
     bool m_writerOuter = false;
@@ -158,6 +163,9 @@ private:
     unsigned long long m_changeStamp = 0;
 
     void ReturnStatement(sqlite3_stmt* stmt);
+    // BEGIN IMMEDIATE, in turn with other programs' writers.
+    void BeginWriting();
+    static int OnBusy(void* pConnection, int attempt);
     void NoteRollback() { ++m_rollbacks; }
     static void OnRollback(void* pConnection);
 };

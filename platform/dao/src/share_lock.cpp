@@ -57,6 +57,7 @@ ShareLock& ShareLock::operator=(ShareLock&& other) noexcept
         Release();
         m_held = std::exchange(other.m_held, false);
         m_exclusive = other.m_exclusive;
+        m_fd = std::exchange(other.m_fd, -1);
         m_device = other.m_device;
         m_inode = other.m_inode;
     }
@@ -79,6 +80,7 @@ bool ShareLock::Acquire(const std::string& path, bool exclusive, ShareLock* pLoc
         if (file.exclusive > 0 || (exclusive && file.shared > 0))
             return false;
         ++file.shared;
+        pLock->m_fd = file.fd;
     } else {
         OpenFile file;
         file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -88,6 +90,7 @@ bool ShareLock::Acquire(const std::string& path, bool exclusive, ShareLock* pLoc
         }
         (exclusive ? file.exclusive : file.shared) = 1;
         registry.emplace(key, file);
+        pLock->m_fd = file.fd;
     }
     pLock->m_held = true;
     pLock->m_exclusive = exclusive;
@@ -101,6 +104,7 @@ void ShareLock::Release()
     if (!m_held)
         return;
     m_held = false;
+    m_fd = -1;
     std::lock_guard<std::mutex> guard(RegistryMutex());
     auto& registry = Registry();
     auto found = registry.find(FileKey{m_device, m_inode});

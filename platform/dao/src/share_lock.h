@@ -25,10 +25,14 @@ public:
     // apart.
     static bool Acquire(const std::string& path, bool exclusive, ShareLock* pLock);
     void Release();
+    // The descriptor of the file that the process keeps while it has the file
+    // open (-1 when none could be opened): its locks are the process's.
+    int Descriptor() const { return m_fd; }
 
 private:
     bool m_held = false;
     bool m_exclusive = false;
+    int m_fd = -1;
     unsigned long long m_device = 0;
     unsigned long long m_inode = 0;
 };

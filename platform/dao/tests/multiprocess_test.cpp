@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
+#include <sqlite3.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +204,77 @@ TEST_F(TwoProcessTest, WriteAgainstAnotherUsersLockFailsAfterAShortWait)
     EXPECT_EQ(child.Wait(), 0);
     db.Execute("UPDATE TMSystem SET Version = 3"); // free again
     EXPECT_EQ(RawQuery(m_path, "SELECT Version FROM TMSystem"), (Rows{{"3.0"}}));
+}
+
+// A program that takes no turns and begins each unit the moment it ended
+// the last keeps the lock longer than the lock wait, but it gets on: the
+// wait lasts while the file changes and ends when it is free.
+TEST_F(TwoProcessTest, WriteWaitsWhileAnotherProgramKeepsCommitting)
+{
+    const int saved = DaoGetLockTimeout();
+    DaoSetLockTimeout(300);
+    CDaoDatabase db;
+    db.Open(m_path.c_str());
+    std::promise<void> writing;
+    std::thread other([&] {
+        sqlite3* raw = nullptr;
+        sqlite3_open(m_path.c_str(), &raw);
+        sqlite3_busy_timeout(raw, 10000); // should the waiter slip in between two units
+        // Its commits are not slowed by a busy disk.
+        sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        for (int unit = 0; unit < 10; ++unit) {
+            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_exec(raw, "INSERT INTO TMSystem (Version) VALUES (2)", nullptr, nullptr, nullptr);
+            if (unit == 0)
+                writing.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(60)); // the unit's work
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(raw);
+    });
+    writing.get_future().wait();
+    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), 0);
+    other.join();
+    DaoSetLockTimeout(saved);
+    EXPECT_EQ(RawQuery(m_path, "SELECT COUNT(*) FROM TMSystem"), (Rows{{"12"}}));
+}
+
+// A writer that ends a unit and begins the next at once would take the lock
+// again before a waiting writer noticed it free, unit after unit: it lets
+// the waiter go first instead.
+TEST_F(TwoProcessTest, WriterWaitingForABusyWriterGetsTheNextTurn)
+{
+    const int saved = DaoGetLockTimeout();
+    DaoSetLockTimeout(1000);
+    // Without turns the waiter still slips in between two units now and
+    // then: few units keep that chance small, long ones leave the waiter
+    // time to begin waiting on a loaded machine.
+    constexpr int kUnits = 10;
+    Child child([&](Child& self) {
+        CDaoDatabase db;
+        db.Open(m_path.c_str());
+        self.Receive();
+        for (int unit = 0; unit < kUnits; ++unit) {
+            db.m_pWorkspace->BeginWriteTrans(&db);
+            if (RawQuery(m_path, "SELECT COUNT(*) FROM TMSystem WHERE Version = 3") == Rows{{"1"}}) {
+                db.m_pWorkspace->Rollback();
+                return 0;
+            }
+            db.Execute("INSERT INTO TMSystem (Version) VALUES (2)");
+            if (unit == 0)
+                self.Send('w');
+            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the unit's work
+            db.m_pWorkspace->CommitTrans();
+        }
+        return 1;
+    });
+    CDaoDatabase db;
+    db.Open(m_path.c_str());
+    child.Send('g');
+    ASSERT_EQ(child.Receive(), 'w');
+    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), 0);
+    EXPECT_EQ(child.Wait(), 0) << "the waiting writer had no turn while the other wrote";
+    DaoSetLockTimeout(saved);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dao/engine.h"
 #include "tmserver/tmoptions.h"
@@ -80,25 +81,22 @@ pid_t StoreInChild(const std::string& path, int nWriter, int nUnits, int readyFd
     _exit(refused > 250 ? 250 : refused);
 }
 
-// Fault: with two processes storing into one memory, a writer was refused
-// ("currently locked") after about 120 ms although the lock wait is 2 s:
-// both read first and then wanted to write. Writers now queue.
-TEST_F(WritersTest, TwoProcessesStoringIntoOneMemoryWaitForEachOther)
+// Stores nUnits from each of nWriters processes, all starting together, and
+// checks that none was refused and all are in the memory.
+void StoreFromProcessesAtOnce(const std::string& path, int nWriters, int nUnits)
 {
-    const std::string path = CreateOpenMemory("writers");
-    m_tm->Close();
     int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(go), 0);
-    constexpr int kUnits = 300;
-    const pid_t first = StoreInChild(path, 1, kUnits, ready[1], go[0]);
-    const pid_t second = StoreInChild(path, 2, kUnits, ready[1], go[0]);
+    std::vector<pid_t> writers;
+    for (int n = 1; n <= nWriters; ++n)
+        writers.push_back(StoreInChild(path, n, nUnits, ready[1], go[0]));
     char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    const char both[2] = {'g', 'g'};
-    ASSERT_EQ(write(go[1], both, 2), 2);
-    for (pid_t child : {first, second}) {
+    for (int n = 0; n < nWriters; ++n)
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+    const std::string all(nWriters, 'g');
+    ASSERT_EQ(write(go[1], all.data(), all.size()), static_cast<ssize_t>(all.size()));
+    for (pid_t child : writers) {
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
@@ -106,7 +104,26 @@ TEST_F(WritersTest, TwoProcessesStoringIntoOneMemoryWaitForEachOther)
     }
     for (int fd : {ready[0], ready[1], go[0], go[1]})
         close(fd);
-    EXPECT_EQ(RawQuery(path, "SELECT COUNT(*) FROM TMData_EN_US"), (Rows{{std::to_string(2 * kUnits)}}));
+    EXPECT_EQ(RawQuery(path, "SELECT COUNT(*) FROM TMData_EN_US"), (Rows{{std::to_string(nWriters * nUnits)}}));
+}
+
+// Fault: with two processes storing into one memory, a writer was refused
+// ("currently locked") after about 120 ms although the lock wait is 2 s:
+// both read first and then wanted to write. Writers now queue. And on a
+// loaded machine a writer that committed took the lock again at once, unit
+// after unit, while the other waited out the lock wait: they take turns.
+TEST_F(WritersTest, TwoProcessesStoringIntoOneMemoryWaitForEachOther)
+{
+    const std::string path = CreateOpenMemory("writers");
+    m_tm->Close();
+    StoreFromProcessesAtOnce(path, 2, 300);
+}
+
+TEST_F(WritersTest, ThreeProcessesStoringIntoOneMemoryAllTakeTurns)
+{
+    const std::string path = CreateOpenMemory("three");
+    m_tm->Close();
+    StoreFromProcessesAtOnce(path, 3, 100);
 }
 
 } // namespace
