@@ -3,9 +3,13 @@
 // program refuse a name), the font and folder dialogs give their choice.
 #include "ui_environment.h"
 
+#include "afxui/modalfocus.h"
+#include "afxui/qt.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -555,3 +559,32 @@ TEST(FolderBrowser, StartsInTheCallbacksFolderAndGivesTheChoice)
 }
 
 } // namespace
+
+// A box over a display dialog (a name not found, a file to be replaced)
+// leaves the name it was about selected as it closes, the caret wherever
+// the box found it: the name typed next replaces it instead of being
+// joined to it.
+TEST(DisplayDialogTypeAhead, TheNameABoxWasAboutIsSelectedWhenTheBoxCloses)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
+                               200, NULL, NULL));
+    QDialog dialog(AfxWidgetFromHandle(owner.m_hWnd));
+    auto* name = new QLineEdit("exists.duv", &dialog);
+    QString selected = "(the box never closed)";
+    QTimer::singleShot(0, &dialog, [&] {
+        name->setFocus();
+        name->deselect();
+        name->end(false);
+        QMessageBox box(QMessageBox::Warning, "Save As", "exists.duv already exists.", QMessageBox::Ok, &dialog);
+        box.setWindowModality(Qt::NonModal);
+        box.show();
+        uitest::ProcessEvents(0);
+        box.hide();
+        selected = name->selectedText();
+        dialog.done(QDialog::Rejected);
+    });
+    AfxExecModal(dialog);
+    EXPECT_EQ(selected.toStdString(), "exists.duv");
+    owner.DestroyWindow();
+}
