@@ -98,7 +98,7 @@ protected:
         case QEvent::ShortcutOverride:
             // Typed for a window still to come: no shortcut of the window it
             // reached. A key given from here asks its own window's.
-            if (!Holding() || m_given != nullptr)
+            if (!Holding() || (m_given != nullptr && !event->spontaneous()))
                 return false;
             event->accept();
             return true;
@@ -186,7 +186,11 @@ private:
     // A dialog runs, or the program is busy: keys may come before their window.
     bool Waiting() const { return Innermost() != nullptr || m_busy > 0; }
 
-    bool Holding() const { return !m_held.empty() || (Waiting() && Ready() == nullptr); }
+    // While a dialog runs or the program is busy, every key takes its turn
+    // here: one typed while the program handles the key before it (the
+    // dialog's Enter, busy finding a file's password) is for the window
+    // that comes next, not for the one that key went to.
+    bool Holding() const { return !m_held.empty() || Waiting(); }
 
     // Where the display sends the window's keys: a completion list shown
     // over a name box takes them first.
@@ -218,6 +222,11 @@ private:
     {
         m_giveQueued = false;
         QWidget* window = Ready();
+        // The window still handles the key given to it before: the program
+        // passes the display's events on as it works, and the next key
+        // waits until it is done or a window it shows has the keys.
+        if (m_given != nullptr && window == m_givenTo)
+            return;
         if (m_held.empty() || window == nullptr) {
             // The display's next activation, or a dialog's end, asks again.
             if (m_held.empty() && !Waiting())
@@ -230,11 +239,17 @@ private:
         // inside, and takes the next key there.
         GiveSoon();
         const QEvent* outer = m_given;
+        const QPointer<QWidget> outerWindow = m_givenTo;
         m_given = key.get();
+        m_givenTo = window;
         QWidget* receiver = Receiver(window);
         if (!GiveToShortcut(receiver, *key))
             QApplication::sendEvent(receiver, key.get());
         m_given = outer;
+        m_givenTo = outerWindow;
+        // A turn asked for while the key went may have found it still going.
+        if (!m_held.empty())
+            GiveSoon();
     }
 
     std::vector<RunningDialog> m_dialogs;
@@ -243,8 +258,9 @@ private:
     bool m_giveQueued = false;
     // Busy runs going on, the innermost last.
     int m_busy = 0;
-    // The key being given, while it goes.
+    // The key being given, while it goes, and the window it went to.
     const QEvent* m_given = nullptr;
+    QPointer<QWidget> m_givenTo;
 };
 
 } // namespace
