@@ -385,6 +385,22 @@ private:
     std::string m_textFile;
 };
 
+WId WindowId(HWND hWnd)
+{
+    return AfxWidgetFromHandle(hWnd)->winId();
+}
+
+// The user clicks into the window's field, once a window manager has
+// placed the window: the focus is there after it.
+bool UserComesBackTo(const WorkWindow& work)
+{
+    if (!UserDoes("shown " + std::to_string(WindowId(work.m_wnd.m_hWnd))))
+        return false;
+    DisplayHasCaughtUp();
+    return UserClicks(CentreOf(work.m_hEdit)) &&
+           uitest::FocusComesTo(work.m_hEdit, "the focus in the field the user clicked");
+}
+
 std::string TextOf(HWND hEdit)
 {
     char text[64] = "";
@@ -492,8 +508,7 @@ TEST(ModalFocus, AWindowThatGoesWhileAnotherProgramHasTheKeysLeavesThemThere)
         SCOPED_TRACE(c.name);
         WorkWindow work;
         // The user comes back to this program.
-        ASSERT_TRUE(UserClicks(CentreOf(work.m_hEdit)));
-        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the field the user clicked"));
+        ASSERT_TRUE(UserComesBackTo(work));
         // What the other program's field and this program's fields hold.
         const std::string before = other.Text();
         std::string others = "(the other program not reached)";
@@ -574,11 +589,6 @@ private:
     std::string m_typed;
 };
 
-WId WindowId(HWND hWnd)
-{
-    return AfxWidgetFromHandle(hWnd)->winId();
-}
-
 // A window manager may give a dialog the keys only once it has taken it
 // in: the user's click away comes after that.
 bool DialogHasTheKeys(HWND hDlg)
@@ -586,6 +596,20 @@ bool DialogHasTheKeys(HWND hDlg)
     const HWND hName = ::GetDlgItem(hDlg, IDC_NAME);
     ::SetFocus(hName);
     return uitest::FocusComesTo(hName, "the focus in the dialog's field");
+}
+
+// A modal dialog over the work window, ended while the user is in the
+// other program: what is typed after it reaches that program.
+void EndDialogWhileAway(WorkWindow& work, AwayInAnotherProgram& away, const std::function<void(HWND)>& end)
+{
+    uitest::WhenWindowShows("Sample Dialog", [&away, end](HWND hDlg) {
+        EXPECT_TRUE(DialogHasTheKeys(hDlg));
+        EXPECT_TRUE(away.GoAway());
+        end(hDlg);
+    });
+    CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(away.TypeThere("ab"));
 }
 
 // A window of this program that shows or goes after the user went on to
@@ -633,25 +657,13 @@ TEST(ModalFocus, AWindowThatComesOrGoesWhileAnotherProgramHasTheKeysLeavesThemTh
          }},
         {"a modal dialog ended by the program",
          [](WorkWindow& work, AwayInAnotherProgram& away) {
-             uitest::WhenWindowShows("Sample Dialog", [&away](HWND hDlg) {
-                 EXPECT_TRUE(DialogHasTheKeys(hDlg));
-                 EXPECT_TRUE(away.GoAway());
-                 ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
-             });
-             CDialog dialog(IDD_SAMPLE, &work.m_wnd);
-             dialog.DoModal();
-             EXPECT_TRUE(away.TypeThere("ab"));
+             EndDialogWhileAway(work, away, [](HWND hDlg) { ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0); });
          }},
         {"a modal dialog closed from outside, as a task bar does",
          [](WorkWindow& work, AwayInAnotherProgram& away) {
-             uitest::WhenWindowShows("Sample Dialog", [&away](HWND hDlg) {
-                 EXPECT_TRUE(DialogHasTheKeys(hDlg));
-                 EXPECT_TRUE(away.GoAway());
+             EndDialogWhileAway(work, away, [](HWND hDlg) {
                  EXPECT_TRUE(UserDoes("close " + std::to_string(WindowId(hDlg))));
              });
-             CDialog dialog(IDD_SAMPLE, &work.m_wnd);
-             EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-             EXPECT_TRUE(away.TypeThere("ab"));
          }},
         {"a box over a display dialog ended by the program, then the dialog",
          [](WorkWindow& work, AwayInAnotherProgram& away) {
@@ -684,12 +696,8 @@ TEST(ModalFocus, AWindowThatComesOrGoesWhileAnotherProgramHasTheKeysLeavesThemTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WorkWindow work;
-        // The user comes back to this program first, once a manager has
-        // placed the window.
-        ASSERT_TRUE(UserDoes("shown " + std::to_string(WindowId(work.m_wnd.m_hWnd))));
-        DisplayHasCaughtUp();
-        ASSERT_TRUE(UserClicks(CentreOf(work.m_hEdit)));
-        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the field the user clicked"));
+        // The user comes back to this program first.
+        ASSERT_TRUE(UserComesBackTo(work));
         AwayInAnotherProgram away(other);
         c.run(work, away);
         EXPECT_EQ(TextOf(work.m_hEdit), "");

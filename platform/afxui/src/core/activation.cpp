@@ -61,6 +61,15 @@ bool TakeLateAnswer(const QWindow* focus)
     return true;
 }
 
+// The program has had the keys since it started: before, its first
+// window takes them wherever they are, as a program started by the user
+// comes to the front.
+bool& HadKeys()
+{
+    static bool had = false;
+    return had;
+}
+
 // The display's first answer after the request ends the wait for it,
 // whichever window it made active; so does the keys leaving the program.
 // Only the late answers to earlier requests do not.
@@ -71,7 +80,10 @@ void WatchDisplayActivation()
     if (application == nullptr || watched == application)
         return;
     watched = application;
+    HadKeys() = QGuiApplication::focusWindow() != nullptr;
     QObject::connect(application, &QGuiApplication::focusWindowChanged, application, [](QWindow* focus) {
+        if (focus != nullptr)
+            HadKeys() = true;
         Request& last = Last();
         if (!last.keysPending) {
             last.askedBefore.clear();
@@ -160,34 +172,11 @@ RequestOnceShown& WaitingRequest()
     return *waiting;
 }
 
-// The program has had the keys since it started: before, its first
-// window takes them wherever they are, as a program started by the user
-// comes to the front.
-bool& HadKeys()
-{
-    static bool had = false;
-    return had;
-}
-
-void WatchForTheFirstKeys()
-{
-    static QPointer<QCoreApplication> watched;
-    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (application == nullptr || watched == application)
-        return;
-    watched = application;
-    HadKeys() = QGuiApplication::focusWindow() != nullptr;
-    QObject::connect(application, &QGuiApplication::focusWindowChanged, application, [](QWindow* focus) {
-        if (focus != nullptr)
-            HadKeys() = true;
-    });
-}
-
 // The rule every request keeps: the keys are this program's or nobody's,
 // or with the process that left them (a program started from this one).
 bool KeysMayBeTakenFrom(pid_t leftBy)
 {
-    WatchForTheFirstKeys();
+    WatchDisplayActivation();
     return !HadKeys() || KeysAreFreeOrLeftByProcess(leftBy);
 }
 
