@@ -23,6 +23,9 @@ struct Request {
     std::uint64_t count = 0;
     // The display has not answered the request yet.
     bool keysPending = false;
+    // The request has gone to the display: the window was on the screen.
+    // Before, the display cannot have refused it.
+    bool asked = false;
     // Windows the program asked the display to make active before it,
     // the earliest first, whose activation the display has not shown yet:
     // their activation, coming late, is no answer to the request.
@@ -105,6 +108,7 @@ void Note(QWidget* window, bool keysPending)
     last.window = window;
     last.count++;
     last.keysPending = keysPending;
+    last.asked = false;
     WatchDisplayActivation();
 }
 
@@ -121,6 +125,9 @@ void NoteGivenBack(QWidget* top)
 
 void AskDisplay(QWindow* handle)
 {
+    Request& last = Last();
+    if (!last.window.isNull() && last.window->windowHandle() == handle)
+        last.asked = true;
     DateActivationRequestsNow();
     handle->requestActivate();
 }
@@ -305,7 +312,7 @@ QWidget* KeysBelongTo(const QWidget* receiver)
         return nullptr;
     // Keys reaching the window itself, or a display that has turned the
     // request down: the display's choice stands.
-    if (receiver->window() == window || DisplayRefusedActivation(window)) {
+    if (receiver->window() == window || (last.asked && DisplayRefusedActivation(window))) {
         last.keysPending = false;
         return nullptr;
     }
