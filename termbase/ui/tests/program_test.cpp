@@ -31,7 +31,11 @@ TEST(TermBaseProgram, OpensATermBaseShowsItsFirstConceptAndEndsByItself)
     const std::string tdb = dir + "/program.tdb";
     ASSERT_TRUE(MakeSampleTermBase(tdb, ::getpwuid(::geteuid())->pw_name));
     std::filesystem::create_directories(K63_SCREENSHOT_DIR);
-    const std::string shot = std::string(K63_SCREENSHOT_DIR) + "/termbase_program.png";
+    // A name of its own for the run under a window manager, which may run
+    // at the same time as this one.
+    const char* manager = std::getenv("K63_WINDOW_MANAGER");
+    const std::string shot = std::string(K63_SCREENSHOT_DIR) + "/termbase_program" +
+                             (manager != nullptr && *manager != '\0' ? "-managed" : "") + ".png";
     std::filesystem::remove(shot);
     const std::string log = dir + "/program.log";
     // Under the address checker the display's keyboard library reads a
