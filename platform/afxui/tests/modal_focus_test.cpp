@@ -482,79 +482,6 @@ TEST(ModalFocus, AStartedProgramThatEndsLeavesTheKeysWithTheProgramTheUserWentOn
     EXPECT_EQ(QApplication::activeWindow(), nullptr);
 }
 
-// A window of this program that goes after the user clicked into another
-// program (a progress window hidden, then destroyed, at the end of a long
-// job; a window shown during a dialog) leaves the keys there: what is typed
-// after each step reaches the other program, not a window of this one.
-TEST(ModalFocus, AWindowThatGoesWhileAnotherProgramHasTheKeysLeavesThemThere)
-{
-    if (!OnARealDisplay())
-        GTEST_SKIP() << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
-    struct Case {
-        const char* name;
-        bool duringDialog;
-        bool owned;
-    };
-    const Case cases[] = {
-        {"owned window hidden, then destroyed", false, true},
-        {"owned window destroyed during a dialog", true, true},
-        {"top-level window destroyed during a dialog", true, false},
-    };
-    // Beside this program's windows, not over them.
-    OtherProgramWindow other(800);
-    ASSERT_GT(other.m_pid, 0);
-    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active"));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WorkWindow work;
-        // The user comes back to this program.
-        ASSERT_TRUE(UserComesBackTo(work));
-        // What the other program's field and this program's fields hold.
-        const std::string before = other.Text();
-        std::string others = "(the other program not reached)";
-        std::string ours;
-        auto goWhileAnotherProgramHasTheKeys = [&](HWND hDialogField) {
-            WorkWindow going(c.owned ? work.m_wnd.m_hWnd : NULL);
-            if (!uitest::FocusComesTo(going.m_hEdit, "the focus in the window that goes") ||
-                !UserClicks(other.Field()) ||
-                !uitest::WaitUntil([] { return QApplication::activeWindow() == nullptr; },
-                                   "the other program's window active again"))
-                return;
-            auto oursNow = [&] { return TextOf(work.m_hEdit) + (hDialogField != NULL ? TextOf(hDialogField) : ""); };
-            std::string typed = before;
-            auto typeAfterIt = [&](const std::string& letters) {
-                typed += letters;
-                DisplayHasCaughtUp();
-                UserDoes("type " + letters);
-                uitest::WaitUntil([&] { return other.Text() == typed || !oursNow().empty(); }, "the letters typed");
-            };
-            if (!c.duringDialog) {
-                going.m_wnd.ShowWindow(SW_HIDE);
-                typeAfterIt("ab");
-            }
-            going.m_wnd.DestroyWindow();
-            typeAfterIt("cd");
-            others = other.Text().substr(std::min(before.size(), other.Text().size()));
-            ours = oursNow();
-        };
-        if (c.duringDialog) {
-            uitest::WhenWindowShows("Sample Dialog", [&](HWND hDlg) {
-                const HWND hName = ::GetDlgItem(hDlg, IDC_NAME);
-                ::SetFocus(hName);
-                if (uitest::FocusComesTo(hName, "the focus in the dialog's field"))
-                    goWhileAnotherProgramHasTheKeys(hName);
-                ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
-            });
-            CDialog dialog(IDD_SAMPLE, &work.m_wnd);
-            dialog.DoModal();
-        } else {
-            goWhileAnotherProgramHasTheKeys(NULL);
-        }
-        EXPECT_EQ(others, c.duringDialog ? "cd" : "abcd");
-        EXPECT_EQ(ours, "");
-    }
-}
-
 // The user's steps in another program while this one shows or ends its
 // windows: a click into the other program's field, then letters typed
 // after each change of this program's, which must all reach that field.
@@ -612,6 +539,25 @@ void EndDialogWhileAway(WorkWindow& work, AwayInAnotherProgram& away, const std:
     EXPECT_TRUE(away.TypeThere("ab"));
 }
 
+// A window shown during a modal dialog over the work window goes while
+// the user is in the other program: the dialog does not take the keys back.
+void DestroyedDuringADialog(WorkWindow& work, AwayInAnotherProgram& away, HWND hOwner)
+{
+    uitest::WhenWindowShows("Sample Dialog", [&away, hOwner](HWND hDlg) {
+        if (DialogHasTheKeys(hDlg)) {
+            WorkWindow going(hOwner);
+            EXPECT_TRUE(uitest::FocusComesTo(going.m_hEdit, "the focus in the window that goes"));
+            EXPECT_TRUE(away.GoAway());
+            going.m_wnd.DestroyWindow();
+            EXPECT_TRUE(away.TypeThere("cd"));
+        }
+        EXPECT_EQ(TextOf(::GetDlgItem(hDlg, IDC_NAME)), "");
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+    dialog.DoModal();
+}
+
 // A window of this program that shows or goes after the user went on to
 // another program, in each way it can, leaves the keys there: the letters
 // typed after it reach the other program, never a window of this one.
@@ -655,6 +601,10 @@ TEST(ModalFocus, AWindowThatComesOrGoesWhileAnotherProgramHasTheKeysLeavesThemTh
              going.m_wnd.DestroyWindow();
              EXPECT_TRUE(away.TypeThere("cd"));
          }},
+        {"an owned window destroyed during a dialog",
+         [](WorkWindow& work, AwayInAnotherProgram& away) { DestroyedDuringADialog(work, away, work.m_wnd.m_hWnd); }},
+        {"a top-level window destroyed during a dialog",
+         [](WorkWindow& work, AwayInAnotherProgram& away) { DestroyedDuringADialog(work, away, NULL); }},
         {"a modal dialog ended by the program",
          [](WorkWindow& work, AwayInAnotherProgram& away) {
              EndDialogWhileAway(work, away, [](HWND hDlg) { ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0); });

@@ -201,10 +201,6 @@ TEST_P(NewTermBaseKeys, TheEnterTypedAfterTheNewDialogsOwnKeysAnswersTheUserBoxT
     EXPECT_TRUE(std::filesystem::exists(dir + "/fresh.tdb"));
 }
 
-// At 15 to 50 ms from key to key a slow run (the sanitizers' build, fully
-// loaded) can still lose the Enter meant for the user box: those paces are
-// not run until the keys hold there too.
-const TypingPace kNewTermBasePaces[] = {kTypingPaces[0], kTypingPaces[4]};
-INSTANTIATE_TEST_SUITE_P(TermBaseProgram, NewTermBaseKeys, testing::ValuesIn(kNewTermBasePaces), PaceName);
+INSTANTIATE_TEST_SUITE_P(TermBaseProgram, NewTermBaseKeys, testing::ValuesIn(kTypingPaces), PaceName);
 
 } // namespace

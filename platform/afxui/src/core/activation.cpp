@@ -1,6 +1,7 @@
 // The window that the program asked last to be active.
 #include "activation.h"
 
+#include "keys_typed_ahead.h"
 #include "window_record.h"
 #include "x_input_focus.h"
 
@@ -110,6 +111,8 @@ void Note(QWidget* window, bool keysPending)
     last.keysPending = keysPending;
     last.asked = false;
     WatchDisplayActivation();
+    if (keysPending)
+        HoldKeysTypedAhead();
 }
 
 // The keys given back to a window are no request of the program's; but
@@ -304,20 +307,31 @@ QWidget* LastActivatedShown(const QWidget* closing, std::uint64_t after)
     return window;
 }
 
-QWidget* KeysBelongTo(const QWidget* receiver)
+bool KeysAwaited()
+{
+    const Request& last = Last();
+    return last.keysPending && !last.window.isNull();
+}
+
+void NoteKeyArrived(const QWidget* receiver)
+{
+    Request& last = Last();
+    if (last.keysPending && receiver != nullptr && receiver->window() == last.window)
+        last.keysPending = false;
+}
+
+QWidget* WindowAwaitingKeys(std::uint64_t after)
 {
     Request& last = Last();
     QWidget* window = last.window.data();
-    if (!last.keysPending || window == nullptr || receiver == nullptr || !TakesKeys(window))
+    if (!last.keysPending || window == nullptr || last.count <= after || !TakesKeys(window))
         return nullptr;
-    // Keys reaching the window itself, or a display that has turned the
-    // request down: the display's choice stands.
-    if (receiver->window() == window || (last.asked && DisplayRefusedActivation(window))) {
+    // A display that has turned the request down: its choice stands.
+    if (last.asked && DisplayRefusedActivation(window)) {
         last.keysPending = false;
         return nullptr;
     }
-    QWidget* focus = window->focusWidget();
-    return focus != nullptr ? focus : window;
+    return window;
 }
 
 void NoteWindowPressed(const QWidget* window)

@@ -14,9 +14,10 @@
 // The display makes a window active a moment after it is asked to; keys
 // typed meanwhile (a fast typist's number after the key that opened a
 // dialog) reach the window it still calls active. As the system does,
-// they go to the window the program made active instead, in the order
-// typed, until the display answers the request: by making that window or
-// another one active, by the keys leaving the program, or by refusing it.
+// they go to the window the program made active instead, until the display
+// answers the request: by making that window or another one active, by the
+// keys leaving the program, or by refusing it. They take their turn in the
+// program's one queue of keys typed ahead (keys_typed_ahead.h).
 #pragma once
 
 #include <cstdint>
@@ -66,11 +67,15 @@ std::uint64_t ActivationCount();
 // as not shown); nullptr else. With a count, only a request made after it counts.
 QWidget* LastActivatedShown(const QWidget* closing, std::uint64_t after = 0);
 
-// The window the keys that the display gave to a widget of another window
-// belong to: the window the program made active, while the display has not
-// made it active yet; nullptr when the display's choice stands. Keys that
-// reach that window itself show that the display has caught up.
-QWidget* KeysBelongTo(const QWidget* receiver);
+// A request of the program's still waits for the display's answer.
+bool KeysAwaited();
+// A key the display gave a widget: one reaching the window the program
+// asked for shows that the display has caught up.
+void NoteKeyArrived(const QWidget* receiver);
+// The window the program asked to be active, while the display has neither
+// made it active nor refused it; nullptr else. With a count, only a request
+// made after it counts.
+QWidget* WindowAwaitingKeys(std::uint64_t after = 0);
 // A mouse press in a window: the user chose where to work, and keys typed
 // after it go where the display sends them.
 void NoteWindowPressed(const QWidget* window);

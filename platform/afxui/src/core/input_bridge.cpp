@@ -6,6 +6,7 @@
 #include "dialog_state.h"
 #include "display.h"
 #include "key_codes.h"
+#include "keys_typed_ahead.h"
 #include "message_queue.h"
 #include "window_class.h"
 #include "window_record.h"
@@ -42,14 +43,6 @@ thread_local BYTE t_keys[256] = {};
 thread_local DWORD t_lastTime = 0;
 thread_local POINT t_lastPos = {0, 0};
 thread_local HWND t_focus = nullptr;
-
-// A key passed on to the window that the program made active before the
-// display did, and the widget there that has its focus.
-struct ForwardedKey {
-    const QEvent* event = nullptr;
-    QPointer<QWidget> focus;
-};
-thread_local ForwardedKey t_forwarded;
 
 // An event passes the watcher of every widget on its way up to the window;
 // only the first one turns it into messages.
@@ -170,7 +163,8 @@ bool HandleKey(HWND hWnd, QKeyEvent* event)
         t_keys[vk] = press ? 0x80 : 0;
     // Keys go to the focus window; the same event reaching a parent is a
     // propagation the display makes, not new input.
-    QWidget* focus = event == t_forwarded.event ? t_forwarded.focus.data() : QApplication::focusWidget();
+    QWidget* given = ReceiverOfKeyGiven(event);
+    QWidget* focus = given != nullptr ? given : QApplication::focusWidget();
     if (FromWidget(focus) != hWnd)
         return false;
     const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
@@ -212,17 +206,6 @@ bool HandleKey(HWND hWnd, QKeyEvent* event)
         }
     }
     return !passChars;
-}
-
-// The key goes to the focus of the window it belongs to, as the display
-// would give it once that window is active.
-void ForwardKey(QWidget* focus, const QKeyEvent* event)
-{
-    const std::unique_ptr<QEvent> copy(event->clone());
-    const ForwardedKey outer = t_forwarded;
-    t_forwarded = {copy.get(), focus};
-    QApplication::sendEvent(focus, copy.get());
-    t_forwarded = outer;
 }
 
 bool HandleMouse(QObject* watched, HWND hWnd, QMouseEvent* event)
@@ -304,14 +287,6 @@ protected:
             break;
         default:
             return false;
-        }
-        // Also a window closed since the key was typed passes it on.
-        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-        if (key && event != t_forwarded.event) {
-            if (QWidget* focus = KeysBelongTo(qobject_cast<QWidget*>(watched))) {
-                ForwardKey(focus, static_cast<QKeyEvent*>(event));
-                return true;
-            }
         }
         HWND hWnd = FromWidget(qobject_cast<QWidget*>(watched));
         if (Lookup(hWnd) == nullptr || hWnd->destroying)

@@ -27,9 +27,9 @@ bool IsOverDialog(const QWidget* window, const QWidget* dialog)
 
 namespace {
 
-// The keys typed ahead of the display dialogs that run, the innermost
-// last, and of the windows after them. One for the program: a key that
-// ends a dialog leaves the keys after it to whatever comes next.
+// The keys typed ahead, and the display dialogs that run, the innermost
+// last. One for the program: a key that ends a dialog leaves the keys
+// after it to whatever comes next.
 class TypedAhead : public QObject {
 public:
     static TypedAhead& Instance()
@@ -55,6 +55,13 @@ public:
 
     bool Busy() const { return m_busy > 0; }
 
+    // A window the program asked for waits for the display's answer.
+    void AwaitActivation()
+    {
+        if (qApp != nullptr)
+            Watch();
+    }
+
     void EndBusy()
     {
         if (m_busy == 0)
@@ -74,6 +81,8 @@ public:
         }
         GiveSoon();
     }
+
+    QWidget* ReceiverOfGiven(const QEvent* key) const { return key == m_given ? m_givenReceiver.data() : nullptr; }
 
     // After the events already on their way: keys among them are held
     // too, behind the others.
@@ -98,7 +107,13 @@ protected:
         case QEvent::ShortcutOverride:
             // Typed for a window still to come: no shortcut of the window it
             // reached. A key given from here asks its own window's.
-            if (!Holding() || (m_given != nullptr && !event->spontaneous()))
+            if (m_given != nullptr && !event->spontaneous())
+                return false;
+            // The display's key; not the one given from here, asking its
+            // window's shortcuts.
+            if (!m_askingShortcuts)
+                NoteKeyArrived(static_cast<QWidget*>(watched));
+            if (!Holding())
                 return false;
             event->accept();
             return true;
@@ -106,7 +121,10 @@ protected:
         case QEvent::KeyRelease:
             // A key given from here goes its way, and so does one that the
             // framework passes on as it goes; keys typed meanwhile wait.
-            if (event == m_given || (m_given != nullptr && !event->spontaneous()) || !Holding())
+            if (event == m_given || (m_given != nullptr && !event->spontaneous()))
+                return false;
+            NoteKeyArrived(static_cast<QWidget*>(watched));
+            if (!Holding())
                 return false;
             m_held.emplace_back(static_cast<QKeyEvent*>(event->clone()));
             GiveSoon();
@@ -160,34 +178,36 @@ private:
         return running != nullptr ? running->window.data() : nullptr;
     }
 
-    // The window whose turn it is to take the keys, once the display has
-    // made it active: the dialog or a box over it while a dialog runs, or a
-    // window the program made active since it began (a password asked for
-    // the file chosen), else whichever window of the program is active. A
-    // window disabled for a modal window is not yet the one: the modal
-    // window will be. A window that has just hidden is active to the
-    // display for a moment.
+    // The window whose turn it is to take the keys: the window the program
+    // asked to be active, as the system makes it active at once; else,
+    // once the display has made it active, the dialog or a box over it
+    // while a dialog runs, or a window the program made active since it
+    // began (a password asked for the file chosen), else whichever window
+    // of the program is active. A window disabled for a modal window is not
+    // yet the one: the modal window will be. A window that has just hidden
+    // is active to the display for a moment.
     QWidget* Ready() const
     {
+        const RunningDialog* dialog = InnermostRunning();
+        // While a dialog runs, only a window asked for since it began: an
+        // older request is for a window behind it.
+        if (QWidget* awaited = WindowAwaitingKeys(dialog != nullptr ? dialog->activations : 0))
+            return awaited;
         QWidget* active = QApplication::activeWindow();
         if (active == nullptr || !active->isVisible() || !active->isEnabled())
             return nullptr;
-        const RunningDialog* dialog = InnermostRunning();
         if (dialog == nullptr)
             return active;
-        // A window that the program made active since the dialog began (a
-        // dialog that the dialog's OK runs over the program's main window,
-        // say) takes the keys once the display has made it active.
         if (QWidget* asked = LastActivatedShown(nullptr, dialog->activations))
             return active == asked ? active : nullptr;
         return IsOverDialog(active, dialog->window) ? active : nullptr;
     }
 
-    // A dialog runs, or the program is busy: keys may come before their window.
-    bool Waiting() const { return Innermost() != nullptr || m_busy > 0; }
+    // A window the program asked for is still to come, a dialog runs, or
+    // the program is busy: keys may come before their window.
+    bool Waiting() const { return KeysAwaited() || Innermost() != nullptr || m_busy > 0; }
 
-    // While a dialog runs or the program is busy, every key takes its turn
-    // here: one typed while the program handles the key before it (the
+    // While anything waits, every key takes its turn here: one typed while the program handles the key before it (the
     // dialog's Enter, busy finding a file's password) is for the window
     // that comes next, not for the one that key went to.
     bool Holding() const { return !m_held.empty() || Waiting(); }
@@ -240,13 +260,19 @@ private:
         GiveSoon();
         const QEvent* outer = m_given;
         const QPointer<QWidget> outerWindow = m_givenTo;
+        const QPointer<QWidget> outerReceiver = m_givenReceiver;
+        QWidget* receiver = Receiver(window);
         m_given = key.get();
         m_givenTo = window;
-        QWidget* receiver = Receiver(window);
-        if (!GiveToShortcut(receiver, *key))
+        m_givenReceiver = receiver;
+        m_askingShortcuts = true;
+        const bool shortcut = GiveToShortcut(receiver, *key);
+        m_askingShortcuts = false;
+        if (!shortcut)
             QApplication::sendEvent(receiver, key.get());
         m_given = outer;
         m_givenTo = outerWindow;
+        m_givenReceiver = outerReceiver;
         // A turn asked for while the key went may have found it still going.
         if (!m_held.empty())
             GiveSoon();
@@ -258,9 +284,13 @@ private:
     bool m_giveQueued = false;
     // Busy runs going on, the innermost last.
     int m_busy = 0;
-    // The key being given, while it goes, and the window it went to.
+    // The key being given, while it goes, the window it went to and the
+    // widget there.
     const QEvent* m_given = nullptr;
     QPointer<QWidget> m_givenTo;
+    QPointer<QWidget> m_givenReceiver;
+    // The key given is asking its window's shortcuts.
+    bool m_askingShortcuts = false;
 };
 
 } // namespace
@@ -278,6 +308,16 @@ KeysTypedAheadOfDialog::~KeysTypedAheadOfDialog()
 void KeysTypedAheadOfDialog::Shown()
 {
     TypedAhead::Instance().GiveSoon();
+}
+
+void HoldKeysTypedAhead()
+{
+    TypedAhead::Instance().AwaitActivation();
+}
+
+QWidget* ReceiverOfKeyGiven(const QEvent* key)
+{
+    return TypedAhead::Instance().ReceiverOfGiven(key);
 }
 
 } // namespace afxui

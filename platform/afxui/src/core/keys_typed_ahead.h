@@ -1,0 +1,48 @@
+// The program's one queue of keys typed ahead. A key may come before the
+// window it is typed for: the display makes a window active only a moment
+// after the program asks, and a key that opens, ends or answers a window
+// is still being handled when the next one comes. While a window the
+// program asked for waits for the display's answer, a display dialog runs,
+// or the program is busy, every key is held here and goes, in the order
+// typed, to the window that has the keys when it is its turn: the window
+// the program made active, the dialog once the display has made it active,
+// a box over it, or the window behind it once it has ended. No key is given
+// before the program is back in its loop, so a window that a key opens is
+// there for the next one.
+#pragma once
+
+#include <QPointer>
+
+class QWidget;
+
+namespace afxui {
+
+// While a display dialog runs, inside a modal loop of its own.
+class KeysTypedAheadOfDialog {
+public:
+    explicit KeysTypedAheadOfDialog(QWidget& dialog);
+    // The keys not yet given wait for the window that takes the keys next.
+    ~KeysTypedAheadOfDialog();
+    KeysTypedAheadOfDialog(const KeysTypedAheadOfDialog&) = delete;
+    KeysTypedAheadOfDialog& operator=(const KeysTypedAheadOfDialog&) = delete;
+
+    // The dialog has shown; the display may have made it active already.
+    void Shown();
+
+private:
+    QPointer<QWidget> m_dialog;
+};
+
+// A window the program asked to be active waits for the display's answer:
+// the keys typed meanwhile take their turn in the queue.
+void HoldKeysTypedAhead();
+
+// The widget a key given from the queue went to, while it goes; nullptr
+// for any other key.
+QWidget* ReceiverOfKeyGiven(const QEvent* key);
+
+// The dialog itself, a box it shows (its child to the display), or a box
+// over that box.
+bool IsOverDialog(const QWidget* window, const QWidget* dialog);
+
+} // namespace afxui
