@@ -751,6 +751,49 @@ TEST(ModalFocus, WindowsHiddenWhileTheManagerTakesThemInStayOffTheScreen)
         window->DestroyWindow();
 }
 
+// Windows hidden and shown again at once (a dialog ended and opened again)
+// come on the screen: a manager may still be letting a window go as the
+// program asks for it again, and drop that request. The keys stay with
+// the window shown last, also where an earlier one comes on the screen
+// after it.
+TEST(ModalFocus, WindowsHiddenAndShownAgainAtOnceComeOnTheScreen)
+{
+    const char* manager = std::getenv("K63_WINDOW_MANAGER");
+    if (!OnARealDisplay() || manager == nullptr || *manager == '\0')
+        GTEST_SKIP() << "taken in by a window manager: runs under one (afxui_tests.Modal.UnderAWindowManager)";
+    WorkWindow work;
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    DisplayHasCaughtUp();
+    // Whether the request comes while the manager is letting the window go
+    // turns on timing: many windows give it many chances.
+    std::vector<std::unique_ptr<WorkWindow>> windows;
+    for (int i = 0; i < 16; ++i) {
+        windows.push_back(std::make_unique<WorkWindow>(work.m_wnd.m_hWnd));
+        windows.back()->m_wnd.ShowWindow(SW_HIDE);
+        windows.back()->m_wnd.ShowWindow(SW_SHOW);
+    }
+    DisplayHasCaughtUp();
+    const auto offTheScreen = [&windows] {
+        return std::count_if(windows.begin(), windows.end(), [](const std::unique_ptr<WorkWindow>& window) {
+            const QWindow* handle = AfxWidgetFromHandle(window->m_wnd.m_hWnd)->windowHandle();
+            return handle == nullptr || !handle->isExposed();
+        });
+    };
+    const auto keysIn = [&windows] {
+        const auto holder = std::find_if(windows.begin(), windows.end(), [](const std::unique_ptr<WorkWindow>& window) {
+            return ::GetFocus() == window->m_hEdit;
+        });
+        return holder != windows.end() ? std::to_string(holder - windows.begin()) : std::string("none");
+    };
+    const HWND last = windows.back()->m_hEdit;
+    ASSERT_TRUE(uitest::WaitUntil([&] { return offTheScreen() == 0 && ::GetFocus() == last; },
+                                  "the windows on the screen and the keys in the last one's field"))
+        << offTheScreen() << " shown windows off the screen, the keys in window " << keysIn() << " of "
+        << windows.size();
+    ASSERT_TRUE(UserDoes("type abc"));
+    EXPECT_TRUE(uitest::WaitUntil([last] { return TextOf(last) == "abc"; }, "the letters in the last window's field"));
+}
+
 // The display gives another window the keys while a popup of the program
 // is open (a dialog ended with its completion list still shown gives them
 // back to its owner): once the popup has closed, that window is the active

@@ -3,6 +3,7 @@
 
 #include "active_window_after_popups.h"
 #include "x_hidden_windows.h"
+#include "x_shown_windows.h"
 #include "window_layer.h"
 
 #include "win/codepage.h"
@@ -43,6 +44,7 @@ void EnsureDisplay()
         return;
     FollowDisplayActivationAfterPopups();
     KeepHiddenWindowsOffTheScreen();
+    KeepShownWindowsOnTheScreen();
     if (g_displayThread == 0)
         g_displayThread = GetCurrentThreadId();
 }
