@@ -710,6 +710,13 @@ TEST(ModalFocus, AWindowHiddenAsSoonAsItShowedNeverTakesTheKeysLater)
     EXPECT_EQ(TextOf(work.m_hEdit), "abc");
 }
 
+// The display has the window on the screen.
+bool OnTheScreen(HWND hWnd)
+{
+    const QWindow* handle = AfxWidgetFromHandle(hWnd)->windowHandle();
+    return handle != nullptr && handle->isExposed();
+}
+
 // Windows hidden as soon as they showed (a dialog ended by a key typed at
 // once after the one that opened it), while a window manager is taking
 // them in, stay off the screen once it has: a manager may drop a request
@@ -717,8 +724,7 @@ TEST(ModalFocus, AWindowHiddenAsSoonAsItShowedNeverTakesTheKeysLater)
 // same. The keys stay with the window that had them.
 TEST(ModalFocus, WindowsHiddenWhileTheManagerTakesThemInStayOffTheScreen)
 {
-    const char* manager = std::getenv("K63_WINDOW_MANAGER");
-    if (!OnARealDisplay() || manager == nullptr || *manager == '\0')
+    if (!OnARealDisplay() || !uitest::UnderAWindowManager())
         GTEST_SKIP() << "taken in by a window manager: runs under one (afxui_tests.Modal.UnderAWindowManager)";
     WorkWindow work;
     ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
@@ -737,10 +743,8 @@ TEST(ModalFocus, WindowsHiddenWhileTheManagerTakesThemInStayOffTheScreen)
     }
     DisplayHasCaughtUp();
     const auto onTheScreen = [&windows] {
-        return std::count_if(windows.begin(), windows.end(), [](const std::unique_ptr<CWnd>& window) {
-            const QWindow* handle = AfxWidgetFromHandle(window->m_hWnd)->windowHandle();
-            return handle != nullptr && handle->isExposed();
-        });
+        return std::count_if(windows.begin(), windows.end(),
+                             [](const std::unique_ptr<CWnd>& window) { return OnTheScreen(window->m_hWnd); });
     };
     EXPECT_TRUE(uitest::WaitUntil([&] { return onTheScreen() == 0 && ::GetFocus() == work.m_hEdit; },
                                   "the hidden windows off the screen and the keys in the field"))
@@ -758,8 +762,7 @@ TEST(ModalFocus, WindowsHiddenWhileTheManagerTakesThemInStayOffTheScreen)
 // after it.
 TEST(ModalFocus, WindowsHiddenAndShownAgainAtOnceComeOnTheScreen)
 {
-    const char* manager = std::getenv("K63_WINDOW_MANAGER");
-    if (!OnARealDisplay() || manager == nullptr || *manager == '\0')
+    if (!OnARealDisplay() || !uitest::UnderAWindowManager())
         GTEST_SKIP() << "taken in by a window manager: runs under one (afxui_tests.Modal.UnderAWindowManager)";
     WorkWindow work;
     ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
@@ -774,10 +777,8 @@ TEST(ModalFocus, WindowsHiddenAndShownAgainAtOnceComeOnTheScreen)
     }
     DisplayHasCaughtUp();
     const auto offTheScreen = [&windows] {
-        return std::count_if(windows.begin(), windows.end(), [](const std::unique_ptr<WorkWindow>& window) {
-            const QWindow* handle = AfxWidgetFromHandle(window->m_wnd.m_hWnd)->windowHandle();
-            return handle == nullptr || !handle->isExposed();
-        });
+        return std::count_if(windows.begin(), windows.end(),
+                             [](const std::unique_ptr<WorkWindow>& window) { return !OnTheScreen(window->m_wnd.m_hWnd); });
     };
     const auto keysIn = [&windows] {
         const auto holder = std::find_if(windows.begin(), windows.end(), [](const std::unique_ptr<WorkWindow>& window) {
@@ -969,8 +970,7 @@ TEST(ModalFocus, AWindowShownWithoutActivationLeavesTheKeysWhereTheUserTypes)
 // for no minimise, and managers differ in what they do with the request.
 TEST(ModalFocus, AModalWindowMinimisedFromOutsideComesBackActiveWhenItsOwnerIsMadeActive)
 {
-    const char* manager = std::getenv("K63_WINDOW_MANAGER");
-    if (!OnARealDisplay() || manager == nullptr || *manager == '\0')
+    if (!OnARealDisplay() || !uitest::UnderAWindowManager())
         GTEST_SKIP() << "minimised by a window manager: runs under one (afxui_tests.Modal.UnderAWindowManager)";
     struct Turn {
         const char* name;

@@ -27,12 +27,6 @@ bool OnARealDisplay()
     return QGuiApplication::platformName() == "xcb";
 }
 
-bool UnderAWindowManager()
-{
-    const char* manager = std::getenv("K63_WINDOW_MANAGER");
-    return manager != nullptr && *manager != '\0';
-}
-
 xcb_connection_t* XConnection()
 {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -77,7 +71,7 @@ TEST(WindowManagerCheck, AManagerIsBelievedOnlyWhileItsCheckWindowNamesItself)
     ASSERT_TRUE(uitest::WaitUntil([&] { return top.windowHandle() != nullptr && top.windowHandle()->isExposed(); },
                                   "the window on the screen"));
     // Where a manager runs, it decides who has the keys.
-    if (UnderAWindowManager()) {
+    if (uitest::UnderAWindowManager()) {
         EXPECT_FALSE(afxui::TakeInputFocusWithoutWindowManager(&top)) << "the manager that runs was not believed";
         return;
     }

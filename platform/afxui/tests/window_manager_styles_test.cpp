@@ -38,10 +38,9 @@
 
 namespace {
 
-bool UnderAWindowManager()
+bool UnderAWindowManagerOnARealDisplay()
 {
-    const char* manager = std::getenv("K63_WINDOW_MANAGER");
-    return manager != nullptr && *manager != '\0' && QGuiApplication::platformName() == "xcb";
+    return uitest::UnderAWindowManager() && QGuiApplication::platformName() == "xcb";
 }
 
 xcb_connection_t* XConnection()
@@ -217,7 +216,7 @@ const StyledWindow kStyledWindows[] = {
 
 TEST(WindowManagerStyles, TheManagerOffersWhatAWindowsStylesGiveAndNothingMore)
 {
-    if (!UnderAWindowManager())
+    if (!UnderAWindowManagerOnARealDisplay())
         GTEST_SKIP() << "reads a window manager's answer: runs under one (afxui_tests.Modal.UnderAWindowManager)";
     for (const StyledWindow& styled : kStyledWindows) {
         SCOPED_TRACE(styled.name);
@@ -236,7 +235,7 @@ TEST(WindowManagerStyles, TheManagerOffersWhatAWindowsStylesGiveAndNothingMore)
 
 TEST(WindowManagerStyles, AFixedDialogTheProgramResizesTakesTheNewSizeAndStaysFixed)
 {
-    if (!UnderAWindowManager())
+    if (!UnderAWindowManagerOnARealDisplay())
         GTEST_SKIP() << "reads a window manager's answer: runs under one (afxui_tests.Modal.UnderAWindowManager)";
     bool resized = false;
     uitest::WhenWindowShows("Sample Dialog", [&resized](HWND hDlg) {

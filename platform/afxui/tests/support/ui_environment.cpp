@@ -107,6 +107,12 @@ TestApp& App()
     return *static_cast<TestApp*>(AfxGetApp());
 }
 
+bool UnderAWindowManager()
+{
+    const char* manager = std::getenv("K63_WINDOW_MANAGER");
+    return manager != nullptr && *manager != '\0';
+}
+
 void ProcessEvents(int milliseconds)
 {
     QElapsedTimer timer;

@@ -30,6 +30,9 @@ protected:
 
 TestApp& App();
 
+// The tests' display runs a window manager (K63_WINDOW_MANAGER names it).
+bool UnderAWindowManager();
+
 // Runs the display's pending events (a user's pause).
 void ProcessEvents(int milliseconds = 0);
 // Runs the display's events until condition holds. A busy machine may
