@@ -202,9 +202,10 @@ if [ -n "${K63_WINDOW_MANAGER:-}" ]; then
   # a name on the root alone may be left by a manager that has gone). A
   # run asked for a manager never goes on without one: the command would
   # pass bare what it was to show under one. Two busy loops on its cores
-  # keep openbox 3-5 s on a loaded machine; the bound leaves it ten times
-  # that (K63_WINDOW_MANAGER_BOUND: seconds to wait).
-  bound=${K63_WINDOW_MANAGER_BOUND:-60}
+  # keep openbox 3-5 s on a loaded machine, and xfwm4 (4 s alone) up to
+  # 140 s: the bound leaves a little more than that
+  # (K63_WINDOW_MANAGER_BOUND: seconds to wait).
+  bound=${K63_WINDOW_MANAGER_BOUND:-180}
   started=$SECONDS
   until manager_runs; do
     if ! kill -0 "$manager" 2>/dev/null; then
