@@ -19,12 +19,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
 
 #include <cstring>
-#include <memory>
 
 namespace afxui {
 
