@@ -44,18 +44,29 @@ xcb_window_t InputFocus(xcb_connection_t* connection)
 
 enum class Owner { Process, Other, Gone };
 
+// The process number a program's top-level window carries: none on a
+// window that is not one, Gone once the window is.
+std::optional<pid_t> ProcessOf(xcb_connection_t* connection, xcb_window_t window, bool* gone)
+{
+    const Reply<xcb_get_property_reply_t> owner =
+        Property(connection, window, Atom(connection, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    *gone = owner == nullptr;
+    if (const std::optional<uint32_t> value = FirstValue(owner.get()))
+        return static_cast<pid_t>(*value);
+    return std::nullopt;
+}
+
 // Whose the window is, by the process number its program's top-level
 // window carries, walking up from the focus to the root.
 Owner OwnerOf(xcb_connection_t* connection, xcb_window_t window, pid_t pid)
 {
-    const xcb_atom_t pidAtom = Atom(connection, "_NET_WM_PID");
     const xcb_window_t root = Root(connection);
     for (int depth = 0; window != root && window != XCB_WINDOW_NONE && depth < 32; depth++) {
-        const Reply<xcb_get_property_reply_t> owner = Property(connection, window, pidAtom, XCB_ATOM_CARDINAL);
-        if (owner == nullptr)
+        bool gone = false;
+        if (const std::optional<pid_t> process = ProcessOf(connection, window, &gone))
+            return *process == pid ? Owner::Process : Owner::Other;
+        if (gone)
             return Owner::Gone;
-        if (const std::optional<uint32_t> value = FirstValue(owner.get()))
-            return static_cast<pid_t>(*value) == pid ? Owner::Process : Owner::Other;
         const Reply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
         if (tree == nullptr)
@@ -63,6 +74,38 @@ Owner OwnerOf(xcb_connection_t* connection, xcb_window_t window, pid_t pid)
         window = tree->parent;
     }
     return Owner::Other;
+}
+
+// Whose the program windows are that a window holds, looking a few levels
+// down: Gone where it holds none.
+Owner OwnerOfHeldWindows(xcb_connection_t* connection, xcb_window_t window, pid_t pid, int levels = 4)
+{
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    if (tree == nullptr || levels == 0)
+        return Owner::Gone;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    Owner held = Owner::Gone;
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()) && held != Owner::Other; i++) {
+        bool gone = false;
+        const std::optional<pid_t> process = ProcessOf(connection, children[i], &gone);
+        const Owner child = process ? (*process == pid ? Owner::Process : Owner::Other)
+                                    : gone ? Owner::Gone : OwnerOfHeldWindows(connection, children[i], pid, levels - 1);
+        if (child != Owner::Gone)
+            held = child;
+    }
+    return held;
+}
+
+// The window manager made the window: the one it names as its own, or
+// another of the same client, such as the frame it puts around a window.
+bool MadeByWindowManager(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_window_t manager = WindowManagerCheck(connection);
+    if (manager == XCB_WINDOW_NONE)
+        return false;
+    const uint32_t clientBits = ~xcb_get_setup(connection)->resource_id_mask;
+    return (window & clientBits) == (manager & clientBits);
 }
 
 } // namespace
@@ -125,8 +168,11 @@ bool KeysAreFreeOrLeftByProcess(pid_t pid)
     const xcb_window_t focus = InputFocus(connection);
     if (focus == XCB_WINDOW_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == Root(connection))
         return true;
-    if (focus == WindowManagerCheck(connection))
-        return true;
+    // The manager's own window, or the frame the display put the keys back
+    // to as the window in it went, has them for the window it holds: for
+    // nobody once that has gone.
+    if (MadeByWindowManager(connection, focus))
+        return OwnerOfHeldWindows(connection, focus, pid) != Owner::Other;
     return OwnerOf(connection, focus, pid) != Owner::Other;
 }
 

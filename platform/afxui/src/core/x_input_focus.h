@@ -32,11 +32,13 @@ bool ManagerMadeNoWindowActive();
 // program may not have heard yet. False outside X.
 bool ManagerShowsMinimised(QWidget* top);
 
-// Nobody has the keys (no window, the pointer's root, the root window or
-// the window manager's own window), or the window that has them belongs to
-// the process pid or has gone with it: the program may take them. False
-// while another program's window has them. Outside X (the offscreen
-// display) no other program shows windows: true.
+// Nobody has the keys (no window, the pointer's root, the root window, or
+// a window of the window manager's own holding no program's window, such
+// as the frame of a window that went), or the window that has them (or
+// that the manager's window holds) belongs to the process pid or has gone
+// with it: the program may take them. False while another program's
+// window has them. Outside X (the offscreen display) no other program
+// shows windows: true.
 bool KeysAreFreeOrLeftByProcess(pid_t pid);
 
 // Nobody has the keys, or a window of this program has them: a window of
