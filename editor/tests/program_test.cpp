@@ -510,11 +510,6 @@ TEST_P(LockedMemoryKeys, APasswordTypedRightAfterTheNewMemorysNameReachesThePass
     std::filesystem::remove(memory);
 }
 
-// At 15 to 50 ms from key to key, on a loaded machine, the press of the
-// password's first letter can be lost before any window of the program
-// gets it (while the name box's completion list, which held the keyboard,
-// closes): those paces are not run until that holds too.
-const TypingPace kLockedMemoryPaces[] = {kTypingPaces[0], kTypingPaces[4]};
-INSTANTIATE_TEST_SUITE_P(EditorProgram, LockedMemoryKeys, testing::ValuesIn(kLockedMemoryPaces), PaceName);
+INSTANTIATE_TEST_SUITE_P(EditorProgram, LockedMemoryKeys, testing::ValuesIn(kTypingPaces), PaceName);
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -708,6 +709,52 @@ TEST(ModalFocus, AWindowHiddenAsSoonAsItShowedNeverTakesTheKeysLater)
         EXPECT_EQ(TextOf(brief.m_hEdit), "") << "the letters went into the hidden window";
     }
     EXPECT_EQ(TextOf(work.m_hEdit), "abc");
+}
+
+// A key the display gave to no live window of the program, typed before
+// the program's next window had the keys, reaches that window: one typed
+// to a window that is gone by the time the program reads it (a display
+// dialog ended and freed by the key before), and, on a display without a
+// manager, one typed while the keys were with the root window, as they
+// are there once the window that had them goes. The program reads the key
+// only after its next window shows, as a busy program does.
+TEST(ModalFocus, KeysTypedToNoLiveWindowReachTheWindowThatTakesTheKeysNext)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs a display that gives the keys to windows: runs on a real display";
+    enum class TypedTo { AWindowThatWent, Nobody };
+    const struct {
+        const char* name;
+        TypedTo typedTo;
+    } rows[] = {{"typed to a window that went", TypedTo::AWindowThatWent}, {"typed to nobody", TypedTo::Nobody}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Where a manager runs, it gives the keys to a window of its choice.
+        if (row.typedTo == TypedTo::Nobody && uitest::UnderAWindowManager())
+            continue;
+        // A window of the display library's own, as a display dialog is.
+        auto went = std::make_unique<QLineEdit>();
+        went->setGeometry(20, 20, 200, 30);
+        went->show();
+        went->activateWindow();
+        ASSERT_TRUE(uitest::WaitUntil([&went] { return QApplication::focusWidget() == went.get(); },
+                                      "the keys in the first window"));
+        DisplayHasCaughtUp();
+        if (row.typedTo == TypedTo::Nobody) {
+            // The pointer rests off the program's windows: the keys with
+            // the root window go to none of them.
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            ASSERT_TRUE(UserDoes("click " + std::to_string(screen.right() - 5) + " " +
+                                 std::to_string(screen.bottom() - 5)));
+            ASSERT_TRUE(UserDoes("focus " + std::to_string(uitest::RootWindow())));
+            ASSERT_TRUE(uitest::WaitUntil([] { return QGuiApplication::focusWindow() == nullptr; },
+                                          "the keys gone from the program"));
+        }
+        ASSERT_TRUE(UserDoes("type x"));
+        went.reset();
+        WorkWindow next;
+        EXPECT_TRUE(uitest::WaitUntil([&next] { return TextOf(next.m_hEdit) == "x"; }, "the letter in the next window"));
+    }
 }
 
 // The display has the window on the screen.

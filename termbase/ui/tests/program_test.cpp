@@ -201,10 +201,6 @@ TEST_P(NewTermBaseKeys, TheEnterTypedAfterTheNewDialogsOwnKeysAnswersTheUserBoxT
     EXPECT_TRUE(std::filesystem::exists(dir + "/fresh.tdb"));
 }
 
-// At 15 to 50 ms from key to key, on a loaded machine, the keys reach the
-// user box, but the structure dialog can still fail to show after it is
-// answered: those paces are not run until it does.
-const TypingPace kNewTermBasePaces[] = {kTypingPaces[0], kTypingPaces[4]};
-INSTANTIATE_TEST_SUITE_P(TermBaseProgram, NewTermBaseKeys, testing::ValuesIn(kNewTermBasePaces), PaceName);
+INSTANTIATE_TEST_SUITE_P(TermBaseProgram, NewTermBaseKeys, testing::ValuesIn(kTypingPaces), PaceName);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "active_window_after_popups.h"
 #include "x_hidden_windows.h"
 #include "x_shown_windows.h"
+#include "x_stray_keys.h"
 #include "window_layer.h"
 
 #include "win/codepage.h"
@@ -45,6 +46,7 @@ void EnsureDisplay()
     FollowDisplayActivationAfterPopups();
     KeepHiddenWindowsOffTheScreen();
     KeepShownWindowsOnTheScreen();
+    CatchStrayKeys();
     if (g_displayThread == 0)
         g_displayThread = GetCurrentThreadId();
 }

@@ -84,6 +84,8 @@ public:
 
     QWidget* ReceiverOfGiven(const QEvent* key) const { return key == m_given ? m_givenReceiver.data() : nullptr; }
 
+    bool HoldsKeys() const { return Holding(); }
+
     // After the events already on their way: keys among them are held
     // too, behind the others.
     void GiveSoon()
@@ -318,6 +320,11 @@ void HoldKeysTypedAhead()
 QWidget* ReceiverOfKeyGiven(const QEvent* key)
 {
     return TypedAhead::Instance().ReceiverOfGiven(key);
+}
+
+bool KeysTypedAheadWait()
+{
+    return TypedAhead::Instance().HoldsKeys();
 }
 
 } // namespace afxui

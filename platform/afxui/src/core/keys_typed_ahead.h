@@ -41,6 +41,9 @@ void HoldKeysTypedAhead();
 // for any other key.
 QWidget* ReceiverOfKeyGiven(const QEvent* key);
 
+// Keys wait in the queue: for a window still to come, or for their turn.
+bool KeysTypedAheadWait();
+
 // The dialog itself, a box it shows (its child to the display), or a box
 // over that box.
 bool IsOverDialog(const QWidget* window, const QWidget* dialog);

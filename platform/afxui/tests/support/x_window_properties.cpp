@@ -84,4 +84,10 @@ unsigned long TransientFor(const QWidget* window)
     return owner.empty() ? 0 : owner.front();
 }
 
+unsigned long RootWindow()
+{
+    xcb_connection_t* connection = XConnection();
+    return connection != nullptr ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root : 0;
+}
+
 } // namespace uitest

@@ -20,4 +20,7 @@ bool HasAtom(const QWidget* window, const char* property, const char* atom);
 // where it names none.
 unsigned long TransientFor(const QWidget* window);
 
+// The display's root window; 0 outside X.
+unsigned long RootWindow();
+
 } // namespace uitest
