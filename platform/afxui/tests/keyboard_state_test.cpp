@@ -3,6 +3,8 @@
 // is up again for the window that gets the focus back.
 #include "ui_environment.h"
 
+#include "../src/core/activation.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -32,11 +34,12 @@ TEST(KeyboardStateTest, ACtrlReleasedOverAWindowWithoutTheFocusIsUpAgain)
     ASSERT_TRUE(focused.CreatePopup(10));
     ASSERT_TRUE(other.CreatePopup(300));
     QWidget* widget = uitest::Widget(focused.m_hWnd);
-    widget->activateWindow();
-    QApplication::setActiveWindow(widget);
+    focused.SetForegroundWindow();
     focused.SetFocus();
-    uitest::ProcessEvents(10);
-    ASSERT_EQ(QApplication::focusWidget(), widget);
+    // On a real display, once it has answered: keys sent before wait for
+    // the window the program asked for.
+    ASSERT_TRUE(uitest::WaitUntil([widget] { return QApplication::focusWidget() == widget && !afxui::KeysAwaited(); },
+                                  "the focus in the window"));
 
     SendKeyEvent(focused.m_hWnd, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
     EXPECT_NE(::GetKeyState(VK_CONTROL) & 0x8000, 0);
