@@ -1,9 +1,12 @@
 // The X display's connection, atoms and root window.
 #include "x_display.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <cstring>
+#include <map>
 
 namespace afxui::x {
 
@@ -11,6 +14,18 @@ xcb_connection_t* Connection()
 {
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+void InstallOncePerApplication(MakeFilter make)
+{
+    // The application each filter was installed for.
+    static std::map<MakeFilter, QPointer<QCoreApplication>> installed;
+    QCoreApplication* application = QCoreApplication::instance();
+    xcb_connection_t* connection = Connection();
+    if (application == nullptr || connection == nullptr || installed[make] == application)
+        return;
+    installed[make] = application;
+    application->installNativeEventFilter(make(connection));
 }
 
 xcb_window_t Root(xcb_connection_t* connection)

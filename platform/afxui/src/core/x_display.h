@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QAbstractNativeEventFilter;
+
 namespace afxui::x {
 
 struct FreeReply {
@@ -16,6 +18,11 @@ struct FreeReply {
 };
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
+
+// Installs a filter of the display's events, made by `make`, once for the
+// application that runs; again is harmless. Nothing outside X.
+using MakeFilter = QAbstractNativeEventFilter* (*)(xcb_connection_t* connection);
+void InstallOncePerApplication(MakeFilter make);
 
 // The display library's connection; nullptr outside X.
 xcb_connection_t* Connection();

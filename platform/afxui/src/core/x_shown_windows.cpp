@@ -7,7 +7,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QHash>
-#include <QPointer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -141,13 +140,9 @@ private:
 
 void KeepShownWindowsOnTheScreen()
 {
-    static QPointer<QCoreApplication> watched;
-    QCoreApplication* application = QCoreApplication::instance();
-    xcb_connection_t* connection = x::Connection();
-    if (application == nullptr || watched == application || connection == nullptr)
-        return;
-    watched = application;
-    application->installNativeEventFilter(new ShownWindowsWatch(connection));
+    x::InstallOncePerApplication([](xcb_connection_t* connection) -> QAbstractNativeEventFilter* {
+        return new ShownWindowsWatch(connection);
+    });
 }
 
 } // namespace afxui

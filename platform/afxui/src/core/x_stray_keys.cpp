@@ -8,7 +8,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -94,13 +93,9 @@ private:
 
 void CatchStrayKeys()
 {
-    static QPointer<QCoreApplication> watched;
-    QCoreApplication* application = QCoreApplication::instance();
-    xcb_connection_t* connection = x::Connection();
-    if (application == nullptr || watched == application || connection == nullptr)
-        return;
-    watched = application;
-    application->installNativeEventFilter(new StrayKeys(connection));
+    x::InstallOncePerApplication([](xcb_connection_t* connection) -> QAbstractNativeEventFilter* {
+        return new StrayKeys(connection);
+    });
 }
 
 } // namespace afxui
