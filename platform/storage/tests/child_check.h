@@ -37,6 +37,9 @@ inline ChildResult RunInChild(const std::function<std::string()>& check, bool un
             if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
                 setresuid(kNobody, kNobody, kNobody) != 0)
                 _exit(kCannotRun);
+            // A temporary folder private to root keeps "nobody" out of it.
+            if (access(std::getenv("K63_TEST_DIR"), X_OK) != 0)
+                _exit(kCannotRun);
         }
         const std::string failure = check();
         if (write(pipeFds[1], failure.data(), failure.size()) < 0)
