@@ -93,8 +93,9 @@ TEST(TypeAhead, KeysQueuedBehindTheKeyThatOpensADialogReachItsFieldAndNotTheWind
             "the dialog ended by the Enter typed after the number"));
         ASSERT_NE(nullptr, opener.m_pDialog);
         EXPECT_STREQ("7", opener.m_pDialog->m_strName);
-        if (modal)
+        if (modal) {
             EXPECT_EQ(IDOK, opener.m_nResult);
+        }
         EXPECT_EQ("", opener.m_typed);
         opener.m_pDialog.reset();
         opener.DestroyWindow();

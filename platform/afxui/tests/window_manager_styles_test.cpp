@@ -243,12 +243,17 @@ TEST(WindowManagerStyles, AFixedDialogTheProgramResizesTakesTheNewSizeAndStaysFi
         AllowedActions(dialog);
         const QSize wanted = dialog->size() + QSize(60, 40);
         ::SetWindowPos(hDlg, NULL, 0, 0, wanted.width(), wanted.height(), SWP_NOMOVE | SWP_NOZORDER);
-        resized = uitest::WaitUntil([&] { return SizeOnDisplay(dialog) == wanted; }, "the dialog at its new size");
-        uitest::ProcessEvents();
+        const auto programsSize = [hDlg] {
+            CRect rect;
+            ::GetWindowRect(hDlg, &rect);
+            return QSize(rect.Width(), rect.Height());
+        };
+        // The manager may still answer for the size the dialog showed at
+        // as the display takes the new one: the program hears both.
+        resized = uitest::WaitUntil([&] { return SizeOnDisplay(dialog) == wanted && programsSize() == wanted; },
+                                    "the dialog at its new size, on the display and for the program");
         EXPECT_EQ(SizeOnDisplay(dialog), wanted);
-        CRect rect;
-        ::GetWindowRect(hDlg, &rect);
-        EXPECT_EQ(QSize(rect.Width(), rect.Height()), wanted);
+        EXPECT_EQ(programsSize(), wanted);
         ExpectAllows(dialog, {false, false, false});
         ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
     });

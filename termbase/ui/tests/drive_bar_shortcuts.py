@@ -86,13 +86,14 @@ def double_click(display, x, y):
 
 
 def float_toolbar(display, pixels, title):
-    """Double-clicks the gripper; true once the main window shows it no more."""
+    """Double-clicks the gripper; true once the main window shows it no more.
+    A busy program may not have painted it yet: it is waited for."""
     window = window_id(title)
     place = geometry(title)
     if window is None or place is None:
         return False
     height = min(place[3], 200)
-    at = gripper(pixels, window, height)
+    at = wait_for(lambda: gripper(pixels, window, height))
     if at is None:
         return False
     double_click(display, place[0] + at[0], place[1] + at[1])
