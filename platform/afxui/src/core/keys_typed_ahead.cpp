@@ -84,7 +84,11 @@ public:
 
     QWidget* ReceiverOfGiven(const QEvent* key) const { return key == m_given ? m_givenReceiver.data() : nullptr; }
 
-    bool HoldsKeys() const { return Holding(); }
+    // While anything waits, every key takes its turn here: one typed while
+    // the program handles the key before it (the dialog's Enter, busy
+    // finding a file's password) is for the window that comes next, not
+    // for the one that key went to.
+    bool Holding() const { return !m_held.empty() || Waiting(); }
 
     // After the events already on their way: keys among them are held
     // too, behind the others.
@@ -209,10 +213,6 @@ private:
     // the program is busy: keys may come before their window.
     bool Waiting() const { return KeysAwaited() || Innermost() != nullptr || m_busy > 0; }
 
-    // While anything waits, every key takes its turn here: one typed while the program handles the key before it (the
-    // dialog's Enter, busy finding a file's password) is for the window
-    // that comes next, not for the one that key went to.
-    bool Holding() const { return !m_held.empty() || Waiting(); }
 
     // Where the display sends the window's keys: a completion list shown
     // over a name box takes them first.
@@ -324,7 +324,7 @@ QWidget* ReceiverOfKeyGiven(const QEvent* key)
 
 bool KeysTypedAheadWait()
 {
-    return TypedAhead::Instance().HoldsKeys();
+    return TypedAhead::Instance().Holding();
 }
 
 } // namespace afxui
