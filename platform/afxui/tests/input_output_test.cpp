@@ -85,8 +85,10 @@ TEST(CaretTest, DestroyedWhileItsWindowPaintsTheCaretGoesWithoutBreakingThePaint
         wnd.CreateSolidCaret(2, 14);
         wnd.ShowCaret();
         CWnd::SetCaretPos(CPoint(20 + round, 20));
+        const int paints = wnd.m_nPaints;
         wnd.Invalidate();
-        uitest::ProcessEvents(0);
+        // On a real display the window paints once it is on the screen.
+        EXPECT_TRUE(uitest::WaitUntil([&] { return wnd.m_nPaints > paints; }, "the window painted"));
         EXPECT_EQ(nullptr, CaretWidget(wnd.m_hWnd));
     }
     EXPECT_GE(wnd.m_nPaints, 3);
