@@ -136,3 +136,23 @@ function(k63_add_window_manager_run name)
   set_tests_properties(${name}.UnderAWindowManager PROPERTIES
     LABELS ui TIMEOUT ${timeout} ENVIRONMENT "K63_WINDOW_MANAGER=openbox;${W_ENVIRONMENT}")
 endfunction()
+
+# k63_add_activating_manager_runs(<name> COMMAND ... [ENVIRONMENT ...]):
+# tests that judge keys and focus run under a manager that activates the
+# windows a program shows as they map and minimises a dialog without its
+# owner (xfwm4): once as it comes, and once with its focus-stealing
+# prevention on, as many of its users set it.
+function(k63_add_activating_manager_runs name)
+  cmake_parse_arguments(W "" "" "COMMAND;ENVIRONMENT" ${ARGN})
+  k63_test_timeout(timeout 600)
+  set(manager "K63_WINDOW_MANAGER=${CMAKE_SOURCE_DIR}/tests/support/xfwm4_manager.sh")
+  foreach(run UnderAManagerThatActivatesNewWindows UnderAManagerThatPreventsFocusStealing)
+    set(prevention 0)
+    if(run STREQUAL "UnderAManagerThatPreventsFocusStealing")
+      set(prevention 1)
+    endif()
+    add_test(NAME ${name}.${run} COMMAND ${W_COMMAND})
+    set_tests_properties(${name}.${run} PROPERTIES LABELS ui TIMEOUT ${timeout}
+      ENVIRONMENT "${manager};K63_XFWM4_PREVENT_FOCUS_STEALING=${prevention};${W_ENVIRONMENT}")
+  endforeach()
+endfunction()
