@@ -513,3 +513,36 @@ TEST_P(LockedMemoryKeys, APasswordTypedRightAfterTheNewMemorysNameReachesThePass
 INSTANTIATE_TEST_SUITE_P(EditorProgram, LockedMemoryKeys, testing::ValuesIn(kTypingPaces), PaceName);
 
 } // namespace
+
+
+// The editor closed from outside, as a task bar or a manager's close
+// button closes it, while a bar floats, a modal dialog is up or a job
+// runs: it ends by itself, without a fault, once what runs is done.
+namespace {
+
+class ClosedFromOutside : public testing::TestWithParam<const char*> {};
+
+TEST_P(ClosedFromOutside, TheProgramEndsCleanlyOnceWhatRunsIsDone)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
+    ASSERT_EQ(std::system("'" K63_REGSVR "' /s '" K63TM_LIBRARY "' 2>/dev/null"), 0);
+    const std::string state = GetParam();
+    const std::string memory = TestFile(state + ".mdb");
+    std::filesystem::copy_file(K63_SAMPLE_MEMORY, memory, std::filesystem::copy_options::overwrite_existing);
+    const std::string doc = CopyOfSample((state + ".duv").c_str());
+    const DriverFiles driver("closed-" + state);
+    EXPECT_EQ(Drive(K63_DRIVE_CLOSE_FROM_OUTSIDE, Quoted(doc) + " " + Quoted(memory) + " " + state + " " +
+                                                      Quoted(driver.results),
+                    driver.log),
+              0)
+        << ReadText(driver.log);
+    EXPECT_EQ("ended 0\n", ReadText(driver.results)) << ReadText(driver.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorProgram, ClosedFromOutside, testing::Values("bars", "dialog", "job"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(1, static_cast<char>(std::toupper(info.param[0]))) + (info.param + 1);
+                         });
+
+} // namespace
