@@ -51,6 +51,22 @@ def user_time(window):
     return read(read(window, '_NET_WM_USER_TIME_WINDOW') or window, '_NET_WM_USER_TIME')
 
 
+def caret_to_segment(display, focus, frame, segment, lines):
+    """Go To takes the caret to a segment of plain text (its own keys typed
+    ahead are another test's: here it has the keys first), and the main
+    window has the keys again; else the lines say what was shown instead."""
+    display.key(b'g', with_ctrl=True)
+    go_to = wait_for(lambda: window_id(GO_TO))
+    if go_to is None or wait_for(lambda: focus.window() == go_to) is None:
+        lines.append('Go To never had the keys: %s' % shown_windows())
+        return False
+    display.burst([(digit.encode(), False) for digit in segment] + [(b'Return', False)])
+    if wait_for(lambda: window_id(GO_TO) is None and focus.window() == frame) is None:
+        lines.append('Go To did not come, or stayed: %s' % shown_windows())
+        return False
+    return True
+
+
 def main():
     program, document, segment, word, result = sys.argv[1:6]
     looked_for = sys.argv[6] if len(sys.argv) > 6 else None
@@ -61,16 +77,7 @@ def main():
         frame = main_window_with_keys(display, focus, program, title, lines)
         if frame is None:
             return
-        # Go To takes the caret to a segment of plain text (its own keys
-        # typed ahead are another test's: here it has the keys first).
-        display.key(b'g', with_ctrl=True)
-        go_to = wait_for(lambda: window_id(GO_TO))
-        if go_to is None or wait_for(lambda: focus.window() == go_to) is None:
-            lines.append('Go To never had the keys: %s' % shown_windows())
-            return
-        display.burst([(digit.encode(), False) for digit in segment] + [(b'Return', False)])
-        if wait_for(lambda: window_id(GO_TO) is None and focus.window() == frame) is None:
-            lines.append('Go To did not come, or stayed: %s' % shown_windows())
+        if not caret_to_segment(display, focus, frame, segment, lines):
             return
 
         written = os.stat(document).st_mtime_ns

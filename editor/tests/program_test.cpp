@@ -403,6 +403,42 @@ TEST(EditorProgram, KeysTypedAfterAConcordanceSearchGoIntoTheSegmentAndNotIntoIt
         << after;
 }
 
+class MemoryOpenKeys : public testing::TestWithParam<TypingPace> {};
+
+// Translation Memory > Open by keys, the memory's name typed into the
+// display's file dialog (its completion list shows) and Enter: once the
+// memory is open and the window has the display's keys, a word typed at
+// once or at a slow typist's pace goes into the segment the caret was in,
+// with no click or other program between.
+TEST_P(MemoryOpenKeys, KeysTypedAfterAMemoryOpenedByKeysGoIntoTheSegment)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string folder = std::getenv("K63_TEST_DIR");
+    ASSERT_EQ(std::system("'" K63_REGSVR "' /s '" K63TM_LIBRARY "' 2>/dev/null"), 0);
+    // The dialog starts in the program's folder, the test's HOME.
+    const std::string memory = std::string(std::getenv("HOME")) + "/opened.mdb";
+    std::filesystem::copy_file(K63_SAMPLE_MEMORY, memory, std::filesystem::copy_options::overwrite_existing);
+    const std::string doc = CopyOfSample("opened.duv");
+    const DriverFiles driver("memory-open");
+    EXPECT_EQ(Drive(K63_DRIVE_MEMORY_OPEN_KEYS,
+                    Quoted(doc) + " 7 " + Quoted(memory) + " qq " + Quoted(driver.results) + " " +
+                        std::to_string(GetParam().ms),
+                    driver.log),
+              0)
+        << ReadText(driver.log);
+    std::filesystem::remove(memory);
+    ASSERT_EQ("saved\n", ReadText(driver.results)) << ReadText(driver.log);
+    const std::string after = PrintedWords(doc, folder + "/opened.pdf", driver.log);
+    EXPECT_NE(after.find(std::string("qq") + kSeventhTranslation), std::string::npos)
+        << "the word typed after the memory opened is not in front of the seventh segment\n"
+        << after;
+}
+
+const TypingPace kAtOnceAndSlowly[] = {{"AtOnce", 0}, {"Every100ms", 100}};
+
+INSTANTIATE_TEST_SUITE_P(EditorProgram, MemoryOpenKeys, testing::ValuesIn(kAtOnceAndSlowly), PaceName);
+
 } // namespace
 
 

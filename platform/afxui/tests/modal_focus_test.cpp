@@ -844,32 +844,48 @@ TEST(ModalFocus, WindowsHiddenAndShownAgainAtOnceComeOnTheScreen)
 
 // The display gives another window the keys while a popup of the program
 // is open (a dialog ended with its completion list still shown gives them
-// back to its owner): once the popup has closed, that window is the active
-// one, and what is typed goes to its focus, not to the window before.
-TEST(ModalFocus, AWindowGivenTheKeysWhileAPopupWasOpenHasThemWhenThePopupCloses)
+// back to its owner): once the popup has closed and that window can take
+// the keys (the owner is enabled only after its dialog has gone), it is the
+// active one, and what is typed goes to its focus, not to the window before.
+TEST(ModalFocus, AWindowGivenTheKeysWhileAPopupWasOpenHasThemWhenThePopupClosesAndItCanTakeThem)
 {
     if (!OnARealDisplay())
         GTEST_SKIP() << "needs another program on the display: runs on a real display";
-    WorkWindow given;
-    WorkWindow work;
-    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window shown last"));
-    DisplayHasCaughtUp();
-    QWidget* workTop = AfxWidgetFromHandle(work.m_wnd.m_hWnd);
-    QWidget* givenTop = AfxWidgetFromHandle(given.m_wnd.m_hWnd);
-    QMenu popup(workTop);
-    popup.addAction("Item");
-    popup.popup(workTop->mapToGlobal(QPoint(20, 20)));
-    ASSERT_TRUE(uitest::WaitUntil([&popup] { return QApplication::activePopupWidget() == &popup; }, "the popup open"));
-    ASSERT_TRUE(UserDoes("focus " + std::to_string(givenTop->winId())));
-    ASSERT_TRUE(uitest::WaitUntil([givenTop] { return QGuiApplication::focusWindow() == givenTop->windowHandle(); },
-                                  "the display's keys with the other window"));
-    popup.close();
-    EXPECT_TRUE(uitest::WaitUntil([givenTop] { return QApplication::activeWindow() == givenTop; },
-                                  "the window that has the display's keys active"));
-    EXPECT_EQ(::GetFocus(), given.m_hEdit);
-    ASSERT_TRUE(UserDoes("type abc"));
-    EXPECT_TRUE(uitest::WaitUntil([&given] { return TextOf(given.m_hEdit) == "abc"; }, "the letters in its field"));
-    EXPECT_EQ(TextOf(work.m_hEdit), "");
+    const struct {
+        const char* name;
+        bool enabledAfterThePopup;
+    } rows[] = {{"enabled all along", false}, {"enabled once the popup has closed", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WorkWindow given;
+        WorkWindow work;
+        ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window shown last"));
+        DisplayHasCaughtUp();
+        QWidget* workTop = AfxWidgetFromHandle(work.m_wnd.m_hWnd);
+        QWidget* givenTop = AfxWidgetFromHandle(given.m_wnd.m_hWnd);
+        QMenu popup(workTop);
+        popup.addAction("Item");
+        popup.popup(workTop->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(
+            uitest::WaitUntil([&popup] { return QApplication::activePopupWidget() == &popup; }, "the popup open"));
+        if (row.enabledAfterThePopup)
+            given.m_wnd.EnableWindow(FALSE);
+        ASSERT_TRUE(UserDoes("focus " + std::to_string(givenTop->winId())));
+        ASSERT_TRUE(uitest::WaitUntil([givenTop] { return QGuiApplication::focusWindow() == givenTop->windowHandle(); },
+                                      "the display's keys with the other window"));
+        popup.close();
+        if (row.enabledAfterThePopup) {
+            // All the program does once the popup has gone, before the window can take the keys.
+            uitest::ProcessEvents(0);
+            given.m_wnd.EnableWindow(TRUE);
+        }
+        EXPECT_TRUE(uitest::WaitUntil([givenTop] { return QApplication::activeWindow() == givenTop; },
+                                      "the window that has the display's keys active"));
+        EXPECT_EQ(::GetFocus(), given.m_hEdit);
+        ASSERT_TRUE(UserDoes("type abc"));
+        EXPECT_TRUE(uitest::WaitUntil([&given] { return TextOf(given.m_hEdit) == "abc"; }, "the letters in its field"));
+        EXPECT_EQ(TextOf(work.m_hEdit), "");
+    }
 }
 
 // The user makes the window that a modal window runs for active: through

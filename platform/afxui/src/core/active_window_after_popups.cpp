@@ -23,29 +23,53 @@ QWidget* WindowWithTheDisplaysKeys()
     return nullptr;
 }
 
-class PopupsClosing : public QObject {
+// Catches up once the last popup has closed, and again each time a window
+// becomes able to take the keys: until then the display's choice waits.
+class ActiveWindowFollower : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
-            const auto* widget = static_cast<QWidget*>(watched);
+        if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
+            return false;
+        const auto* window = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Hide:
             // After the library has let the popup go, whichever of its
             // steps comes last.
-            if (widget->isWindow() && widget->windowType() == Qt::Popup)
-                QMetaObject::invokeMethod(this, &CatchUp, Qt::QueuedConnection);
+            if (window->windowType() == Qt::Popup)
+                CatchUpSoon();
+            break;
+        case QEvent::Show:
+        case QEvent::EnabledChange:
+            if (window->isEnabled() && window->windowType() != Qt::Popup)
+                CatchUpSoon();
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
-    static void CatchUp()
+    void CatchUpSoon()
     {
+        if (m_queued)
+            return;
+        m_queued = true;
+        QMetaObject::invokeMethod(this, [this] { CatchUp(); }, Qt::QueuedConnection);
+    }
+
+    void CatchUp()
+    {
+        m_queued = false;
         if (QApplication::activePopupWidget() != nullptr)
             return;
         QWidget* window = WindowWithTheDisplaysKeys();
         if (window != nullptr && QApplication::activeWindow() != window)
             QApplication::setActiveWindow(window);
     }
+
+    bool m_queued = false;
 };
 
 } // namespace
@@ -57,7 +81,7 @@ void FollowDisplayActivationAfterPopups()
     if (qobject_cast<QApplication*>(application) == nullptr || watched == application)
         return;
     watched = application;
-    application->installEventFilter(new PopupsClosing);
+    application->installEventFilter(new ActiveWindowFollower);
 }
 
 } // namespace afxui

@@ -5,7 +5,9 @@
 // list still open) would then stay inactive to the program: no control of
 // it has the focus, and the keys typed there pass its accelerators by.
 // So once the last popup has closed, the program's active window is the
-// one the display gives the keys to again.
+// one the display gives the keys to again, as soon as that window can
+// take them: the owner of a dialog is enabled only after the dialog has
+// gone.
 #pragma once
 
 namespace afxui {

@@ -110,6 +110,11 @@ protected:
         if (!watched->isWidgetType())
             return false;
         switch (event->type()) {
+        case QEvent::WindowActivate:
+            // The program's active window caught up with the display's
+            // (its focus window unchanged): keys held for it go now.
+            GiveSoon();
+            return false;
         case QEvent::ShortcutOverride:
             // Typed for a window still to come: no shortcut of the window it
             // reached. A key given from here asks its own window's.
