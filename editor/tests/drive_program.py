@@ -31,6 +31,8 @@ class Display:
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_ulong]
+        self.x11.XGrabServer.argtypes = [ctypes.c_void_p]
+        self.x11.XUngrabServer.argtypes = [ctypes.c_void_p]
         self.dpy = self.x11.XOpenDisplay(None)
         if not self.dpy:
             sys.exit('no display')
@@ -54,6 +56,19 @@ class Display:
             if with_ctrl:
                 self.xtst.XTestFakeKeyEvent(self.dpy, ctrl, 0, 0)
         self.x11.XFlush(self.dpy)
+
+    @contextlib.contextmanager
+    def busy(self):
+        """The display serves this driver alone meanwhile, as a loaded one
+        answers late: keys typed go out, but no window of the program comes
+        or takes the keys until it is done."""
+        self.x11.XGrabServer(self.dpy)
+        self.x11.XFlush(self.dpy)
+        try:
+            yield
+        finally:
+            self.x11.XUngrabServer(self.dpy)
+            self.x11.XFlush(self.dpy)
 
     def rest_pointer_away(self):
         """Off every window: the pointer chooses no window for the keys."""

@@ -3,8 +3,10 @@
 caret in the first segment's translation, Ctrl+G, a segment number and
 Enter go before the display can have made Go To active, in one burst as a
 fast typist's (pace 0) or at a typist's pace, that many milliseconds from
-one key to the next. Once Go To is gone again, a word is typed where it
-left the caret, and the document is saved.
+one key to the next. At a pace, the display is busy while they go, as
+a loaded one is: Go To comes after the last of them, not between. Once
+Go To is gone again, a word is typed where it left the caret, and the
+document is saved.
 
 drive_type_ahead.py <program> <document> <segment> <word> <result file> [pace]
 The result file holds "saved" once the document was written; the program
@@ -59,7 +61,12 @@ def main():
         # Ctrl+Home takes the caret to the first segment.
         display.key(b'Home', with_ctrl=True)
 
-        type_at_pace(display, [(CTRL, b'g')] + [digit.encode() for digit in segment] + [b'Return'], pace)
+        keys = [(CTRL, b'g')] + [digit.encode() for digit in segment] + [b'Return']
+        if pace > 0:
+            with display.busy():
+                type_at_pace(display, keys, pace)
+        else:
+            type_at_pace(display, keys, pace)
         # Enter took Go To away again, and the main window has the keys.
         if wait_for(lambda: made(GO_TO) and window_id(GO_TO) is None and focus.window() == frame) is None:
             lines.append('Go To did not come, or stayed: %s' % shown_windows())

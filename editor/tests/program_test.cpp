@@ -322,10 +322,10 @@ const char* const kSeventhTranslation = "SetzenSiedenTank";
 
 class GoToKeys : public testing::TestWithParam<TypingPace> {};
 
-// Typed right after Ctrl+G, all at once or at a typist's pace, a segment
-// number and Enter reach Go To before the display has made it active: the
-// caret goes to that segment (a word typed next lands there) and no key
-// goes into the translation.
+// Typed right after Ctrl+G, all at once or at a typist's pace while the
+// display is too busy to bring Go To, a segment number and Enter reach Go
+// To once it is there: the caret goes to that segment (a word typed next
+// lands there) and no key goes into the translation.
 TEST_P(GoToKeys, ANumberAndEnterTypedRightAfterCtrlGGoToThatSegmentAndChangeNoText)
 {
     if (!CanDriveTheProgram())
