@@ -7,6 +7,8 @@
 #include "bar_drag.h"
 #include "ui_environment.h"
 
+#include "afxui/qt.h"
+
 #include <QTest>
 #include <QWidget>
 
@@ -276,6 +278,73 @@ TEST_F(BarDockingTest, TheCloseBoxHidesTheBarAndTheFrameShowsItAgain)
     EXPECT_TRUE(bar.IsFloating());
     EXPECT_TRUE(FloatingFrame(bar)->isVisible());
 }
+
+// While a modal window runs over the frame, its floating bars take no
+// mouse, as its docked bars and panes take none: nothing the user does on
+// one changes it.
+struct ModalHandCase {
+    const char* name;
+    void (*act)(QWidget* floating, DockBarFrame& frame);
+};
+
+void PrintTo(const ModalHandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FloatingBarDuringAModalRun : public BarDockingTest, public testing::WithParamInterface<ModalHandCase> {
+protected:
+    // What the user's hand may change: where the bar is, its frame's
+    // place and size.
+    std::string State()
+    {
+        CControlBar& bar = m_frame.m_wndDialogBar;
+        CRect rect;
+        bar.GetParent()->GetWindowRect(&rect);
+        return std::string(bar.IsFloating() ? "floating" : "docked") + " at " + std::to_string(rect.left) + ","
+            + std::to_string(rect.top) + " " + std::to_string(rect.Width()) + "x" + std::to_string(rect.Height());
+    }
+};
+
+TEST_P(FloatingBarDuringAModalRun, ChangesNothingThatTheSameHandChangesAfter)
+{
+    const ModalHandCase& c = GetParam();
+    CControlBar& bar = m_frame.m_wndDialogBar;
+    bar.SetBarStyle(bar.GetBarStyle() | CBRS_SIZE_DYNAMIC);
+    FloatByDragging(bar);
+    QWidget* floating = FloatingFrame(bar);
+    ASSERT_NE(nullptr, floating);
+    const std::string before = State();
+
+    bool ran = false;
+    uitest::WhenWindowShows("Sample Dialog", [&](HWND hDlg) {
+        ran = true;
+        c.act(floating, m_frame);
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    CDialog dialog(IDD_SAMPLE, &m_frame);
+    dialog.DoModal();
+    ASSERT_TRUE(ran) << "the modal dialog never showed";
+    ASSERT_EQ(before, State());
+
+    c.act(floating, m_frame);
+    EXPECT_NE(before, State()) << "the hand changes nothing even without a modal window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, FloatingBarDuringAModalRun,
+    testing::Values(
+        ModalHandCase{"a_double_click_on_the_caption",
+            [](QWidget* floating, DockBarFrame&) { uitest::DoubleClickMouse(floating, uitest::CaptionPoint()); }},
+        ModalHandCase{"a_drag_of_the_caption_onto_the_frame",
+            [](QWidget* floating, DockBarFrame& frame) {
+                uitest::DragMouse(floating, uitest::CaptionPoint(), uitest::PointNear(frame, uitest::FrameSide::Top));
+            }},
+        ModalHandCase{"a_drag_of_an_edge",
+            [](QWidget* floating, DockBarFrame&) {
+                const QPoint edge(floating->width() / 2, floating->height() - 1);
+                uitest::DragMouse(floating, edge, floating->mapToGlobal(edge) + QPoint(0, 60));
+            }}),
+    [](const testing::TestParamInfo<ModalHandCase>& info) { return std::string(info.param.name); });
 
 struct EdgeSizeCase {
     const char* name;

@@ -268,6 +268,12 @@ void HandleFocusOut(HWND hWnd)
     SendMessageA(hWnd, WM_KILLFOCUS, (WPARAM)next, 0);
 }
 
+bool IsMouseEvent(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove || type == QEvent::Wheel;
+}
+
 class InputWatcher : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -286,8 +292,14 @@ protected:
         default:
             return false;
         }
-        HWND hWnd = FromWidget(qobject_cast<QWidget*>(watched));
+        QWidget* widget = qobject_cast<QWidget*>(watched);
+        HWND hWnd = FromWidget(widget);
         if (Lookup(hWnd) == nullptr || hWnd->destroying)
+            return false;
+        // A disabled window takes no mouse (a modal window's owner, the
+        // windows it owns, a disabled control): the display passes it on to
+        // an enabled parent, or to nobody.
+        if (IsMouseEvent(event->type()) && widget != nullptr && !widget->isEnabled())
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
