@@ -3,6 +3,7 @@
 // meets another user's lock fails after a short wait instead of hanging.
 #include "dao_test_support.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "dao/engine.h"
+#include "slow_flush.h"
 
 using namespace dao_test;
 
@@ -206,37 +208,141 @@ TEST_F(TwoProcessTest, WriteAgainstAnotherUsersLockFailsAfterAShortWait)
     EXPECT_EQ(RawQuery(m_path, "SELECT Version FROM TMSystem"), (Rows{{"3.0"}}));
 }
 
-// A program that takes no turns and begins each unit the moment it ended
-// the last keeps the lock longer than the lock wait, but it gets on: the
-// wait lasts while the file changes and ends when it is free.
+// Lock wait settings for one test.
+class LockWaitSettings {
+public:
+    LockWaitSettings(int timeoutMs, int limitMs) : m_timeout(DaoGetLockTimeout()), m_limit(DaoGetLockWaitLimit())
+    {
+        DaoSetLockTimeout(timeoutMs);
+        DaoSetLockWaitLimit(limitMs);
+    }
+    ~LockWaitSettings()
+    {
+        DaoSetLockTimeout(m_timeout);
+        DaoSetLockWaitLimit(m_limit);
+    }
+
+private:
+    int m_timeout;
+    int m_limit;
+};
+
+// Another program writing units into the file with SQLite itself, taking no
+// turns and beginning each unit the moment it ended the last. Each unit
+// writes a row now and then until it has lasted unitLength, or until
+// Release (at most 20 s): the file changes all the while.
+class OtherProgramWriting {
+public:
+    OtherProgramWriting(const std::string& path, int nUnits, std::chrono::milliseconds unitLength)
+    {
+        std::promise<void> writing;
+        auto started = writing.get_future();
+        m_thread = std::thread([this, path, nUnits, unitLength, writing = std::move(writing)]() mutable {
+            sqlite3* raw = nullptr;
+            sqlite3_open(path.c_str(), &raw);
+            sqlite3_busy_timeout(raw, 10000); // should the waiter slip in between two units
+            // Its commits are not slowed by a busy disk; a small cache
+            // writes its changes out as it goes.
+            sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+            sqlite3_exec(raw, "PRAGMA cache_size = -16", nullptr, nullptr, nullptr);
+            for (int unit = 0; unit < nUnits; ++unit) {
+                sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                m_holding = true;
+                if (unit == 0)
+                    writing.set_value();
+                const auto end = std::chrono::steady_clock::now() + unitLength;
+                while (!m_released && std::chrono::steady_clock::now() < end) {
+                    sqlite3_exec(raw, "INSERT INTO Work (Body) VALUES (zeroblob(8192))", nullptr, nullptr, nullptr);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10)); // the unit's work
+                }
+                m_holding = false;
+                sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            }
+            sqlite3_close(raw);
+        });
+        started.wait();
+    }
+    ~OtherProgramWriting()
+    {
+        Release();
+        m_thread.join();
+    }
+
+    bool Holding() const { return m_holding; }
+    void Release() { m_released = true; }
+
+private:
+    std::atomic<bool> m_holding{false};
+    std::atomic<bool> m_released{false};
+    std::thread m_thread;
+};
+
+// A program that keeps committing holds the lock longer than the lock wait,
+// and longer than the wait limit, but it gets on: each commit ends its turn,
+// the wait lasts while the file changes and ends when it is free.
 TEST_F(TwoProcessTest, WriteWaitsWhileAnotherProgramKeepsCommitting)
 {
-    const int saved = DaoGetLockTimeout();
-    DaoSetLockTimeout(300);
+    RawQuery(m_path, "CREATE TABLE Work (Body BLOB)");
+    const LockWaitSettings settings(300, 300);
     CDaoDatabase db;
     db.Open(m_path.c_str());
-    std::promise<void> writing;
-    std::thread other([&] {
-        sqlite3* raw = nullptr;
-        sqlite3_open(m_path.c_str(), &raw);
-        sqlite3_busy_timeout(raw, 10000); // should the waiter slip in between two units
-        // Its commits are not slowed by a busy disk.
-        sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
-        for (int unit = 0; unit < 10; ++unit) {
-            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            sqlite3_exec(raw, "INSERT INTO TMSystem (Version) VALUES (2)", nullptr, nullptr, nullptr);
-            if (unit == 0)
-                writing.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(60)); // the unit's work
-            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        }
-        sqlite3_close(raw);
-    });
-    writing.get_future().wait();
-    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), 0);
-    other.join();
-    DaoSetLockTimeout(saved);
-    EXPECT_EQ(RawQuery(m_path, "SELECT COUNT(*) FROM TMSystem"), (Rows{{"12"}}));
+    {
+        OtherProgramWriting other(m_path, 10, std::chrono::milliseconds(60));
+        EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), 0);
+    }
+    EXPECT_EQ(RawQuery(m_path, "SELECT COUNT(*) FROM TMSystem"), (Rows{{"2"}}));
+}
+
+// Fault: a writer that kept one transaction and kept writing held a waiter
+// for as long as it went on, for ever if it never ended.
+TEST_F(TwoProcessTest, WriteFailsWhenAnotherProgramKeepsOneTurnPastTheWaitLimit)
+{
+    RawQuery(m_path, "CREATE TABLE Work (Body BLOB)");
+    const LockWaitSettings settings(2000, 400);
+    CDaoDatabase db;
+    db.Open(m_path.c_str());
+    OtherProgramWriting runaway(m_path, 1, std::chrono::seconds(20));
+    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), daoErrLocked);
+    EXPECT_TRUE(runaway.Holding()) << "the wait ended only with the other's turn";
+    runaway.Release();
+}
+
+// Fault: a commit flushing to a slow disk changes nothing a waiter can see,
+// and the waiter gave up on the holder inside it after the lock timeout.
+// A commit is work, but no longer than the wait limit either.
+TEST_F(TwoProcessTest, WriteWaitsForAHoldersLongFlushWithinTheWaitLimit)
+{
+    constexpr int kTimeoutMs = 100;
+    struct Case {
+        const char* what;
+        int limitMs;
+        LONG error;
+    };
+    for (const Case& c : {Case{"a commit's long flushes are work", 10000, 0},
+                          Case{"a commit longer than the limit", kTimeoutMs * 3, daoErrLocked}}) {
+        SCOPED_TRACE(c.what);
+        RawQuery(m_path, "DELETE FROM TMSystem");
+        Child holder([&](Child& self) {
+            CDaoDatabase db;
+            db.Open(m_path.c_str());
+            db.m_pWorkspace->BeginWriteTrans(&db);
+            db.Execute("INSERT INTO TMSystem (Version) VALUES (2)");
+            self.Send('w');
+            self.Receive();
+            slowflush::SetFlushDelay(kTimeoutMs * 4, [&self] { self.Send('f'); });
+            db.m_pWorkspace->CommitTrans();
+            return 0;
+        });
+        ASSERT_EQ(holder.Receive(), 'w');
+        const LockWaitSettings settings(kTimeoutMs, c.limitMs);
+        CDaoDatabase db;
+        db.Open(m_path.c_str());
+        holder.Send('c');
+        ASSERT_EQ(holder.Receive(), 'f') << "the holder's flushes were not made slow";
+        EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), c.error);
+        EXPECT_EQ(holder.Wait(), 0);
+        EXPECT_EQ(RawQuery(m_path, "SELECT COUNT(*) FROM TMSystem"), (Rows{{c.error == 0 ? "2" : "1"}}));
+    }
 }
 
 // A writer that ends a unit and begins the next at once would take the lock
