@@ -263,6 +263,12 @@ Connection::~Connection()
     if (m_db != nullptr) {
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // The journal kept between transactions goes with the file's close:
+        // nothing is left beside it. SQLite deletes it only when it can take
+        // the write lock, so never under another user's transaction; users
+        // between transactions make it again with their next one.
+        if (!m_readOnly)
+            sqlite3_exec(m_db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
         sqlite3_close_v2(m_db);
     }
     m_share.Release();
