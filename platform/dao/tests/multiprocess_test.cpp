@@ -3,7 +3,6 @@
 // meets another user's lock fails after a short wait instead of hanging.
 #include "dao_test_support.h"
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -13,6 +12,8 @@
 #include <unistd.h>
 
 #include "dao/engine.h"
+#include "lock_wait_settings.h"
+#include "other_program_writing.h"
 #include "slow_flush.h"
 
 using namespace dao_test;
@@ -208,81 +209,11 @@ TEST_F(TwoProcessTest, WriteAgainstAnotherUsersLockFailsAfterAShortWait)
     EXPECT_EQ(RawQuery(m_path, "SELECT Version FROM TMSystem"), (Rows{{"3.0"}}));
 }
 
-// Lock wait settings for one test.
-class LockWaitSettings {
-public:
-    LockWaitSettings(int timeoutMs, int limitMs) : m_timeout(DaoGetLockTimeout()), m_limit(DaoGetLockWaitLimit())
-    {
-        DaoSetLockTimeout(timeoutMs);
-        DaoSetLockWaitLimit(limitMs);
-    }
-    ~LockWaitSettings()
-    {
-        DaoSetLockTimeout(m_timeout);
-        DaoSetLockWaitLimit(m_limit);
-    }
-
-private:
-    int m_timeout;
-    int m_limit;
-};
-
-// Another program writing units into the file with SQLite itself, taking no
-// turns and beginning each unit the moment it ended the last. Each unit
-// writes a row now and then until it has lasted unitLength, or until
-// Release (at most 20 s): the file changes all the while.
-class OtherProgramWriting {
-public:
-    OtherProgramWriting(const std::string& path, int nUnits, std::chrono::milliseconds unitLength)
-    {
-        std::promise<void> writing;
-        auto started = writing.get_future();
-        m_thread = std::thread([this, path, nUnits, unitLength, writing = std::move(writing)]() mutable {
-            sqlite3* raw = nullptr;
-            sqlite3_open(path.c_str(), &raw);
-            sqlite3_busy_timeout(raw, 10000); // should the waiter slip in between two units
-            // Its commits are not slowed by a busy disk; a small cache
-            // writes its changes out as it goes.
-            sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
-            sqlite3_exec(raw, "PRAGMA cache_size = -16", nullptr, nullptr, nullptr);
-            for (int unit = 0; unit < nUnits; ++unit) {
-                sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-                m_holding = true;
-                if (unit == 0)
-                    writing.set_value();
-                const auto end = std::chrono::steady_clock::now() + unitLength;
-                while (!m_released && std::chrono::steady_clock::now() < end) {
-                    sqlite3_exec(raw, "INSERT INTO Work (Body) VALUES (zeroblob(8192))", nullptr, nullptr, nullptr);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10)); // the unit's work
-                }
-                m_holding = false;
-                sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-            }
-            sqlite3_close(raw);
-        });
-        started.wait();
-    }
-    ~OtherProgramWriting()
-    {
-        Release();
-        m_thread.join();
-    }
-
-    bool Holding() const { return m_holding; }
-    void Release() { m_released = true; }
-
-private:
-    std::atomic<bool> m_holding{false};
-    std::atomic<bool> m_released{false};
-    std::thread m_thread;
-};
-
 // A program that keeps committing holds the lock longer than the lock wait,
 // and longer than the wait limit, but it gets on: each commit ends its turn,
 // the wait lasts while the file changes and ends when it is free.
 TEST_F(TwoProcessTest, WriteWaitsWhileAnotherProgramKeepsCommitting)
 {
-    RawQuery(m_path, "CREATE TABLE Work (Body BLOB)");
     const LockWaitSettings settings(300, 300);
     CDaoDatabase db;
     db.Open(m_path.c_str());
@@ -297,7 +228,6 @@ TEST_F(TwoProcessTest, WriteWaitsWhileAnotherProgramKeepsCommitting)
 // for as long as it went on, for ever if it never ended.
 TEST_F(TwoProcessTest, WriteFailsWhenAnotherProgramKeepsOneTurnPastTheWaitLimit)
 {
-    RawQuery(m_path, "CREATE TABLE Work (Body BLOB)");
     const LockWaitSettings settings(2000, 400);
     CDaoDatabase db;
     db.Open(m_path.c_str());
