@@ -209,32 +209,36 @@ TEST_F(TwoProcessTest, WriteAgainstAnotherUsersLockFailsAfterAShortWait)
     EXPECT_EQ(RawQuery(m_path, "SELECT Version FROM TMSystem"), (Rows{{"3.0"}}));
 }
 
-// A program that keeps committing holds the lock longer than the lock wait,
-// and longer than the wait limit, but it gets on: each commit ends its turn,
-// the wait lasts while the file changes and ends when it is free.
-TEST_F(TwoProcessTest, WriteWaitsWhileAnotherProgramKeepsCommitting)
+// Another program that takes no turns. One that keeps committing holds the
+// lock longer than the lock wait, and longer than the wait limit, but it
+// gets on: each commit ends its turn, the wait lasts while the file changes
+// and ends when it is free.
+// Fault: one that kept one transaction and kept writing held a waiter for
+// as long as it went on, for ever if it never ended.
+TEST_F(TwoProcessTest, WriteWaitsForAnotherProgramsTurnsButNotForOneTurnPastTheWaitLimit)
 {
-    const LockWaitSettings settings(300, 300);
-    CDaoDatabase db;
-    db.Open(m_path.c_str());
-    {
-        OtherProgramWriting other(m_path, 10, std::chrono::milliseconds(60));
-        EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), 0);
+    struct Case {
+        const char* what;
+        int nUnits;
+        std::chrono::milliseconds unitLength;
+        int timeoutMs;
+        int limitMs;
+        LONG error;
+    };
+    using std::chrono::milliseconds;
+    for (const Case& c : {Case{"ten turns, together past the limit", 10, milliseconds(60), 300, 300, 0},
+                          Case{"one turn past the limit", 1, milliseconds(20000), 2000, 400, daoErrLocked}}) {
+        SCOPED_TRACE(c.what);
+        const LockWaitSettings settings(c.timeoutMs, c.limitMs);
+        CDaoDatabase db;
+        db.Open(m_path.c_str());
+        OtherProgramWriting other(m_path, c.nUnits, c.unitLength);
+        EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), c.error);
+        if (c.error != 0)
+            EXPECT_TRUE(other.Holding()) << "the wait ended only with the other's turn";
+        other.Release();
     }
     EXPECT_EQ(RawQuery(m_path, "SELECT COUNT(*) FROM TMSystem"), (Rows{{"2"}}));
-}
-
-// Fault: a writer that kept one transaction and kept writing held a waiter
-// for as long as it went on, for ever if it never ended.
-TEST_F(TwoProcessTest, WriteFailsWhenAnotherProgramKeepsOneTurnPastTheWaitLimit)
-{
-    const LockWaitSettings settings(2000, 400);
-    CDaoDatabase db;
-    db.Open(m_path.c_str());
-    OtherProgramWriting runaway(m_path, 1, std::chrono::seconds(20));
-    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), daoErrLocked);
-    EXPECT_TRUE(runaway.Holding()) << "the wait ended only with the other's turn";
-    runaway.Release();
 }
 
 // Fault: a commit flushing to a slow disk changes nothing a waiter can see,
