@@ -93,6 +93,16 @@ const TMPair& FreshPair(size_t i)
     return SharedCorpus()[UnitsOf(kLargestMemory) + i % kFreshPairs];
 }
 
+bool CreateMemory(const std::string& path)
+{
+    CTMDaoEngine* pEngine = new CTMDaoEngine;
+    Bstr name(path);
+    LONG nResult = 1;
+    pEngine->Create(&name, &nResult);
+    pEngine->Release();
+    return nResult == 0;
+}
+
 std::string MemoryOf(size_t nNamedUnits)
 {
     const size_t nUnits = UnitsOf(nNamedUnits);
@@ -102,16 +112,9 @@ std::string MemoryOf(size_t nNamedUnits)
     const std::vector<TMPair>& corpus = SharedCorpus();
     const std::string building = path + ".building";
     std::filesystem::remove(building);
-    {
-        CTMDaoEngine* pEngine = new CTMDaoEngine;
-        Bstr name(building);
-        LONG nResult = 1;
-        pEngine->Create(&name, &nResult);
-        pEngine->Release();
-        if (nResult != 0) {
-            std::fprintf(stderr, "cannot create %s\n", building.c_str());
-            return std::string();
-        }
+    if (!CreateMemory(building)) {
+        std::fprintf(stderr, "cannot create %s\n", building.c_str());
+        return std::string();
     }
     const auto start = std::chrono::steady_clock::now();
     {

@@ -26,6 +26,9 @@ size_t UnitsOf(size_t nUnits);
 const std::vector<TMPair>& SharedCorpus();
 const TMPair& FreshPair(size_t i);
 
+// Makes an empty memory; FALSE when it cannot.
+bool CreateMemory(const std::string& path);
+
 // A memory of the first UnitsOf(nUnits) pairs, indexed; made when missing,
 // with the time its making took written to stderr.
 std::string MemoryOf(size_t nUnits);

@@ -102,6 +102,26 @@ TEST_F(WiredCommands, NewMemoryIsCreatedWithItsExtensionOpenedAndHeadsTheRecentL
     EXPECT_EQ(m_folder, std::string(m_pDoc->m_strTMDir));
 }
 
+// Fault: each replacement left the journal of the memory made under another
+// name beside the memory, one more file each time.
+TEST_F(WiredCommands, NewMemoryOverAnExistingOneLeavesTheMemoryAloneInItsFolder)
+{
+    OpenDocument();
+    ASSERT_FALSE(HasFatalFailure());
+    std::string title, acceptText;
+    for (int replacement = 0; replacement <= 2; ++replacement) {
+        if (replacement > 0)
+            m_boxes.QueueAnswer(IDYES); // overwrite the existing memory
+        AnswerFileDialog("same.mdb", title, acceptText);
+        Command(ID_NEW_TM);
+        ASSERT_TRUE(m_pDoc->m_pTMObj->IsOpen()) << replacement << " " << AllBoxes();
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::vector<std::string>{"same.mdb"}, left);
+}
+
 TEST_F(WiredCommands, OpenMemoryOpensTheChosenFileAndCancelStillKeepsTheFolder)
 {
     OpenDocument();

@@ -10,6 +10,7 @@
 #include "dao/engine.h"
 #include "dao/exception.h"
 #include "fault_vfs.h"
+#include "file_marks.h"
 #include "jet_functions.h"
 #include "jet_tokens.h"
 #include "schema.h"
@@ -18,6 +19,8 @@
 namespace {
 
 int g_lockTimeout = 2000;
+// About as long as a waiting user is kept elsewhere before being told.
+int g_lockWaitLimit = 10000;
 
 // Change stamps come from one sequence, so no two databases share one.
 std::atomic<unsigned long long> g_changeStamps{0};
@@ -45,6 +48,16 @@ void DaoSetLockTimeout(int nMilliseconds)
 int DaoGetLockTimeout()
 {
     return g_lockTimeout;
+}
+
+void DaoSetLockWaitLimit(int nMilliseconds)
+{
+    g_lockWaitLimit = nMilliseconds < 0 ? 0 : nMilliseconds;
+}
+
+int DaoGetLockWaitLimit()
+{
+    return g_lockWaitLimit;
 }
 
 namespace dao_detail {
@@ -206,7 +219,7 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, const Open
     }
     connection->m_db = db;
     sqlite3_extended_result_codes(db, 1);
-    connection->m_lockWait = LockWait(db, sqlite3_db_filename(db, "main"));
+    connection->m_lockWait = LockWait(db, sqlite3_db_filename(db, "main"), connection->m_share);
     sqlite3_busy_handler(db, &Connection::OnBusy, connection.get());
     sqlite3_rollback_hook(db, &Connection::OnRollback, connection.get());
     // The rollback journal (files are shared on network drives, where a
@@ -250,6 +263,12 @@ Connection::~Connection()
     if (m_db != nullptr) {
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // The journal kept between transactions goes with the file's close:
+        // nothing is left beside it. SQLite deletes it only when it can take
+        // the write lock, so never under another user's transaction; users
+        // between transactions make it again with their next one.
+        if (!m_readOnly)
+            sqlite3_exec(m_db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
         sqlite3_close_v2(m_db);
     }
     m_share.Release();
@@ -379,6 +398,7 @@ void Connection::CommitTrans()
     if (m_userDepth == 0)
         DaoThrowError(daoErrInvalidOperation);
     try {
+        const CommittingMark committing(m_userDepth == 1 ? m_share.Descriptor() : -1);
         ExecUnitOfWork("RELEASE dao_trans");
         if (m_userDepth == 1 && m_writerOuter && !sqlite3_get_autocommit(m_db))
             ExecUnitOfWork("COMMIT");
@@ -564,8 +584,12 @@ WriteScope::~WriteScope()
 
 void WriteScope::Commit()
 {
-    if (!m_bare)
-        m_connection.ExecUnitOfWork(m_savepoint ? "RELEASE dao_write" : "COMMIT");
+    if (m_savepoint) {
+        m_connection.ExecUnitOfWork("RELEASE dao_write");
+    } else if (!m_bare) {
+        const CommittingMark committing(m_connection.m_share.Descriptor());
+        m_connection.ExecUnitOfWork("COMMIT");
+    }
     m_done = true;
 }
 

@@ -7,10 +7,13 @@
 #include <thread>
 
 #include "dao/engine.h"
+#include "file_marks.h"
+#include "share_lock.h"
 
 namespace dao_detail {
 
-LockWait::LockWait(sqlite3* db, const std::string& path) : m_db(db), m_path(path), m_journal(path + "-journal")
+LockWait::LockWait(sqlite3* db, const std::string& path, const ShareLock& share)
+    : m_db(db), m_path(path), m_journal(path + "-journal"), m_share(&share)
 {
 }
 
@@ -36,13 +39,16 @@ LockWait::Progress LockWait::Look() const
 // next leaves the file free only for a moment.
 bool LockWait::KeepWaiting(int attempt)
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Clock::now();
     const Progress progress = Look();
-    if (attempt == 0 || !(progress == m_seen)) {
+    if (attempt == 0 || progress.dataVersion != m_seen.dataVersion)
+        m_turnSeenAt = now; // a commit ended the turn: the next holder's begins
+    if (attempt == 0 || !(progress == m_seen) || MarkedElsewhere(m_share->Descriptor(), FileMark::Committing)) {
         m_seen = progress;
         m_seenAt = now;
     }
-    if (now - m_seenAt >= std::chrono::milliseconds(DaoGetLockTimeout()))
+    if (now - m_seenAt >= std::chrono::milliseconds(DaoGetLockTimeout()) ||
+        now - m_turnSeenAt >= std::chrono::milliseconds(DaoGetLockWaitLimit()))
         return false;
     std::this_thread::sleep_for(std::chrono::microseconds(500));
     return true;

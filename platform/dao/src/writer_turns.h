@@ -2,10 +2,9 @@
 // Whoever asks first after a commit gets the lock, and a writer that commits
 // and begins its next unit at once is nearly always first: on a loaded
 // machine another writer could wait out the whole lock wait without a turn.
-// So a writer that waits for the lock says so, by a lock on a byte of the
-// file far beyond its data, and a writer about to take the lock lets those
-// who wait go first. Byte-range locks reach other machines on network drives
-// as well; on a file system without them, writers take no turns.
+// So a writer that waits for the lock says so, by a mark on the file (see
+// file_marks.h), and a writer about to take the lock lets those who wait go
+// first. On a file system without byte-range locks, writers take no turns.
 #pragma once
 
 #include <chrono>
@@ -30,8 +29,6 @@ public:
 private:
     int m_fd;
     bool m_waiting = false;
-
-    bool OthersWait() const;
 };
 
 } // namespace dao_detail

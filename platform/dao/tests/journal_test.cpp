@@ -1,8 +1,10 @@
 // How a file keeps its commits: always with the plain rollback journal, since
 // memories and termbases are shared on network drives, where a write-ahead
 // log cannot work. The journal stays between transactions, no larger than
-// 4 MiB.
+// 4 MiB, and goes when the file is closed.
 #include "dao_test_support.h"
+
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -60,6 +62,29 @@ TEST_F(DaoFileTest, TheJournalLeftBetweenTransactionsIsBoundedAndHoldsNothingPen
     EXPECT_EQ(RawQuery(m_path, "SELECT count(*), min(substr(Body, 1, 2)) FROM Pages"), (Rows{{"400", "yx"}}));
     m_db.Close();
     EXPECT_EQ(RawQuery(m_path, "SELECT count(*) FROM Pages WHERE Body LIKE 'y%'"), (Rows{{"400"}}));
+}
+
+// Fault: the journal kept between transactions stayed beside the file
+// after its close, one more file beside every memory made and renamed.
+// Another user's journal inside its transaction is left to it.
+TEST_F(DaoFileTest, ClosingTheFileTakesItsJournalButNotAnotherUsersPendingOne)
+{
+    AddTable(m_db, "Units", {"ID:Long"});
+    m_db.Execute("INSERT INTO Units (ID) VALUES (1)");
+    const std::string journal = m_path + "-journal";
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    m_db.Close();
+    EXPECT_FALSE(std::filesystem::exists(journal));
+
+    m_db.Open(m_path.c_str());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE Units SET ID = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+    m_db.Close();
+    EXPECT_TRUE(std::filesystem::exists(journal));
+    EXPECT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(RawQuery(m_path, "SELECT ID FROM Units"), (Rows{{"1"}}));
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include "dao/engine.h"
+#include "lock_wait_settings.h"
+#include "other_program_writing.h"
+#include "slow_flush.h"
 
 using namespace dao_test;
 
@@ -206,37 +209,74 @@ TEST_F(TwoProcessTest, WriteAgainstAnotherUsersLockFailsAfterAShortWait)
     EXPECT_EQ(RawQuery(m_path, "SELECT Version FROM TMSystem"), (Rows{{"3.0"}}));
 }
 
-// A program that takes no turns and begins each unit the moment it ended
-// the last keeps the lock longer than the lock wait, but it gets on: the
-// wait lasts while the file changes and ends when it is free.
-TEST_F(TwoProcessTest, WriteWaitsWhileAnotherProgramKeepsCommitting)
+// Another program that takes no turns. One that keeps committing holds the
+// lock longer than the lock wait, and longer than the wait limit, but it
+// gets on: each commit ends its turn, the wait lasts while the file changes
+// and ends when it is free.
+// Fault: one that kept one transaction and kept writing held a waiter for
+// as long as it went on, for ever if it never ended.
+TEST_F(TwoProcessTest, WriteWaitsForAnotherProgramsTurnsButNotForOneTurnPastTheWaitLimit)
 {
-    const int saved = DaoGetLockTimeout();
-    DaoSetLockTimeout(300);
-    CDaoDatabase db;
-    db.Open(m_path.c_str());
-    std::promise<void> writing;
-    std::thread other([&] {
-        sqlite3* raw = nullptr;
-        sqlite3_open(m_path.c_str(), &raw);
-        sqlite3_busy_timeout(raw, 10000); // should the waiter slip in between two units
-        // Its commits are not slowed by a busy disk.
-        sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
-        for (int unit = 0; unit < 10; ++unit) {
-            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            sqlite3_exec(raw, "INSERT INTO TMSystem (Version) VALUES (2)", nullptr, nullptr, nullptr);
-            if (unit == 0)
-                writing.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(60)); // the unit's work
-            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        }
-        sqlite3_close(raw);
-    });
-    writing.get_future().wait();
-    EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), 0);
-    other.join();
-    DaoSetLockTimeout(saved);
-    EXPECT_EQ(RawQuery(m_path, "SELECT COUNT(*) FROM TMSystem"), (Rows{{"12"}}));
+    struct Case {
+        const char* what;
+        int nUnits;
+        std::chrono::milliseconds unitLength;
+        int timeoutMs;
+        int limitMs;
+        LONG error;
+    };
+    using std::chrono::milliseconds;
+    for (const Case& c : {Case{"ten turns, together past the limit", 10, milliseconds(60), 300, 300, 0},
+                          Case{"one turn past the limit", 1, milliseconds(20000), 2000, 400, daoErrLocked}}) {
+        SCOPED_TRACE(c.what);
+        const LockWaitSettings settings(c.timeoutMs, c.limitMs);
+        CDaoDatabase db;
+        db.Open(m_path.c_str());
+        OtherProgramWriting other(m_path, c.nUnits, c.unitLength);
+        EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), c.error);
+        if (c.error != 0)
+            EXPECT_TRUE(other.Holding()) << "the wait ended only with the other's turn";
+        other.Release();
+    }
+    EXPECT_EQ(RawQuery(m_path, "SELECT COUNT(*) FROM TMSystem"), (Rows{{"2"}}));
+}
+
+// Fault: a commit flushing to a slow disk changes nothing a waiter can see,
+// and the waiter gave up on the holder inside it after the lock timeout.
+// A commit is work, but no longer than the wait limit either.
+TEST_F(TwoProcessTest, WriteWaitsForAHoldersLongFlushWithinTheWaitLimit)
+{
+    constexpr int kTimeoutMs = 100;
+    struct Case {
+        const char* what;
+        int limitMs;
+        LONG error;
+    };
+    for (const Case& c : {Case{"a commit's long flushes are work", 10000, 0},
+                          Case{"a commit longer than the limit", kTimeoutMs * 3, daoErrLocked}}) {
+        SCOPED_TRACE(c.what);
+        RawQuery(m_path, "DELETE FROM TMSystem");
+        Child holder([&](Child& self) {
+            CDaoDatabase db;
+            db.Open(m_path.c_str());
+            db.m_pWorkspace->BeginWriteTrans(&db);
+            db.Execute("INSERT INTO TMSystem (Version) VALUES (2)");
+            self.Send('w');
+            self.Receive();
+            slowflush::SetFlushDelay(kTimeoutMs * 4, [&self] { self.Send('f'); });
+            db.m_pWorkspace->CommitTrans();
+            return 0;
+        });
+        ASSERT_EQ(holder.Receive(), 'w');
+        const LockWaitSettings settings(kTimeoutMs, c.limitMs);
+        CDaoDatabase db;
+        db.Open(m_path.c_str());
+        holder.Send('c');
+        ASSERT_EQ(holder.Receive(), 'f') << "the holder's flushes were not made slow";
+        EXPECT_EQ(ErrorOf([&] { db.Execute("INSERT INTO TMSystem (Version) VALUES (3)"); }), c.error);
+        EXPECT_EQ(holder.Wait(), 0);
+        EXPECT_EQ(RawQuery(m_path, "SELECT COUNT(*) FROM TMSystem"), (Rows{{c.error == 0 ? "2" : "1"}}));
+    }
 }
 
 // A writer that ends a unit and begins the next at once would take the lock

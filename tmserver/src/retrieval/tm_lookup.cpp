@@ -26,9 +26,13 @@ void CTMEngine::LookupIndexWords(CTMWordList& query)
         if (!OpenIndexTableCursor(strLang, FALSE))
             return;
     } catch (CDaoException* e) {
+        m_pIndexSet.Close();
+        // A file another user holds past the lock wait is no empty index:
+        // the look-up fails and says why.
+        if (e->m_pErrorInfo != NULL && e->m_pErrorInfo->m_lErrorCode == daoErrLocked)
+            throw;
         // No index: no postings, no message.
         e->Delete();
-        m_pIndexSet.Close();
         return;
     }
     // A word is read from the index once for as long as neither this engine

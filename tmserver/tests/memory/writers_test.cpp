@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "dao/engine.h"
+#include "lock_wait_settings.h"
+#include "other_program_writing.h"
+#include "slow_flush.h"
 #include "tmserver/tmoptions.h"
 
 namespace {
@@ -46,9 +50,10 @@ TEST_F(WritersTest, NextTransIDIsRetriedWhileTheDatabaseRefusesIt)
     EXPECT_EQ(RawQuery(path, "SELECT NextTransID FROM TMTransID"), (Rows{{std::to_string(first + 2)}}));
 }
 
-// Stores units into the memory in a process of its own; the exit code is
-// the number of units refused.
-pid_t StoreInChild(const std::string& path, int nWriter, int nUnits, int readyFd, int goFd)
+// Stores units into the memory in a process of its own, on a disk whose
+// flushes take flushDelayMs longer; the exit code is the number of units
+// refused.
+pid_t StoreInChild(const std::string& path, int nWriter, int nUnits, int flushDelayMs, int readyFd, int goFd)
 {
     const pid_t pid = fork();
     if (pid != 0)
@@ -63,6 +68,7 @@ pid_t StoreInChild(const std::string& path, int nWriter, int nUnits, int readyFd
     char c = 'r';
     if (write(readyFd, &c, 1) != 1 || read(goFd, &c, 1) != 1)
         _exit(254);
+    slowflush::SetFlushDelay(flushDelayMs);
     int refused = 0;
     for (int i = 0; i < nUnits; ++i) {
         const std::string text = "writer " + std::to_string(nWriter) + " unit " + std::to_string(i);
@@ -83,14 +89,14 @@ pid_t StoreInChild(const std::string& path, int nWriter, int nUnits, int readyFd
 
 // Stores nUnits from each of nWriters processes, all starting together, and
 // checks that none was refused and all are in the memory.
-void StoreFromProcessesAtOnce(const std::string& path, int nWriters, int nUnits)
+void StoreFromProcessesAtOnce(const std::string& path, int nWriters, int nUnits, int flushDelayMs = 0)
 {
     int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(go), 0);
     std::vector<pid_t> writers;
     for (int n = 1; n <= nWriters; ++n)
-        writers.push_back(StoreInChild(path, n, nUnits, ready[1], go[0]));
+        writers.push_back(StoreInChild(path, n, nUnits, flushDelayMs, ready[1], go[0]));
     char c = 0;
     for (int n = 0; n < nWriters; ++n)
         ASSERT_EQ(read(ready[0], &c, 1), 1);
@@ -124,6 +130,57 @@ TEST_F(WritersTest, ThreeProcessesStoringIntoOneMemoryAllTakeTurns)
     const std::string path = CreateOpenMemory("three");
     m_tm->Close();
     StoreFromProcessesAtOnce(path, 3, 100);
+}
+
+// Fault: on a slow disk a commit's flushes outlasted the lock timeout, and
+// writers waiting behind it were refused although it was at work. Each
+// waits while the writers ahead take their turns, longer than a turn.
+TEST_F(WritersTest, SixProcessesStoringOnASlowDiskStoreEveryUnit)
+{
+    const std::string path = CreateOpenMemory("slow");
+    m_tm->Close();
+    const LockWaitSettings settings(200, 10000);
+    StoreFromProcessesAtOnce(path, 6, 1, 300);
+}
+
+// A store or a look-up that meets another program's unit of work held past
+// the wait limit is refused and reported, not frozen; the unit refused is
+// stored once the file is free, and nothing else is lost.
+TEST_F(WritersTest, AStoreOrLookUpMetByARunawayWriterIsReportedAndLosesNothing)
+{
+    const std::string path = CreateOpenMemory("runaway");
+    Bstr src("EN-US"), trn("DE"), file("f"), project("p");
+    const auto store = [&](const char* text) {
+        Bstr s(text), t("Einheit");
+        LONG stored = 0;
+        m_tm->Update(&s, &src, &t, &trn, &file, &project, 0, 0, &stored);
+        return stored;
+    };
+    const auto lookUp = [&] {
+        Bstr q("alpha beta gamma delta");
+        LONG tid = 0, words = 0;
+        BSTR text = NULL;
+        m_tm->GetFirstIndexMatch(&q, &src, &trn, 50, &tid, &words, &text);
+        Take(text);
+        return tid;
+    };
+    ASSERT_EQ(store("alpha beta gamma delta"), 1);
+    {
+        const LockWaitSettings settings(2000, 300);
+        OtherProgramWriting runaway(path, 1, std::chrono::seconds(20));
+        struct Call {
+            const char* what;
+            std::function<LONG()> call;
+        };
+        for (const Call& c : {Call{"store", [&] { return store("alpha beta gamma epsilon"); }}, Call{"look-up", lookUp}}) {
+            EXPECT_EQ(c.call(), 0) << c.what;
+            EXPECT_NE(LastError(m_tm).find("currently locked"), std::string::npos) << c.what << ": " << LastError(m_tm);
+            EXPECT_TRUE(runaway.Holding()) << c.what << " waited for the other's turn to end";
+        }
+    }
+    EXPECT_EQ(store("alpha beta gamma epsilon"), 1);
+    EXPECT_EQ(lookUp(), 1);
+    EXPECT_EQ(RawQuery(path, "SELECT COUNT(*) FROM TMData_EN_US"), (Rows{{"2"}}));
 }
 
 } // namespace

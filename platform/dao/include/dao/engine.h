@@ -8,6 +8,13 @@
 void DaoSetLockTimeout(int nMilliseconds);
 int DaoGetLockTimeout();
 
+// Milliseconds a statement waits at most for one turn of another user at the
+// lock, however busy the holder shows itself (a runaway writer), before it
+// fails with the same error. Writers ahead of it that commit each start a
+// turn of their own. 10000 unless set.
+void DaoSetLockWaitLimit(int nMilliseconds);
+int DaoGetLockWaitLimit();
+
 // From the nth write to a database file or its journal on (counted from this
 // call), every write, sync and truncation fails as on a dead disk, until
 // DaoSetWriteFault(0). Connections opened before the call are affected too.
