@@ -525,6 +525,17 @@ public:
         DisplayHasCaughtUp();
         return true;
     }
+    // Then the hand passes back over a window of this program without a
+    // click, and the program hears of it: it has heard of a moment after
+    // the other program took the keys, and a request of its own dated by
+    // it would take them back.
+    bool PassBackOver(QPoint global)
+    {
+        if (!UserDoes("move " + std::to_string(global.x()) + " " + std::to_string(global.y())))
+            return false;
+        DisplayHasCaughtUp();
+        return true;
+    }
     // The same while this program, busy, hears nothing of it: once the
     // display has given the other program the keys.
     bool GoAwayUnheard() { return UserClicks(m_other.Field()) && DisplayGaveTheKeysAway(); }
@@ -560,6 +571,7 @@ void EndDialogWhileAway(WorkWindow& work, AwayInAnotherProgram& away, const std:
     uitest::WhenWindowShows("Sample Dialog", [&away, end](HWND hDlg) {
         EXPECT_TRUE(DialogHasTheKeys(hDlg));
         EXPECT_TRUE(away.GoAway());
+        EXPECT_TRUE(away.PassBackOver(CentreOf(::GetDlgItem(hDlg, IDC_NAME))));
         end(hDlg);
     });
     CDialog dialog(IDD_SAMPLE, &work.m_wnd);
@@ -576,6 +588,7 @@ void DestroyedDuringADialog(WorkWindow& work, AwayInAnotherProgram& away, HWND h
             WorkWindow going(hOwner);
             EXPECT_TRUE(uitest::FocusComesTo(going.m_hEdit, "the focus in the window that goes"));
             EXPECT_TRUE(away.GoAway());
+            EXPECT_TRUE(away.PassBackOver(CentreOf(::GetDlgItem(hDlg, IDC_NAME))));
             going.m_wnd.DestroyWindow();
             EXPECT_TRUE(away.TypeThere("cd"));
         }
