@@ -26,7 +26,7 @@ from drive_cancelled_search import caret_to_segment  # noqa: E402
 from drive_file_dialog_keys import typed  # noqa: E402
 from drive_program import Display, running, shown_windows  # noqa: E402
 from drive_start_keys import Focus, wait_for, window_id  # noqa: E402
-from drive_type_ahead import main_window_with_keys  # noqa: E402
+from drive_type_ahead import main_window_with_keys, saved_since  # noqa: E402
 
 OPEN = 'Open'
 
@@ -80,10 +80,8 @@ def main():
             return
         written = os.stat(document).st_mtime_ns
         type_at_pace(display, letters(word) + [(CTRL, b's')], pace)
-        if wait_for(lambda: os.stat(document).st_mtime_ns != written) is None:
-            lines.append('the document was not saved: %s' % shown_windows())
-            return
-        lines.append('saved')
+        if saved_since(document, written, lines):
+            lines.append('saved')
 
 
 if __name__ == '__main__':

@@ -48,6 +48,15 @@ def main_window_with_keys(display, focus, program, title, lines):
     return frame
 
 
+def saved_since(document, written, lines):
+    """The document was written after that time of its last writing; else
+    the lines say what was shown instead."""
+    if wait_for(lambda: os.stat(document).st_mtime_ns != written) is None:
+        lines.append('the document was not saved: %s' % shown_windows())
+        return False
+    return True
+
+
 def main():
     program, document, segment, word, result = sys.argv[1:6]
     pace = int(sys.argv[6]) if len(sys.argv) > 6 else 0
@@ -75,10 +84,8 @@ def main():
         for letter in word:
             display.key(letter.encode())
         display.key(b's', with_ctrl=True)
-        if wait_for(lambda: os.stat(document).st_mtime_ns != written) is None:
-            lines.append('the document was not saved: %s' % shown_windows())
-            return
-        lines.append('saved')
+        if saved_since(document, written, lines):
+            lines.append('saved')
 
 
 if __name__ == '__main__':

@@ -403,6 +403,16 @@ TEST(EditorProgram, KeysTypedAfterAConcordanceSearchGoIntoTheSegmentAndNotIntoIt
         << after;
 }
 
+// A copy of the sample memory in the test's HOME, where the program's file
+// dialogs start, with the memory server registered: its path.
+std::string SampleMemoryInHome(const char* name)
+{
+    EXPECT_EQ(std::system("'" K63_REGSVR "' /s '" K63TM_LIBRARY "' 2>/dev/null"), 0);
+    const std::string memory = std::string(std::getenv("HOME")) + "/" + name;
+    std::filesystem::copy_file(K63_SAMPLE_MEMORY, memory, std::filesystem::copy_options::overwrite_existing);
+    return memory;
+}
+
 class MemoryOpenKeys : public testing::TestWithParam<TypingPace> {};
 
 // Translation Memory > Open by keys, the memory's name typed into the
@@ -415,10 +425,7 @@ TEST_P(MemoryOpenKeys, KeysTypedAfterAMemoryOpenedByKeysGoIntoTheSegment)
     if (!CanDriveTheProgram())
         GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
     const std::string folder = std::getenv("K63_TEST_DIR");
-    ASSERT_EQ(std::system("'" K63_REGSVR "' /s '" K63TM_LIBRARY "' 2>/dev/null"), 0);
-    // The dialog starts in the program's folder, the test's HOME.
-    const std::string memory = std::string(std::getenv("HOME")) + "/opened.mdb";
-    std::filesystem::copy_file(K63_SAMPLE_MEMORY, memory, std::filesystem::copy_options::overwrite_existing);
+    const std::string memory = SampleMemoryInHome("opened.mdb");
     const std::string doc = CopyOfSample("opened.duv");
     const DriverFiles driver("memory-open");
     EXPECT_EQ(Drive(K63_DRIVE_MEMORY_OPEN_KEYS,
@@ -531,10 +538,7 @@ TEST_P(LockedMemoryKeys, APasswordTypedRightAfterTheNewMemorysNameReachesThePass
 {
     if (!CanDriveTheProgram())
         GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
-    ASSERT_EQ(std::system("'" K63_REGSVR "' /s '" K63TM_LIBRARY "' 2>/dev/null"), 0);
-    // The dialog starts in the program's folder, the test's HOME.
-    const std::string memory = std::string(std::getenv("HOME")) + "/locked.mdb";
-    std::filesystem::copy_file(K63_SAMPLE_MEMORY, memory, std::filesystem::copy_options::overwrite_existing);
+    const std::string memory = SampleMemoryInHome("locked.mdb");
     const std::string doc = CopyOfSample("locked.duv");
     const DriverFiles driver("locked-memory");
     EXPECT_EQ(Drive(K63_DRIVE_DISPLAY_DIALOG_KEYS,

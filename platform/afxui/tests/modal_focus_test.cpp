@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include <QWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -483,6 +485,28 @@ TEST(ModalFocus, AStartedProgramThatEndsLeavesTheKeysWithTheProgramTheUserWentOn
     EXPECT_EQ(QApplication::activeWindow(), nullptr);
 }
 
+// Asked of the display alone, as by a busy program that reads none of its
+// events meanwhile: the keys are with a window that is none of this
+// program's, within a bound.
+bool DisplayGaveTheKeysAway()
+{
+    const auto ours = [](unsigned long focus) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(),
+                           [focus](const QWidget* w) { return w->internalWinId() == focus; });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        const unsigned long focus = uitest::InputFocus();
+        if (focus > 1 && focus != uitest::RootWindow() && !ours(focus))
+            return true;
+        QThread::msleep(10);
+    }
+    ADD_FAILURE() << "the display never gave the keys to another program";
+    return false;
+}
+
 // The user's steps in another program while this one shows or ends its
 // windows: a click into the other program's field, then letters typed
 // after each change of this program's, which must all reach that field.
@@ -501,6 +525,20 @@ public:
         DisplayHasCaughtUp();
         return true;
     }
+    // Then the hand passes back over a window of this program without a
+    // click, and the program hears of it: it has heard of a moment after
+    // the other program took the keys, and a request of its own dated by
+    // it would take them back.
+    bool PassBackOver(QPoint global)
+    {
+        if (!UserDoes("move " + std::to_string(global.x()) + " " + std::to_string(global.y())))
+            return false;
+        DisplayHasCaughtUp();
+        return true;
+    }
+    // The same while this program, busy, hears nothing of it: once the
+    // display has given the other program the keys.
+    bool GoAwayUnheard() { return UserClicks(m_other.Field()) && DisplayGaveTheKeysAway(); }
     // Typed once the display and a window manager have caught up with
     // the change; true when the letters reached the other program.
     bool TypeThere(const std::string& letters)
@@ -533,6 +571,7 @@ void EndDialogWhileAway(WorkWindow& work, AwayInAnotherProgram& away, const std:
     uitest::WhenWindowShows("Sample Dialog", [&away, end](HWND hDlg) {
         EXPECT_TRUE(DialogHasTheKeys(hDlg));
         EXPECT_TRUE(away.GoAway());
+        EXPECT_TRUE(away.PassBackOver(CentreOf(::GetDlgItem(hDlg, IDC_NAME))));
         end(hDlg);
     });
     CDialog dialog(IDD_SAMPLE, &work.m_wnd);
@@ -549,6 +588,7 @@ void DestroyedDuringADialog(WorkWindow& work, AwayInAnotherProgram& away, HWND h
             WorkWindow going(hOwner);
             EXPECT_TRUE(uitest::FocusComesTo(going.m_hEdit, "the focus in the window that goes"));
             EXPECT_TRUE(away.GoAway());
+            EXPECT_TRUE(away.PassBackOver(CentreOf(::GetDlgItem(hDlg, IDC_NAME))));
             going.m_wnd.DestroyWindow();
             EXPECT_TRUE(away.TypeThere("cd"));
         }
@@ -576,6 +616,18 @@ TEST(ModalFocus, AWindowThatComesOrGoesWhileAnotherProgramHasTheKeysLeavesThemTh
              ASSERT_TRUE(away.GoAway());
              WorkWindow shown(work.m_wnd.m_hWnd);
              EXPECT_TRUE(away.TypeThere("ab"));
+         }},
+        {"a window shown, the user leaving between the show and the display's answer",
+         [](WorkWindow& work, AwayInAnotherProgram& away) {
+             WorkWindow shown(work.m_wnd.m_hWnd);
+             // On the screen, and the user in the other program, before the
+             // program has heard of either.
+             ASSERT_TRUE(UserDoes("shown " + std::to_string(WindowId(shown.m_wnd.m_hWnd))));
+             ASSERT_TRUE(away.GoAwayUnheard());
+             QGuiApplication::sync();
+             uitest::ProcessEvents(0);
+             EXPECT_TRUE(away.TypeThere("ab"));
+             EXPECT_EQ(TextOf(shown.m_hEdit), "");
          }},
         {"a box shown at the end of a long job, then ended by the program",
          [](WorkWindow& work, AwayInAnotherProgram& away) {

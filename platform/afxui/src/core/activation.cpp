@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
@@ -126,6 +127,24 @@ void NoteGivenBack(QWidget* top)
         NoteAsked(top);
 }
 
+// The rule every request keeps: the keys are this program's or nobody's,
+// or with the process that left them (a program started from this one).
+bool KeysMayBeTakenFrom(pid_t leftBy)
+{
+    WatchDisplayActivation();
+    return !HadKeys() || KeysAreFreeOrLeftByProcess(leftBy);
+}
+
+// The display will not be asked for the window: the wait for its answer
+// ends, and keys held for it go to the window that has the keys.
+void GiveUpRequest(const QWidget* window)
+{
+    Request& last = Last();
+    if (last.window == window)
+        last.keysPending = false;
+    GiveKeysTypedAheadSoon();
+}
+
 void AskDisplay(QWindow* handle)
 {
     Request& last = Last();
@@ -140,14 +159,18 @@ void AskDisplay(QWindow* handle)
 // dialog closed by the keys typed right after the ones that opened it
 // would then take the keys back. So such a request waits here for the
 // window to be on the screen, and lapses when the window is hidden by then
-// or the program has asked for another window since.
+// or the program has asked for another window since. The rule is judged
+// again as it goes: the user may have gone to another program meanwhile.
 class RequestOnceShown : public QObject {
 public:
-    void Wait(QWidget* top)
+    // keysLeftBy: the process whose leaving of the keys the request may
+    // follow; none for a request of the user's own.
+    void Wait(QWidget* top, std::optional<pid_t> keysLeftBy)
     {
         Lapse();
         m_window = top;
         m_handle = top->windowHandle();
+        m_keysLeftBy = keysLeftBy;
         m_handle->installEventFilter(this);
     }
     void Lapse()
@@ -163,9 +186,14 @@ protected:
     {
         if (event->type() == QEvent::Expose && watched == m_handle && m_handle->isExposed()) {
             QPointer<QWindow> handle = m_handle;
-            const bool stillWanted = !m_window.isNull() && m_window->isVisible();
+            const QPointer<QWidget> window = m_window;
+            const std::optional<pid_t> keysLeftBy = m_keysLeftBy;
             Lapse();
-            if (stillWanted)
+            if (window.isNull() || !window->isVisible())
+                return false;
+            if (keysLeftBy && !KeysMayBeTakenFrom(*keysLeftBy))
+                GiveUpRequest(window);
+            else
                 AskDisplay(handle);
         }
         return false;
@@ -174,6 +202,7 @@ protected:
 private:
     QPointer<QWidget> m_window;
     QPointer<QWindow> m_handle;
+    std::optional<pid_t> m_keysLeftBy;
 };
 
 RequestOnceShown& WaitingRequest()
@@ -182,20 +211,12 @@ RequestOnceShown& WaitingRequest()
     return *waiting;
 }
 
-// The rule every request keeps: the keys are this program's or nobody's,
-// or with the process that left them (a program started from this one).
-bool KeysMayBeTakenFrom(pid_t leftBy)
-{
-    WatchDisplayActivation();
-    return !HadKeys() || KeysAreFreeOrLeftByProcess(leftBy);
-}
-
 // Asked of the display whatever it says is active now: its own test
 // counts a window whose owner is active as active (it would never make a
 // modal window active over its owner), and what it says lags behind the
 // requests still on their way. Every request for the keys comes here,
-// once the rule above has let it.
-void RequestActivation(QWidget* window, bool takeFocusWithoutManager = false)
+// once the rule above has let it (keysLeftBy as for RequestOnceShown).
+void RequestActivation(QWidget* window, std::optional<pid_t> keysLeftBy, bool takeFocusWithoutManager = false)
 {
     QWidget* top = window->window();
     QWindow* handle = top->windowHandle();
@@ -203,7 +224,7 @@ void RequestActivation(QWidget* window, bool takeFocusWithoutManager = false)
     if (handle == nullptr)
         return;
     if (!handle->isExposed() && QGuiApplication::platformName() == QLatin1String("xcb"))
-        WaitingRequest().Wait(top);
+        WaitingRequest().Wait(top, keysLeftBy);
     else
         AskDisplay(handle);
     // The display's own request is dated by the last input the program
@@ -248,7 +269,7 @@ void ActivateWindow(QWidget* window)
     // Nothing to catch up with when the display has it active already,
     // unless an earlier request is still on its way.
     Note(top, QApplication::activeWindow() != top || Last().keysPending);
-    RequestActivation(top);
+    RequestActivation(top, ::getpid());
 }
 
 void ReturnActivation(QWidget* window)
@@ -256,7 +277,7 @@ void ReturnActivation(QWidget* window)
     if (window == nullptr || !MayTakeKeys())
         return;
     NoteGivenBack(window->window());
-    RequestActivation(window);
+    RequestActivation(window, ::getpid());
 }
 
 void ActivateForUser(QWidget* window)
@@ -264,19 +285,19 @@ void ActivateForUser(QWidget* window)
     if (window == nullptr)
         return;
     NoteGivenBack(window->window());
-    RequestActivation(window, true);
+    RequestActivation(window, std::nullopt, true);
 }
 
 void ReturnActivationFromEndedProgram(QWidget* window, pid_t pid)
 {
     if (window != nullptr && KeysMayBeTakenFrom(pid))
-        RequestActivation(window, true);
+        RequestActivation(window, pid, true);
 }
 
 void AskDisplayToActivate(QWidget* window)
 {
     if (window != nullptr && MayTakeKeys())
-        RequestActivation(window);
+        RequestActivation(window, ::getpid());
 }
 
 void TakeKeys(QWidget* window)

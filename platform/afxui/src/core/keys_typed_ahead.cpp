@@ -322,6 +322,11 @@ void HoldKeysTypedAhead()
     TypedAhead::Instance().AwaitActivation();
 }
 
+void GiveKeysTypedAheadSoon()
+{
+    TypedAhead::Instance().GiveSoon();
+}
+
 QWidget* ReceiverOfKeyGiven(const QEvent* key)
 {
     return TypedAhead::Instance().ReceiverOfGiven(key);

@@ -37,6 +37,10 @@ private:
 // the keys typed meanwhile take their turn in the queue.
 void HoldKeysTypedAhead();
 
+// A wait has ended without a change of the active window (a request the
+// display was never asked): the keys held go their way.
+void GiveKeysTypedAheadSoon();
+
 // The widget a key given from the queue went to, while it goes; nullptr
 // for any other key.
 QWidget* ReceiverOfKeyGiven(const QEvent* key);

@@ -145,6 +145,8 @@ def main():
         time.sleep(HAND_PAUSE_SECONDS)
         xtst.XTestFakeButtonEvent(display, 1, 1, 0)
         xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+    elif sys.argv[1] == 'move':
+        xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
     elif sys.argv[1] == 'type':
         for letter in sys.argv[2]:
             code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(letter.encode()))

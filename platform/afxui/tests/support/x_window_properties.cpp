@@ -90,4 +90,15 @@ unsigned long RootWindow()
     return connection != nullptr ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root : 0;
 }
 
+unsigned long InputFocus()
+{
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr)
+        return 0;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const unsigned long focus = reply != nullptr ? reply->focus : 0;
+    free(reply);
+    return focus;
+}
+
 } // namespace uitest

@@ -23,4 +23,8 @@ unsigned long TransientFor(const QWidget* window);
 // The display's root window; 0 outside X.
 unsigned long RootWindow();
 
+// The window with the display's input focus, asked of the display now
+// (PointerRoot is 1, none 0); 0 outside X.
+unsigned long InputFocus();
+
 } // namespace uitest
