@@ -3,6 +3,7 @@
 windows through the X test extension, as a user's do.
 
 x_input.py click <x> <y>   moves the pointer there and clicks
+x_input.py move <x> <y>    moves the pointer there, and clicks nothing
 x_input.py type <letters>  types them all at once, as a fast typist does
 x_input.py key <name>      presses and releases the key of that name (Escape)
 x_input.py focus <window>  gives the window (an X id) the keys, as another
@@ -145,6 +146,8 @@ def main():
         time.sleep(HAND_PAUSE_SECONDS)
         xtst.XTestFakeButtonEvent(display, 1, 1, 0)
         xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+    elif sys.argv[1] == 'move':
+        xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
     elif sys.argv[1] == 'type':
         for letter in sys.argv[2]:
             code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(letter.encode()))
