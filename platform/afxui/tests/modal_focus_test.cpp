@@ -788,19 +788,18 @@ TEST(ModalFocus, KeysToNobodyWhileTwoProgramsRunDisplayDialogsReachNeither)
     ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
     OtherProgramWindow other(400, "suite", K63_SUITE_PROGRAM);
     ASSERT_GT(other.m_pid, 0);
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return !other.Dialog().empty(); }, "the other program's dialog running"));
+    ASSERT_TRUE(UserDoes("shown " + other.Dialog()));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(UserDoes("move " + std::to_string(screen.right() - 5) + " " + std::to_string(screen.bottom() - 5)));
     QDialog dialog(AfxWidgetFromHandle(work.m_wnd.m_hWnd));
     dialog.setWindowTitle("Display dialog");
     dialog.resize(200, 100);
     const QLineEdit* dialogField = new QLineEdit(&dialog);
     bool typedToNobody = false;
     QTimer::singleShot(0, &dialog, [&] {
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        typedToNobody =
-            uitest::WaitUntil([&other] { return !other.Dialog().empty(); }, "the other program's dialog running") &&
-            UserDoes("shown " + other.Dialog()) &&
-            UserDoes("move " + std::to_string(screen.right() - 5) + " " + std::to_string(screen.bottom() - 5)) &&
-            UserDoes("focus " + std::to_string(uitest::RootWindow())) && UserDoes("type abc") &&
-            UserDoes("close " + other.Dialog());
+        typedToNobody = UserDoes("focus " + std::to_string(uitest::RootWindow())) && UserDoes("type abc") &&
+                        UserDoes("close " + other.Dialog());
         // Every key typed has reached this program.
         QGuiApplication::sync();
         uitest::ProcessEvents(0);

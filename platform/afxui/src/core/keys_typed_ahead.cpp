@@ -247,8 +247,8 @@ private:
                                                            key.count());
     }
 
-    // One key (or input method's text) a turn of the program's loop: what a key opens or ends is
-    // in place for the next one.
+    // One key (or an input method's text) a turn of the program's loop:
+    // what a key opens or ends is in place for the next one.
     void GiveOne()
     {
         m_giveQueued = false;
@@ -329,11 +329,6 @@ void HoldKeysTypedAhead()
 QWidget* ReceiverOfKeyGiven(const QEvent* key)
 {
     return TypedAhead::Instance().ReceiverOfGiven(key);
-}
-
-bool KeysTypedAheadWait()
-{
-    return TypedAhead::Instance().Holding();
 }
 
 } // namespace afxui

@@ -17,11 +17,13 @@ namespace afxui {
 
 namespace {
 
-bool IsLiveWindow(xcb_window_t id)
+// The program's window on the display with that id, while it lives.
+QWindow* LiveWindow(xcb_window_t id)
 {
     const QWindowList windows = QGuiApplication::allWindows();
-    return std::any_of(windows.begin(), windows.end(),
-                       [id](QWindow* window) { return window->handle() != nullptr && window->winId() == id; });
+    const auto live = std::find_if(windows.begin(), windows.end(),
+                                   [id](QWindow* window) { return window->handle() != nullptr && window->winId() == id; });
+    return live != windows.end() ? *live : nullptr;
 }
 
 // A window of the program on the display that the key can be said to
@@ -39,15 +41,6 @@ QWindow* WindowForKey()
     const auto shown = std::find_if(windows.begin(), windows.end(),
                                     [](QWindow* window) { return window->isVisible() && window->handle() != nullptr; });
     return shown != windows.end() ? *shown : nullptr;
-}
-
-// A shown window of the program's with that id.
-bool IsShownWindow(xcb_window_t id)
-{
-    const QWindowList windows = QGuiApplication::allWindows();
-    return std::any_of(windows.begin(), windows.end(), [id](QWindow* window) {
-        return window->handle() != nullptr && window->winId() == id && window->isVisible();
-    });
 }
 
 // Whether the program left the keys with the root window: they went there
@@ -80,7 +73,8 @@ private:
     // them), or nowhere (they were set to the pointer's root or to none).
     bool CameFromWindowThatWent(uint8_t rootDetail) const
     {
-        if (m_left.window == XCB_WINDOW_NONE || IsShownWindow(m_left.window))
+        const QWindow* window = LiveWindow(m_left.window);
+        if (m_left.window == XCB_WINDOW_NONE || (window != nullptr && window->isVisible()))
             return false;
         return rootDetail == XCB_NOTIFY_DETAIL_INFERIOR ? m_left.detail == XCB_NOTIFY_DETAIL_ANCESTOR
                                                         : m_left.detail == XCB_NOTIFY_DETAIL_NONLINEAR;
@@ -124,7 +118,7 @@ public:
             return false;
         // Press and release events are laid out alike.
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        if (key->event == m_root ? !m_rootFocus.LeftByProgram() : IsLiveWindow(key->event))
+        if (key->event == m_root ? !m_rootFocus.LeftByProgram() : LiveWindow(key->event) != nullptr)
             return false;
         QWindow* window = WindowForKey();
         if (window == nullptr)
