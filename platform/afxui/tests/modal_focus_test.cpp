@@ -370,7 +370,7 @@ public:
         std::filesystem::remove(m_textFile);
         std::filesystem::remove(DialogFile());
     }
-    // The X window of its display dialog, once that runs; empty before.
+    // The X window of its display dialog, while that runs; empty else.
     std::string Dialog() const
     {
         std::ifstream in(DialogFile());
@@ -808,6 +808,8 @@ TEST(ModalFocus, KeysToNobodyWhileTwoProgramsRunDisplayDialogsReachNeither)
     AfxExecModal(dialog);
     ASSERT_TRUE(typedToNobody);
     EXPECT_EQ(dialogField->text().toStdString(), "");
+    // The other program has given its window the keys back, if it does.
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.Dialog().empty(); }, "the other program's dialog ended"));
 
     ASSERT_TRUE(UserClicks(CentreOf(work.m_hEdit)));
     ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the field the user clicked"));

@@ -2,7 +2,8 @@
 // other_program (program_window.h), and over it a display dialog of the
 // framework's with a field of its own, which runs until it is closed from
 // outside, as a task bar closes it. suite_program <x> <y> <text file>:
-// once the dialog runs, its X window's id is written to <text file>.dialog.
+// once the dialog runs, its X window's id is written to <text file>.dialog,
+// which goes again after the dialog has ended.
 #include "program_window.h"
 
 #include "afx/app.h"
@@ -38,5 +39,11 @@ int main(int argc, char** argv)
             file.write(QByteArray::number(static_cast<qulonglong>(dialog.winId())));
     });
     AfxExecModal(dialog);
+    // Once what the program asks of the display as the dialog ends has
+    // reached it.
+    QTimer::singleShot(0, [textFile] {
+        QGuiApplication::sync();
+        QFile::remove(textFile + ".dialog");
+    });
     return QApplication::exec();
 }
