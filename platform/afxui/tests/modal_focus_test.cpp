@@ -347,18 +347,20 @@ QPoint CentreOf(HWND hWnd)
 }
 
 // Another program with a window of its own on the display, at (x, 0): its
-// field and its Close button (see support/other_program.cpp). What its
-// field holds is in its text file.
+// field and its Close button (see support/program_window.h). What its
+// field holds is in its text file. The program of the suite runs a display
+// dialog over it too (support/suite_program.cpp).
 class OtherProgramWindow {
 public:
-    explicit OtherProgramWindow(int x, const char* name = "other") : m_x(x)
+    explicit OtherProgramWindow(int x, const char* name = "other", const char* program = K63_OTHER_PROGRAM) : m_x(x)
     {
         m_textFile = std::string(std::getenv("K63_TEST_DIR")) + "/" + name + ".txt";
         std::filesystem::remove(m_textFile);
+        std::filesystem::remove(DialogFile());
         std::string place = std::to_string(x);
         char zero[] = "0";
-        char* argv[] = {const_cast<char*>(K63_OTHER_PROGRAM), place.data(), zero, m_textFile.data(), nullptr};
-        if (posix_spawn(&m_pid, K63_OTHER_PROGRAM, NULL, NULL, argv, environ) != 0)
+        char* argv[] = {const_cast<char*>(program), place.data(), zero, m_textFile.data(), nullptr};
+        if (posix_spawn(&m_pid, program, NULL, NULL, argv, environ) != 0)
             m_pid = -1;
     }
     ~OtherProgramWindow()
@@ -368,6 +370,15 @@ public:
             ::waitpid(m_pid, NULL, 0);
         }
         std::filesystem::remove(m_textFile);
+        std::filesystem::remove(DialogFile());
+    }
+    // The X window of its display dialog, while that runs; empty else.
+    std::string Dialog() const
+    {
+        std::ifstream in(DialogFile());
+        std::string id;
+        std::getline(in, id);
+        return id;
     }
     QPoint Field() const { return {m_x + 150, 50}; }
     QPoint CloseButton() const { return {m_x + 150, 150}; }
@@ -384,6 +395,8 @@ public:
     pid_t m_pid = -1;
 
 private:
+    std::string DialogFile() const { return m_textFile + ".dialog"; }
+
     int m_x;
     std::string m_textFile;
 };
@@ -767,8 +780,8 @@ TEST(ModalFocus, AWindowHiddenAsSoonAsItShowedNeverTakesTheKeysLater)
 // the program's next window had the keys, reaches that window: one typed
 // to a window that is gone by the time the program reads it (a display
 // dialog ended and freed by the key before), and, on a display without a
-// manager, one typed while the keys were with the root window, as they
-// are there once the window that had them goes. The program reads the key
+// manager, one typed while the keys were with the root window, where the
+// window that had them left them as it went. The program reads the key
 // only after its next window shows, as a busy program does.
 TEST(ModalFocus, KeysTypedToNoLiveWindowReachTheWindowThatTakesTheKeysNext)
 {
@@ -798,7 +811,10 @@ TEST(ModalFocus, KeysTypedToNoLiveWindowReachTheWindowThatTakesTheKeysNext)
             const QRect screen = QGuiApplication::primaryScreen()->geometry();
             ASSERT_TRUE(UserDoes("click " + std::to_string(screen.right() - 5) + " " +
                                  std::to_string(screen.bottom() - 5)));
-            ASSERT_TRUE(UserDoes("focus " + std::to_string(uitest::RootWindow())));
+            // The window that had the keys hides: with no manager, the
+            // display gives them to the root window.
+            went->hide();
+            QGuiApplication::sync();
             ASSERT_TRUE(uitest::WaitUntil([] { return QGuiApplication::focusWindow() == nullptr; },
                                           "the keys gone from the program"));
         }
@@ -807,6 +823,107 @@ TEST(ModalFocus, KeysTypedToNoLiveWindowReachTheWindowThatTakesTheKeysNext)
         WorkWindow next;
         EXPECT_TRUE(uitest::WaitUntil([&next] { return TextOf(next.m_hEdit) == "x"; }, "the letter in the next window"));
     }
+}
+
+// Keys the display gives to no window (the focus on the root, put there
+// by another program, and the pointer on the desktop) are nobody's: not
+// this program's, nor another program's of the suite, though each runs a
+// display dialog and holds the keys typed ahead of it. What each one's
+// window gets after is only what the user types into it. (A window manager
+// may give the keys on the root to a window of its choice: the other
+// program's dialog, shown last.)
+TEST(ModalFocus, KeysToNobodyWhileTwoProgramsRunDisplayDialogsReachNeither)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
+    WorkWindow work;
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the window's field"));
+    OtherProgramWindow other(400, "suite", K63_SUITE_PROGRAM);
+    ASSERT_GT(other.m_pid, 0);
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return !other.Dialog().empty(); }, "the other program's dialog running"));
+    ASSERT_TRUE(UserDoes("shown " + other.Dialog()));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(UserDoes("move " + std::to_string(screen.right() - 5) + " " + std::to_string(screen.bottom() - 5)));
+    QDialog dialog(AfxWidgetFromHandle(work.m_wnd.m_hWnd));
+    dialog.setWindowTitle("Display dialog");
+    dialog.resize(200, 100);
+    const QLineEdit* dialogField = new QLineEdit(&dialog);
+    bool typedToNobody = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        typedToNobody = UserDoes("focus " + std::to_string(uitest::RootWindow())) && UserDoes("type abc") &&
+                        UserDoes("close " + other.Dialog());
+        // Every key typed has reached this program.
+        QGuiApplication::sync();
+        uitest::ProcessEvents(0);
+        dialog.done(QDialog::Rejected);
+    });
+    AfxExecModal(dialog);
+    ASSERT_TRUE(typedToNobody);
+    EXPECT_EQ(dialogField->text().toStdString(), "");
+    // The other program has given its window the keys back, if it does.
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.Dialog().empty(); }, "the other program's dialog ended"));
+
+    ASSERT_TRUE(UserClicks(CentreOf(work.m_hEdit)));
+    ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the field the user clicked"));
+    ASSERT_TRUE(UserDoes("type z"));
+    ASSERT_TRUE(uitest::WaitUntil([&work] { return TextOf(work.m_hEdit).find('z') != std::string::npos; },
+                                  "the letter in this program's field"));
+    EXPECT_EQ(TextOf(work.m_hEdit), "z");
+    ASSERT_TRUE(UserClicks(other.Field()));
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's field clicked"));
+    ASSERT_TRUE(UserDoes("type y"));
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.Text().find('y') != std::string::npos; },
+                                  "the letter in the other program's field"));
+    EXPECT_EQ(other.Text(), "y");
+}
+
+// A pane of the program's own (an editor's segment) that takes what is
+// typed through the window's messages alone.
+class TypingPane : public CWnd {
+public:
+    explicit TypingPane(CWnd& parent)
+    {
+        Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(10, 80, 210, 130), &parent, 1);
+        SetFocus();
+    }
+
+    std::string m_typed;
+
+protected:
+    afx_msg void OnChar(UINT nChar, UINT, UINT) { m_typed += (char)nChar; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TypingPane, CWnd)
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+// With no window manager, another program's window that had the keys goes
+// and leaves them with the root window: the display gives what is typed to
+// the window under the pointer. A window of this program there takes it,
+// into the pane that has its focus.
+TEST(ModalFocus, KeysGivenToAWindowUnderThePointerReachItsPane)
+{
+    if (!OnARealDisplay() || uitest::UnderAWindowManager())
+        GTEST_SKIP() << "keys follow the pointer only with no window manager: runs bare";
+    WorkWindow work;
+    TypingPane pane(work.m_wnd);
+    ASSERT_TRUE(uitest::FocusComesTo(pane.m_hWnd, "the focus in the window's pane"));
+    OtherProgramWindow other(400);
+    ASSERT_GT(other.m_pid, 0);
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active"));
+    ASSERT_TRUE(UserClicks(other.CloseButton()));
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return ::waitpid(other.m_pid, NULL, WNOHANG) == other.m_pid; },
+                                  "the other program ended"));
+    other.m_pid = -1;
+    DisplayHasCaughtUp();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    const QPoint over = CentreOf(pane.m_hWnd);
+    ASSERT_TRUE(UserDoes("move " + std::to_string(over.x()) + " " + std::to_string(over.y())));
+    ASSERT_TRUE(UserDoes("type abc"));
+    EXPECT_TRUE(uitest::WaitUntil([&pane] { return pane.m_typed == "abc"; }, "the letters in the pane"))
+        << "typed: " << pane.m_typed;
+    pane.DestroyWindow();
 }
 
 // The display has the window on the screen.

@@ -2,15 +2,17 @@
 // modal or modeless, in the order typed, although the display makes it
 // active only a moment later; the window behind it gets none of them. The
 // dialog's first field has the focus with its text selected, so what is
-// typed replaces it.
+// typed replaces it. Text an input method makes of keys goes in its turn.
 #include "fixtures/test_resource.h"
 #include "ui_environment.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,35 +72,65 @@ void QueueKey(QWidget* widget, Qt::Key key, const QString& text = QString())
     QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
 }
 
+// Text an input method made of keys (a composed letter), queued the same.
+void QueueInputMethodText(QWidget* widget, const QString& text)
+{
+    auto* event = new QInputMethodEvent;
+    event->setCommitString(text);
+    QApplication::postEvent(widget, event);
+}
+
+// F2 opens the dialog; Enter typed ahead ends it, as its OK button does.
+// An input method's text takes its turn among the keys.
 TEST(TypeAhead, KeysQueuedBehindTheKeyThatOpensADialogReachItsFieldAndNotTheWindowBehind)
 {
-    for (const bool modal : {false, true}) {
-        SCOPED_TRACE(modal ? "modal" : "modeless");
-        OpenerWnd opener(modal);
-        ASSERT_TRUE(opener.CreateEx(0, AfxRegisterWndClass(0), "Opener", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
-                                    300, 200, NULL, NULL));
-        opener.SetFocus();
-        ASSERT_TRUE(uitest::FocusComesTo(opener.m_hWnd, "the focus in the opening window"));
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> typeAhead;
+        const char* nameTyped;
+    } rows[] = {
+        {"keys",
+         [](QWidget* widget) {
+             QueueKey(widget, Qt::Key_F2);
+             QueueKey(widget, Qt::Key_7, "7");
+             QueueKey(widget, Qt::Key_Return, "\r");
+         },
+         "7"},
+        {"keys and an input method's text between them",
+         [](QWidget* widget) {
+             QueueKey(widget, Qt::Key_F2);
+             QueueKey(widget, Qt::Key_7, "7");
+             QueueInputMethodText(widget, "8");
+             QueueKey(widget, Qt::Key_9, "9");
+             QueueKey(widget, Qt::Key_Return, "\r");
+         },
+         "789"},
+    };
+    for (const auto& row : rows) {
+        for (const bool modal : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (modal ? ", modal" : ", modeless"));
+            OpenerWnd opener(modal);
+            ASSERT_TRUE(opener.CreateEx(0, AfxRegisterWndClass(0), "Opener", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                                        10, 300, 200, NULL, NULL));
+            opener.SetFocus();
+            ASSERT_TRUE(uitest::FocusComesTo(opener.m_hWnd, "the focus in the opening window"));
 
-        QWidget* widget = uitest::Widget(opener.m_hWnd);
-        QueueKey(widget, Qt::Key_F2);
-        QueueKey(widget, Qt::Key_7, "7");
-        QueueKey(widget, Qt::Key_Return, "\r");
-        // Enter typed ahead ends the dialog, as its OK button does.
-        EXPECT_TRUE(uitest::WaitUntil(
-            [&opener] {
-                return opener.m_pDialog != nullptr &&
-                       (opener.m_bModal ? opener.m_nResult != 0 : !opener.m_pDialog->IsWindowVisible());
-            },
-            "the dialog ended by the Enter typed after the number"));
-        ASSERT_NE(nullptr, opener.m_pDialog);
-        EXPECT_STREQ("7", opener.m_pDialog->m_strName);
-        if (modal) {
-            EXPECT_EQ(IDOK, opener.m_nResult);
+            row.typeAhead(uitest::Widget(opener.m_hWnd));
+            EXPECT_TRUE(uitest::WaitUntil(
+                [&opener] {
+                    return opener.m_pDialog != nullptr &&
+                           (opener.m_bModal ? opener.m_nResult != 0 : !opener.m_pDialog->IsWindowVisible());
+                },
+                "the dialog ended by the Enter typed last"));
+            ASSERT_NE(nullptr, opener.m_pDialog);
+            EXPECT_STREQ(row.nameTyped, opener.m_pDialog->m_strName);
+            if (modal) {
+                EXPECT_EQ(IDOK, opener.m_nResult);
+            }
+            EXPECT_EQ("", opener.m_typed);
+            opener.m_pDialog.reset();
+            opener.DestroyWindow();
         }
-        EXPECT_EQ("", opener.m_typed);
-        opener.m_pDialog.reset();
-        opener.DestroyWindow();
     }
 }
 

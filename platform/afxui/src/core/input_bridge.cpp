@@ -150,7 +150,24 @@ UINT MouseMessage(const QMouseEvent* event, HWND hWnd)
     }
 }
 
-bool HandleKey(HWND hWnd, QKeyEvent* event)
+// The widget a key is for: the one the queue of keys typed ahead gave it
+// to, else the program's focus. With no window of the program active, the
+// display gave it to the window it reached as the window under the pointer
+// (no window manager, the keys with the root window): it is for that
+// window's focus, as the user types to that window.
+QWidget* KeyFocus(const QWidget* reached, const QKeyEvent* event)
+{
+    if (QWidget* given = ReceiverOfKeyGiven(event))
+        return given;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    if (reached == nullptr)
+        return nullptr;
+    QWidget* focus = reached->window()->focusWidget();
+    return focus != nullptr ? focus : reached->window();
+}
+
+bool HandleKey(HWND hWnd, const QWidget* reached, QKeyEvent* event)
 {
     // The keyboard's state is the keyboard's, whichever window the event
     // reaches: a Ctrl released while a modal dialog closed is up again.
@@ -161,9 +178,7 @@ bool HandleKey(HWND hWnd, QKeyEvent* event)
         t_keys[vk] = press ? 0x80 : 0;
     // Keys go to the focus window; the same event reaching a parent is a
     // propagation the display makes, not new input.
-    QWidget* given = ReceiverOfKeyGiven(event);
-    QWidget* focus = given != nullptr ? given : QApplication::focusWidget();
-    if (FromWidget(focus) != hWnd)
+    if (FromWidget(KeyFocus(reached, event)) != hWnd)
         return false;
     const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     const bool sys = alt || vk == VK_F10;
@@ -304,7 +319,7 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return HandleKey(hWnd, static_cast<QKeyEvent*>(event));
+            return HandleKey(hWnd, static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
         case QEvent::Wheel:
             return HandleWheel(hWnd, static_cast<QWheelEvent*>(event));
         case QEvent::FocusIn:

@@ -137,7 +137,15 @@ protected:
             NoteKeyArrived(static_cast<QWidget*>(watched));
             if (!Holding())
                 return false;
-            m_held.emplace_back(static_cast<QKeyEvent*>(event->clone()));
+            m_held.emplace_back(event->clone());
+            GiveSoon();
+            return true;
+        case QEvent::InputMethod:
+            // Text an input method made of keys typed takes its turn among
+            // them. It is never passed on to a parent.
+            if (event == m_given || !Holding())
+                return false;
+            m_held.emplace_back(event->clone());
             GiveSoon();
             return true;
         default:
@@ -232,19 +240,20 @@ private:
     // As the display's keys do, a key goes to the shortcuts of the window
     // that takes it first (the letters of the menu bar, of a dialog's
     // controls), and on only when none takes it.
-    static bool GiveToShortcut(QWidget* receiver, const QKeyEvent& key)
+    static bool GiveToShortcut(QWidget* receiver, const QEvent& event)
     {
         QWindow* window = receiver->window()->windowHandle();
-        if (key.type() != QEvent::KeyPress || window == nullptr)
+        if (event.type() != QEvent::KeyPress || window == nullptr)
             return false;
+        const auto& key = static_cast<const QKeyEvent&>(event);
         return QWindowSystemInterface::handleShortcutEvent(window, key.timestamp(), key.key(), key.modifiers(),
                                                            key.nativeScanCode(), key.nativeVirtualKey(),
                                                            key.nativeModifiers(), key.text(), key.isAutoRepeat(),
                                                            key.count());
     }
 
-    // One key a turn of the program's loop: what a key opens or ends is
-    // in place for the next one.
+    // One key (or an input method's text) a turn of the program's loop:
+    // what a key opens or ends is in place for the next one.
     void GiveOne()
     {
         m_giveQueued = false;
@@ -260,7 +269,7 @@ private:
                 StopWatching();
             return;
         }
-        const std::unique_ptr<QKeyEvent> key = std::move(m_held.front());
+        const std::unique_ptr<QEvent> key = std::move(m_held.front());
         m_held.erase(m_held.begin());
         // Asked before the key goes: a dialog it opens runs its loop
         // inside, and takes the next key there.
@@ -286,7 +295,7 @@ private:
     }
 
     std::vector<RunningDialog> m_dialogs;
-    std::vector<std::unique_ptr<QKeyEvent>> m_held;
+    std::vector<std::unique_ptr<QEvent>> m_held;
     QPointer<QCoreApplication> m_application;
     bool m_giveQueued = false;
     // Busy runs going on, the innermost last.
@@ -330,11 +339,6 @@ void GiveKeysTypedAheadSoon()
 QWidget* ReceiverOfKeyGiven(const QEvent* key)
 {
     return TypedAhead::Instance().ReceiverOfGiven(key);
-}
-
-bool KeysTypedAheadWait()
-{
-    return TypedAhead::Instance().Holding();
 }
 
 } // namespace afxui

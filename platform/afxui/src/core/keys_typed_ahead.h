@@ -3,12 +3,13 @@
 // after the program asks, and a key that opens, ends or answers a window
 // is still being handled when the next one comes. While a window the
 // program asked for waits for the display's answer, a display dialog runs,
-// or the program is busy, every key is held here and goes, in the order
-// typed, to the window that has the keys when it is its turn: the window
-// the program made active, the dialog once the display has made it active,
-// a box over it, or the window behind it once it has ended. No key is given
-// before the program is back in its loop, so a window that a key opens is
-// there for the next one.
+// or the program is busy, every key (and the text an input method makes
+// of keys) is held here and goes, in the order typed, to the window that
+// has the keys when it is its turn: the window the program made active,
+// the dialog once the display has made it active, a box over it, or the
+// window behind it once it has ended. No key is given before the program
+// is back in its loop, so a window that a key opens is there for the next
+// one.
 #pragma once
 
 #include <QPointer>
@@ -44,9 +45,6 @@ void GiveKeysTypedAheadSoon();
 // The widget a key given from the queue went to, while it goes; nullptr
 // for any other key.
 QWidget* ReceiverOfKeyGiven(const QEvent* key);
-
-// Keys wait in the queue: for a window still to come, or for their turn.
-bool KeysTypedAheadWait();
 
 // The dialog itself, a box it shows (its child to the display), or a box
 // over that box.

@@ -6,8 +6,8 @@
 // - a key typed while the keys are with the root window, as they are on a
 //   display without a window manager from the moment the program's window
 //   that had them goes until the program gives them to its next window;
-//   these only while the program waits for that window or still has the
-//   keys, and nobody else has them.
+//   only where that window left them there: where another program put
+//   them there, or its own window went, they are nobody's.
 // Each such key joins the program's keys as typed, and so the queue of
 // keys typed ahead takes it to the window that has the keys at its turn.
 #pragma once

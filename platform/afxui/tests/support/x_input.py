@@ -3,6 +3,7 @@
 windows through the X test extension, as a user's do.
 
 x_input.py click <x> <y>   moves the pointer there and clicks
+x_input.py move <x> <y>    moves the pointer there, and clicks nothing
 x_input.py type <letters>  types them all at once, as a fast typist does
 x_input.py key <name>      presses and releases the key of that name (Escape)
 x_input.py focus <window>  gives the window (an X id) the keys, as another
