@@ -1,7 +1,7 @@
 // The display's own dialogs: message boxes shown on the display answer
 // with the button chosen, the file dialog gives the path (and lets the
 // program refuse a name), the font and folder dialogs give their choice.
-#include "fixtures/test_resource.h"
+#include "fixtures/name_dialog.h"
 #include "ui_environment.h"
 
 #include "afxui/modalfocus.h"
@@ -511,23 +511,9 @@ TEST(DisplayDialogTypeAhead, AltWithAMenusLetterTypedAfterTheDialogsEnterOpensTh
     opener.DestroyWindow();
 }
 
-// A dialog of the program's own that asks for a password.
-class PasswordDialog : public CDialog {
-public:
-    explicit PasswordDialog(CWnd* pOwner) : CDialog(IDD_SAMPLE, pOwner) {}
-    CString m_strPassword;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
-        CDialog::DoDataExchange(pDX);
-        DDX_Text(pDX, IDC_NAME, m_strPassword);
-    }
-};
-
-// A save dialog that asks for a password before it takes a name, as a new
-// memory made over a locked one does; the password dialog's owner is the
-// window behind.
+// A save dialog that asks for a password in a dialog of the program's
+// own before it takes a name, as a new memory made over a locked one
+// does; the password dialog's owner is the window behind.
 class PasswordFirstDialog : public CFileDialog {
 public:
     PasswordFirstDialog(const std::string& folder, CWnd* pOwner)
@@ -541,10 +527,10 @@ public:
 protected:
     BOOL OnFileNameOK() override
     {
-        PasswordDialog passwordDialog(m_pOwner);
+        NameDialog passwordDialog(m_pOwner);
         if (passwordDialog.DoModal() != IDOK)
             return TRUE;
-        password = (LPCSTR)passwordDialog.m_strPassword;
+        password = (LPCSTR)passwordDialog.m_strName;
         return FALSE;
     }
 
