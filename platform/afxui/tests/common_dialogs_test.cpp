@@ -1,6 +1,7 @@
 // The display's own dialogs: message boxes shown on the display answer
 // with the button chosen, the file dialog gives the path (and lets the
 // program refuse a name), the font and folder dialogs give their choice.
+#include "fixtures/name_dialog.h"
 #include "ui_environment.h"
 
 #include "afxui/modalfocus.h"
@@ -507,6 +508,85 @@ TEST(DisplayDialogTypeAhead, AltWithAMenusLetterTypedAfterTheDialogsEnterOpensTh
                                   "the menu's item chosen by the keys typed after the dialog's Enter"));
     EXPECT_EQ(folder + "/new.duv", opener.m_chosen);
     EXPECT_EQ("", opener.m_typed);
+    opener.DestroyWindow();
+}
+
+// A save dialog that asks for a password in a dialog of the program's
+// own before it takes a name, as a new memory made over a locked one
+// does; the password dialog's owner is the window behind.
+class PasswordFirstDialog : public CFileDialog {
+public:
+    PasswordFirstDialog(const std::string& folder, CWnd* pOwner)
+        : CFileDialog(FALSE, "mdb", NULL, OFN_HIDEREADONLY, "Memories (*.mdb)|*.mdb||", pOwner), m_pOwner(pOwner),
+          m_folder(folder)
+    {
+        m_ofn.lpstrInitialDir = m_folder.c_str();
+    }
+    std::string password;
+
+protected:
+    BOOL OnFileNameOK() override
+    {
+        NameDialog passwordDialog(m_pOwner);
+        if (passwordDialog.DoModal() != IDOK)
+            return TRUE;
+        password = (LPCSTR)passwordDialog.m_strName;
+        return FALSE;
+    }
+
+private:
+    CWnd* m_pOwner;
+    std::string m_folder;
+};
+
+// The password typed right after the Enter that a name box's completion
+// list passed on reaches the password dialog that the Enter shows, not
+// the list still over the name box.
+TEST(DisplayDialogTypeAhead, APasswordTypedAfterTheEnterInTheCompletionListReachesThePasswordDialog)
+{
+    const std::string folder = TestFolder() + "/locked";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/locked.mdb") << "x"; // the list offers it for "lo"
+    std::string password;
+    DialogOpenerWnd opener([folder, &password](CWnd* pOwner) {
+        PasswordFirstDialog dialog(folder, pOwner);
+        const bool chosen = dialog.DoModal() == IDOK;
+        password = dialog.password;
+        return chosen ? std::string(dialog.GetPathName()) : std::string();
+    });
+    ASSERT_TRUE(opener.CreateEx(0, AfxRegisterWndClass(0), "Opener", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
+                                200, NULL, NULL));
+    opener.SetFocus();
+    ASSERT_TRUE(uitest::FocusComesTo(opener.m_hWnd, "the focus in the opening window"));
+    uitest::WhenDisplayDialogShows("QFileDialog", [](QWidget* widget) {
+        auto* nameBox = widget->findChild<QLineEdit*>("fileNameEdit");
+        auto* list = widget->findChild<QAbstractItemView*>("listView");
+        ASSERT_TRUE(nameBox != nullptr && list != nullptr);
+        ASSERT_TRUE(uitest::WaitUntil([list] { return list->model()->rowCount(list->rootIndex()) > 0; },
+                                      "the folder read"));
+        QTest::keyClicks(nameBox, "locked.mdb");
+        ASSERT_TRUE(uitest::WaitUntil([] { return QApplication::activePopupWidget() != nullptr; },
+                                      "the completion list offering the memory"));
+        // The list has the display's keys while it is up. The first letter
+        // is down before Enter is up, as a fast typist's often is.
+        QWidget* popup = QApplication::activePopupWidget();
+        const std::pair<QEvent::Type, Qt::Key> keys[] = {
+            {QEvent::KeyPress, Qt::Key_Return}, {QEvent::KeyPress, Qt::Key_S},   {QEvent::KeyRelease, Qt::Key_Return},
+            {QEvent::KeyRelease, Qt::Key_S},    {QEvent::KeyPress, Qt::Key_E},   {QEvent::KeyRelease, Qt::Key_E},
+            {QEvent::KeyPress, Qt::Key_C},      {QEvent::KeyRelease, Qt::Key_C}, {QEvent::KeyPress, Qt::Key_Return},
+            {QEvent::KeyRelease, Qt::Key_Return}};
+        for (const auto& [type, key] : keys) {
+            const QString text = key == Qt::Key_Return ? QString("\r") : QString(QChar('a' + (key - Qt::Key_A)));
+            QApplication::postEvent(popup, new QKeyEvent(type, key, Qt::NoModifier, text));
+        }
+    });
+    QWidget* widget = uitest::Widget(opener.m_hWnd);
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
+    QApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier));
+    EXPECT_TRUE(uitest::WaitUntil([&opener] { return opener.m_opened && !opener.m_chosen.empty(); },
+                                  "the dialog ended by the password's Enter"));
+    EXPECT_EQ(folder + "/locked.mdb", opener.m_chosen);
+    EXPECT_EQ("sec", password);
     opener.DestroyWindow();
 }
 

@@ -3,7 +3,7 @@
 // active only a moment later; the window behind it gets none of them. The
 // dialog's first field has the focus with its text selected, so what is
 // typed replaces it. Text an input method makes of keys goes in its turn.
-#include "fixtures/test_resource.h"
+#include "fixtures/name_dialog.h"
 #include "ui_environment.h"
 
 #include <QApplication>
@@ -17,20 +17,6 @@
 #include <string>
 
 namespace {
-
-class NameDialog : public CDialog {
-public:
-    NameDialog() : CDialog(IDD_SAMPLE) {}
-
-    CString m_strName = "old";
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override
-    {
-        CDialog::DoDataExchange(pDX);
-        DDX_Text(pDX, IDC_NAME, m_strName);
-    }
-};
 
 // Opens the dialog on F2 and keeps what is typed into it.
 class OpenerWnd : public CWnd {

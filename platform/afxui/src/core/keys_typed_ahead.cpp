@@ -27,6 +27,14 @@ bool IsOverDialog(const QWidget* window, const QWidget* dialog)
 
 namespace {
 
+// The popup shows over the window: its owner, or the box it completes, is
+// there. A popup of no window is every window's, as the display's is.
+bool PopupOf(const QWidget* popup, const QWidget* window)
+{
+    const QWidget* over = popup->focusProxy() != nullptr ? popup->focusProxy() : popup->parentWidget();
+    return over == nullptr || IsOverDialog(over->window(), window);
+}
+
 // The keys typed ahead, and the display dialogs that run, the innermost
 // last. One for the program: a key that ends a dialog leaves the keys
 // after it to whatever comes next.
@@ -228,10 +236,13 @@ private:
 
 
     // Where the display sends the window's keys: a completion list shown
-    // over a name box takes them first.
+    // over a name box takes them first. One still up over another window
+    // (the name box's dialog runs the next one from its Enter) is not
+    // where they go.
     static QWidget* Receiver(QWidget* window)
     {
-        if (QWidget* popup = QApplication::activePopupWidget())
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup != nullptr && PopupOf(popup, window))
             return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
         QWidget* focus = window->focusWidget();
         return focus != nullptr ? focus : window;
