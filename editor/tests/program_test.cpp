@@ -33,7 +33,8 @@ std::string ReadText(const std::string& path)
 }
 
 // Runs the program on the document under Xvfb until it has painted; its
-// message boxes are answered and printed to the log. The exit status.
+// message boxes are answered and printed to the log. The exit status. The
+// bound leaves a loaded machine minutes: only a program that hangs meets it.
 int RunProgram(const std::string& document, const std::string& shot, const std::string& log,
                const std::string& switches = "")
 {
@@ -41,7 +42,7 @@ int RunProgram(const std::string& document, const std::string& shot, const std::
     // counted string without its terminator, which strict string checks
     // would report as the program's fault.
     const std::string command = "env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" K63SUBST_EXIT_AFTER_PAINT='" + shot +
-                                "' timeout 60 bash '" K63_ON_DISPLAY "' '" K63SUBST_PROGRAM "' " + switches +
+                                "' timeout 300 bash '" K63_ON_DISPLAY "' '" K63SUBST_PROGRAM "' " + switches +
                                 (document.empty() ? std::string() : " '" + document + "'") + " >'" + log + "' 2>&1";
     return std::system(command.c_str());
 }
