@@ -11,9 +11,22 @@ import contextlib
 import ctypes
 import os
 import re
+import struct
 import subprocess
 import sys
 import time
+import zlib
+
+# The hand comes to rest before it presses or moves on.
+HAND_PAUSE_SECONDS = 0.05
+
+
+class XImage(ctypes.Structure):
+    """The head of the display library's image: where its pixels are."""
+    _fields_ = [('width', ctypes.c_int), ('height', ctypes.c_int), ('xoffset', ctypes.c_int),
+                ('format', ctypes.c_int), ('data', ctypes.c_void_p), ('byte_order', ctypes.c_int),
+                ('bitmap_unit', ctypes.c_int), ('bitmap_bit_order', ctypes.c_int), ('bitmap_pad', ctypes.c_int),
+                ('depth', ctypes.c_int), ('bytes_per_line', ctypes.c_int), ('bits_per_pixel', ctypes.c_int)]
 
 
 
@@ -33,6 +46,16 @@ class Display:
                                                    ctypes.c_ulong]
         self.x11.XGrabServer.argtypes = [ctypes.c_void_p]
         self.x11.XUngrabServer.argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XDestroyImage.argtypes = [ctypes.c_void_p]
         self.dpy = self.x11.XOpenDisplay(None)
         if not self.dpy:
             sys.exit('no display')
@@ -87,6 +110,64 @@ class Display:
         self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
         self.x11.XFlush(self.dpy)
         time.sleep(0.3)
+
+    def press_at(self, x, y):
+        """The hand comes to rest there, then presses: the windows hear of
+        the pointer's move before the press."""
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        self.x11.XSync(self.dpy, 0)
+        time.sleep(HAND_PAUSE_SECONDS)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
+
+    def double_click(self, x, y):
+        self.press_at(x, y)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        self.x11.XSync(self.dpy, 0)
+
+    def drag(self, start, end, steps=8):
+        """Pressed at start, moved to end in steps at a hand's pace and
+        released there."""
+        self.press_at(*start)
+        for step in range(1, steps + 1):
+            self.x11.XSync(self.dpy, 0)
+            time.sleep(HAND_PAUSE_SECONDS)
+            self.xtst.XTestFakeMotionEvent(self.dpy, -1, start[0] + (end[0] - start[0]) * step // steps,
+                                           start[1] + (end[1] - start[1]) * step // steps, 0)
+        self.x11.XSync(self.dpy, 0)
+        time.sleep(HAND_PAUSE_SECONDS)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        self.x11.XSync(self.dpy, 0)
+
+    def give_keys_to(self, window):
+        """The window takes the keys, as another program or a task bar may
+        give them to it."""
+        revert_to_parent = 2
+        self.x11.XSetInputFocus(self.dpy, window, revert_to_parent, 0)
+        self.x11.XSync(self.dpy, 0)
+
+    def save_screen(self, path):
+        """The whole screen as a PNG file."""
+        root = self.x11.XDefaultRootWindow(self.dpy)
+        width, height = self.x11.XDisplayWidth(self.dpy, 0), self.x11.XDisplayHeight(self.dpy, 0)
+        all_planes, z_pixmap = 0xffffffff, 2
+        held = self.x11.XGetImage(self.dpy, root, 0, 0, width, height, all_planes, z_pixmap)
+        image = XImage.from_address(held)
+        raw = ctypes.string_at(image.data, image.bytes_per_line * height)
+        rows = []
+        for row in range(height):
+            pixels = raw[row * image.bytes_per_line:row * image.bytes_per_line + 4 * width]
+            rgb = bytearray(3 * width)
+            rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+            rows.append(b'\0' + bytes(rgb))
+        self.x11.XDestroyImage(held)
+
+        def chunk(kind, data):
+            return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+        with open(path, 'wb') as f:
+            f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
+                    + chunk(b'IDAT', zlib.compress(b''.join(rows))) + chunk(b'IEND', b''))
 
 
 def geometry(title):

@@ -33,7 +33,8 @@ std::string ReadText(const std::string& path)
 }
 
 // Runs the program on the document under Xvfb until it has painted; its
-// message boxes are answered and printed to the log. The exit status.
+// message boxes are answered and printed to the log. The exit status. The
+// bound leaves a loaded machine minutes: only a program that hangs meets it.
 int RunProgram(const std::string& document, const std::string& shot, const std::string& log,
                const std::string& switches = "")
 {
@@ -41,7 +42,7 @@ int RunProgram(const std::string& document, const std::string& shot, const std::
     // counted string without its terminator, which strict string checks
     // would report as the program's fault.
     const std::string command = "env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" K63SUBST_EXIT_AFTER_PAINT='" + shot +
-                                "' timeout 60 bash '" K63_ON_DISPLAY "' '" K63SUBST_PROGRAM "' " + switches +
+                                "' timeout 300 bash '" K63_ON_DISPLAY "' '" K63SUBST_PROGRAM "' " + switches +
                                 (document.empty() ? std::string() : " '" + document + "'") + " >'" + log + "' 2>&1";
     return std::system(command.c_str());
 }
@@ -445,6 +446,35 @@ TEST_P(MemoryOpenKeys, KeysTypedAfterAMemoryOpenedByKeysGoIntoTheSegment)
 const TypingPace kAtOnceAndSlowly[] = {{"AtOnce", 0}, {"Every100ms", 100}};
 
 INSTANTIATE_TEST_SUITE_P(EditorProgram, MemoryOpenKeys, testing::ValuesIn(kAtOnceAndSlowly), PaceName);
+
+// A floating bar takes the mouse and gives the keys back: half a word
+// typed into a segment, a click on the floating memory bar's caption, back
+// to the main window, and the other half goes on in the segment typed in.
+// A double-click on the caption docks the bar, one on its gripper floats
+// it again, with the one caption it has however it came to float.
+TEST(EditorProgram, LettersTypedAfterAClickOnAFloatingBarGoOnInTheSegmentTypedIn)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string folder = std::getenv("K63_TEST_DIR");
+    const std::string doc = CopyOfSample("floating.duv");
+    const DriverFiles driver("floating");
+    std::filesystem::create_directories(K63_SCREENSHOT_DIR);
+    EXPECT_EQ(Drive(K63_DRIVE_FLOATING_BAR,
+                    Quoted(doc) + " 7 qqww " + Quoted(driver.results) + " " + Quoted(K63_SCREENSHOT_DIR), driver.log),
+              0)
+        << ReadText(driver.log);
+    const std::string results = ReadText(driver.results);
+    ASSERT_NE(results.find("saved"), std::string::npos) << results << ReadText(driver.log);
+    const std::string after = PrintedWords(doc, folder + "/floating.pdf", driver.log);
+    EXPECT_NE(after.find(std::string("qqww") + kSeventhTranslation), std::string::npos)
+        << "the letters typed around the click on the bar are not together in front of the seventh segment\n"
+        << after;
+    EXPECT_NE(results.find("docked"), std::string::npos) << results;
+    EXPECT_NE(results.find("floated again"), std::string::npos) << results;
+    EXPECT_NE(results.find("floated by the user: Quon Translation Memory\n"), std::string::npos) << results;
+    EXPECT_NE(results.find("floated again: Quon Translation Memory\n"), std::string::npos) << results;
+}
 
 } // namespace
 

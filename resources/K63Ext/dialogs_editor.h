@@ -98,6 +98,8 @@
 #define IDC_TM_COMBO 5046
 #define IDS_TM_COMBO_FONT 702
 #define IDS_TM_NONE 703
+// The memory toolbar's title, its caption when it floats.
+#define IDS_TM_BAR_CAPTION 704
 // The status-bar indicator of the language pair or the selected character.
 #define ID_INDICATOR_LANG 50050
 

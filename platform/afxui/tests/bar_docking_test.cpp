@@ -6,8 +6,7 @@
 #include "fixtures/test_resource.h"
 #include "bar_drag.h"
 #include "ui_environment.h"
-
-#include "afxui/qt.h"
+#include "user_hand.h"
 
 #include <QTest>
 #include <QWidget>
@@ -345,6 +344,51 @@ INSTANTIATE_TEST_SUITE_P(Bars, FloatingBarDuringAModalRun,
                 uitest::DragMouse(floating, edge, floating->mapToGlobal(edge) + QPoint(0, 60));
             }}),
     [](const testing::TestParamInfo<ModalHandCase>& info) { return std::string(info.param.name); });
+
+// The user's own hand on a real display, bare and under window managers:
+// the display's own double-clicks and drags on a floating bar's frame.
+class BarsByHand : public BarDockingTest {
+protected:
+    void SetUp() override
+    {
+        if (!uitest::OnARealDisplay())
+            GTEST_SKIP() << "a user's hand on a real display: runs there (afxui_tests.Bars.OnARealDisplay)";
+        BarDockingTest::SetUp();
+        ASSERT_TRUE(Shown(uitest::Widget(m_frame.m_hWnd)));
+    }
+
+    // Once the display (and its manager) has put the window on the screen
+    // and the program has heard where.
+    static bool Shown(QWidget* window)
+    {
+        const bool shown = uitest::UserDoes("shown " + std::to_string(window->winId())) && uitest::UserDoes("answered");
+        QGuiApplication::sync();
+        uitest::ProcessEvents();
+        return shown;
+    }
+
+    // The bar floating in the middle of the frame, on the screen.
+    QWidget* Floated(CControlBar& bar)
+    {
+        m_frame.FloatControlBar(&bar, PointAt(uitest::FrameSide::Middle), CBRS_ALIGN_TOP);
+        QWidget* floating = FloatingFrame(bar);
+        return floating != nullptr && Shown(floating) ? floating : nullptr;
+    }
+
+    static std::string At(QPoint screen) { return std::to_string(screen.x()) + " " + std::to_string(screen.y()); }
+};
+
+TEST_F(BarsByHand, ADoubleClickOnTheFloatingCaptionDocksTheBar)
+{
+    for (int id : {kDockToolBarID, kDockDialogBarID}) {
+        SCOPED_TRACE(id);
+        CControlBar& bar = Bar(id);
+        QWidget* floating = Floated(bar);
+        ASSERT_NE(nullptr, floating);
+        ASSERT_TRUE(uitest::UserDoes("doubleclick " + At(floating->mapToGlobal(uitest::CaptionPoint()))));
+        EXPECT_TRUE(uitest::WaitUntil([&bar] { return !bar.IsFloating(); }, "the bar docked"));
+    }
+}
 
 struct EdgeSizeCase {
     const char* name;

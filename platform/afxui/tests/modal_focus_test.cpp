@@ -5,6 +5,7 @@
 #include "fixtures/property_pages.h"
 #include "fixtures/test_resource.h"
 #include "ui_environment.h"
+#include "user_hand.h"
 #include "x_window_properties.h"
 
 #include "afx/msgbox.h"
@@ -72,18 +73,8 @@ private:
     }
 };
 
-// A real display, with other programs and a pointer on it; the offscreen
-// one has neither.
-bool OnARealDisplay()
-{
-    return QGuiApplication::platformName() == "xcb";
-}
-
-// What a user's hand does on the display: "click <x> <y>", "type <letters>".
-bool UserDoes(const std::string& action)
-{
-    return std::system(("python3 '" K63_X_INPUT "' " + action).c_str()) == 0;
-}
+using uitest::OnARealDisplay;
+using uitest::UserDoes;
 
 // The window manager, where one runs, has taken in every window shown so
 // far, and the program has heard all the display has answered.

@@ -107,7 +107,7 @@ BOOL CExtFrameBase<TFrame>::CreateTMBar()
         m_fontTMCombo.Attach(::GetStockObject(DEFAULT_GUI_FONT));
         m_wndTMCombo.SetFont(&m_fontTMCombo);
     }
-    m_wndTMBar.SetWindowText("Quon Translation Memory");
+    m_wndTMBar.SetWindowText(LoadDialogString(IDS_TM_BAR_CAPTION));
     m_wndTMBar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
     this->DockControlBar(&m_wndTMBar);
     return TRUE;

@@ -4,6 +4,11 @@ windows through the X test extension, as a user's do.
 
 x_input.py click <x> <y>   moves the pointer there and clicks
 x_input.py move <x> <y>    moves the pointer there, and clicks nothing
+x_input.py doubleclick <x> <y>
+                           moves the pointer there and clicks twice at once
+x_input.py drag <x> <y> <to x> <to y>
+                           presses there, moves the pointer in steps to the
+                           other point and releases it there
 x_input.py type <letters>  types them all at once, as a fast typist does
 x_input.py key <name>      presses and releases the key of that name (Escape)
 x_input.py focus <window>  gives the window (an X id) the keys, as another
@@ -138,14 +143,28 @@ def main():
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit('no display')
-    if sys.argv[1] == 'click':
+    if sys.argv[1] in ('click', 'doubleclick', 'drag'):
         xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
         # The hand comes to rest before it presses: the windows hear of the
         # pointer's move before the click, and at an earlier time.
         x11.XSync(display, 0)
         time.sleep(HAND_PAUSE_SECONDS)
         xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+        if sys.argv[1] == 'drag':
+            start = (int(sys.argv[2]), int(sys.argv[3]))
+            end = (int(sys.argv[4]), int(sys.argv[5]))
+            steps = 8
+            for step in range(1, steps + 1):
+                x11.XSync(display, 0)
+                time.sleep(HAND_PAUSE_SECONDS)
+                xtst.XTestFakeMotionEvent(display, -1, start[0] + (end[0] - start[0]) * step // steps,
+                                          start[1] + (end[1] - start[1]) * step // steps, 0)
+            x11.XSync(display, 0)
+            time.sleep(HAND_PAUSE_SECONDS)
         xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+        if sys.argv[1] == 'doubleclick':
+            xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+            xtst.XTestFakeButtonEvent(display, 1, 0, 0)
     elif sys.argv[1] == 'move':
         xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
     elif sys.argv[1] == 'type':
