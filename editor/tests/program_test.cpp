@@ -513,3 +513,28 @@ TEST_P(LockedMemoryKeys, APasswordTypedRightAfterTheNewMemorysNameReachesThePass
 INSTANTIATE_TEST_SUITE_P(EditorProgram, LockedMemoryKeys, testing::ValuesIn(kTypingPaces), PaceName);
 
 } // namespace
+
+
+namespace {
+
+class FindAgainKeys : public testing::TestWithParam<TypingPace> {};
+
+// Escape closes Find and Ctrl+F typed right after it, at once or at a
+// typist's pace, opens it again, with the keys.
+TEST_P(FindAgainKeys, CtrlFTypedRightAfterTheEscapeThatClosesFindOpensItAgain)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string doc = CopyOfSample("find-again.duv");
+    const DriverFiles driver("find-again");
+    EXPECT_EQ(Drive(K63_DRIVE_FIND_AGAIN, Quoted(doc) + " " + Quoted(driver.results) + " " +
+                                              std::to_string(GetParam().ms),
+                    driver.log),
+              0)
+        << ReadText(driver.log);
+    EXPECT_EQ("find open again\n", ReadText(driver.results)) << ReadText(driver.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorProgram, FindAgainKeys, testing::ValuesIn(kTypingPaces), PaceName);
+
+} // namespace

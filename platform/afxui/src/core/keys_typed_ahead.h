@@ -13,6 +13,7 @@
 
 #include <QPointer>
 
+class QKeyEvent;
 class QWidget;
 
 namespace afxui {
@@ -36,6 +37,10 @@ private:
 // A window the program asked to be active waits for the display's answer:
 // the keys typed meanwhile take their turn in the queue.
 void HoldKeysTypedAhead();
+
+// A key the display gave a window of the program that has gone since the
+// key was typed: it waits in the queue for the window that takes the keys.
+void HoldKeyForNextWindow(const QKeyEvent& key);
 
 // The widget a key given from the queue went to, while it goes; nullptr
 // for any other key.
