@@ -616,3 +616,29 @@ INSTANTIATE_TEST_SUITE_P(EditorProgram, ClosedFromOutside, testing::Values("bars
                          });
 
 } // namespace
+
+
+// Find closed and opened again by keys.
+namespace {
+
+class FindAgainKeys : public testing::TestWithParam<TypingPace> {};
+
+// Escape closes Find and Ctrl+F typed right after it, at once or at a
+// typist's pace, opens it again, with the keys.
+TEST_P(FindAgainKeys, CtrlFTypedRightAfterTheEscapeThatClosesFindOpensItAgain)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
+    const std::string doc = CopyOfSample("find-again.duv");
+    const DriverFiles driver("find-again");
+    EXPECT_EQ(Drive(K63_DRIVE_FIND_AGAIN, Quoted(doc) + " " + Quoted(driver.results) + " " +
+                                              std::to_string(GetParam().ms),
+                    driver.log),
+              0)
+        << ReadText(driver.log);
+    EXPECT_EQ("find open again\n", ReadText(driver.results)) << ReadText(driver.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorProgram, FindAgainKeys, testing::ValuesIn(kTypingPaces), PaceName);
+
+} // namespace

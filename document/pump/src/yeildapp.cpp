@@ -12,9 +12,10 @@ BOOL CALLBACK RefuseClose(CFrameWnd*)
     return FALSE;
 }
 
-// The document is idle again and the frame enabled, with its own close
-// procedure, however the pump ends. Keys typed meanwhile wait for the
-// enabled frame instead of reaching the disabled one.
+// The document is idle again and the frame as enabled as the pump found it,
+// with its own close procedure, however the pump ends: inside a modal run
+// the frame stays disabled, and so in its modal state. Keys typed meanwhile
+// wait for the enabled frame instead of reaching the disabled one.
 class CBusyWhilePumping {
 public:
     CBusyWhilePumping(CK63CmnDoc* doc, CFrameWnd* frame) : m_doc(doc), m_frame(frame)
@@ -24,6 +25,7 @@ public:
         if (m_frame) {
             m_previousCloseProc = m_frame->m_lpfnCloseProc;
             m_frame->m_lpfnCloseProc = &RefuseClose;
+            m_wasEnabled = m_frame->IsWindowEnabled() != FALSE;
             m_frame->EnableWindow(FALSE);
         }
     }
@@ -33,7 +35,8 @@ public:
             m_doc->m_bIdle = 1;
         if (m_frame) {
             m_frame->m_lpfnCloseProc = m_previousCloseProc;
-            m_frame->EnableWindow(TRUE);
+            if (m_wasEnabled)
+                m_frame->EnableWindow(TRUE);
         }
     }
     CBusyWhilePumping(const CBusyWhilePumping&) = delete;
@@ -45,6 +48,7 @@ private:
     CK63CmnDoc* m_doc;
     CFrameWnd* m_frame;
     CYeildFrame::CloseProc m_previousCloseProc = NULL;
+    bool m_wasEnabled = false;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ui_environment.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QKeyEvent>
 
 #include <string>
@@ -131,6 +132,42 @@ TEST(YeildProcessing, KeysTypedWhileTheFrameIsDisabledReachItsPaneAfterThePump)
     EXPECT_EQ("ab", pane.typed);
     uitest::App().m_pMainWnd = previous;
     pane.DestroyWindow();
+    frame->DestroyWindow();
+}
+
+// A modal window over the frame disables it, and with it the frame's
+// modeless windows. A pump run inside that modal run leaves all of them
+// as it found them: the user still reaches none of them until the modal
+// window ends.
+TEST(YeildProcessing, APumpInsideAModalRunLeavesTheFrameAndItsModelessWindowsDisabled)
+{
+    CMessageBoxCapture boxes;
+    CTestDoc doc;
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(NULL, "Modal", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 310, 210)));
+    CWnd modeless;
+    ASSERT_TRUE(modeless.CreateEx(0, AfxRegisterWndClass(0), "Modeless", WS_POPUP | WS_VISIBLE,
+                                  CRect(20, 20, 120, 120), frame, 0));
+    CWnd* previous = uitest::App().m_pMainWnd;
+    uitest::App().m_pMainWnd = frame;
+    // As a modal window does as it opens over the frame.
+    frame->EnableWindow(FALSE);
+    ASSERT_TRUE(frame->InModalState());
+    ASSERT_FALSE(modeless.IsWindowEnabled());
+
+    CYeildApp::YeildProcessing(&doc);
+
+    EXPECT_FALSE(frame->IsWindowEnabled());
+    EXPECT_TRUE(frame->InModalState());
+    EXPECT_FALSE(modeless.IsWindowEnabled());
+    // The display keeps the keys and the mouse from it.
+    EXPECT_FALSE(uitest::Widget(modeless.m_hWnd)->isEnabled());
+    // The modal window ends: the modeless one is the user's again.
+    frame->EnableWindow(TRUE);
+    EXPECT_FALSE(frame->InModalState());
+    EXPECT_TRUE(modeless.IsWindowEnabled());
+    uitest::App().m_pMainWnd = previous;
+    modeless.DestroyWindow();
     frame->DestroyWindow();
 }
 

@@ -70,6 +70,15 @@ public:
             Watch();
     }
 
+    void Hold(const QKeyEvent& key)
+    {
+        if (qApp == nullptr)
+            return;
+        Watch();
+        m_held.emplace_back(static_cast<QKeyEvent*>(key.clone()));
+        GiveSoon();
+    }
+
     void EndBusy()
     {
         if (m_busy == 0)
@@ -335,6 +344,11 @@ KeysTypedAheadOfDialog::~KeysTypedAheadOfDialog()
 void KeysTypedAheadOfDialog::Shown()
 {
     TypedAhead::Instance().GiveSoon();
+}
+
+void HoldKeyForNextWindow(const QKeyEvent& key)
+{
+    TypedAhead::Instance().Hold(key);
 }
 
 void HoldKeysTypedAhead()

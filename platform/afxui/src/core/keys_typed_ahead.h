@@ -14,6 +14,7 @@
 
 #include <QPointer>
 
+class QKeyEvent;
 class QWidget;
 
 namespace afxui {
@@ -41,6 +42,10 @@ void HoldKeysTypedAhead();
 // A wait has ended without a change of the active window (a request the
 // display was never asked): the keys held go their way.
 void GiveKeysTypedAheadSoon();
+
+// A key the display gave a window of the program that has gone since the
+// key was typed: it waits in the queue for the window that takes the keys.
+void HoldKeyForNextWindow(const QKeyEvent& key);
 
 // The widget a key given from the queue went to, while it goes; nullptr
 // for any other key.

@@ -2,9 +2,11 @@
 #include "retired_widgets.h"
 
 #include "dispatch_scope.h"
+#include "keys_for_next_window.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -22,6 +24,8 @@ void RetireWidget(QWidget* widget)
         return;
     widget->hide();
     widget->setEnabled(false);
+    if (QWindow* window = widget->isWindow() ? widget->windowHandle() : nullptr)
+        PassKeysToNextWindow(window);
     t_retired.emplace_back(widget);
 }
 

@@ -1,12 +1,12 @@
 // Keys the display gave to no window of the program that lives.
 #include "x_stray_keys.h"
 
-#include "activation.h"
+#include "keys_for_next_window.h"
 #include "x_display.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QApplication>
-#include <QWidget>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -24,23 +24,6 @@ QWindow* LiveWindow(xcb_window_t id)
     const auto live = std::find_if(windows.begin(), windows.end(),
                                    [id](QWindow* window) { return window->handle() != nullptr && window->winId() == id; });
     return live != windows.end() ? *live : nullptr;
-}
-
-// A window of the program on the display that the key can be said to
-// have come to; the display library passes it on to the window that has
-// the keys, through the queue of keys typed ahead.
-QWindow* WindowForKey()
-{
-    if (QWindow* focus = QGuiApplication::focusWindow())
-        return focus;
-    for (QWidget* window : {WindowAwaitingKeys(), QApplication::activeWindow()}) {
-        if (window != nullptr && window->isVisible() && window->windowHandle() != nullptr)
-            return window->windowHandle();
-    }
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    const auto shown = std::find_if(windows.begin(), windows.end(),
-                                    [](QWindow* window) { return window->isVisible() && window->handle() != nullptr; });
-    return shown != windows.end() ? *shown : nullptr;
 }
 
 // Whether the program left the keys with the root window: they went there
@@ -94,6 +77,11 @@ class StrayKeys : public QAbstractNativeEventFilter {
 public:
     explicit StrayKeys(xcb_connection_t* connection) : m_root(x::Root(connection))
     {
+        // Never shown; gone with the application.
+        m_standIn = new QWindow;
+        static_cast<QObject*>(m_standIn)->setParent(qApp);
+        m_standIn->create();
+        PassKeysToNextWindow(m_standIn);
         // The root window's keys too, those the display gives to no window,
         // and where the keys go to it.
         const x::Reply<xcb_get_window_attributes_reply_t> attributes(
@@ -120,11 +108,10 @@ public:
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
         if (key->event == m_root ? !m_rootFocus.LeftByProgram() : LiveWindow(key->event) != nullptr)
             return false;
-        QWindow* window = WindowForKey();
-        if (window == nullptr)
+        if (m_standIn.isNull())
             return false;
         // The display library takes it on as any key of the program's.
-        key->event = static_cast<xcb_window_t>(window->winId());
+        key->event = static_cast<xcb_window_t>(m_standIn->winId());
         key->child = XCB_WINDOW_NONE;
         return false;
     }
@@ -132,6 +119,7 @@ public:
 private:
     xcb_window_t m_root;
     RootFocus m_rootFocus;
+    QPointer<QWindow> m_standIn;
 };
 
 } // namespace
