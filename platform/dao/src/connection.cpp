@@ -266,9 +266,12 @@ Connection::~Connection()
         // The journal kept between transactions goes with the file's close:
         // nothing is left beside it. SQLite deletes it only when it can take
         // the write lock, so never under another user's transaction; users
-        // between transactions make it again with their next one.
-        if (!m_readOnly)
+        // between transactions make it again with their next one. A close
+        // waits for nobody: while another user writes, the journal stays.
+        if (!m_readOnly) {
+            sqlite3_busy_handler(m_db, nullptr, nullptr);
             sqlite3_exec(m_db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+        }
         sqlite3_close_v2(m_db);
     }
     m_share.Release();

@@ -6,7 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+
+#include "lock_wait_settings.h"
 
 namespace {
 
@@ -76,13 +80,22 @@ TEST_F(DaoFileTest, ClosingTheFileTakesItsJournalButNotAnotherUsersPendingOne)
     m_db.Close();
     EXPECT_FALSE(std::filesystem::exists(journal));
 
+    // The other user writes its changes out: nobody else may even read. The
+    // close waits for nobody.
     m_db.Open(m_path.c_str());
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(m_path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE Units SET ID = 2", nullptr, nullptr, nullptr), SQLITE_OK);
-    m_db.Close();
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE Units SET ID = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        const LockWaitSettings settings(60000, 60000);
+        auto closing = std::async(std::launch::async, [&] { m_db.Close(); });
+        const bool closed = closing.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        EXPECT_TRUE(closed) << "the close waited for the other user";
+        if (!closed)
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    }
     EXPECT_TRUE(std::filesystem::exists(journal));
-    EXPECT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(RawQuery(m_path, "SELECT ID FROM Units"), (Rows{{"1"}}));
 }
