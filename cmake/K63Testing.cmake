@@ -156,3 +156,18 @@ function(k63_add_activating_manager_runs name)
       ENVIRONMENT "${manager};K63_XFWM4_PREVENT_FOCUS_STEALING=${prevention};${W_ENVIRONMENT}")
   endforeach()
 endfunction()
+
+# k63_add_slow_flush_run(<program target> <test name>): a test that times
+# its program runs once more with every flush to disk 250 ms slower, as on
+# a busy disk (tests/support/slow_flush.cpp), to show that it judges the
+# program and not the disk. Not in a sanitized build: the sanitizers'
+# runtime must come first among the libraries a program loads.
+function(k63_add_slow_flush_run target test)
+  if(K63_SANITIZE)
+    return()
+  endif()
+  k63_test_timeout(timeout 300)
+  add_test(NAME ${test}.WithSlowFlushes COMMAND $<TARGET_FILE:${target}> --gtest_filter=${test})
+  set_tests_properties(${test}.WithSlowFlushes PROPERTIES LABELS unit TIMEOUT ${timeout}
+    ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:k63_slow_flush>")
+endfunction()

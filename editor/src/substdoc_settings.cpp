@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "textcore/cmnsettings.h"
+#include "win/registry_batch.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ void CSubstDoc::LoadSettings()
 
 void CSubstDoc::SaveSettings()
 {
+    // Stored in one write: a document's close is one action, and a flush
+    // for each setting kept a user waiting on a busy disk.
+    winregistry::Batch together;
     SettingsWriter writer;
     VisitSettings(writer);
 }

@@ -2,7 +2,8 @@
 // folder, removed at its end, that is its TMPDIR and holds its registry
 // file, its HOME and its runtime folder, so neither the tests nor the
 // programs they start read or leave the user's own files. Listing the
-// tests makes none.
+// tests makes none. A run killed at its time bound leaves its folder; the
+// next run removes it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,13 +13,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ended_runs.h"
+
 namespace {
 
 std::string MakePrivateFolder()
 {
-    std::string templ = (std::filesystem::temp_directory_path() / "k63test-XXXXXX").string();
+    const std::filesystem::path parent = std::filesystem::temp_directory_path();
+    testrun::ClearFoldersOfEndedRuns(parent);
+    std::string templ = (parent / "k63test-XXXXXX").string();
     if (!mkdtemp(templ.data()))
         return {};
+    if (!testrun::NoteOwner(templ)) {
+        std::error_code ec;
+        std::filesystem::remove_all(templ, ec);
+        return {};
+    }
     return templ;
 }
 

@@ -218,7 +218,11 @@ LONG RegistryStore::Save(const std::string& path, Lock& lock)
 
 LONG RegistryStore::Read(const std::function<LONG(const RegTree&)>& reader)
 {
-    std::lock_guard<std::mutex> guard(m_mutex);
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    // The batch's lock keeps the tree current, and a shared lock of this
+    // process's own would wait for it for ever.
+    if (m_batchLock)
+        return reader(m_tree);
     const std::string path = RegistryFilePath();
     // Without a lock file (a read-only folder, say) the file is still read:
     // it is only ever replaced whole, so it is never seen half written.
@@ -231,7 +235,9 @@ LONG RegistryStore::Read(const std::function<LONG(const RegTree&)>& reader)
 
 LONG RegistryStore::Write(const std::function<LONG(RegTree&, bool&)>& change)
 {
-    std::lock_guard<std::mutex> guard(m_mutex);
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (m_batchDepth > 0)
+        return WriteInBatch(change);
     const std::string path = RegistryFilePath();
     Lock lock(path, true);
     if (!lock.Held())
@@ -247,6 +253,43 @@ LONG RegistryStore::Write(const std::function<LONG(RegTree&, bool&)>& change)
     if (status != ERROR_SUCCESS)
         m_loaded = false; // the tree holds a change the file does not
     return status;
+}
+
+LONG RegistryStore::WriteInBatch(const std::function<LONG(RegTree&, bool&)>& change)
+{
+    if (!m_batchLock) {
+        const std::string path = RegistryFilePath();
+        auto lock = std::make_unique<Lock>(path, true);
+        if (!lock->Held())
+            return ERROR_CANTWRITE;
+        const LONG status = Refresh(path, *lock);
+        if (status != ERROR_SUCCESS)
+            return status;
+        m_batchLock = std::move(lock);
+        m_batchPath = path;
+    }
+    bool changed = false;
+    const LONG status = change(m_tree, changed);
+    if (status == ERROR_SUCCESS && changed)
+        m_batchChanged = true;
+    return status;
+}
+
+void RegistryStore::BeginBatch()
+{
+    m_mutex.lock();
+    ++m_batchDepth;
+}
+
+void RegistryStore::EndBatch()
+{
+    if (--m_batchDepth == 0 && m_batchLock) {
+        if (m_batchChanged && Save(m_batchPath, *m_batchLock) != ERROR_SUCCESS)
+            m_loaded = false; // the tree holds changes the file does not
+        m_batchLock.reset();
+        m_batchChanged = false;
+    }
+    m_mutex.unlock();
 }
 
 } // namespace winbase

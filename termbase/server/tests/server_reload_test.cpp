@@ -25,9 +25,11 @@
 #include "tbserverids.h"
 #include "tbserverobject.h"
 #include "tbtermrows.h"
+#include "tbserverusers.h"
 #include "win/registry.h"
 #include "server_test_files.h"
 #include "child_loop.h"
+#include "flush_meter.h"
 
 namespace {
 
@@ -90,7 +92,9 @@ std::string SaveTerm(CDaoDatabase& db, long conceptID, long lcid, const char16_t
 struct SaveStream {
     int saves = 0;
     int refused = 0;
-    double longestMs = 0; // the longest save, from its start to its commit
+    // The longest save from its start to its commit, less its own flushes
+    // to disk: its wait for the reader, and its work.
+    double longestMs = 0;
     char firstRefusal[160] = {};
 };
 
@@ -131,10 +135,12 @@ private:
             return std::nullopt;
         // Bounded, so that a test that never stops it ends all the same.
         for (int n = 1; n <= 5000; ++n) {
+            const flushmeter::Reading before = flushmeter::Read();
             const auto start = std::chrono::steady_clock::now();
             std::string refusal = SaveConcept(program.m_DB, English(n).c_str(), German(n).c_str());
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start -
+                                                                        flushmeter::Since(before).spent)
+                                  .count();
             if (refusal.empty() && !boxes.Boxes().empty())
                 refusal = boxes.Boxes().front().text;
             boxes.Clear();
@@ -355,16 +361,19 @@ TEST_F(ServerReloadTest, AFileChangedBetweenEveryTwoSlicesIsReadToTheEndAndTheNe
 // ends. Slices are made slow in proportion to their rows, as on a slow disk,
 // so that a small termbase shows what a large one does: a save waits for one
 // slice at most, however many slices the read takes, and the first find
-// after the saves shows them all. The bound of a few slices' length leaves
-// room for a loaded machine and its disk (a save alone may take a tenth of
-// a second there); the whole file read at once would hold it more than
-// twice as long.
+// after the saves shows them all. A save's own flushes to disk are not
+// counted: a busy disk makes them as slow as it likes. The bound of a few
+// slices' length leaves room for a loaded machine; the whole file read at
+// once would hold a save more than twice as long.
 TEST_F(ServerReloadTest, SavesStreamingThroughAReloadWaitForOneSliceAtMostAndTheFindAfterShowsThemAll)
 {
     constexpr auto kHeldPerRow = std::chrono::microseconds(100);
     constexpr auto kSliceHold = kTermRowSlice * kHeldPerRow; // a slice takes fewer rows of the pair
     const double boundMs = std::chrono::duration<double, std::milli>(6 * kSliceHold).count();
     AddFillerConcepts(8 * kTermRowSlice); // nineteen slices, 16,000 rows of the pair
+    // The server has met the file before: its open then writes nothing that
+    // a save would wait for, and the saves meet the read alone.
+    UserForLogin(m_program.m_DB);
     m_program.Close();
     SavingProgram program(m_path, std::chrono::milliseconds(10));
     ASSERT_TRUE(program.Saving());

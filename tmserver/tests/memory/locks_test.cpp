@@ -44,14 +44,20 @@ TEST_F(LocksTest, UpdateLockIsTakenAndDroppedThroughTheOptionWord)
     EXPECT_EQ(Options(m_tm), TMOPT_UPDATE_LOCK);
     EXPECT_EQ(m_other->IsUpdateLocked(), 1);
 
+    // While it is held, the other user tries ten times and is refused.
+    const long long refusedAfter = Timed([&] { m_other->SetOptions(TMOPT_UPDATE_LOCK); });
+    EXPECT_EQ(Options(m_other), 0);
+    EXPECT_GE(refusedAfter, 9000);
+
     m_tm->SetOptions(0);
     EXPECT_EQ(Options(m_tm), 0);
     EXPECT_EQ(m_other->IsUpdateLocked(), 0);
 
-    // Once dropped, the other user gets it at once.
-    const long long ms = Timed([&] { m_other->SetOptions(TMOPT_UPDATE_LOCK); });
+    // Once dropped, the other user gets it at once: in far fewer tries than
+    // the refusal's, however long its own commit takes on a busy disk.
+    const long long takenAfter = Timed([&] { m_other->SetOptions(TMOPT_UPDATE_LOCK); });
     EXPECT_EQ(Options(m_other), TMOPT_UPDATE_LOCK);
-    EXPECT_LT(ms, 900);
+    EXPECT_LT(takenAfter, refusedAfter / 2);
 }
 
 TEST_F(LocksTest, ResetDropsTheUpdateLock)

@@ -84,7 +84,9 @@ TEST_F(TwoProcessTest, UpdateLockKeepsTheSecondUserOutUntilReleasedByForce)
     const long long takenAfter = MillisecondsOf([&] { Call(tm, DISPID_TM_SETOPTIONS, {&lock}); });
     Call(tm, DISPID_TM_GETOPTIONS, {}, &value);
     EXPECT_EQ(value, TMOPT_UPDATE_LOCK | TMOPT_NO_MESSAGES);
-    EXPECT_LT(takenAfter, 900);
+    // Taken in far fewer tries than the refusal's ten: the take's own
+    // commit may be slow on a busy disk, but it does not wait a try's turn.
+    EXPECT_LT(takenAfter, refusedAfter / 2);
 
     for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
         close(fd);

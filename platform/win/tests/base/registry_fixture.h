@@ -10,6 +10,29 @@
 #include <sstream>
 #include <string>
 
+inline LONG ReadDword(const char* path, const char* name, DWORD& value)
+{
+    HKEY key = nullptr;
+    LONG status = RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    DWORD size = sizeof value;
+    status = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    return status;
+}
+
+inline LONG WriteDword(const char* path, const char* name, DWORD value)
+{
+    HKEY key = nullptr;
+    LONG status = RegCreateKeyA(HKEY_CURRENT_USER, path, &key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    status = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+    return status;
+}
+
 class RegistryTest : public testing::Test {
 protected:
     void SetUp() override
