@@ -108,16 +108,18 @@ TEST_F(WiredCommands, NewMemoryOverAnExistingOneLeavesTheMemoryAloneInItsFolder)
 {
     OpenDocument();
     ASSERT_FALSE(HasFatalFailure());
+    const std::string folder = m_folder + "/replaced";
+    std::filesystem::create_directories(folder);
     std::string title, acceptText;
     for (int replacement = 0; replacement <= 2; ++replacement) {
         if (replacement > 0)
             m_boxes.QueueAnswer(IDYES); // overwrite the existing memory
-        AnswerFileDialog("same.mdb", title, acceptText);
+        AnswerFileDialog("replaced/same.mdb", title, acceptText);
         Command(ID_NEW_TM);
         ASSERT_TRUE(m_pDoc->m_pTMObj->IsOpen()) << replacement << " " << AllBoxes();
     }
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(std::vector<std::string>{"same.mdb"}, left);
 }
