@@ -18,6 +18,7 @@
 #include "textcore/zfile.h"
 #include "views/opentagdlg.h"
 #include "views/sourceview.h"
+#include "win/registry_batch.h"
 
 #include "dockind.h"
 #include "mainframe.h"
@@ -406,6 +407,10 @@ BOOL CSubstDoc::OnSaveDocument(LPCSTR lpszPathName)
 
 void CSubstDoc::OnCloseDocument()
 {
+    // A close is one action: the settings its views and the document write
+    // as they go (the memory list, the folders, the options) are stored in
+    // one write, not one flush to disk for each.
+    winregistry::Batch together;
     m_pOpenFile->Release();
     CK63SubstDoc::OnCloseDocument();
 }

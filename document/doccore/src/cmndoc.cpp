@@ -12,6 +12,7 @@
 #include "document/mtclient.h"
 #include "document/yeildapp.h"
 #include "textcore/cmnsettings.h"
+#include "win/registry_batch.h"
 
 IMPLEMENT_DYNCREATE(CK63CmnDoc, CK63BaseDoc)
 
@@ -35,6 +36,8 @@ CK63CmnDoc::CK63CmnDoc()
 
 CK63CmnDoc::~CK63CmnDoc()
 {
+    // The common settings go to the registry in one write.
+    winregistry::Batch together;
     delete m_pMTObj;
     m_pMTObj = NULL;
     TidyAMLocales(m_hAMSrcLocale, m_hAMTgtLocale);

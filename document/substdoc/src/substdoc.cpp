@@ -16,6 +16,7 @@
 #include "spell/ssce.h"
 #include "textcore/consistency.h"
 #include "textcore/wordcount.h"
+#include "win/registry_batch.h"
 
 IMPLEMENT_DYNCREATE(CK63SubstDoc, CK63CmnDoc)
 
@@ -50,6 +51,8 @@ CK63SubstDoc::CK63SubstDoc()
 
 CK63SubstDoc::~CK63SubstDoc()
 {
+    // The folders and the memory list go to the registry in one write.
+    winregistry::Batch together;
     SaveDefaultDBDirectories();
     DeleteBackup();
     ReleaseTMObjects();
