@@ -327,6 +327,11 @@ LONG RegSetValueCore(HKEY hKey, const OptionalName& name, DWORD type, const BYTE
         return ERROR_INVALID_PARAMETER;
     std::vector<BYTE> stored = DataFromCaller(type, data, size, form);
     return WriteKey(hKey, KEY_SET_VALUE, [&](RegKey& key, bool& changed) -> LONG {
+        // A setting written again as it stands changes nothing on disk:
+        // programs write their settings whole, and each rewrite is flushed.
+        const RegValue* current = key.FindValue(name.value_or(u""));
+        if (current != nullptr && current->type == type && current->data == stored)
+            return ERROR_SUCCESS;
         key.SetValue(name.value_or(u""), type, std::move(stored));
         changed = true;
         return ERROR_SUCCESS;

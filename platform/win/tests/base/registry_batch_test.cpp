@@ -69,6 +69,25 @@ TEST_F(RegistryTest, ABatchOfSettingsIsStoredWithTheFlushesOfOne)
     EXPECT_EQ(SettingsFound(), kSettings) << "the file lacks settings of the batch";
 }
 
+// Fault: a setting written again with the value it holds rewrote and
+// flushed the whole file; programs write their settings whole, most of
+// them unchanged. A changed value, or a value of another type, is stored.
+TEST_F(RegistryTest, ASettingWrittenAgainAsItStandsIsNotStoredAgain)
+{
+    ASSERT_EQ(WriteDword(kKey, "Same", 7), ERROR_SUCCESS);
+    const flushmeter::Reading before = flushmeter::Read();
+    ASSERT_EQ(WriteDword(kKey, "Same", 7), ERROR_SUCCESS);
+    EXPECT_EQ(flushmeter::Since(before).flushes, 0);
+
+    ASSERT_EQ(WriteDword(kKey, "Same", 8), ERROR_SUCCESS);
+    const char text[] = "8";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "Same", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_NE(FileText(m_file).find("\"Same\"=\"8\""), std::string::npos) << FileText(m_file);
+}
+
 // Another program that reads while a batch is open waits for its end, and
 // then finds all of it.
 TEST_F(RegistryTest, AnotherProgramReadingDuringABatchFindsAllOfIt)
