@@ -99,6 +99,17 @@ protected:
 
     CPoint PointAt(uitest::FrameSide side) { return DockPointOf(uitest::PointNear(m_frame, side)); }
 
+    // Once the display (and its manager, where one runs) has put the window
+    // on the screen and the program has heard where; at once offscreen.
+    static bool Shown(QWidget* window)
+    {
+        const bool shown = !uitest::OnARealDisplay()
+            || (uitest::UserDoes("shown " + std::to_string(window->winId())) && uitest::UserDoes("answered"));
+        QGuiApplication::sync();
+        uitest::ProcessEvents();
+        return shown;
+    }
+
     static void Drag(QWidget* widget, QPoint from, CPoint to) { uitest::DragMouse(widget, from, QPoint(to.x, to.y)); }
     static QWidget* FloatingFrame(CControlBar& bar) { return uitest::FloatingFrameOf(bar); }
 
@@ -313,6 +324,7 @@ TEST_P(FloatingBarDuringAModalRun, ChangesNothingThatTheSameHandChangesAfter)
     FloatByDragging(bar);
     QWidget* floating = FloatingFrame(bar);
     ASSERT_NE(nullptr, floating);
+    ASSERT_TRUE(Shown(floating));
     const std::string before = State();
 
     bool ran = false;
@@ -324,6 +336,7 @@ TEST_P(FloatingBarDuringAModalRun, ChangesNothingThatTheSameHandChangesAfter)
     CDialog dialog(IDD_SAMPLE, &m_frame);
     dialog.DoModal();
     ASSERT_TRUE(ran) << "the modal dialog never showed";
+    ASSERT_TRUE(Shown(floating));
     ASSERT_EQ(before, State());
 
     c.act(floating, m_frame);
@@ -355,16 +368,6 @@ protected:
             GTEST_SKIP() << "a user's hand on a real display: runs there (afxui_tests.Bars.OnARealDisplay)";
         BarDockingTest::SetUp();
         ASSERT_TRUE(Shown(uitest::Widget(m_frame.m_hWnd)));
-    }
-
-    // Once the display (and its manager) has put the window on the screen
-    // and the program has heard where.
-    static bool Shown(QWidget* window)
-    {
-        const bool shown = uitest::UserDoes("shown " + std::to_string(window->winId())) && uitest::UserDoes("answered");
-        QGuiApplication::sync();
-        uitest::ProcessEvents();
-        return shown;
     }
 
     // The bar floating in the middle of the frame, on the screen.
