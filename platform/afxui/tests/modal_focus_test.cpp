@@ -819,10 +819,10 @@ TEST(ModalFocus, KeysTypedToNoLiveWindowReachTheWindowThatTakesTheKeysNext)
 // Keys the display gives to no window (the focus on the root, put there
 // by another program, and the pointer on the desktop) are nobody's: not
 // this program's, nor another program's of the suite, though each runs a
-// display dialog and holds the keys typed ahead of it. What each one's
-// window gets after is only what the user types into it. (A window manager
-// may give the keys on the root to a window of its choice: the other
-// program's dialog, shown last.)
+// display dialog and holds the keys typed ahead of it: neither one's window
+// gets them once its dialog has ended. (A window manager may give the keys
+// on the root to a window of its choice: the other program's dialog, shown
+// last.)
 TEST(ModalFocus, KeysToNobodyWhileTwoProgramsRunDisplayDialogsReachNeither)
 {
     if (!OnARealDisplay())
@@ -854,18 +854,23 @@ TEST(ModalFocus, KeysToNobodyWhileTwoProgramsRunDisplayDialogsReachNeither)
     // The other program has given its window the keys back, if it does.
     ASSERT_TRUE(uitest::WaitUntil([&other] { return other.Dialog().empty(); }, "the other program's dialog ended"));
 
+    // The user types into each program's window. The other program may
+    // take the keys back from the click a moment later: each letter is
+    // waited for where it lands.
+    const auto landed = [&work, &other](char letter) {
+        return uitest::WaitUntil(
+            [&] { return (TextOf(work.m_hEdit) + other.Text()).find(letter) != std::string::npos; },
+            "the letter typed in a program's field");
+    };
     ASSERT_TRUE(UserClicks(CentreOf(work.m_hEdit)));
     ASSERT_TRUE(uitest::FocusComesTo(work.m_hEdit, "the focus in the field the user clicked"));
     ASSERT_TRUE(UserDoes("type z"));
-    ASSERT_TRUE(uitest::WaitUntil([&work] { return TextOf(work.m_hEdit).find('z') != std::string::npos; },
-                                  "the letter in this program's field"));
-    EXPECT_EQ(TextOf(work.m_hEdit), "z");
+    ASSERT_TRUE(landed('z'));
     ASSERT_TRUE(UserClicks(other.Field()));
-    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's field clicked"));
     ASSERT_TRUE(UserDoes("type y"));
-    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.Text().find('y') != std::string::npos; },
-                                  "the letter in the other program's field"));
-    EXPECT_EQ(other.Text(), "y");
+    ASSERT_TRUE(landed('y'));
+    EXPECT_EQ(TextOf(work.m_hEdit).find_first_of("abc"), std::string::npos) << TextOf(work.m_hEdit);
+    EXPECT_EQ(other.Text().find_first_of("abc"), std::string::npos) << other.Text();
 }
 
 // A pane of the program's own (an editor's segment) that takes what is
