@@ -137,10 +137,17 @@ TEST_F(WritersTest, ThreeProcessesStoringIntoOneMemoryAllTakeTurns)
 // waits while the writers ahead take their turns, longer than a turn.
 TEST_F(WritersTest, SixProcessesStoringOnASlowDiskStoreEveryUnit)
 {
+    // The address checker makes a writer's own work between its flushes
+    // a few times slower: the timeout and the flushes grow alike.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kSlowdown = 4;
+#else
+    constexpr int kSlowdown = 1;
+#endif
     const std::string path = CreateOpenMemory("slow");
     m_tm->Close();
-    const LockWaitSettings settings(200, 10000);
-    StoreFromProcessesAtOnce(path, 6, 1, 300);
+    const LockWaitSettings settings(200 * kSlowdown, 10000);
+    StoreFromProcessesAtOnce(path, 6, 1, 300 * kSlowdown);
 }
 
 // A store or a look-up that meets another program's unit of work held past
