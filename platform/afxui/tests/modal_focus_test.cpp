@@ -519,10 +519,11 @@ public:
     explicit AwayInAnotherProgram(OtherProgramWindow& other) : m_other(other), m_typed(other.Text()) {}
 
     // Once a window manager has made the other program's window active,
-    // as the click asked it to.
+    // as the click asked it to. The letters typed there go after those
+    // typed before, wherever the click put the caret.
     bool GoAway()
     {
-        if (!UserClicks(m_other.Field()) ||
+        if (!UserClicks(m_other.Field()) || !UserDoes("key End") ||
             !uitest::WaitUntil([] { return QApplication::activeWindow() == nullptr; },
                                "the other program's window active"))
             return false;
@@ -693,6 +694,21 @@ TEST(ModalFocus, AWindowThatComesOrGoesWhileAnotherProgramHasTheKeysLeavesThemTh
                  dialog.done(QDialog::Rejected);
              });
              AfxExecModal(dialog);
+             EXPECT_TRUE(away.TypeThere("cd"));
+         }},
+        {"a dialog with no owner run modally",
+         [](WorkWindow&, AwayInAnotherProgram& away) {
+             ASSERT_TRUE(away.GoAway());
+             QDialog dialog;
+             dialog.setWindowTitle("Ownerless dialog");
+             dialog.resize(200, 100);
+             QLineEdit field(&dialog);
+             uitest::WhenDisplayDialogShows("QDialog", [&away](QWidget* shown) {
+                 EXPECT_TRUE(away.TypeThere("ab"));
+                 static_cast<QDialog*>(shown)->done(QDialog::Rejected);
+             });
+             AfxExecModal(dialog);
+             EXPECT_EQ(field.text(), "");
              EXPECT_TRUE(away.TypeThere("cd"));
          }},
     };

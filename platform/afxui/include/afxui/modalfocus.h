@@ -52,7 +52,8 @@ public:
 };
 
 // Runs a display dialog modally and gives the focus back after it: over
-// its owner, which it disables, in a loop of the framework's.
+// its owner, which it disables, in a loop of the framework's; with no
+// owner in that loop too, disabling nothing.
 int AfxExecModal(QDialog& dialog);
 
 // A program started from this one shows a window that takes the keys, and

@@ -93,35 +93,48 @@ private:
     QDialog& m_dialog;
 };
 
+// Shows the dialog, asking for the keys only where the program may take
+// them, and runs its loop until it is done; its result. Keys typed ahead
+// of it wait in keys, where given, until the display has made it active.
+int ShowAndRun(QDialog& dialog, KeysTypedAheadOfDialog* keys)
+{
+    // Not the display's modality: it drops the keys that reach the owner,
+    // and makes its modal windows active as they show, wherever the user
+    // is. A window manager still knows the dialog as modal to it.
+    dialog.setWindowModality(Qt::NonModal);
+    const ModalLoopScope running(&dialog);
+    dialog.setResult(0);
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    const bool takesKeys = ShowTakesKeys(&dialog, true);
+    dialog.show();
+    if (takesKeys && keys != nullptr)
+        AskDisplayToActivate(&dialog);
+    else if (takesKeys)
+        ActivateWindow(&dialog);
+    if (keys != nullptr)
+        keys->Shown();
+    if (dialog.isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    return dialog.result();
+}
+
 } // namespace
 
 int RunDisplayDialog(QDialog& dialog)
 {
     const AltLettersTypeNothing altLetters(&dialog);
     QWidget* owner = dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr;
-    if (owner == nullptr)
-        return AfxExecModal(dialog);
+    if (owner == nullptr) {
+        // Nothing to disable and nothing behind it for keys to wait for.
+        const CModalFocusReturn focusReturn;
+        return ShowAndRun(dialog, nullptr);
+    }
     const CModalFocusReturn focusReturn(owner);
     const OwnerDisabled ownerDisabled(owner, dialog);
     KeysTypedAheadOfDialog keys(dialog);
     const ActivationBackAfterBoxes boxes(dialog);
-    // Not the display's modality: it drops the keys that reach the owner.
-    // A window manager still knows the dialog as modal to it.
-    dialog.setWindowModality(Qt::NonModal);
-    const ModalLoopScope running(&dialog);
-    dialog.setResult(0);
-    QEventLoop loop;
-    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-    // The display makes only its modal windows active as they show; this
-    // one takes the keys as the program's own windows do.
-    const bool takesKeys = ShowTakesKeys(&dialog, true);
-    dialog.show();
-    if (takesKeys)
-        AskDisplayToActivate(&dialog);
-    keys.Shown();
-    if (dialog.isVisible())
-        loop.exec(QEventLoop::DialogExec);
-    return dialog.result();
+    return ShowAndRun(dialog, &keys);
 }
 
 } // namespace afxui

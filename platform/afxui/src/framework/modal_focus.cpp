@@ -98,11 +98,7 @@ CModalFocusReturn::~CModalFocusReturn()
 
 int AfxExecModal(QDialog& dialog)
 {
-    if (dialog.parentWidget() != nullptr)
-        return afxui::RunDisplayDialog(dialog);
-    // A window with no owner has nothing to disable: the display runs it.
-    const CModalFocusReturn focusReturn;
-    return dialog.exec();
+    return afxui::RunDisplayDialog(dialog);
 }
 
 QWidget* CModalFocusReturn::WorkingWindow(QWidget* pOwner)

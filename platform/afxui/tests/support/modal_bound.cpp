@@ -40,13 +40,14 @@ CWnd* FrameworkModal()
 }
 
 // A display dialog that the framework runs as the system runs its modal
-// dialogs (a file dialog): shown over its disabled owner.
-QWidget* DisplayDialogOverOwner()
+// dialogs (a file dialog, a box): shown over its disabled owner, or with
+// no owner at all.
+QWidget* DisplayDialogRunByTheFramework()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         const QWidget* owner = widget->parentWidget();
         if (qobject_cast<QDialog*>(widget) != nullptr && AfxHandleFromWidget(widget) == NULL && widget->isVisible() &&
-            widget->isEnabled() && owner != nullptr && !owner->window()->isEnabled())
+            widget->isEnabled() && (owner == nullptr || !owner->window()->isEnabled()))
             return widget;
     }
     return nullptr;
@@ -58,7 +59,7 @@ QWidget* ModalWindow()
 {
     if (QWidget* display = QApplication::activeModalWidget())
         return display;
-    if (QWidget* display = DisplayDialogOverOwner())
+    if (QWidget* display = DisplayDialogRunByTheFramework())
         return display;
     CWnd* pWnd = FrameworkModal();
     return pWnd != nullptr ? AfxWidgetFromHandle(pWnd->m_hWnd) : nullptr;
