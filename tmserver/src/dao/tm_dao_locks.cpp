@@ -97,13 +97,20 @@ int CTMDaoEngine::LockIndex(LPCSTR lpszLang, BOOL bShowWait)
     std::unique_ptr<CTMWaitCursor> pWait;
     bool locked = false;
     for (int failures = 0;;) {
+        bool heldPastWaitLimit = false;
         try {
             CreateLock(*m_pDatabase, name);
             locked = true;
             break;
         } catch (CDaoException* e) {
+            heldPastWaitLimit = e->m_pErrorInfo != NULL && e->m_pErrorInfo->m_lErrorCode == daoErrLocked;
             e->Delete();
         }
+        // Another user's work keeps the whole file (its own index build,
+        // one long unit): each try would wait the database's whole limit
+        // again. The lock of another user is tried again for a while.
+        if (heldPastWaitLimit)
+            break;
         ++failures;
         if (bShowWait && failures == 1)
             pWait = std::make_unique<CTMWaitCursor>();

@@ -8,6 +8,8 @@
 #include <chrono>
 
 #include "dao/engine.h"
+#include "lock_wait_settings.h"
+#include "other_program_writing.h"
 #include "tmserver/tmoptions.h"
 
 namespace {
@@ -172,6 +174,22 @@ TEST_F(LocksTest, IndexLocksArePerLanguage)
     EXPECT_EQ(m_other->UnlockIndex("EN-US"), 1) << "removed whoever holds it";
     EXPECT_EQ(m_tm->IsIndexLocked("EN-US"), 0);
     EXPECT_EQ(m_tm->UnlockIndex("EN-US"), 0);
+}
+
+// Fault: while another user's index build held the whole file, a second
+// user's Create Index asked for the index lock 21 times, each ask waiting
+// the database's whole wait limit: minutes on the window thread. Now it
+// gives up with the first refusal, and says why.
+TEST_F(LocksTest, AnIndexLockAskedWhileAnotherUsersWorkHoldsTheFileIsRefusedAfterOneWait)
+{
+    const LockWaitSettings settings(2000, 300);
+    OtherProgramWriting indexBuild(m_path, 1, std::chrono::seconds(20));
+    // One refused ask, as long as the limit makes it on this machine.
+    const long long oneAskRefusedAfter = Timed([&] { EXPECT_EQ(m_other->IsUpdateLocked(), -1); });
+    const long long lockRefusedAfter = Timed([&] { EXPECT_EQ(m_other->LockIndex("EN-US", FALSE), 0); });
+    EXPECT_TRUE(indexBuild.Holding()) << "the lock waited for the other's work to end";
+    EXPECT_LT(lockRefusedAfter, 4 * oneAskRefusedAfter + 1000);
+    EXPECT_NE(LastError(m_other).find("locked by another"), std::string::npos) << LastError(m_other);
 }
 
 } // namespace
