@@ -788,21 +788,25 @@ TEST(ModalFocus, AWindowHiddenAsSoonAsItShowedNeverTakesTheKeysLater)
 // to a window that is gone by the time the program reads it (a display
 // dialog ended and freed by the key before), and, on a display without a
 // manager, one typed while the keys were with the root window, where the
-// window that had them left them as it went. The program reads the key
+// window that had them left them as it went: to the root itself, or to
+// the pointer's root, as a manager that gave the window the keys leaves
+// them until it gives them to another window. The program reads the key
 // only after its next window shows, as a busy program does.
 TEST(ModalFocus, KeysTypedToNoLiveWindowReachTheWindowThatTakesTheKeysNext)
 {
     if (!OnARealDisplay())
         GTEST_SKIP() << "needs a display that gives the keys to windows: runs on a real display";
-    enum class TypedTo { AWindowThatWent, Nobody };
+    enum class TypedTo { AWindowThatWent, Nobody, NobodyByThePointersRoot };
     const struct {
         const char* name;
         TypedTo typedTo;
-    } rows[] = {{"typed to a window that went", TypedTo::AWindowThatWent}, {"typed to nobody", TypedTo::Nobody}};
+    } rows[] = {{"typed to a window that went", TypedTo::AWindowThatWent},
+                {"typed to nobody", TypedTo::Nobody},
+                {"typed to nobody, the keys gone back to the pointer's root", TypedTo::NobodyByThePointersRoot}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         // Where a manager runs, it gives the keys to a window of its choice.
-        if (row.typedTo == TypedTo::Nobody && uitest::UnderAWindowManager())
+        if (row.typedTo != TypedTo::AWindowThatWent && uitest::UnderAWindowManager())
             continue;
         // A window of the display library's own, as a display dialog is.
         auto went = std::make_unique<QLineEdit>();
@@ -812,12 +816,14 @@ TEST(ModalFocus, KeysTypedToNoLiveWindowReachTheWindowThatTakesTheKeysNext)
         ASSERT_TRUE(uitest::WaitUntil([&went] { return QApplication::focusWidget() == went.get(); },
                                       "the keys in the first window"));
         DisplayHasCaughtUp();
-        if (row.typedTo == TypedTo::Nobody) {
+        if (row.typedTo != TypedTo::AWindowThatWent) {
             // The pointer rests off the program's windows: the keys with
             // the root window go to none of them.
             const QRect screen = QGuiApplication::primaryScreen()->geometry();
             ASSERT_TRUE(UserDoes("click " + std::to_string(screen.right() - 5) + " " +
                                  std::to_string(screen.bottom() - 5)));
+            if (row.typedTo == TypedTo::NobodyByThePointersRoot)
+                ASSERT_TRUE(UserDoes("focus-pointer-root " + std::to_string(went->winId())));
             // The window that had the keys hides: with no manager, the
             // display gives them to the root window.
             went->hide();

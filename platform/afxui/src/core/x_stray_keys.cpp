@@ -42,6 +42,11 @@ public:
             event.detail == XCB_NOTIFY_DETAIL_POINTER)
             return;
         if (event.event == root) {
+            // The keys only pass the root on their way to or from a window
+            // below it (to the pointer's root, first from the window that
+            // had them): the root neither takes nor gives them.
+            if (event.detail == XCB_NOTIFY_DETAIL_VIRTUAL || event.detail == XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL)
+                return;
             m_leftByProgram = in && CameFromWindowThatWent(event.detail);
             m_left = {};
             return;

@@ -13,6 +13,11 @@ x_input.py type <letters>  types them all at once, as a fast typist does
 x_input.py key <name>      presses and releases the key of that name (Escape)
 x_input.py focus <window>  gives the window (an X id) the keys, as another
                            program on the display may do at any time
+x_input.py focus-pointer-root <window>
+                           gives the window the keys as a window manager
+                           does: when the window goes, the display gives
+                           them to the root of the pointer, until another
+                           window takes them
 x_input.py activate <window>
                            makes the window active as a user does from a
                            task bar or a title bar: through the window
@@ -179,6 +184,9 @@ def main():
     elif sys.argv[1] == 'focus':
         revert_to_parent = 2
         x11.XSetInputFocus(display, int(sys.argv[2], 0), revert_to_parent, 0)
+    elif sys.argv[1] == 'focus-pointer-root':
+        revert_to_pointer_root = 1
+        x11.XSetInputFocus(display, int(sys.argv[2], 0), revert_to_pointer_root, 0)
     elif sys.argv[1] == 'activate':
         manager = Manager(x11, display)
         if manager.runs():
