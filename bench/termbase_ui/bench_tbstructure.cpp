@@ -29,6 +29,9 @@ std::string MakeTermBase(int fields)
     CreateTermBaseDatabase(path.c_str());
     CDaoDatabase db;
     db.Open(path.c_str());
+    // One commit for the whole file: a flush a row made the benchmark
+    // wait minutes on a busy disk before it measured anything.
+    db.m_pWorkspace->BeginTrans();
     CString sql;
     for (int f = 1; f <= fields; ++f) {
         sql.Format("INSERT INTO GDFields (FieldID, FieldName, FieldType, FieldLength, AllowMultiple) "
@@ -41,6 +44,7 @@ std::string MakeTermBase(int fields)
             db.Execute(sql);
         }
     }
+    db.m_pWorkspace->CommitTrans();
     db.Close();
     return path;
 }
