@@ -1,6 +1,9 @@
 # Two entry points: `make test` and `make run`. Both install what is missing first.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# Most tests wait on a display and the programs they drive, not on a core:
+# twice as many run at once as the build has jobs.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 BUILD_TYPE ?= RelWithDebInfo
 
 .PHONY: all deps configure build test run bench clean sanitize
@@ -19,7 +22,7 @@ build: configure
 # Each test has its own time bound (cmake/K63Testing.cmake); --timeout
 # bounds any that was added without one.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(TEST_JOBS)
 
 run: build
 	@bash scripts/run.sh $(BUILD)
