@@ -1,23 +1,37 @@
 #include "ended_runs.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "ended_displays.h"
+#include "held_lock.h"
 
 namespace testrun {
 
 namespace {
 
-bool OwnerEnded(const std::filesystem::path& folder)
+// The lock on the owner note of folder once its run has ended, held while
+// the folder goes so that a run clearing at the same time leaves it; none
+// while the run lives or names no owner yet. Nothing holds the lock of a run
+// that is gone. A run of an earlier build held none: its number and start
+// name it while it runs.
+std::optional<HeldLock> LockOfEndedOwner(const std::filesystem::path& folder)
 {
+    HeldLock lock(folder / kOwnerFile, HeldLock::Wait::No);
+    if (!lock.Held())
+        return std::nullopt;
     std::ifstream note(folder / kOwnerFile);
     pid_t pid = 0;
     unsigned long long start = 0;
-    if (!(note >> pid >> start) || pid <= 0)
-        return false;
-    return StartOf(pid) != start;
+    if (!(note >> pid >> start) || pid <= 0 || StartOf(pid) == start)
+        return std::nullopt;
+    return lock;
 }
 
 bool IsOwnFolder(const std::filesystem::path& path)
@@ -50,19 +64,26 @@ unsigned long long StartOf(pid_t pid)
 
 bool NoteOwner(const std::filesystem::path& folder)
 {
-    // Written whole under another name first: a run that reads it meanwhile
-    // finds either no owner or the whole note.
+    // Written whole and locked under another name first: a run that reads
+    // it meanwhile finds either no owner or the whole note, locked.
     const std::filesystem::path note = folder / kOwnerFile;
     const std::filesystem::path part = folder / (std::string(kOwnerFile) + ".part");
-    {
-        std::ofstream out(part);
-        out << getpid() << ' ' << StartOf(getpid()) << '\n';
-        if (!out.flush())
-            return false;
-    }
+    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const std::string text = std::to_string(getpid()) + ' ' + std::to_string(StartOf(getpid())) + '\n';
     std::error_code ec;
-    std::filesystem::rename(part, note, ec);
-    return !ec;
+    if (flock(fd, LOCK_EX) == 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()))
+        std::filesystem::rename(part, note, ec);
+    else
+        ec = std::make_error_code(std::errc::io_error);
+    if (ec) {
+        close(fd);
+        return false;
+    }
+    // The descriptor stays open until this process ends, and with it the
+    // lock. It closes on exec: a program a test starts is not the run.
+    return true;
 }
 
 void ClearFoldersOfEndedRuns(const std::filesystem::path& parent)
@@ -70,7 +91,10 @@ void ClearFoldersOfEndedRuns(const std::filesystem::path& parent)
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(parent, ec)) {
         const std::filesystem::path& path = entry.path();
-        if (path.filename().string().rfind("k63test-", 0) != 0 || !IsOwnFolder(path) || !OwnerEnded(path))
+        if (path.filename().string().rfind("k63test-", 0) != 0 || !IsOwnFolder(path))
+            continue;
+        const std::optional<HeldLock> lock = LockOfEndedOwner(path);
+        if (!lock || !ClearServerFilesOfEndedDisplays(path))
             continue;
         std::error_code removed;
         std::filesystem::remove_all(path, removed);

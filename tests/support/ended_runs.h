@@ -9,7 +9,8 @@
 
 namespace testrun {
 
-// The file in a run's folder that names its owner: "<pid> <start>".
+// The file in a run's folder that names its owner: "<pid> <start>". The run
+// holds a lock on it for its life.
 inline constexpr char kOwnerFile[] = "owner";
 
 // When the process started (in clock ticks since boot), 0 when it is gone:
@@ -17,12 +18,15 @@ inline constexpr char kOwnerFile[] = "owner";
 // one.
 unsigned long long StartOf(pid_t pid);
 
-// Notes this process as the owner of folder.
+// Notes this process as the owner of folder, and locks the note until this
+// process ends: a run that is gone has let go of it, whatever PID namespace
+// it ran in, where its number may name no process or another one.
 bool NoteOwner(const std::filesystem::path& folder);
 
 // Removes the folders "k63test-*" in parent that belong to this user and
-// whose owner has ended. A folder that names no owner yet is of a run
-// starting at this moment, and stays.
+// whose owner has ended, with what their killed display runs left in /tmp.
+// A folder that names no owner yet is of a run starting at this moment, and
+// stays; so does one holding a display run that still runs.
 void ClearFoldersOfEndedRuns(const std::filesystem::path& parent);
 
 } // namespace testrun

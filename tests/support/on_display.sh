@@ -77,20 +77,35 @@ clear_server_files() {
 }
 # A run stopped by SIGKILL (as a time bound stops a test's whole tree)
 # cannot clean up: its folder stays, and its server's files in /tmp. Each
-# run removes those of earlier runs of its own whose processes have all
-# ended. A folder whose list names no process yet is a run starting at
-# this moment, between making the list and writing its first line.
+# run removes those of earlier runs of its own that have ended: none of
+# the processes they noted runs, and none holds their lock (a run and all
+# it starts hold it for their lives). Only the lock tells across PID
+# namespaces, where a noted number names no process or another one; a run
+# of an earlier script kept none. The lock is held while the folder goes,
+# so that a run clearing at the same time leaves it. A folder whose list
+# names no process yet is a run starting at this moment, between making
+# the list and writing its first line.
+clear_run() {
+  clear_server_files "$1"
+  rm -rf "$1"
+}
 clear_killed_runs() {
   local folder
   for folder in "${TMPDIR:-/tmp}"/k63display-*; do
     [ -O "$folder" ] && [ -s "$folder/started" ] && all_ended "$folder" || continue
-    clear_server_files "$folder"
-    rm -rf "$folder"
+    if [ -e "$folder/lock" ]; then
+      { flock -n -x 8 && clear_run "$folder"; } 2>/dev/null 8<"$folder/lock"
+    else
+      clear_run "$folder"
+    fi
   done
 }
 clear_killed_runs
 
 own=$(mktemp -d "${TMPDIR:-/tmp}/k63display-XXXXXX") || exit 125
+# Taken before the first process is noted: the run is never seen ended
+# without it. Every process started below inherits it.
+exec {held}>"$own/lock" && flock -x "$held" || exit 125
 note "$$"
 server=""
 manager=""
