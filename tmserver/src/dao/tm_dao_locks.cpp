@@ -61,13 +61,15 @@ int CTMDaoEngine::AcquireUpdateControl()
     // ends with the lock wait limit, also where another user's work keeps
     // the whole file and each try would wait that long by itself.
     CDaoLockWaitAction action;
-    for (int attempt = 0; attempt < kUpdateLockAttempts && !action.IsSpent(); ++attempt) {
+    for (int attempt = 0; attempt < kUpdateLockAttempts; ++attempt) {
         try {
             CreateLock(*m_pDatabase, kUpdateLock);
             return 1;
         } catch (CDaoException* e) {
             e->Delete();
         }
+        if (action.IsSpent())
+            break;
         // The holder works in another process: wait for it, without
         // pumping the client's messages.
         action.Pause(kUpdateLockWait);
