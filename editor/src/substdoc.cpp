@@ -407,12 +407,23 @@ BOOL CSubstDoc::OnSaveDocument(LPCSTR lpszPathName)
 
 void CSubstDoc::OnCloseDocument()
 {
-    // A close is one action: the settings its views and the document write
-    // as they go (the memory list, the folders, the options) are stored in
-    // one write, not one flush to disk for each.
-    winregistry::Batch together;
     m_pOpenFile->Release();
-    CK63SubstDoc::OnCloseDocument();
+    // A close is one action: the settings its views and the document write
+    // (the memory list, the folders, the options) are stored in one write,
+    // not one flush to disk for each. The batch holds only the writes: the
+    // document goes after it, with its servers, whose close may wait for
+    // another user's lock (the memory), while the batch keeps every
+    // program of the user out of the settings. Written again as the
+    // document goes, the settings are unchanged and not stored again.
+    const BOOL bAutoDelete = m_bAutoDelete;
+    m_bAutoDelete = FALSE;
+    {
+        winregistry::Batch together;
+        CK63SubstDoc::OnCloseDocument();
+        StoreSettings();
+    }
+    if (bAutoDelete)
+        delete this;
 }
 
 void CSubstDoc::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU)

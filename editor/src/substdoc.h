@@ -53,6 +53,7 @@ public:
     // The settings of the editor, read with their defaults and written back.
     void LoadSettings();
     void SaveSettings();
+    void StoreSettings() override;
     // Adds the description|pattern| pairs of one filter host filter to
     // collected, without "All Files" and without pairs already there.
     static void CollectFilterPairs(const CString& filter, CString& collected);

@@ -71,6 +71,12 @@ void CSubstDoc::LoadSettings()
     m_bAutoMatch = (m_bTMUseAMDateTime || m_bTMUseAMNumeric || m_bTMUseAMAcronym) ? 1 : 0;
 }
 
+void CSubstDoc::StoreSettings()
+{
+    CK63SubstDoc::StoreSettings();
+    SaveSettings();
+}
+
 void CSubstDoc::SaveSettings()
 {
     // Stored in one write: a document's close is one action, and a flush

@@ -36,11 +36,16 @@ CK63CmnDoc::CK63CmnDoc()
 
 CK63CmnDoc::~CK63CmnDoc()
 {
-    // The common settings go to the registry in one write.
-    winregistry::Batch together;
     delete m_pMTObj;
     m_pMTObj = NULL;
     TidyAMLocales(m_hAMSrcLocale, m_hAMTgtLocale);
+    // The common settings go to the registry in one write.
+    winregistry::Batch together;
+    CK63CmnDoc::StoreSettings();
+}
+
+void CK63CmnDoc::StoreSettings()
+{
     SaveCommonSettings();
     WriteCmnSettingsInt("UseODBCDrivers", m_bODBC);
     WriteCmnSettingsInt("UseAltWordCounts", m_bUseAltWordCounts);

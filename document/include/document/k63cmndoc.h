@@ -69,6 +69,10 @@ public:
     void StartProcess();
     void LoadCommonSettings();
     void SaveCommonSettings();
+    // Every setting the document keeps, written back to the registry, as
+    // its destruction writes them: a close writes them all in one batch
+    // before its servers go.
+    virtual void StoreSettings();
     int IsTMUsingODBCConnection() const { return 0; }
 
     DWORD m_dwFileType = DOCTYPE_TRANSLATION;

@@ -177,6 +177,7 @@ public:
     void DoStatictics();
     void LoadDefaultDBDirectories();
     void SaveDefaultDBDirectories();
+    void StoreSettings() override;
     void SetTMDefaultDirectory();
     void SetGLDefaultDirectory();
     void SetDefaultDirectory(CString& folder, CString valueName);
@@ -323,6 +324,7 @@ protected:
     void ResetFormatPaintState();
     void CreateTMObjects();
     void ReleaseTMObjects();
+    void StoreFoldersAndMemoryList();
     void RecountLocked();
     void Replay(bool bUndo);
     // Shown by the statistics command: no match, fuzzy, exact, translated.

@@ -51,15 +51,31 @@ CK63SubstDoc::CK63SubstDoc()
 
 CK63SubstDoc::~CK63SubstDoc()
 {
-    // The folders and the memory list go to the registry in one write.
-    winregistry::Batch together;
-    SaveDefaultDBDirectories();
+    {
+        // The folders and the memory list go to the registry in one write,
+        // before the memory closes: its close may wait for another user's
+        // lock, and the batch keeps every program of the user out of the
+        // settings while it lasts.
+        winregistry::Batch together;
+        StoreFoldersAndMemoryList();
+    }
     DeleteBackup();
     ReleaseTMObjects();
-    if (m_pTransMemList)
-        m_pTransMemList->WriteList();
     m_pTransMemList.reset();
     AfxOleUnlockApp();
+}
+
+void CK63SubstDoc::StoreSettings()
+{
+    CK63CmnDoc::StoreSettings();
+    StoreFoldersAndMemoryList();
+}
+
+void CK63SubstDoc::StoreFoldersAndMemoryList()
+{
+    SaveDefaultDBDirectories();
+    if (m_pTransMemList)
+        m_pTransMemList->WriteList();
 }
 
 void CK63SubstDoc::ReleaseDispatch::operator()(IDispatch* p) const

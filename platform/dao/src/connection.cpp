@@ -9,6 +9,7 @@
 
 #include "dao/engine.h"
 #include "dao/exception.h"
+#include "dao/lockwaitaction.h"
 #include "fault_vfs.h"
 #include "file_marks.h"
 #include "jet_functions.h"
@@ -189,6 +190,8 @@ std::string Statement::ColumnName(int column) const
 std::unique_ptr<Connection> Connection::Open(const std::string& path, const OpenOptions& options)
 {
     DropMemoryStatistics();
+    // Its statements wait for another user's lock once, together.
+    const CDaoLockWaitAction action;
     if (path.empty())
         DaoThrowError(daoErrInvalidPath, path.c_str());
     const bool exists = Exists(path);
@@ -229,7 +232,11 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, const Open
     // half as fast again. A journal left larger than 4 MiB by a big
     // transaction is cut back. Other users of the file, in any journal mode,
     // take a journal with a cleared header for what it is: no pending change.
-    sqlite3_exec(db, "PRAGMA journal_mode = PERSIST", nullptr, nullptr, nullptr);
+    // Setting it reads the file: refused by another user's lock, the open
+    // ends with the refusal.
+    const int modeRc = sqlite3_exec(db, "PRAGMA journal_mode = PERSIST", nullptr, nullptr, nullptr);
+    if ((modeRc & 0xFF) == SQLITE_BUSY)
+        ThrowSqliteError(db, modeRc);
     sqlite3_exec(db, "PRAGMA journal_size_limit = 4194304", nullptr, nullptr, nullptr);
     RegisterJetFunctions(db);
 

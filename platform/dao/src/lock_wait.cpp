@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "action_waits.h"
 #include "dao/engine.h"
 #include "file_marks.h"
 #include "share_lock.h"
@@ -46,6 +47,14 @@ bool LockWait::KeepWaiting(int attempt)
     if (attempt == 0 || !(progress == m_seen) || MarkedElsewhere(m_share->Descriptor(), FileMark::Committing)) {
         m_seen = progress;
         m_seenAt = now;
+    }
+    // An action of several statements waits once for all of them.
+    if (ActionWaits* action = ActionWaits::Current()) {
+        if (attempt > 0)
+            action->Add(now - m_lookedAt);
+        m_lookedAt = now;
+        if (action->Spent())
+            return false;
     }
     if (now - m_seenAt >= std::chrono::milliseconds(DaoGetLockTimeout()) ||
         now - m_turnSeenAt >= std::chrono::milliseconds(DaoGetLockWaitLimit()))

@@ -7,7 +7,9 @@
 // crashed or hangs), however long a loaded machine makes a working holder's
 // units. A holder that works on but keeps one turn past the lock wait limit
 // is given up on too (a runaway writer); the writers ahead that commit each
-// take a turn of their own, however many they are.
+// take a turn of their own, however many they are. Inside an action of the
+// user's (CDaoLockWaitAction) the wait also ends where the action's waits
+// together reach the limit.
 #pragma once
 
 #include <chrono>
@@ -52,6 +54,7 @@ private:
     Progress m_seen;
     Clock::time_point m_seenAt;     // progress last seen
     Clock::time_point m_turnSeenAt; // the holder's turn first seen
+    Clock::time_point m_lookedAt;   // the last look, whose wait since counts for the action
 
     Progress Look() const;
 };

@@ -8,6 +8,7 @@
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
+#include "dao/lockwaitaction.h"
 #include "tmserver/tmoptions.h"
 #include "tmserver/tmpump.h"
 #include "resources/tmresource.h"
@@ -56,6 +57,10 @@ bool LockExists(CDaoDatabase& database, LPCSTR lpszName)
 
 int CTMDaoEngine::AcquireUpdateControl()
 {
+    // The tries and the waits between them are one wait of the user's: it
+    // ends with the lock wait limit, also where another user's work keeps
+    // the whole file and each try would wait that long by itself.
+    CDaoLockWaitAction action;
     for (int attempt = 0; attempt < kUpdateLockAttempts; ++attempt) {
         try {
             CreateLock(*m_pDatabase, kUpdateLock);
@@ -63,9 +68,11 @@ int CTMDaoEngine::AcquireUpdateControl()
         } catch (CDaoException* e) {
             e->Delete();
         }
+        if (action.IsSpent())
+            break;
         // The holder works in another process: wait for it, without
         // pumping the client's messages.
-        Sleep(kUpdateLockWait);
+        action.Pause(kUpdateLockWait);
     }
     return 0;
 }
@@ -96,30 +103,29 @@ int CTMDaoEngine::LockIndex(LPCSTR lpszLang, BOOL bShowWait)
     const CString name = IndexTableName(lpszLang);
     std::unique_ptr<CTMWaitCursor> pWait;
     bool locked = false;
+    // The tries and the waits between them are one wait of the user's. A
+    // try refused because another user's work showed no progress for a
+    // while is tried again like a lock that is held; once the waits
+    // together reach the lock wait limit (another user's work keeps the
+    // whole file, each try would wait that long again), the lock is refused.
+    CDaoLockWaitAction action;
     for (int failures = 0;;) {
-        bool heldPastWaitLimit = false;
         try {
             CreateLock(*m_pDatabase, name);
             locked = true;
             break;
         } catch (CDaoException* e) {
-            heldPastWaitLimit = e->m_pErrorInfo != NULL && e->m_pErrorInfo->m_lErrorCode == daoErrLocked;
             e->Delete();
         }
-        // Another user's work keeps the whole file (its own index build,
-        // one long unit): each try would wait the database's whole limit
-        // again. The lock of another user is tried again for a while.
-        if (heldPastWaitLimit)
-            break;
         ++failures;
         if (bShowWait && failures == 1)
             pWait = std::make_unique<CTMWaitCursor>();
-        if (failures > kIndexLockRetries)
+        if (failures > kIndexLockRetries || action.IsSpent())
             break;
         PumpWaitingMessages();
         if (pWait)
             pWait->Restore();
-        Sleep(kIndexLockWait);
+        action.Pause(kIndexLockWait);
     }
     pWait.reset();
     if (!locked) {

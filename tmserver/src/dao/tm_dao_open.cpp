@@ -6,6 +6,7 @@
 
 #include "afx/msgbox.h"
 #include "dao/dao.h"
+#include "dao/lockwaitaction.h"
 #include "tmserver/tmoptions.h"
 #include "tmserver/tmpump.h"
 #include "resources/tmresource.h"
@@ -37,6 +38,8 @@ LONG CTMDaoEngine::OpenMemory(const CString& strFileName)
     CTMWaitCursor wait;
     if (!m_strFileName.IsEmpty() && IsDatabaseOpen())
         CloseMemory();
+    // Opening and reading the layout wait for another user's lock once.
+    CDaoLockWaitAction action;
     try {
         m_strFileName = strFileName;
         m_bReadOnly = access(strFileName, W_OK) != 0;

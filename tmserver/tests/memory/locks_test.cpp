@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
+#include <thread>
 
 #include "dao/engine.h"
 #include "lock_wait_settings.h"
@@ -190,6 +192,67 @@ TEST_F(LocksTest, AnIndexLockAskedWhileAnotherUsersWorkHoldsTheFileIsRefusedAfte
     EXPECT_TRUE(indexBuild.Holding()) << "the lock waited for the other's work to end";
     EXPECT_LT(lockRefusedAfter, 4 * oneAskRefusedAfter + 1000);
     EXPECT_NE(LastError(m_other).find("locked by another"), std::string::npos) << LastError(m_other);
+}
+
+// Fault: beside another user's work that kept the whole file, each
+// statement of an action waited the whole lock wait limit again: the update
+// lock asked ten times (110 s on the window's thread), an open twice. Now
+// all the waits of one action end together with the limit (plus at most
+// one lock timeout for writers let go first), and the user is told as
+// always: the update lock's bit stays clear, the open and the index lock
+// say why.
+TEST_F(LocksTest, EachLockTakingActionBesideAnotherUsersLongUnitIsRefusedWithinTheWaitLimit)
+{
+    constexpr int kTimeoutMs = 500;
+    constexpr int kLimitMs = 2000;
+    struct Case {
+        const char* what;
+        std::function<bool()> refused;
+        const char* message; // in the last error, NULL for none
+    };
+    const Case cases[] = {
+        {"update lock",
+         [this] {
+             m_other->SetOptions(TMOPT_UPDATE_LOCK);
+             return Options(m_other) == 0;
+         },
+         NULL},
+        {"index lock", [this] { return m_other->LockIndex("EN-US", FALSE) == 0; }, "locked by another"},
+        {"open", [this] { return Open(m_other, m_path) != 0; }, "currently locked"},
+    };
+    const LockWaitSettings settings(kTimeoutMs, kLimitMs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OtherProgramWriting longUnit(m_path, 1, std::chrono::seconds(20));
+        bool refused = false;
+        const long long refusedAfter = Timed([&] { refused = c.refused(); });
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(longUnit.Holding()) << "the action waited for the other's work to end";
+        EXPECT_LT(refusedAfter, kLimitMs + kTimeoutMs + 1000);
+        if (c.message != NULL)
+            EXPECT_NE(LastError(m_other).find(c.message), std::string::npos) << LastError(m_other);
+    }
+}
+
+// Fault: the index lock was refused at the first refusal of any kind, also
+// where another user's unit had only shown no progress for the lock timeout
+// and ended well inside the wait limit. Tried again, it is taken.
+TEST_F(LocksTest, AnIndexLockAskedBesideAShortUnitWithoutVisibleProgressIsTaken)
+{
+    constexpr int kTimeoutMs = 300;
+    const LockWaitSettings settings(kTimeoutMs, 10000);
+    sqlite3* unit = NULL;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &unit), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(unit, "BEGIN EXCLUSIVE", NULL, NULL, NULL), SQLITE_OK);
+    // The other user's unit: several lock timeouts without a change.
+    std::thread ending([unit] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs * 4));
+        sqlite3_exec(unit, "ROLLBACK", NULL, NULL, NULL);
+    });
+    EXPECT_EQ(m_other->LockIndex("EN-US", FALSE), 1) << LastError(m_other);
+    ending.join();
+    sqlite3_close(unit);
+    EXPECT_EQ(m_tm->IsIndexLocked("EN-US"), 1);
 }
 
 } // namespace
