@@ -1007,6 +1007,44 @@ TEST(ModalFocus, KeysGivenToAWindowUnderThePointerReachItsPane)
     pane.DestroyWindow();
 }
 
+// With no window manager, a window of the program loses the keys to
+// another program, then hides and goes while the user is there; later the
+// other program's window goes and the keys fall to the pointer's root.
+// What the user types on the desktop then is nobody's: the program's
+// field, once the user comes back to it, holds only what is typed after.
+TEST(ModalFocus, KeysAnotherProgramLeftOnTheDesktopAreNotTheProgramsLater)
+{
+    if (!OnARealDisplay() || uitest::UnderAWindowManager())
+        GTEST_SKIP() << "keys fall to the pointer's root only with no window manager: runs bare";
+    WorkWindow work;
+    auto going = std::make_unique<WorkWindow>();
+    going->m_wnd.MoveWindow(0, 400, 300, 200);
+    ASSERT_TRUE(UserComesBackTo(*going));
+    // Beside this program's windows, not over them.
+    OtherProgramWindow other(400);
+    ASSERT_GT(other.m_pid, 0);
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active"));
+    ASSERT_TRUE(uitest::WaitUntil([] { return QApplication::activeWindow() == nullptr; },
+                                  "the program told that the other program has the keys"));
+    // Given them as a window manager gives them: when its window goes, the
+    // display gives them to the pointer's root.
+    ASSERT_TRUE(UserDoes("focus-pointer-root " + std::to_string(uitest::InputFocus())));
+    going->m_wnd.ShowWindow(SW_HIDE);
+    going.reset();
+    DisplayHasCaughtUp();
+    ASSERT_TRUE(UserClicks(other.CloseButton()));
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return ::waitpid(other.m_pid, NULL, WNOHANG) == other.m_pid; },
+                                  "the other program ended"));
+    other.m_pid = -1;
+    // The pointer rests on the desktop, off the program's windows.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(UserDoes("move " + std::to_string(screen.right() - 5) + " " + std::to_string(screen.bottom() - 5)));
+    ASSERT_TRUE(UserDoes("type xyz"));
+    // Every key typed has reached the program, if it takes them.
+    DisplayHasCaughtUp();
+    EXPECT_TRUE(UserTypesInto(work, "q")) << "the field: " << TextOf(work.m_hEdit);
+}
+
 // The display has the window on the screen.
 bool OnTheScreen(HWND hWnd)
 {
