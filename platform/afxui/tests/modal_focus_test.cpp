@@ -895,6 +895,69 @@ TEST(ModalFocus, KeysToNobodyWhileTwoProgramsRunDisplayDialogsReachNeither)
     EXPECT_EQ(other.Text().find_first_of("abc"), std::string::npos) << other.Text();
 }
 
+// The user clicks into the field of a window of the program, puts the
+// caret at the end of what it holds and types there: the letters arrive
+// at once, after what the field held.
+bool UserTypesInto(const WorkWindow& work, const std::string& letters)
+{
+    const std::string before = TextOf(work.m_hEdit);
+    return UserComesBackTo(work) && UserDoes("key End") && UserDoes("type " + letters) &&
+           uitest::WaitUntil([&] { return TextOf(work.m_hEdit).size() >= before.size() + letters.size(); },
+                             "the letters typed after coming back") &&
+           TextOf(work.m_hEdit) == before + letters;
+}
+
+// Keys typed into a window while the program is busy with it disabled
+// wait for the run's end. Where the user has gone on to another program
+// by then, they go to the window typed in at once if it still takes keys,
+// else nowhere: never to a window the user comes back to later, another
+// one first, then that one, and they hold back none of the keys typed
+// then.
+TEST(ModalFocus, KeysHeldThroughABusyRunTheUserLeftReachNoWindowTheUserComesBackTo)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
+    const struct {
+        const char* name;
+        bool hiddenDuringTheRun;
+        const char* landed;
+    } rows[] = {{"the window typed in still shown", false, "ab"},
+                {"the window typed in hidden during the run", true, ""}};
+    // Beside this program's windows, not over them.
+    OtherProgramWindow other(800);
+    ASSERT_GT(other.m_pid, 0);
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WorkWindow another;
+        another.m_wnd.MoveWindow(0, 400, 300, 200);
+        WorkWindow typedIn;
+        ASSERT_TRUE(UserComesBackTo(typedIn));
+        AwayInAnotherProgram away(other);
+        {
+            // As the editor's long runs hold the keys, its frame disabled.
+            const CKeysHeldWhileBusy busy;
+            typedIn.m_wnd.EnableWindow(FALSE);
+            ASSERT_TRUE(UserDoes("type ab"));
+            DisplayHasCaughtUp();
+            EXPECT_EQ(TextOf(typedIn.m_hEdit), "") << "the keys typed during the run were not held";
+            ASSERT_TRUE(away.GoAway());
+            if (row.hiddenDuringTheRun)
+                typedIn.m_wnd.ShowWindow(SW_HIDE);
+            typedIn.m_wnd.EnableWindow(TRUE);
+        }
+        EXPECT_TRUE(uitest::WaitUntil([&] { return TextOf(typedIn.m_hEdit) == row.landed; },
+                                      "the held keys where they belong once the run has ended"));
+        if (row.hiddenDuringTheRun)
+            typedIn.m_wnd.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(away.TypeThere("cd"));
+        DisplayHasCaughtUp();
+        EXPECT_TRUE(UserTypesInto(another, "x")) << "the other window's field: " << TextOf(another.m_hEdit);
+        EXPECT_TRUE(UserTypesInto(typedIn, "y")) << "the field typed in: " << TextOf(typedIn.m_hEdit);
+        EXPECT_EQ(TextOf(typedIn.m_hEdit), std::string(row.landed) + "y");
+    }
+}
+
 // A pane of the program's own (an editor's segment) that takes what is
 // typed through the window's messages alone.
 class TypingPane : public CWnd {
@@ -942,6 +1005,44 @@ TEST(ModalFocus, KeysGivenToAWindowUnderThePointerReachItsPane)
     EXPECT_TRUE(uitest::WaitUntil([&pane] { return pane.m_typed == "abc"; }, "the letters in the pane"))
         << "typed: " << pane.m_typed;
     pane.DestroyWindow();
+}
+
+// With no window manager, a window of the program loses the keys to
+// another program, then hides and goes while the user is there; later the
+// other program's window goes and the keys fall to the pointer's root.
+// What the user types on the desktop then is nobody's: the program's
+// field, once the user comes back to it, holds only what is typed after.
+TEST(ModalFocus, KeysAnotherProgramLeftOnTheDesktopAreNotTheProgramsLater)
+{
+    if (!OnARealDisplay() || uitest::UnderAWindowManager())
+        GTEST_SKIP() << "keys fall to the pointer's root only with no window manager: runs bare";
+    WorkWindow work;
+    auto going = std::make_unique<WorkWindow>();
+    going->m_wnd.MoveWindow(0, 400, 300, 200);
+    ASSERT_TRUE(UserComesBackTo(*going));
+    // Beside this program's windows, not over them.
+    OtherProgramWindow other(400);
+    ASSERT_GT(other.m_pid, 0);
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active"));
+    ASSERT_TRUE(uitest::WaitUntil([] { return QApplication::activeWindow() == nullptr; },
+                                  "the program told that the other program has the keys"));
+    // Given them as a window manager gives them: when its window goes, the
+    // display gives them to the pointer's root.
+    ASSERT_TRUE(UserDoes("focus-pointer-root " + std::to_string(uitest::InputFocus())));
+    going->m_wnd.ShowWindow(SW_HIDE);
+    going.reset();
+    DisplayHasCaughtUp();
+    ASSERT_TRUE(UserClicks(other.CloseButton()));
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return ::waitpid(other.m_pid, NULL, WNOHANG) == other.m_pid; },
+                                  "the other program ended"));
+    other.m_pid = -1;
+    // The pointer rests on the desktop, off the program's windows.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(UserDoes("move " + std::to_string(screen.right() - 5) + " " + std::to_string(screen.bottom() - 5)));
+    ASSERT_TRUE(UserDoes("type xyz"));
+    // Every key typed has reached the program, if it takes them.
+    DisplayHasCaughtUp();
+    EXPECT_TRUE(UserTypesInto(work, "q")) << "the field: " << TextOf(work.m_hEdit);
 }
 
 // The display has the window on the screen.

@@ -39,7 +39,8 @@ private:
 // wait, in order, for the window that takes the keys when it is done,
 // rather than reaching the disabled window and going nowhere. A window
 // that takes keys during the run (a progress window's Cancel, a box) gets
-// them at once.
+// them at once. Where the user has gone on to another program by the end,
+// they go to the window typed in, or nowhere where it no longer takes keys.
 class CKeysHeldWhileBusy {
 public:
     CKeysHeldWhileBusy();

@@ -2,6 +2,7 @@
 
 #include "activation.h"
 #include "afxui/modalfocus.h"
+#include "x_input_focus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -75,8 +76,9 @@ public:
         if (qApp == nullptr)
             return;
         Watch();
-        m_held.emplace_back(static_cast<QKeyEvent*>(key.clone()));
-        GiveSoon();
+        // Typed to a window that went, or to nobody: for no window that
+        // lives, unless one has its turn now.
+        Keep(key.clone(), nullptr);
     }
 
     void EndBusy()
@@ -154,16 +156,14 @@ protected:
             NoteKeyArrived(static_cast<QWidget*>(watched));
             if (!Holding())
                 return false;
-            m_held.emplace_back(event->clone());
-            GiveSoon();
+            Keep(event->clone(), static_cast<QWidget*>(watched)->window());
             return true;
         case QEvent::InputMethod:
             // Text an input method made of keys typed takes its turn among
             // them. It is never passed on to a parent.
             if (event == m_given || !Holding())
                 return false;
-            m_held.emplace_back(event->clone());
-            GiveSoon();
+            Keep(event->clone(), static_cast<QWidget*>(watched)->window());
             return true;
         default:
             return false;
@@ -177,7 +177,21 @@ private:
         std::uint64_t activations = 0;
     };
 
+    // A key held, and the window it was typed for: the one whose turn it
+    // was as it came, else the one the display gave it to.
+    struct HeldKey {
+        std::unique_ptr<QEvent> key;
+        QPointer<QWidget> typedFor;
+    };
+
     TypedAhead() = default;
+
+    void Keep(QEvent* key, QWidget* reached)
+    {
+        QWidget* ready = Ready();
+        m_held.push_back({std::unique_ptr<QEvent>(key), ready != nullptr ? ready : reached});
+        GiveSoon();
+    }
 
     void Watch()
     {
@@ -243,6 +257,16 @@ private:
     // the program is busy: keys may come before their window.
     bool Waiting() const { return KeysAwaited() || Innermost() != nullptr || m_busy > 0; }
 
+    // Nothing the keys waited for is still to come, and the user is in
+    // another program: they are not kept for a window the user comes back
+    // to later, nor do they hold back the keys typed then.
+    bool WaitEndedWithTheUserAway() const { return !Waiting() && !KeysAreFreeOrThisProgramsOwn(); }
+
+    static bool StillTakesKeys(const QWidget* window)
+    {
+        return window != nullptr && window->isVisible() && window->isEnabled();
+    }
+
 
     // Where the display sends the window's keys: a completion list shown
     // over a name box takes them first. One still up over another window
@@ -278,6 +302,16 @@ private:
     {
         m_giveQueued = false;
         QWidget* window = Ready();
+        if (window == nullptr && !m_held.empty() && WaitEndedWithTheUserAway()) {
+            // The first key goes to the window it was typed for, as the
+            // display would have given it there, or nowhere.
+            window = m_held.front().typedFor.data();
+            if (!StillTakesKeys(window)) {
+                m_held.erase(m_held.begin());
+                GiveSoon();
+                return;
+            }
+        }
         // The window still handles the key given to it before: the program
         // passes the display's events on as it works, and the next key
         // waits until it is done or a window it shows has the keys.
@@ -289,7 +323,7 @@ private:
                 StopWatching();
             return;
         }
-        const std::unique_ptr<QEvent> key = std::move(m_held.front());
+        const std::unique_ptr<QEvent> key = std::move(m_held.front().key);
         m_held.erase(m_held.begin());
         // Asked before the key goes: a dialog it opens runs its loop
         // inside, and takes the next key there.
@@ -315,7 +349,7 @@ private:
     }
 
     std::vector<RunningDialog> m_dialogs;
-    std::vector<std::unique_ptr<QEvent>> m_held;
+    std::vector<HeldKey> m_held;
     QPointer<QCoreApplication> m_application;
     bool m_giveQueued = false;
     // Busy runs going on, the innermost last.

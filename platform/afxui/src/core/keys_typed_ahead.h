@@ -9,7 +9,10 @@
 // the dialog once the display has made it active, a box over it, or the
 // window behind it once it has ended. No key is given before the program
 // is back in its loop, so a window that a key opens is there for the next
-// one.
+// one. Where nothing is waited for any more and the user has gone on to
+// another program, a key held goes to the window it was typed for, if that
+// still takes keys, else nowhere: never to a window the user comes back to
+// later, and the keys typed then are not held behind it.
 #pragma once
 
 #include <QPointer>

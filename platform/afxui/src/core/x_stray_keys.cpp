@@ -51,7 +51,12 @@ public:
             m_left = {};
             return;
         }
-        m_left = in ? Left{} : Left{event.event, event.detail};
+        // A window still shown lost the keys to the user's choice (another
+        // program, a click): wherever they go from there, the program did
+        // not leave them. Only one that hid or went with them did.
+        const QWindow* window = LiveWindow(event.event);
+        const bool stillShown = window != nullptr && window->isVisible();
+        m_left = in || stillShown ? Left{} : Left{event.event, event.detail};
     }
 
     bool LeftByProgram() const { return m_leftByProgram; }
@@ -68,8 +73,8 @@ private:
                                                         : m_left.detail == XCB_NOTIFY_DETAIL_NONLINEAR;
     }
 
-    // The program's window that lost the keys last, while no other of its
-    // windows has had them since.
+    // The program's window that lost the keys last as it hid or went,
+    // while no other of its windows has had them since.
     struct Left {
         xcb_window_t window = XCB_WINDOW_NONE;
         uint8_t detail = 0;

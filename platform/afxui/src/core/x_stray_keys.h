@@ -6,8 +6,10 @@
 // - a key typed while the keys are with the root window, as they are on a
 //   display without a window manager from the moment the program's window
 //   that had them goes until the program gives them to its next window;
-//   only where that window left them there: where another program put
-//   them there, or its own window went, they are nobody's.
+//   only where that window left them there as it went: where another
+//   program put them there, or its own window went (also one that a
+//   window of the program had lost them to before it hid), they are
+//   nobody's.
 // Each such key joins the program's keys as typed, and so the queue of
 // keys typed ahead takes it to the window that has the keys at its turn.
 #pragma once
