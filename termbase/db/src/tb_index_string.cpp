@@ -214,41 +214,49 @@ void TrimUnits(Text& s, UINT codePage, BOOL escapes, const IndexChar& isIndexCha
         s.erase(last);
     }
 
-    auto isLoneBlank = [&](size_t i) {
-        return byteAt(i) == ' ' && ((i > 0 && byteAt(i - 1) == ' ') || (i + 1 < s.size() && byteAt(i + 1) == ' '));
-    };
+    // One pass that copies what stays over what goes: erasing each unit in
+    // place moved the whole rest of the text every time, and a text may run
+    // to millions of characters. A blank is judged against the last unit
+    // kept and the next unit read, as it would sit after the erasing.
+    const size_t n = s.size();
+    size_t kept = 0;
     size_t i = 0;
-    while (i < s.size()) {
+    auto isLoneBlank = [&](size_t at) {
+        return byteAt(at) == ' ' && ((kept > 0 && byteAt(kept - 1) == ' ') || (at + 1 < n && byteAt(at + 1) == ' '));
+    };
+    auto keep = [&](size_t count) {
+        for (size_t k = 0; k < count && i < n; ++k)
+            s[kept++] = s[i++];
+    };
+    while (i < n) {
         const unsigned char b = byteAt(i);
         if (IsLead(codePage, b)) {
+            keep(2);
+            continue;
+        }
+        if (escapes && b == '\\' && i + 1 < n && byteAt(i + 1) != 0
+            && std::strchr("abfnrtv\\", static_cast<char>(byteAt(i + 1))) != nullptr) {
+            if (byteAt(i + 1) == 't' || byteAt(i + 1) == 'n')
+                s[kept++] = ' ';
             i += 2;
             continue;
         }
-        if (escapes && b == '\\' && i + 1 < s.size() && byteAt(i + 1) != 0
-            && std::strchr("abfnrtv\\", static_cast<char>(byteAt(i + 1))) != nullptr) {
-            if (byteAt(i + 1) == 't' || byteAt(i + 1) == 'n') {
-                s.replace(i, 2, 1, ' ');
-                ++i;
-            } else {
-                s.erase(i, 2);
-            }
-            continue;
-        }
         if (!isIndexChar(b, FALSE)) {
-            s.erase(i, 1);
+            ++i;
             // The character that moved in is only tested for a doubled blank.
-            if (i < s.size() && isLoneBlank(i))
-                s.erase(i, 1);
-            else if (i < s.size())
-                i += IsLead(codePage, byteAt(i)) ? 2 : 1;
+            if (i < n && isLoneBlank(i))
+                ++i;
+            else if (i < n)
+                keep(IsLead(codePage, byteAt(i)) ? 2 : 1);
             continue;
         }
         if (isLoneBlank(i)) {
-            s.erase(i, 1);
+            ++i;
             continue;
         }
-        ++i;
+        keep(1);
     }
+    s.resize(kept);
 }
 
 // The case locale of the last language asked for, kept per thread: an

@@ -291,7 +291,7 @@ int CLayoutHeaderCtrl::GetHeight(int w)
     m_Term.LayoutToWidth(width);
     const CUniscribeText* pText = m_Term.GetRenderer();
     const int textHeight = pText != nullptr ? std::max(pText->GetHeight(), pText->GetLineHeight()) : 0;
-    const int height = textHeight + 2;
+    const int height = std::min(textHeight + 2, kMaxEditWindowHeight);
     m_Term.SetWindowPos(NULL, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     return edit.top + height < m_nTemplateHeight ? m_nTemplateHeight : edit.top + height + kMargin;
 }
@@ -301,8 +301,9 @@ void CLayoutHeaderCtrl::OnEditHeightChanged(int editHeight)
     CRect edit;
     m_Term.GetWindowRect(&edit);
     ScreenToClient(&edit);
-    m_Term.SetWindowPos(NULL, 0, 0, edit.Width(), editHeight + 2, SWP_NOMOVE | SWP_NOZORDER);
-    const int height = std::max(m_nTemplateHeight, edit.top + editHeight + 2);
+    const int termHeight = std::min(editHeight + 2, kMaxEditWindowHeight);
+    m_Term.SetWindowPos(NULL, 0, 0, edit.Width(), termHeight, SWP_NOMOVE | SWP_NOZORDER);
+    const int height = std::max(m_nTemplateHeight, edit.top + termHeight);
     CRect client;
     GetClientRect(&client);
     SetWindowPos(NULL, 0, 0, client.Width(), height, SWP_NOMOVE | SWP_NOZORDER);

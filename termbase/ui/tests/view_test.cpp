@@ -325,6 +325,41 @@ TEST_F(TermBaseWindow, BlocksKeepTheirSmallestWidthAndAShortStackDoesNotPageScro
     EXPECT_EQ(View().GetScrollPos(SB_VERT), 0);
 }
 
+// A term of millions of characters, with entity references, is read, laid
+// out in wrapped lines and painted in time that grows with its length:
+// walking to such a concept once stopped the window for most of an hour.
+TEST_F(TermBaseWindow, ATermOfMillionsOfCharactersShowsWhenItsConceptIsWalkedTo)
+{
+    const std::string path = TestPath("long.tdb");
+    ASSERT_TRUE(MakeSampleTermBase(path, LoginName().c_str()));
+    constexpr int kWords = 400000;
+    // "valve&amp; " kWords times, made by the database itself.
+    CString sql;
+    sql.Format("UPDATE GDMain SET GDString = replace(hex(zeroblob(%d)), '00', 'valve&amp; ') "
+               "WHERE ConceptID = 3 AND LCID = 1033",
+               kWords);
+    Execute(path, sql);
+    ASSERT_TRUE(View().OpenFromCommandLine(path.c_str()));
+    Command(ID_TB_NEXT_CONCEPT);
+    ASSERT_EQ(View().CurrentConcept(), 3);
+    m_pFrame->UpdateWindow();
+    uitest::ProcessEvents(50);
+
+    const CUniscribeText& shown = *View().Block(0).m_pCtrl->TermEdit().GetRenderer();
+    int characters = 0;
+    for (POSITION pos = shown.GetRuns().GetHeadPosition(); pos != nullptr;)
+        characters += shown.GetRuns().GetNext(pos).m_Text.GetLength();
+    EXPECT_EQ(characters, kWords * 7);
+    const std::string term(View().BlockTermText(0));
+    EXPECT_EQ(term.substr(0, 14), "valve& valve& ");
+    // Wrapped between the words, each line full.
+    ASSERT_GT(shown.GetLines().size(), 1000u);
+    const CTextLine& line = *shown.GetLines()[1];
+    EXPECT_EQ(line.m_CharStart % 7, 0);
+    EXPECT_EQ(View().Block(1).m_nLCID, 1031);
+    EXPECT_EQ(std::string(View().BlockTermText(1)), "Bildschirm");
+}
+
 TEST_F(TermBaseWindow, FilesItCannotUseAreRefusedAndLeaveNothingOpen)
 {
     const std::string good = TestPath("good.tdb");

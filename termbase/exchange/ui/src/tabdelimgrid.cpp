@@ -253,18 +253,49 @@ void CTabDelimGridCtrl::OnPaint()
     mem.SelectObject(pOld);
 }
 
-void CTabDelimGridCtrl::DrawText(CDC& dc, int x, int y, const CUString& text)
+CTabDelimGridCtrl::TextSpan CTabDelimGridCtrl::VisibleSpan(const CUString& text, int x, int right) const
 {
-    ::TextOutW(dc.m_hDC, x, y, static_cast<const WCHAR*>(text), text.GetLength());
+    // The font is fixed-pitch: character k starts k cells right of x. One
+    // cell more on the left, and twice the cells that fit, cover glyphs a
+    // little wider or narrower than a cell.
+    const int length = text.GetLength();
+    int first = x < 0 ? std::min(length, -x / m_cx - 1) : 0;
+    first = std::max(first, 0);
+    const long long start = x + static_cast<long long>(first) * m_cx;
+    if (start >= right)
+        return TextSpan{first, 0};
+    const long long cells = (right - start) / m_cx + 2;
+    int count = static_cast<int>(std::min<long long>(length - first, 2 * cells));
+    // Never half a surrogate pair at either end.
+    const WCHAR* units = static_cast<const WCHAR*>(text);
+    const auto low = [](WCHAR ch) { return ch >= 0xDC00 && ch <= 0xDFFF; };
+    const auto high = [](WCHAR ch) { return ch >= 0xD800 && ch <= 0xDBFF; };
+    if (first > 0 && first < length && low(units[first])) {
+        --first;
+        ++count;
+    }
+    if (count > 0 && first + count < length && high(units[first + count - 1]))
+        ++count;
+    return TextSpan{first, count};
 }
 
-void CTabDelimGridCtrl::DrawRawLines(CDC& dc, int x0, int y0)
+// Only the part of a line that can show left of right is drawn: a line of
+// a delimited file may hold megabytes, and measuring and drawing it whole
+// took seconds on every paint.
+void CTabDelimGridCtrl::DrawText(CDC& dc, int x, int y, const CUString& text, int right)
+{
+    const TextSpan span = VisibleSpan(text, x, right);
+    if (span.count > 0)
+        ::TextOutW(dc.m_hDC, x + span.first * m_cx, y, static_cast<const WCHAR*>(text) + span.first, span.count);
+}
+
+void CTabDelimGridCtrl::DrawRawLines(CDC& dc, int x0, int y0, int right)
 {
     if (m_pHost == nullptr)
         return;
     const auto& lines = m_pHost->GridPreviewLines();
     for (size_t i = 0; i < lines.size(); ++i)
-        DrawText(dc, x0 - m_ptScroll.x, y0 + static_cast<int>(i) * (m_cy + 4) + 2 - m_ptScroll.y, lines[i]);
+        DrawText(dc, x0 - m_ptScroll.x, y0 + static_cast<int>(i) * (m_cy + 4) + 2 - m_ptScroll.y, lines[i], right);
 }
 
 void CTabDelimGridCtrl::DrawCells(CDC& dc, const CRect& client)
@@ -285,7 +316,7 @@ void CTabDelimGridCtrl::DrawCells(CDC& dc, const CRect& client)
                 break;
             if (y + m_cy < 0 || x + 2 * m_cx * (column.m_Cells[k].GetLength() + 1) < 0)
                 continue;
-            DrawText(dc, x, y, column.m_Cells[k]);
+            DrawText(dc, x, y, column.m_Cells[k], client.right);
         }
     }
 }
@@ -314,7 +345,7 @@ void CTabDelimGridCtrl::Draw(CDC& dc, const CRect& client)
     const bool fixed = pSettings != nullptr && pSettings->m_nLayout == IMPORT_LAYOUT_FIXED;
     switch (m_nMode) {
     case GRID_MODE_RAW:
-        DrawRawLines(dc, 2 * m_cx + 4, 0);
+        DrawRawLines(dc, 2 * m_cx + 4, 0, client.right);
         DrawLineNumbers(dc);
         break;
     case GRID_MODE_DELIMITED:
@@ -325,13 +356,13 @@ void CTabDelimGridCtrl::Draw(CDC& dc, const CRect& client)
             DrawColumnHeaders(dc, client);
         break;
     case GRID_MODE_BREAKS:
-        DrawRawLines(dc, 0, kHeader);
+        DrawRawLines(dc, 0, kHeader, client.right);
         DrawBreakLines(dc, client.bottom);
         DrawRuler(dc, client);
         break;
     case GRID_MODE_OPTIONS:
         if (fixed)
-            DrawRawLines(dc, 0, kHeader);
+            DrawRawLines(dc, 0, kHeader, client.right);
         else
             DrawCells(dc, client);
         DrawBreakLines(dc, client.bottom);
@@ -397,8 +428,12 @@ void CTabDelimGridCtrl::DrawColumnHeaders(CDC& dc, const CRect& client)
             continue;
         dc.MoveTo(right, 0);
         dc.LineTo(right, kHeader);
-        CRect label(column.m_nLeft - m_ptScroll.x + 2, 5, right, kHeader);
-        ::DrawTextW(dc.m_hDC, static_cast<const WCHAR*>(column.m_strLabel), column.m_strLabel.GetLength(), &label,
+        // A label taken from a first row of megabytes: only its part that
+        // can show.
+        const int left = column.m_nLeft - m_ptScroll.x + 2;
+        const TextSpan span = VisibleSpan(column.m_strLabel, left, std::min<int>(right, client.right));
+        CRect label(left + span.first * m_cx, 5, right, kHeader);
+        ::DrawTextW(dc.m_hDC, static_cast<const WCHAR*>(column.m_strLabel) + span.first, span.count, &label,
                     DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
     }
 }

@@ -78,13 +78,19 @@ private:
     void OnScroll(int bar, UINT nSBCode, UINT nPos);
 
     void Draw(CDC& dc, const CRect& client);
-    void DrawRawLines(CDC& dc, int x0, int y0);
+    void DrawRawLines(CDC& dc, int x0, int y0, int right);
     void DrawCells(CDC& dc, const CRect& client);
     void DrawBreakLines(CDC& dc, int bottom);
     void DrawRuler(CDC& dc, const CRect& client);
     void DrawColumnHeaders(CDC& dc, const CRect& client);
     void DrawLineNumbers(CDC& dc);
-    void DrawText(CDC& dc, int x, int y, const CUString& text);
+    // The characters of a text drawn from x that can show left of right.
+    struct TextSpan {
+        int first;
+        int count;
+    };
+    TextSpan VisibleSpan(const CUString& text, int x, int right) const;
+    void DrawText(CDC& dc, int x, int y, const CUString& text, int right);
 
     int NewColumn();
     void RemoveColumn(int index);

@@ -497,6 +497,45 @@ TEST_F(ImportWizardTest, CancelOnTheLastPageBeforeFinishAsksAndImportsNothing)
     EXPECT_TRUE(Terms().empty());
 }
 
+// A line of megabytes is drawn only where the grids show it: every paint of
+// every page once measured and drew it whole, seconds a time.
+TEST_F(ImportWizardTest, ALineOfMegabytesPagesThroughTheGridsAndScrollsAlongThem)
+{
+    constexpr int kLong = 4'000'000;
+    const std::string path = File("long.txt", "English\tGerman\r\n" + std::string(kLong, 'x') + "\tHaus\r\n");
+    CWzdImportSheet sheet(IDS_WZD_IMPORT_CAPTION);
+    sheet.m_pDatabase = &Db();
+    // Scrolls the shown page's grid along the line, repainting each step.
+    auto scrollAlong = [&](HWND hSheet) {
+        CTabDelimGridCtrl& grid = GridOf(sheet);
+        for (int code : {SB_PAGEDOWN, SB_PAGEDOWN, SB_BOTTOM, SB_PAGEUP, SB_TOP}) {
+            grid.SendMessage(WM_HSCROLL, MAKEWPARAM(code, 0), 0);
+            grid.UpdateWindow();
+        }
+        uitest::ProcessEvents();
+    };
+    uitest::WhenWindowShows(kCaption, [&](HWND hSheet) {
+        Choose(hSheet, IDC_WZD_IMPORT_FILE_TYPE, "Text Delimited File Format (*.TXT)");
+        Browse(hSheet, path);
+        ASSERT_EQ("File Analysed Successfully...", Text(Item(hSheet, IDC_WZD_IMPORT_LOAD_STATUS)));
+        Press(hSheet, ID_WIZNEXT);
+        EXPECT_EQ(1, sheet.GetActiveIndex());
+        scrollAlong(hSheet);
+        Press(hSheet, ID_WIZNEXT);
+        EXPECT_EQ(2, sheet.GetActiveIndex());
+        Click(Item(hSheet, IDC_WZD_IMPORT_FIRST_ROW));
+        EXPECT_EQ("English:0+" + std::to_string(kLong + 1) + ";German:" + std::to_string(kLong + 1) + "+7;",
+                  ColumnsText(sheet));
+        scrollAlong(hSheet);
+        Press(hSheet, ID_WIZNEXT);
+        EXPECT_EQ(4, sheet.GetActiveIndex());
+        scrollAlong(hSheet);
+        Press(hSheet, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    EXPECT_TRUE(Terms().empty());
+}
+
 TEST_F(ImportWizardTest, CancelWhileImportingPausesAndYesStopsAfterTheLineInHand)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include "termbase/tbtext.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -48,10 +49,15 @@ constexpr Entity kEntities[] = {{u'&', u"&amp;"}, {u'<', u"&lt;"}, {u'>', u"&gt;
 // The entity references are worked on the UTF-16 text itself: going through
 // the language's code page would turn every character outside it (a CJK
 // term in a Western language's entry) into a question mark.
+// Both directions build the result in one growing buffer: a string that
+// grew to its exact length on every character would copy the whole text
+// each time, and a term may run to millions of characters.
 CUString EscapeText(const CUString& text)
 {
-    CUString escaped;
-    for (int i = 0; i < text.GetLength(); i++) {
+    const int length = text.GetLength();
+    std::u16string escaped;
+    escaped.reserve(static_cast<size_t>(length));
+    for (int i = 0; i < length; i++) {
         const WCHAR ch = text[i];
         const Entity* entity = nullptr;
         for (const Entity& e : kEntities)
@@ -62,28 +68,29 @@ CUString EscapeText(const CUString& text)
         else
             escaped += ch;
     }
-    return escaped;
+    return CUString(escaped.data(), static_cast<int>(escaped.size()));
 }
 
 CUString UnescapeText(const CUString& text)
 {
-    CUString plain;
-    for (int i = 0; i < text.GetLength(); i++) {
+    const int length = text.GetLength();
+    const std::u16string_view units(static_cast<const WCHAR*>(text), static_cast<size_t>(length));
+    std::u16string plain;
+    plain.reserve(static_cast<size_t>(length));
+    for (size_t i = 0; i < units.size(); i++) {
         const Entity* entity = nullptr;
-        if (text[i] == u'&')
-            for (const Entity& e : kEntities) {
-                const int length = static_cast<int>(std::char_traits<char16_t>::length(e.reference));
-                if (text.Mid(i, length).Compare(e.reference) == 0)
+        if (units[i] == u'&')
+            for (const Entity& e : kEntities)
+                if (units.substr(i).starts_with(e.reference))
                     entity = &e;
-            }
         if (entity == nullptr) {
-            plain += text[i];
+            plain += units[i];
             continue;
         }
         plain += entity->ch;
-        i += static_cast<int>(std::char_traits<char16_t>::length(entity->reference)) - 1;
+        i += std::char_traits<char16_t>::length(entity->reference) - 1;
     }
-    return plain;
+    return CUString(plain.data(), static_cast<int>(plain.size()));
 }
 
 CUString Wrap(const char* open, const CUString& inner, const char* close)
@@ -160,7 +167,7 @@ int CUniscribeText::ParseTaggedText(const CUString& text, long /*lcid*/)
 
 CUString CUniscribeText::GetTaggedText(long /*lcid*/) const
 {
-    CUString tagged;
+    std::u16string tagged;
     for (POSITION pos = m_Runs.GetHeadPosition(); pos != nullptr;) {
         const CTextRun& run = m_Runs.GetNext(pos);
         CUString element = EscapeText(run.m_Text);
@@ -172,16 +179,19 @@ CUString CUniscribeText::GetTaggedText(long /*lcid*/) const
             element = Wrap("<U>", element, "</U>");
         if ((run.m_Flags & kRunLink) != 0)
             element = CUString("<A=") + run.m_LinkTarget + CUString(">") + element + CUString("</A>");
-        tagged += element;
+        tagged.append(static_cast<const WCHAR*>(element), static_cast<size_t>(element.GetLength()));
     }
-    return tagged;
+    return CUString(tagged.data(), static_cast<int>(tagged.size()));
 }
 
 CUString CUniscribeText::GetPlainText(long lcid) const
 {
-    CUString plain;
-    for (POSITION pos = m_Runs.GetHeadPosition(); pos != nullptr;)
-        plain += m_Runs.GetNext(pos).m_Text;
+    std::u16string joined;
+    for (POSITION pos = m_Runs.GetHeadPosition(); pos != nullptr;) {
+        const CUString& text = m_Runs.GetNext(pos).m_Text;
+        joined.append(static_cast<const WCHAR*>(text), static_cast<size_t>(text.GetLength()));
+    }
+    CUString plain(joined.data(), static_cast<int>(joined.size()));
     if (!plain.IsEmpty())
         MakeIndexString(plain, lcid);
     return plain;

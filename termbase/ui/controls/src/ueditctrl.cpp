@@ -236,7 +236,11 @@ void CUEditCtrl::OnPaint()
     if (!m_Repaint.active || HasSelection()) {
         dc.FillSolidRect(&client, ::GetSysColor(COLOR_WINDOW));
         // At the origin: the prompt below stands in for the placeholder.
-        m_pText->Paint(&dc, nullptr, TRUE, -1, TRUE);
+        // Only the lines in the part being painted are drawn: a long text
+        // has thousands of them outside it.
+        RECT clip{};
+        dc.GetClipBox(&clip);
+        m_pText->Paint(&dc, &clip, TRUE, -1, TRUE);
         PaintSelection(dc);
     } else {
         // Only the lines the last edit rebuilt.

@@ -211,6 +211,6 @@ void CUEditCtrl::ApplyHeight(CDC* pDC, int newHeight)
         rect.bottom = rect.top + newHeight;
         m_pText->SetRect(rect);
     }
-    SetWindowPos(
-        nullptr, 0, 0, rect.right - rect.left, newHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_FRAMECHANGED);
+    SetWindowPos(nullptr, 0, 0, rect.right - rect.left, std::min(newHeight, kMaxEditWindowHeight),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_FRAMECHANGED);
 }

@@ -18,13 +18,46 @@ constexpr int kMaxCapacity = 0x3FFFFFFE;
 
 BOOL IsRightToLeftCodePage(int codePage) { return codePage == 1255 || codePage == 1256; }
 
+// Fresh buffers rather than refilled ones: an item cut at the end of its
+// line gives back the room its longer first shaping took.
 void ResizeBuffers(CScriptItem& item, int capacity)
 {
-    item.m_Glyphs.assign(capacity, 0);
-    item.m_Clusters.assign(std::max(capacity, item.m_Count), 0);
-    item.m_VisAttrs.assign(capacity, SCRIPT_VISATTR{});
-    item.m_Advances.assign(capacity, 0);
-    item.m_Offsets.assign(capacity, GOFFSET{});
+    item.m_Glyphs = std::vector<WORD>(capacity);
+    item.m_Clusters = std::vector<WORD>(std::max(capacity, item.m_Count));
+    item.m_VisAttrs = std::vector<SCRIPT_VISATTR>(capacity);
+    item.m_Advances = std::vector<int>(capacity);
+    item.m_Offsets = std::vector<GOFFSET>(capacity);
+}
+
+// A run much longer than a line is itemised and shaped a stretch at a time,
+// not its whole rest for every line: that made laying out a term of
+// millions of characters take hours. A stretch holds twice what the
+// narrowest glyphs (about a quarter of the line height) could put on a
+// line, so that the line almost always ends inside it as it would over the
+// whole run; it ends after a blank where it can, a place where the line may
+// break anyway, and never inside a character or before a combining mark.
+constexpr int kStretchMinimum = 64;
+
+bool StartsCharacter(WCHAR ch)
+{
+    const auto in = [ch](int first, int last) { return ch >= first && ch <= last; };
+    return !in(0xDC00, 0xDFFF) && !in(0x0300, 0x036F) && !in(0x1AB0, 0x1AFF) && !in(0x1DC0, 0x1DFF)
+           && !in(0x200C, 0x200D) && !in(0x20D0, 0x20FF) && !in(0xFE00, 0xFE0F) && !in(0xFE20, 0xFE2F);
+}
+
+int StretchLength(const WCHAR* chars, int length, int width, int lineHeight)
+{
+    const int narrowest = std::max(1, lineHeight / 4);
+    const int wanted = static_cast<int>(std::max<long long>(kStretchMinimum, 2LL * std::max(width, 1) / narrowest));
+    if (length <= 2 * wanted)
+        return length;
+    for (int end = wanted; end > wanted / 2; end--)
+        if (chars[end - 1] == u' ' || chars[end - 1] == u'\t' || chars[end - 1] == 0x3000)
+            return end;
+    int end = wanted;
+    while (end > 1 && !StartsCharacter(chars[end]))
+        end--;
+    return end;
 }
 
 } // namespace
@@ -156,7 +189,8 @@ std::unique_ptr<CTextLine> CUniscribeText::Itemize(CDC* pDC, CTextLine* pOldLine
             line->m_Items.push_back(std::move(item));
         } else {
             const WCHAR* chars = static_cast<const WCHAR*>(run.m_Text) + charIndex;
-            const int length = run.m_Text.GetLength() - charIndex;
+            const int length = StretchLength(chars, run.m_Text.GetLength() - charIndex, width,
+                                             m_LineHeight > 0 ? m_LineHeight : 16);
             std::vector<SCRIPT_ITEM> items(kFirstItemCapacity + 1);
             int itemCount = 0;
             HRESULT hr;
@@ -216,6 +250,11 @@ std::unique_ptr<CTextLine> CUniscribeText::Itemize(CDC* pDC, CTextLine* pOldLine
                     return line;
                 }
                 x += appended->m_Width;
+            }
+            // The whole stretch fits: the line goes on with the next one.
+            if (charIndex + length < run.m_Text.GetLength()) {
+                charIndex += length;
+                continue;
             }
         }
         m_Runs.GetNext(runPos);

@@ -21,6 +21,12 @@ struct CUEditPos {
 
 class CUEditCtrl;
 
+// The edit control grows to the height of its text, but no window is made
+// taller than this, the most a window can measure: a term of millions of
+// characters shows its first lines instead of a window, and a drawing
+// surface under it, of millions of pixels.
+constexpr int kMaxEditWindowHeight = 32767;
+
 // A window that hosts edit controls and moves what lies below one when
 // its text grows or shrinks by whole lines.
 class IUEditHeightListener {
