@@ -5,7 +5,7 @@ keys, the given keys go in one burst (a command's keys, letters, Ctrl+S),
 and the driver waits for the document to be written.
 
 drive_segment_keys.py <program> <document> <result file> <switch> <key>...
-A switch of "-" is none. A key is a key name ("F8", "Down", "q") with any
+The switch goes to the program before the document. A key is a key name ("F8", "Down", "q") with any
 of "ctrl+", "alt+" and "shift+" in front. The result file holds "saved"
 once the document was written, or what was shown instead; the program is
 ended when done. Each wait is for something the display shows or the file
@@ -36,8 +36,7 @@ def main():
     program, document, result, switch = sys.argv[1:5]
     keys = [key_of(spec) for spec in sys.argv[5:]]
     title = os.path.basename(document) + ' - Zef Edit'
-    command = [program] + ([] if switch == '-' else [switch]) + [document]
-    with running(command, result) as lines:
+    with running([program, switch, document], result) as lines:
         display = Display()
         focus = Focus(display)
         if not answer_boxes(display, os.path.basename(program), title):

@@ -659,7 +659,7 @@ const char* const kSecondSource = "ThankyouforchoosingtheAroma300coffeemaker.";
 
 struct SegmentKeys {
     const char* name;
-    bool termbase; // with the sample termbase open, else with the sample memory
+    bool termbase; // with the sample termbase open too
     std::vector<const char*> keys;
     const char* textNow; // the second segment's translation once the command ran
     const char* typed;   // what went into it after the command
@@ -669,7 +669,8 @@ const SegmentKeys kSegmentKeys[] = {
     {"PastedHit", false, {"ctrl+Down", "F8", "alt+1", "q", "z", "ctrl+s"}, kSecondTranslation, "qz"},
     {"CopiedSource", false, {"ctrl+Down", "F4", "q", "z", "ctrl+s"}, kSecondSource, "qz"},
     {"UndonePaste", false, {"ctrl+Down", "F8", "alt+1", "ctrl+z", "q", "z", "ctrl+s"}, kSecondTranslation, "qz"},
-    {"PastedTerm", true, {"ctrl+Down", "ctrl+F8", "alt+1", "ctrl+s"}, kSecondTranslation, "Kaffeemaschine"},
+    {"PastedTermAfterAHit", true, {"ctrl+Down", "F8", "alt+1", "ctrl+F8", "alt+1", "ctrl+s"}, kSecondTranslation,
+     "Kaffeemaschine"},
 };
 
 // Whether now is was with the second segment's translation become text
@@ -691,11 +692,12 @@ bool TypedIntoTheSecondSegment(const std::string& now, const std::string& was, c
 
 class SegmentKeysTyped : public testing::TestWithParam<SegmentKeys> {};
 
-// Keyboard only on a bare display: the caret to the second segment, a
-// command that rewrites it (a memory hit pasted, the source copied, a paste
-// undone; a term pasted in termbase mode), letters and Ctrl+S. The saved
-// document, printed, differs from the sample only by the letters (or the
-// term) inside the segment's text.
+// Keyboard only on a bare display, with the sample memory: the caret to
+// the second segment, a command that rewrites it (a memory hit pasted, the
+// source copied, a paste undone; a hit pasted, then the segment's terms
+// looked up and term 1 pasted), letters and Ctrl+S. The saved document,
+// printed, differs from the sample only by the letters (or the term)
+// inside the segment's text.
 TEST_P(SegmentKeysTyped, WhatIsTypedAfterTheCommandGoesIntoTheSegmentsTextAndNowhereElse)
 {
     if (!CanDriveTheProgram())
@@ -707,7 +709,10 @@ TEST_P(SegmentKeysTyped, WhatIsTypedAfterTheCommandGoesIntoTheSegmentsTextAndNow
     const std::string was = PrintedWords(doc, TestFile(name + "-before.pdf"), driver.log);
     ASSERT_NE(was.find(kSecondTranslation), std::string::npos) << was;
 
-    std::string switches = "-", environment;
+    ASSERT_EQ(std::system("'" K63_REGSVR "' /s '" K63TM_LIBRARY "' 2>/dev/null"), 0);
+    const std::string memory = TestFile(name + ".mdb");
+    std::filesystem::copy_file(K63_SAMPLE_MEMORY, memory, std::filesystem::copy_options::overwrite_existing);
+    std::string environment;
     if (row.termbase) {
         // The sample's own settings, with its termbase to open at start a
         // copy of the test's.
@@ -720,16 +725,11 @@ TEST_P(SegmentKeysTyped, WhatIsTypedAfterTheCommandGoesIntoTheSegmentsTextAndNow
         const std::string registry = TestFile(name + ".reg");
         std::ofstream(registry) << settings;
         environment = "K63_REGISTRY_FILE=" + Quoted(registry);
-    } else {
-        ASSERT_EQ(std::system("'" K63_REGSVR "' /s '" K63TM_LIBRARY "' 2>/dev/null"), 0);
-        const std::string memory = TestFile(name + ".mdb");
-        std::filesystem::copy_file(K63_SAMPLE_MEMORY, memory, std::filesystem::copy_options::overwrite_existing);
-        switches = Quoted("-T" + memory);
     }
     std::string keys;
     for (const char* key : row.keys)
         keys += std::string(" ") + key;
-    EXPECT_EQ(Drive(K63_DRIVE_SEGMENT_KEYS, Quoted(doc) + " " + Quoted(driver.results) + " " + switches + keys,
+    EXPECT_EQ(Drive(K63_DRIVE_SEGMENT_KEYS, Quoted(doc) + " " + Quoted(driver.results) + " " + Quoted("-T" + memory) + keys,
                     driver.log, 300, environment),
               0)
         << ReadText(driver.log);
