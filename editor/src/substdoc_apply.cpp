@@ -16,7 +16,6 @@
 #include "textcore/consistency.h"
 #include "textcore/cpcatalogue.h"
 #include "textcore/languages.h"
-#include "textcore/segnav.h"
 #include "textcore/zefconv.h"
 #include "views/newtranprop.h"
 #include "views/opentagdlg.h"
@@ -295,8 +294,9 @@ void CSubstDoc::RefreshViewsAfterApply(BOOL bPlaceCaret)
             continue;
         pTran->UpdateWindow();
         pTran->DisplaySegment(top);
-        pTran->m_posCaret = FindSegment(m_TranSegList, NULL, top > 0 ? top : 1);
-        pTran->m_nCaretOffset = 0;
+        // The caret may stand on an item the apply replaced.
+        pTran->m_posCaret = NULL;
+        pTran->SetCaretSegment(top > 0 ? top : 1, TRUE);
         if (bPlaceCaret)
             pTran->OnSetCaret(0);
         pTran->SetFocus();

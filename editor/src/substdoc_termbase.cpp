@@ -179,6 +179,10 @@ void CSubstDoc::PasteGlossaryTerm(int n)
     CTranView* pTran = FirstViewOf<CTranView>(*this);
     if (pTran == NULL || AfxGetMainWnd() == NULL)
         return;
+    if (pTran->m_posCaret != NULL && !pTran->CaretToSegmentText()) {
+        ::MessageBeep(0);
+        return;
+    }
     m_nGlosPasteRepeat++;
 
     // Of the entry's texts, 0 is the source term and 1 the first

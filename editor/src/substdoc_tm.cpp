@@ -126,12 +126,12 @@ void CSubstDoc::OnApplyTm(int n)
     }
     if (!InsertIntoTranslation(m_TMHitList, m_TMHitArr, 0, m_nTMHitSeg, n, TRUE))
         return;
-    // The segment's old items are gone: the translation view's caret goes
-    // to the segment's new first item.
+    // The segment's old items are gone, the caret's among them: it goes to
+    // the start of the pasted text.
     for (POSITION pos = GetFirstViewPosition(); pos != NULL;) {
         if (auto* pTran = dynamic_cast<CTranView*>(GetNextView(pos))) {
-            pTran->m_posCaret = FindSegment(m_TranSegList, NULL, m_nTMHitSeg);
-            pTran->m_nCaretOffset = 0;
+            pTran->m_posCaret = NULL;
+            pTran->SetCaretSegment((int)m_nTMHitSeg, TRUE);
         }
     }
     const CTMSegData& hit = m_TMHitArr.ElementAt(n);

@@ -1,6 +1,6 @@
 #include "viewsink.h"
 
-#include "textcore/segnav.h"
+#include "textcore/segflags.h"
 #include "views/sourceview.h"
 #include "views/tranview.h"
 
@@ -64,11 +64,19 @@ void CEditorViewSink::ShowUndone(long nSourceSeg, long nTranSeg, long, POSITION 
             view.DisplaySegment(nSeg);
         if (pTran == NULL)
             return;
-        CUndoSegList& list = pTran->GetSegList();
-        pTran->m_posCaret = tranPos != NULL ? tranPos : nSeg > 0 ? FindSegment(list, NULL, nSeg) : NULL;
-        pTran->m_nCaretOffset = tranPos != NULL ? nOffset : 0;
-        if (pTran->GetSafeHwnd() != NULL)
-            pTran->OnSetCaret(0);
+        // Where the undo went back to, when that is text; else the first
+        // text of the segment (a paste undone names the tag it put back).
+        const CSegment* pAt = tranPos != NULL ? &pTran->GetSegList().GetAt(tranPos) : NULL;
+        if (pAt != NULL && IsVisibleText(pAt->m_dwFlags)) {
+            pTran->m_posCaret = tranPos;
+            pTran->m_nCaretOffset = nOffset;
+            if (pTran->GetSafeHwnd() != NULL)
+                pTran->OnSetCaret(0);
+        } else {
+            pTran->m_posCaret = NULL;
+            if (nSeg > 0)
+                pTran->SetCaretSegment((int)nSeg, TRUE);
+        }
     });
 }
 

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -114,9 +116,11 @@ std::string Quoted(const std::string& text)
 
 // Runs a driver script on the program under Xvfb, its output into the log,
 // within a bound; the driver's exit status.
-int Drive(const char* driver, const std::string& arguments, const std::string& log, int seconds = 300)
+// environment: more of it for the driver and the program, "NAME=value ...".
+int Drive(const char* driver, const std::string& arguments, const std::string& log, int seconds = 300,
+          const std::string& environment = "")
 {
-    const std::string command = "env QT_QPA_PLATFORM=xcb timeout " + std::to_string(seconds) +
+    const std::string command = "env QT_QPA_PLATFORM=xcb " + environment + " timeout " + std::to_string(seconds) +
                                 " bash '" K63_ON_DISPLAY "' python3 " + Quoted(driver) + " " +
                                 Quoted(K63SUBST_PROGRAM) + " " + arguments + " >" + Quoted(log) + " 2>&1";
     return ExitStatus(std::system(command.c_str()));
@@ -640,5 +644,103 @@ TEST_P(FindAgainKeys, CtrlFTypedRightAfterTheEscapeThatClosesFindOpensItAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(EditorProgram, FindAgainKeys, testing::ValuesIn(kTypingPaces), PaceName);
+
+} // namespace
+
+
+// Keys typed after a command that rewrites a segment: the letters land in
+// the segment's text.
+namespace {
+
+// The second segment of the sample as the print shows its words: the
+// translation the sample came with, and the source.
+const char* const kSecondTranslation = "VielenDank,dassSiesichfürdieKaffeemaschineAroma300entschiedenhaben.";
+const char* const kSecondSource = "ThankyouforchoosingtheAroma300coffeemaker.";
+
+struct SegmentKeys {
+    const char* name;
+    bool termbase; // with the sample termbase open too
+    std::vector<const char*> keys;
+    const char* textNow; // the second segment's translation once the command ran
+    const char* typed;   // what went into it after the command
+};
+
+const SegmentKeys kSegmentKeys[] = {
+    {"PastedHit", false, {"ctrl+Down", "F8", "alt+1", "q", "z", "ctrl+s"}, kSecondTranslation, "qz"},
+    {"CopiedSource", false, {"ctrl+Down", "F4", "q", "z", "ctrl+s"}, kSecondSource, "qz"},
+    {"UndonePaste", false, {"ctrl+Down", "F8", "alt+1", "ctrl+z", "q", "z", "ctrl+s"}, kSecondTranslation, "qz"},
+    {"PastedTermAfterAHit", true, {"ctrl+Down", "F8", "alt+1", "ctrl+F8", "alt+1", "ctrl+s"}, kSecondTranslation,
+     "Kaffeemaschine"},
+};
+
+// Whether now is was with the second segment's translation become text
+// with typed put somewhere into it.
+bool TypedIntoTheSecondSegment(const std::string& now, const std::string& was, const std::string& text,
+                               const std::string& typed)
+{
+    const size_t at = was.find(kSecondTranslation);
+    if (at == std::string::npos)
+        return false;
+    for (size_t i = 0; i <= text.size(); i++) {
+        std::string expected = was;
+        expected.replace(at, std::strlen(kSecondTranslation), text.substr(0, i) + typed + text.substr(i));
+        if (expected == now)
+            return true;
+    }
+    return false;
+}
+
+class SegmentKeysTyped : public testing::TestWithParam<SegmentKeys> {};
+
+// Keyboard only on a bare display, with the sample memory: the caret to
+// the second segment, a command that rewrites it (a memory hit pasted, the
+// source copied, a paste undone; a hit pasted, then the segment's terms
+// looked up and term 1 pasted), letters and Ctrl+S. The saved document,
+// printed, differs from the sample only by the letters (or the term)
+// inside the segment's text.
+TEST_P(SegmentKeysTyped, WhatIsTypedAfterTheCommandGoesIntoTheSegmentsTextAndNowhereElse)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed: the program's own window cannot be driven here";
+    const SegmentKeys& row = GetParam();
+    const std::string name = std::string("segment-keys-") + row.name;
+    const std::string doc = CopyOfSample((name + ".duv").c_str());
+    const DriverFiles driver(name);
+    const std::string was = PrintedWords(doc, TestFile(name + "-before.pdf"), driver.log);
+    ASSERT_NE(was.find(kSecondTranslation), std::string::npos) << was;
+
+    ASSERT_EQ(std::system("'" K63_REGSVR "' /s '" K63TM_LIBRARY "' 2>/dev/null"), 0);
+    const std::string memory = TestFile(name + ".mdb");
+    std::filesystem::copy_file(K63_SAMPLE_MEMORY, memory, std::filesystem::copy_options::overwrite_existing);
+    std::string environment;
+    if (row.termbase) {
+        // The sample's own settings, with its termbase to open at start a
+        // copy of the test's.
+        const std::string termbase = TestFile(name + ".tdb");
+        std::filesystem::copy_file(K63_SAMPLE_TERMBASE, termbase, std::filesystem::copy_options::overwrite_existing);
+        std::string settings = ReadText(K63_SAMPLE_REGISTRY);
+        const size_t at = settings.find(K63_SAMPLE_TERMBASE);
+        ASSERT_NE(at, std::string::npos) << settings;
+        settings.replace(at, std::strlen(K63_SAMPLE_TERMBASE), termbase);
+        const std::string registry = TestFile(name + ".reg");
+        std::ofstream(registry) << settings;
+        environment = "K63_REGISTRY_FILE=" + Quoted(registry);
+    }
+    std::string keys;
+    for (const char* key : row.keys)
+        keys += std::string(" ") + key;
+    EXPECT_EQ(Drive(K63_DRIVE_SEGMENT_KEYS, Quoted(doc) + " " + Quoted(driver.results) + " " + Quoted("-T" + memory) + keys,
+                    driver.log, 300, environment),
+              0)
+        << ReadText(driver.log);
+    ASSERT_EQ("saved\n", ReadText(driver.results)) << ReadText(driver.log);
+    const std::string now = PrintedWords(doc, TestFile(name + "-after.pdf"), driver.log);
+    EXPECT_TRUE(TypedIntoTheSecondSegment(now, was, row.textNow, row.typed))
+        << "\"" << row.typed << "\" is not inside the second segment's text, or more changed\n"
+        << WhereTheyPart(now, was);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorProgram, SegmentKeysTyped, testing::ValuesIn(kSegmentKeys),
+                         [](const testing::TestParamInfo<SegmentKeys>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -29,6 +29,10 @@ public:
     void OnSetCaret(int bCancelIME) override;
     // The base behaviour, and a new document is looked up afresh.
     void OnDelete() override;
+    // Keys and pastes write only into text of the caret's segment: a caret
+    // left on a tag moves to the segment's nearest text item. FALSE, with
+    // the caret unmoved, when there is no caret or the segment has no text.
+    BOOL CaretToSegmentText();
     void InvertPaintSel() override {}
     void NextPaintSel(int) override {}
     long GetViewType() override;

@@ -7,7 +7,6 @@
 #include "document/tmsegdata.h"
 #include "textcore/cmnsettings.h"
 #include "textcore/consistency.h"
-#include "textcore/segnav.h"
 #include "textcore/wordcount.h"
 #include "win/nls.h"
 
@@ -58,13 +57,13 @@ void CopySourceToTranslation(CK63SubstDoc* pDoc, int bKeepTranslated)
     const long nSeg = TranslationCaretSegment(pDoc);
     if (!pDoc->InsertIntoTranslation(pDoc->m_SourceSegList, hits, 1, nSeg, nSeg, bKeepTranslated))
         return;
-    // The segment's old items are gone: the translation view's caret goes
-    // to the segment's new first item.
+    // The segment's old items are gone, the caret's among them: it goes to
+    // the start of the copied text.
     for (POSITION pos = pDoc->GetFirstViewPosition(); pos != NULL;) {
         auto* pView = dynamic_cast<CSourceView*>(pDoc->GetNextView(pos));
         if (pView != NULL && pView->GetViewType() == CSourceView::VIEW_TRAN && pView->m_posCaret != NULL) {
-            pView->m_posCaret = FindSegment(pDoc->m_TranSegList, NULL, nSeg);
-            pView->m_nCaretOffset = 0;
+            pView->m_posCaret = NULL;
+            pView->SetCaretSegment((int)nSeg, TRUE);
         }
     }
     pDoc->SetModifiedFlag(TRUE);

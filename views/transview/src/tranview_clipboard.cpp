@@ -68,6 +68,10 @@ void CTranView::PasteClipboard(BOOL bMultibyte)
     CK63SubstDoc* pDoc = GetSubstDoc();
     if (m_posCaret == NULL || pDoc == NULL)
         return;
+    if (!CaretToSegmentText()) {
+        ::MessageBeep(0);
+        return;
+    }
     InvertSelection(FALSE);
     SetCodePage();
     COleDataObject data;

@@ -83,6 +83,53 @@ std::vector<WCHAR> Convert(UINT codePage, const char* bytes, int n)
 } // namespace
 
 
+BOOL CTranView::CaretToSegmentText()
+{
+    if (m_posCaret == NULL)
+        return FALSE;
+    CUndoSegList& list = GetSegList();
+    const CSegment& at = list.GetAt(m_posCaret);
+    if (IsTextItem(at))
+        return TRUE;
+    // Outwards one item at a time; at equal distance the text after wins,
+    // as a tag opens the text it stands before.
+    const long nSeg = at.m_nSegNum;
+    POSITION after = m_posCaret, before = m_posCaret;
+    list.GetNext(after);
+    list.GetPrev(before);
+    POSITION found = NULL;
+    bool foundAfter = false;
+    while (found == NULL && (after != NULL || before != NULL)) {
+        if (after != NULL) {
+            const CSegment& item = list.GetAt(after);
+            if (item.m_nSegNum != nSeg)
+                after = NULL;
+            else if (IsTextItem(item)) {
+                found = after;
+                foundAfter = true;
+            } else {
+                list.GetNext(after);
+            }
+        }
+        if (found == NULL && before != NULL) {
+            const CSegment& item = list.GetAt(before);
+            if (item.m_nSegNum != nSeg)
+                before = NULL;
+            else if (IsTextItem(item))
+                found = before;
+            else
+                list.GetPrev(before);
+        }
+    }
+    if (found == NULL)
+        return FALSE;
+    m_posCaret = found;
+    m_nCaretOffset = foundAfter ? 0 : list.GetAt(found).m_strText.GetLength();
+    if (GetSafeHwnd() != NULL)
+        m_ptCaret = GetTextPos(m_posCaret, m_nCaretOffset, -1);
+    return TRUE;
+}
+
 void CTranView::RefreshFormatPaint(long nSeg, int nKnown, BOOL bSetOnly)
 {
     CK63SubstDoc* pDoc = GetSubstDoc();
@@ -187,6 +234,12 @@ void CTranView::OnUChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     CUndoSegList& list = GetSegList();
     if (nChar == 13 && (!pDoc->m_bFmtPaintMode || !pDoc->m_bEnterConfFP)) {
         ConfirmAndMoveOn();
+        return;
+    }
+    if (m_posCaret == NULL)
+        return;
+    if (!CaretToSegmentText()) {
+        ::MessageBeep(0);
         return;
     }
     POSITION edited = NULL;
@@ -345,6 +398,10 @@ void CTranView::DeleteForward(UINT nRepCnt)
     CK63SubstDoc* pDoc = GetSubstDoc();
     CUndoSegList& list = GetSegList();
     ClampToText();
+    if (m_posCaret != NULL && !CaretToSegmentText()) {
+        ::MessageBeep(0);
+        return;
+    }
     for (UINT r = 0; r < std::max(nRepCnt, 1u) && m_posCaret != NULL; r++) {
         if (!CanEditSelection()) {
             ::MessageBeep(0);
@@ -466,8 +523,17 @@ void CTranView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         m_bOverwrite = !m_bOverwrite;
     m_bCharProduced = FALSE;
     switch (nChar) {
-    case VK_RIGHT: case VK_PRIOR: case VK_NEXT: case VK_HOME:
-    case VK_END: case VK_LEFT: case VK_DOWN: case VK_UP:
+    case VK_HOME: case VK_END:
+        // The line's ends are looked for from the caret's place on the
+        // screen, which only text has: from a tag they would be another
+        // segment's.
+        if (!ControlDown() && m_posCaret != NULL && !CaretToSegmentText()) {
+            ::MessageBeep(0);
+            return;
+        }
+        [[fallthrough]];
+    case VK_RIGHT: case VK_PRIOR: case VK_NEXT:
+    case VK_LEFT: case VK_DOWN: case VK_UP:
         CSourceView::OnKeyDown(nChar, nRepCnt, nFlags);
         SetCodePage();
         return;

@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <tuple>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -336,6 +339,93 @@ TEST(TranViewTyping, ALongInputMethodResultIsTypedWhole)
     }
     d.f.Type(bytes);
     EXPECT_EQ(want, d.f.TranText(4));
+}
+
+
+// Every item of the translation: segment, flags and text.
+std::vector<std::tuple<long, DWORD, std::u16string>> TranItems(CK63SubstDoc& doc)
+{
+    std::vector<std::tuple<long, DWORD, std::u16string>> items;
+    for (POSITION pos = doc.m_TranSegList.GetHeadPosition(); pos != NULL;) {
+        const CSegment& item = doc.m_TranSegList.GetNext(pos);
+        items.emplace_back(item.m_nSegNum, item.m_dwFlags, U16(item.m_strText));
+    }
+    return items;
+}
+
+struct KeyOnATag {
+    const char* name;
+    bool opening;             // the caret on the bold opening tag, else on its closing tag
+    UINT key;                 // a character, or a key when chr is 0
+    UINT chr;
+    std::u16string text;      // the second segment's text after the key
+};
+
+// Whatever left the caret on a tag, a key writes only into the text of
+// the caret's segment, from the text nearest the tag; Home and End keep to
+// the segment.
+TEST(TranViewTyping, AKeyWithTheCaretOnATagGoesIntoTheNearestTextOfThatSegment)
+{
+    const KeyOnATag cases[] = {
+        {"letter after the opening tag", true, 0, 'x', u"ZweixDinge"},
+        {"letter before the closing tag", false, 0, 'x', u"ZweiDingex"},
+        {"Backspace", true, 0, 8, u"ZweDinge"},
+        {"Delete", true, VK_DELETE, 0, u"Zweiinge"},
+        {"Delete before the closing tag", false, VK_DELETE, 0, u"ZweiDinge"},
+        {"Home", true, VK_HOME, 0, u"ZweiDinge"},
+        {"End", false, VK_END, 0, u"ZweiDinge"},
+    };
+    for (const KeyOnATag& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc d;
+        CUndoSegList& list = d.f.m_doc->m_TranSegList;
+        POSITION tag = d.dinge;
+        c.opening ? list.GetPrev(tag) : list.GetNext(tag);
+        ASSERT_FALSE(list.GetAt(tag).m_dwFlags & SEG_TEXT);
+        auto before = TranItems(*d.f.m_doc);
+        d.v()->m_posCaret = tag;
+        d.v()->m_nCaretOffset = 0;
+        if (c.chr != 0)
+            d.f.Char(c.chr);
+        else
+            d.f.Key(c.key);
+        EXPECT_EQ(c.text, d.f.TranText(2));
+        // No tag and no other segment changed.
+        auto after = TranItems(*d.f.m_doc);
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t i = 0; i < before.size(); i++)
+            if (before[i] != after[i])
+                EXPECT_TRUE(std::get<0>(after[i]) == 2 && (std::get<1>(after[i]) & SEG_TEXT)) << i;
+        ASSERT_NE(d.v()->m_posCaret, nullptr);
+        EXPECT_EQ(2, list.GetAt(d.v()->m_posCaret).m_nSegNum);
+        EXPECT_TRUE(list.GetAt(d.v()->m_posCaret).m_dwFlags & SEG_TEXT);
+    }
+}
+
+// A segment without any text takes no key: nothing changes anywhere and
+// the caret stays on its tag.
+TEST(TranViewTyping, AKeyInASegmentWithoutTextChangesNothing)
+{
+    for (UINT key : {UINT('x'), UINT(8), UINT(VK_DELETE), UINT(VK_HOME), UINT(VK_END)}) {
+        SCOPED_TRACE(key);
+        TranViewFixture f{380, 240};
+        f.Add(1, u"One", false);
+        f.Add(2, u"Picture", false);
+        f.Add(3, u"Three", false);
+        f.Add(1, u"Eins", true);
+        const POSITION picture = f.Add(2, u"<img>", true, 0x400 | SEG_STANDALONE);
+        f.Add(3, u"Drei", true);
+        f.Open();
+        auto before = TranItems(*f.m_doc);
+        f.m_pTran->m_posCaret = picture;
+        f.m_pTran->m_nCaretOffset = 0;
+        if (key == VK_DELETE || key == VK_HOME || key == VK_END)
+            f.Key(key);
+        else
+            f.Char(key);
+        EXPECT_EQ(before, TranItems(*f.m_doc));
+        EXPECT_EQ(picture, f.m_pTran->m_posCaret);
+    }
 }
 
 } // namespace
