@@ -102,11 +102,11 @@ TEST(TestMain, TheRunsFolderGoesOnEveryWayOut)
     }
 }
 
-// A run of this program held in its test until its input ends: the test
-// filter names, whose held branch names what it made on descriptor 3 first
-// (one line). It leads a process group of its own, as a test program does
-// under CTest; launcher (a command and its arguments) starts it where
-// given. Killed and waited for at the end of scope if still running.
+// A run of this program's test `test`, held until its input ends: the
+// test's held branch first names what it made on descriptor 3 (one line).
+// The run leads a process group of its own, as a test program does under
+// CTest; launcher (a command and its arguments) starts it where given.
+// Killed and waited for at the end of scope if still running.
 class HeldRun {
 public:
     HeldRun(const std::string& program, const std::string& tmpdir, const char* test,
