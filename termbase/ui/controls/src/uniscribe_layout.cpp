@@ -191,7 +191,8 @@ std::unique_ptr<CTextLine> CUniscribeText::Itemize(CDC* pDC, CTextLine* pOldLine
             const WCHAR* chars = static_cast<const WCHAR*>(run.m_Text) + charIndex;
             const int length = StretchLength(chars, run.m_Text.GetLength() - charIndex, width,
                                              m_LineHeight > 0 ? m_LineHeight : 16);
-            std::vector<SCRIPT_ITEM> items(kFirstItemCapacity + 1);
+            // A stretch has no more items than characters.
+            std::vector<SCRIPT_ITEM> items(std::min(kFirstItemCapacity, length + 1) + 1);
             int itemCount = 0;
             HRESULT hr;
             while ((hr = ScriptItemize(chars, length, static_cast<int>(items.size()) - 1, &control, &state, items.data(),
