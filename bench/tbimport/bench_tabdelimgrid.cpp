@@ -91,6 +91,24 @@ void BM_ScrollStepRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollStepRepaint)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+// The repaint after a scroll step when one preview line is a single cell
+// of range(0) characters: only its part in the window is drawn.
+void BM_ScrollStepRepaintLongLine(benchmark::State& state)
+{
+    Host host(10);
+    const std::u16string line(static_cast<size_t>(state.range(0)), u'x');
+    host.m_lines[1] = CUString(line.data(), static_cast<int>(line.size()));
+    host.m_widths[0] = static_cast<int>(line.size());
+    host.m_nLongest = static_cast<int>(line.size()) + 9 * 13;
+    Window window(host, GRID_MODE_OPTIONS);
+    for (auto _ : state) {
+        const int code = window.m_grid.ScrollPosition().x > 2000 ? SB_TOP : SB_LINEDOWN;
+        window.m_grid.SendMessage(WM_HSCROLL, MAKEWPARAM(code, 0), 0);
+        window.m_grid.UpdateWindow();
+    }
+}
+BENCHMARK(BM_ScrollStepRepaintLongLine)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -13,10 +13,12 @@
 #include "termbase/tbtext.h"
 
 #include <QFileDialog>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -514,6 +516,17 @@ TEST_F(ImportWizardTest, ALineOfMegabytesPagesThroughTheGridsAndScrollsAlongThem
         }
         uitest::ProcessEvents();
     };
+    // Dark pixels of the raw grid's second line between two x positions.
+    auto inkOfLongLine = [&](double from, double to) {
+        CTabDelimGridCtrl& grid = GridOf(sheet);
+        const QImage shot = uitest::Widget(grid.m_hWnd)->grab().toImage();
+        const int top = grid.CharHeight() + 4;
+        int ink = 0;
+        for (int y = top; y < std::min(shot.height(), top + grid.CharHeight() + 4); ++y)
+            for (int x = static_cast<int>(from * shot.width()); x < static_cast<int>(to * shot.width()); ++x)
+                ink += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
+        return ink;
+    };
     uitest::WhenWindowShows(kCaption, [&](HWND hSheet) {
         Choose(hSheet, IDC_WZD_IMPORT_FILE_TYPE, "Text Delimited File Format (*.TXT)");
         Browse(hSheet, path);
@@ -521,6 +534,12 @@ TEST_F(ImportWizardTest, ALineOfMegabytesPagesThroughTheGridsAndScrollsAlongThem
         Press(hSheet, ID_WIZNEXT);
         EXPECT_EQ(1, sheet.GetActiveIndex());
         scrollAlong(hSheet);
+        // The part of the line in the window is drawn, in its middle and at its end.
+        CTabDelimGridCtrl& raw = GridOf(sheet);
+        for (int code : {SB_PAGEDOWN, SB_BOTTOM}) {
+            raw.SendMessage(WM_HSCROLL, MAKEWPARAM(code, 0), 0);
+            EXPECT_GT(inkOfLongLine(0.25, 0.75), 50) << code;
+        }
         Press(hSheet, ID_WIZNEXT);
         EXPECT_EQ(2, sheet.GetActiveIndex());
         Click(Item(hSheet, IDC_WZD_IMPORT_FIRST_ROW));

@@ -34,16 +34,9 @@ void ResizeBuffers(CScriptItem& item, int capacity)
 // millions of characters take hours. A stretch holds twice what the
 // narrowest glyphs (about a quarter of the line height) could put on a
 // line, so that the line almost always ends inside it as it would over the
-// whole run; it ends after a blank where it can, a place where the line may
-// break anyway, and never inside a character or before a combining mark.
+// whole run; it ends where a line may break, else between two clusters,
+// so that no character is cut and shaped in two halves.
 constexpr int kStretchMinimum = 64;
-
-bool StartsCharacter(WCHAR ch)
-{
-    const auto in = [ch](int first, int last) { return ch >= first && ch <= last; };
-    return !in(0xDC00, 0xDFFF) && !in(0x0300, 0x036F) && !in(0x1AB0, 0x1AFF) && !in(0x1DC0, 0x1DFF)
-           && !in(0x200C, 0x200D) && !in(0x20D0, 0x20FF) && !in(0xFE00, 0xFE0F) && !in(0xFE20, 0xFE2F);
-}
 
 int StretchLength(const WCHAR* chars, int length, int width, int lineHeight)
 {
@@ -51,13 +44,21 @@ int StretchLength(const WCHAR* chars, int length, int width, int lineHeight)
     const int wanted = static_cast<int>(std::max<long long>(kStretchMinimum, 2LL * std::max(width, 1) / narrowest));
     if (length <= 2 * wanted)
         return length;
-    for (int end = wanted; end > wanted / 2; end--)
-        if (chars[end - 1] == u' ' || chars[end - 1] == u'\t' || chars[end - 1] == 0x3000)
-            return end;
-    int end = wanted;
-    while (end > 1 && !StartsCharacter(chars[end]))
-        end--;
-    return end;
+    // The attributes of the second half of the stretch and of the character
+    // after it; the first of them lacks its context and is not used.
+    const int from = wanted / 2;
+    const int count = wanted + 1 - from;
+    std::vector<SCRIPT_LOGATTR> attrs(count);
+    SCRIPT_ANALYSIS analysis{};
+    if (SUCCEEDED(ScriptBreak(chars + from, count, &analysis, attrs.data()))) {
+        for (int k = count - 1; k > 0; k--)
+            if (attrs[k].fSoftBreak)
+                return from + k;
+        for (int k = count - 1; k > 0; k--)
+            if (attrs[k].fCharStop)
+                return from + k;
+    }
+    return wanted;
 }
 
 } // namespace
@@ -191,7 +192,8 @@ std::unique_ptr<CTextLine> CUniscribeText::Itemize(CDC* pDC, CTextLine* pOldLine
             const WCHAR* chars = static_cast<const WCHAR*>(run.m_Text) + charIndex;
             const int length = StretchLength(chars, run.m_Text.GetLength() - charIndex, width,
                                              m_LineHeight > 0 ? m_LineHeight : 16);
-            std::vector<SCRIPT_ITEM> items(kFirstItemCapacity + 1);
+            // A stretch has no more items than characters.
+            std::vector<SCRIPT_ITEM> items(std::min(kFirstItemCapacity, length + 1) + 1);
             int itemCount = 0;
             HRESULT hr;
             while ((hr = ScriptItemize(chars, length, static_cast<int>(items.size()) - 1, &control, &state, items.data(),
