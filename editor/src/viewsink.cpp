@@ -65,7 +65,7 @@ void CEditorViewSink::ShowUndone(long nSourceSeg, long nTranSeg, long, POSITION 
         if (pTran == NULL)
             return;
         // Where the undo went back to, when that is text; else the first
-        // text of the segment (a paste undone names the tag it put back).
+        // text of the segment (an undone paste names a tag or nothing).
         const CSegment* pAt = tranPos != NULL ? &pTran->GetSegList().GetAt(tranPos) : NULL;
         if (pAt != NULL && IsVisibleText(pAt->m_dwFlags)) {
             pTran->m_posCaret = tranPos;
@@ -76,6 +76,8 @@ void CEditorViewSink::ShowUndone(long nSourceSeg, long nTranSeg, long, POSITION 
             pTran->m_posCaret = NULL;
             if (nSeg > 0)
                 pTran->SetCaretSegment((int)nSeg, TRUE);
+            else if (pTran->GetSafeHwnd() != NULL)
+                pTran->OnSetCaret(0);
         }
     });
 }

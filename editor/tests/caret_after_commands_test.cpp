@@ -62,6 +62,17 @@ const std::vector<SegPair> kCaretUnits = {
     {"Never put the machine in the oven.", "Nie in den Ofen."},
 };
 
+// Rows by their names in the test's listing.
+void PrintTo(const CaretCommand& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+void PrintTo(const CaretSegment& seg, std::ostream* os)
+{
+    *os << seg.name;
+}
+
 // One item of the translation, as it can be compared before and after.
 struct TranItem {
     long seg;

@@ -690,6 +690,12 @@ bool TypedIntoTheSecondSegment(const std::string& now, const std::string& was, c
     return false;
 }
 
+// A row by its name in the test's listing.
+void PrintTo(const SegmentKeys& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class SegmentKeysTyped : public testing::TestWithParam<SegmentKeys> {};
 
 // Keyboard only on a bare display, with the sample memory: the caret to

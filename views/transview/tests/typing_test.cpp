@@ -393,9 +393,11 @@ TEST(TranViewTyping, AKeyWithTheCaretOnATagGoesIntoTheNearestTextOfThatSegment)
         // No tag and no other segment changed.
         auto after = TranItems(*d.f.m_doc);
         ASSERT_EQ(before.size(), after.size());
-        for (size_t i = 0; i < before.size(); i++)
-            if (before[i] != after[i])
+        for (size_t i = 0; i < before.size(); i++) {
+            if (before[i] != after[i]) {
                 EXPECT_TRUE(std::get<0>(after[i]) == 2 && (std::get<1>(after[i]) & SEG_TEXT)) << i;
+            }
+        }
         ASSERT_NE(d.v()->m_posCaret, nullptr);
         EXPECT_EQ(2, list.GetAt(d.v()->m_posCaret).m_nSegNum);
         EXPECT_TRUE(list.GetAt(d.v()->m_posCaret).m_dwFlags & SEG_TEXT);
