@@ -35,10 +35,9 @@ protected:
         const QWindow* handle = window->windowHandle();
         const bool hadKeys = QApplication::activeWindow() == window ||
                              (handle != nullptr && QGuiApplication::focusWindow() == handle);
-        // Asked of the display after the window's unmap: where a window
-        // manager already gives the keys to another program, the user's
-        // click there came first, and the user left.
-        if (hadKeys && KeysAreFreeOrThisProgramsOwn())
+        // Where the user clicked into another program meanwhile, that
+        // program's time of it is later, and the note counts for nothing.
+        if (hadKeys)
             LeftAt() = LastUserInputTime();
         return false;
     }
