@@ -343,14 +343,18 @@ QPoint CentreOf(HWND hWnd)
 // dialog over it too (support/suite_program.cpp).
 class OtherProgramWindow {
 public:
-    explicit OtherProgramWindow(int x, const char* name = "other", const char* program = K63_OTHER_PROGRAM) : m_x(x)
+    // mode: the suite program's (support/suite_program.cpp), where given.
+    explicit OtherProgramWindow(int x, const char* name = "other", const char* program = K63_OTHER_PROGRAM,
+                                const char* mode = nullptr)
+        : m_x(x)
     {
         m_textFile = std::string(std::getenv("K63_TEST_DIR")) + "/" + name + ".txt";
         std::filesystem::remove(m_textFile);
         std::filesystem::remove(DialogFile());
         std::string place = std::to_string(x);
         char zero[] = "0";
-        char* argv[] = {const_cast<char*>(program), place.data(), zero, m_textFile.data(), nullptr};
+        char* argv[] = {const_cast<char*>(program), place.data(), zero, m_textFile.data(), const_cast<char*>(mode),
+                        nullptr};
         if (posix_spawn(&m_pid, program, NULL, NULL, argv, environ) != 0)
             m_pid = -1;
     }
@@ -544,6 +548,9 @@ public:
     // The same while this program, busy, hears nothing of it: once the
     // display has given the other program the keys.
     bool GoAwayUnheard() { return UserClicks(m_other.Field()) && DisplayGaveTheKeysAway(); }
+    // Nothing but the letters typed there reached the other program.
+    bool KeptEveryKey() const { return m_other.Text() == m_typed; }
+    std::string Text() const { return m_other.Text(); }
     // Typed once the display and a window manager have caught up with
     // the change; true when the letters reached the other program.
     bool TypeThere(const std::string& letters)
@@ -604,6 +611,93 @@ void DestroyedDuringADialog(WorkWindow& work, AwayInAnotherProgram& away, HWND h
     dialog.DoModal();
 }
 
+// A job started by the Return that ends its dialog, the user going on to
+// the other program at once, before the program has read that Return: the
+// box the job shows as it ends takes no keys.
+void BoxAtTheEndOfAJobTheUserLeftAtOnce(WorkWindow& work, AwayInAnotherProgram& away)
+{
+    CWnd* const pMainWnd = uitest::App().m_pMainWnd;
+    uitest::App().m_pMainWnd = &work.m_wnd;
+    uitest::WhenWindowShows("Sample Dialog", [&away](HWND hDlg) {
+        if (DialogHasTheKeys(hDlg)) {
+            DisplayHasCaughtUp();
+            EXPECT_TRUE(UserDoes("key Return"));
+            EXPECT_TRUE(away.GoAwayUnheard());
+        } else {
+            ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    CDialog dialog(IDD_SAMPLE, &work.m_wnd);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    // The job, which hears of the display as it goes.
+    QGuiApplication::sync();
+    uitest::ProcessEvents(0);
+    {
+        const uitest::BoxesOnDisplay boxes;
+        uitest::WhenDisplayDialogShows("QMessageBox", [&away](QWidget* box) {
+            EXPECT_TRUE(away.TypeThere("ab"));
+            static_cast<QDialog*>(box)->done(0);
+        });
+        AfxMessageBox("The job is done.", MB_OK | MB_ICONINFORMATION);
+    }
+    uitest::App().m_pMainWnd = pMainWnd;
+    EXPECT_TRUE(away.TypeThere("cd"));
+}
+
+// Another program of the suite started from the other one, as from a
+// terminal, shows a box, its main window and a box over that, the user
+// answering each box by Return as it comes: each box has the keys, no
+// Return reaches the other program, and the main window has the keys after.
+void BoxesAtStartAnsweredByReturn(AwayInAnotherProgram& away)
+{
+    ASSERT_TRUE(away.GoAway());
+    OtherProgramWindow started(400, "started", K63_SUITE_PROGRAM, "start");
+    ASSERT_GT(started.m_pid, 0);
+    std::string answered;
+    for (const char* box : {"the box before the main window", "the box over the main window"}) {
+        SCOPED_TRACE(box);
+        std::string shown;
+        ASSERT_TRUE(uitest::WaitUntil(
+            [&] {
+                shown = started.Dialog();
+                return !shown.empty() && shown != answered;
+            },
+            "the box shown"));
+        ASSERT_TRUE(UserDoes("shown " + shown));
+        const unsigned long id = std::stoul(shown);
+        ASSERT_TRUE(uitest::WaitUntil([id] { return uitest::InputFocus() == id; }, "the box with the keys"));
+        ASSERT_TRUE(UserDoes("key Return"));
+        answered = shown;
+    }
+    EXPECT_TRUE(uitest::WaitUntil([&started] { return started.HasHadKeys(); }, "the main window active"));
+    EXPECT_TRUE(away.KeptEveryKey()) << "the other program's field holds " << away.Text();
+}
+
+// A way a window comes or goes while the user is, or goes, elsewhere.
+struct ComesOrGoes {
+    const char* name;
+    std::function<void(WorkWindow&, AwayInAnotherProgram&)> run;
+};
+
+// Each case with the other program beside this program's windows, the user
+// back in this program's window as it starts.
+void RunComesOrGoes(const std::vector<ComesOrGoes>& cases)
+{
+    // Beside this program's windows, not over them.
+    OtherProgramWindow other(800);
+    ASSERT_GT(other.m_pid, 0);
+    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active"));
+    for (const ComesOrGoes& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkWindow work;
+        // The user comes back to this program first.
+        ASSERT_TRUE(UserComesBackTo(work));
+        AwayInAnotherProgram away(other);
+        c.run(work, away);
+        EXPECT_EQ(TextOf(work.m_hEdit), "");
+    }
+}
+
 // A window of this program that shows or goes after the user went on to
 // another program, in each way it can, leaves the keys there: the letters
 // typed after it reach the other program, never a window of this one.
@@ -611,11 +705,7 @@ TEST(ModalFocus, AWindowThatComesOrGoesWhileAnotherProgramHasTheKeysLeavesThemTh
 {
     if (!OnARealDisplay())
         GTEST_SKIP() << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
-    struct Case {
-        const char* name;
-        std::function<void(WorkWindow&, AwayInAnotherProgram&)> run;
-    };
-    const Case cases[] = {
+    RunComesOrGoes({
         {"a window shown and given the focus",
          [](WorkWindow& work, AwayInAnotherProgram& away) {
              ASSERT_TRUE(away.GoAway());
@@ -711,20 +801,23 @@ TEST(ModalFocus, AWindowThatComesOrGoesWhileAnotherProgramHasTheKeysLeavesThemTh
              EXPECT_EQ(field.text(), "");
              EXPECT_TRUE(away.TypeThere("cd"));
          }},
-    };
-    // Beside this program's windows, not over them.
-    OtherProgramWindow other(800);
-    ASSERT_GT(other.m_pid, 0);
-    ASSERT_TRUE(uitest::WaitUntil([&other] { return other.HasHadKeys(); }, "the other program's window active"));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WorkWindow work;
-        // The user comes back to this program first.
-        ASSERT_TRUE(UserComesBackTo(work));
-        AwayInAnotherProgram away(other);
-        c.run(work, away);
-        EXPECT_EQ(TextOf(work.m_hEdit), "");
-    }
+    });
+}
+
+// The same at the edges of a job and of a start: a window shown after the
+// user went on at once leaves the keys there, and windows shown one after
+// another while the user answers them, never having left, keep them.
+// Apart from the table above, whose run on a display is long already.
+TEST(ModalFocus, AWindowThatComesOrGoesAtAJobsEndOrAStartLeavesTheKeysWhereTheUserIs)
+{
+    if (!OnARealDisplay())
+        GTEST_SKIP() << "needs other programs and a pointer: runs on a real display (afxui_tests.Modal.OnARealDisplay)";
+    RunComesOrGoes({
+        {"a box at a job's end, the user gone at once after starting it",
+         [](WorkWindow& work, AwayInAnotherProgram& away) { BoxAtTheEndOfAJobTheUserLeftAtOnce(work, away); }},
+        {"boxes shown one after another at start, answered by Return alone",
+         [](WorkWindow&, AwayInAnotherProgram& away) { BoxesAtStartAnsweredByReturn(away); }},
+    });
 }
 
 // The display may turn the program's request for the keys down (X does

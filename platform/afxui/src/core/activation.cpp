@@ -1,6 +1,7 @@
 // The window that the program asked last to be active.
 #include "activation.h"
 
+#include "keys_left_as_windows_go.h"
 #include "keys_typed_ahead.h"
 #include "window_record.h"
 #include "x_input_focus.h"
@@ -132,7 +133,7 @@ void NoteGivenBack(QWidget* top)
 bool KeysMayBeTakenFrom(pid_t leftBy)
 {
     WatchDisplayActivation();
-    return !HadKeys() || KeysAreFreeOrLeftByProcess(leftBy);
+    return !HadKeys() || KeysAreFreeOrLeftByProcess(leftBy) || KeysLeftByAWindowThatWent();
 }
 
 // The display will not be asked for the window: the wait for its answer

@@ -2,6 +2,7 @@
 #include "display.h"
 
 #include "active_window_after_popups.h"
+#include "keys_left_as_windows_go.h"
 #include "x_hidden_windows.h"
 #include "x_shown_windows.h"
 #include "x_stray_keys.h"
@@ -44,6 +45,7 @@ void EnsureDisplay()
     if (!OnDisplayThread())
         return;
     FollowDisplayActivationAfterPopups();
+    NoteKeysLeftAsWindowsGo();
     KeepHiddenWindowsOffTheScreen();
     KeepShownWindowsOnTheScreen();
     CatchStrayKeys();

@@ -160,11 +160,27 @@ bool ManagerShowsMinimised(QWidget* top)
                    hidden);
 }
 
+// The window manager names another program's window active: it has
+// chosen to give that window the keys (the user clicked into it), which
+// it may not have handed on yet.
+bool ManagerMadeAnotherProgramActive(xcb_connection_t* connection, pid_t pid)
+{
+    if (WindowManagerCheck(connection) == XCB_WINDOW_NONE)
+        return false;
+    const xcb_atom_t active = Atom(connection, "_NET_ACTIVE_WINDOW");
+    if (active == XCB_ATOM_NONE)
+        return false;
+    const std::optional<uint32_t> window = FirstValue(Property(connection, Root(connection), active, XCB_ATOM_WINDOW).get());
+    return window.value_or(XCB_WINDOW_NONE) != XCB_WINDOW_NONE && OwnerOf(connection, *window, pid) == Owner::Other;
+}
+
 bool KeysAreFreeOrLeftByProcess(pid_t pid)
 {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr)
         return true;
+    if (ManagerMadeAnotherProgramActive(connection, pid))
+        return false;
     const xcb_window_t focus = InputFocus(connection);
     if (focus == XCB_WINDOW_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == Root(connection))
         return true;
@@ -179,6 +195,46 @@ bool KeysAreFreeOrLeftByProcess(pid_t pid)
 bool KeysAreFreeOrThisProgramsOwn()
 {
     return KeysAreFreeOrLeftByProcess(::getpid());
+}
+
+unsigned int LastUserInputTime()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (Connection() == nullptr || screen == nullptr || native == nullptr)
+        return 0;
+    return static_cast<unsigned int>(
+        reinterpret_cast<quintptr>(native->nativeResourceForScreen("appusertime", screen)));
+}
+
+bool UserWorkedWhereTheKeysAreSince(unsigned int time)
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+        return false;
+    const xcb_atom_t userTime = Atom(connection, "_NET_WM_USER_TIME");
+    const xcb_atom_t timeWindow = Atom(connection, "_NET_WM_USER_TIME_WINDOW");
+    if (userTime == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t root = Root(connection);
+    xcb_window_t window = InputFocus(connection);
+    // From the window with the keys up to the program's top-level window,
+    // which carries the time, or names the window that does.
+    for (int depth = 0; window != root && window != XCB_WINDOW_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT &&
+                        depth < 32;
+         depth++) {
+        const xcb_window_t keeper =
+            FirstValue(Property(connection, window, timeWindow, XCB_ATOM_WINDOW).get()).value_or(window);
+        if (const std::optional<uint32_t> last = FirstValue(Property(connection, keeper, userTime, XCB_ATOM_CARDINAL).get()))
+            // The display's times wrap around: later is a positive step.
+            return static_cast<int32_t>(*last - time) > 0;
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+        if (tree == nullptr)
+            return false;
+        window = tree->parent;
+    }
+    return false;
 }
 
 void DateActivationRequestsNow()

@@ -37,7 +37,9 @@ bool ManagerShowsMinimised(QWidget* top);
 // as the frame of a window that went), or the window that has them (or
 // that the manager's window holds) belongs to the process pid or has gone
 // with it: the program may take them. False while another program's
-// window has them. Outside X (the offscreen display) no other program
+// window has them, and while a window manager names another program's
+// window active: it chose that window for the user's click, and hands the
+// keys on a moment later, after a request of the program's made meanwhile. Outside X (the offscreen display) no other program
 // shows windows: true.
 bool KeysAreFreeOrLeftByProcess(pid_t pid);
 
@@ -45,6 +47,15 @@ bool KeysAreFreeOrLeftByProcess(pid_t pid);
 // it that closes may pass them on within the program. False while another
 // program has them: the user went on to it, and they stay there.
 bool KeysAreFreeOrThisProgramsOwn();
+
+// The display's time of the user's last key or click that the program
+// heard; 0 where none, or outside X.
+unsigned int LastUserInputTime();
+
+// The window that has the keys (another program's) says the user gave it
+// input later than that time (its _NET_WM_USER_TIME). False where it says
+// nothing of it, where the program's own window has them, and outside X.
+bool UserWorkedWhereTheKeysAreSince(unsigned int time);
 
 // The display dates the program's requests for the keys by the last event
 // the program heard of, and turns down (or has the window manager's own

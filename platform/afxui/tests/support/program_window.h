@@ -4,7 +4,8 @@
 // manager's title bar above them moves neither out of the test's reach.
 // The field's text is written to the text file, when one is named, as the
 // field gets the keys and at each change: once the file is there, the
-// keys have been here.
+// keys have been here. A Return typed into the field adds "<Return>" to
+// it: it would run what a terminal holds.
 #pragma once
 
 #include <QApplication>
@@ -22,6 +23,7 @@ inline void MakeProgramWindow(QWidget& window, int x, int y, const QString& text
     auto* close = new QPushButton("Close", &window);
     close->setGeometry(10, 110, 280, 80);
     QObject::connect(close, &QPushButton::clicked, qApp, &QApplication::quit);
+    QObject::connect(field, &QLineEdit::returnPressed, field, [field] { field->insert("<Return>"); });
     if (textFile.isEmpty())
         return;
     auto write = [textFile, field] {
