@@ -12,6 +12,7 @@
 #include "../../views/editordlg/tests/dialog_driver.h"
 #include "afxui/afxwin.h"
 #include "dialogs_editor.h"
+#include "docframe_fixture.h"
 #include "editor_fixture.h"
 #include "mainframe.h"
 #include "panes.h"
@@ -81,54 +82,31 @@ struct TranItem {
     bool operator==(const TranItem&) const = default;
 };
 
-class CaretAfterCommands : public editortest::EditorTest,
+class CaretAfterCommands : public editortest::DocFrameTest,
                            public testing::WithParamInterface<std::tuple<CaretCommand, CaretSegment>> {
 protected:
     void SetUp() override
     {
-        EditorTest::SetUp();
-        ASSERT_EQ(0, RegisterMemoryServer());
-        m_com = CoInitialize(NULL);
+        DocFrameTest::SetUp();
         if (g_CodePageTable == NULL)
             g_CodePageTable = BuildCodePageTable(Path("mlang.tmp").c_str());
-    }
-
-    void TearDown() override
-    {
-        if (m_pFrame != nullptr) {
-            m_pDoc->SetModifiedFlag(FALSE);
-            m_pFrame->SendMessage(WM_CLOSE);
-            uitest::ProcessEvents(0);
-        }
-        m_template.reset();
-        if (SUCCEEDED(m_com))
-            CoUninitialize();
-        EditorTest::TearDown();
     }
 
     // The sample's source with its copy as the translation, every segment
     // still to translate, in the frame with a memory of kCaretUnits.
     void OpenSample()
     {
-        const std::string path = Path("caret.duv");
-        {
-            CSubstDoc doc;
-            doc.m_bAutoDelete = FALSE;
-            CString error;
-            ASSERT_EQ(doc.OpenOTFSourceFile(K63_SAMPLE_SOURCE, NULL, 0, error), 1) << static_cast<LPCSTR>(error);
-            doc.m_strTargetLang = "DE";
-            doc.m_nTargetCP = 1252;
-            doc.CopySource(1, "K63Subst");
-            ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
-            doc.OnCloseDocument();
-        }
-        m_template = std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, RUNTIME_CLASS(CSubstDoc),
-                                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CK63SubstView));
-        m_pDoc = dynamic_cast<CSubstDoc*>(m_template->OpenDocumentFile(path.c_str()));
-        ASSERT_NE(m_pDoc, nullptr);
-        m_pFrame = m_pDoc->GetMainFrame();
-        ASSERT_NE(m_pFrame, nullptr);
-        m_pFrame->MoveWindow(0, 0, 1000, 640);
+        Open(
+            [](CSubstDoc& doc) {
+                CString error;
+                ASSERT_EQ(doc.OpenOTFSourceFile(K63_SAMPLE_SOURCE, NULL, 0, error), 1) << static_cast<LPCSTR>(error);
+                doc.m_strTargetLang = "DE";
+                doc.m_nTargetCP = 1252;
+                doc.CopySource(1, "K63Subst");
+            },
+            "caret.duv");
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(m_pDoc->m_pTMObj, nullptr);
         CreateMemoryWith(*m_pDoc->m_pTMObj, Path("caret.mdb"), kCaretUnits);
         if (HasFatalFailure())
@@ -136,28 +114,10 @@ protected:
         m_pDoc->m_dDefAccept = 50.0;
         m_pDoc->m_nDefClosestMatches = 5;
         m_pDoc->m_bAutoTMLookupEnabled = 0;
-        m_pFrame->ShowWindow(SW_SHOW);
-        Paint();
-        m_pTran = dynamic_cast<CTranView*>(m_pFrame->GetSplitView()->GetTranslationPane());
-        ASSERT_NE(m_pTran, nullptr);
-        m_pSource = dynamic_cast<CSourceView*>(m_pFrame->GetSplitView()->GetSourcePane());
-        ASSERT_NE(m_pSource, nullptr);
         m_pFrame->SetActiveView(m_pTran);
         m_pTran->SetFocus();
         Paint();
         m_boxes.Clear();
-    }
-
-    void Paint()
-    {
-        m_pFrame->UpdateWindow();
-        uitest::ProcessEvents(0);
-    }
-
-    void Command(UINT nID)
-    {
-        m_pFrame->SendMessage(WM_COMMAND, nID);
-        Paint();
     }
 
     POSITION FirstText(long nSeg)
@@ -270,12 +230,6 @@ protected:
         return IsVisibleText(item.m_dwFlags) ? item.m_nSegNum : -1;
     }
 
-    HRESULT m_com = E_FAIL;
-    std::unique_ptr<CSingleDocTemplate> m_template;
-    CSubstDoc* m_pDoc = nullptr;
-    CMainFrame* m_pFrame = nullptr;
-    CSourceView* m_pSource = nullptr;
-    CTranView* m_pTran = nullptr;
 };
 
 TEST_P(CaretAfterCommands, TheCaretStandsOnTheSegmentsTextWhereTypingAndHomeAndEndStay)
