@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "cstring_chartype.h"
 
@@ -243,14 +244,28 @@ int CString::Replace(char chOld, char chNew)
 
 namespace {
 
+// The first occurrence of a pattern in [text, runEnd). Searched within the
+// run's known end, not with strstr: a search that measures the rest of the
+// run on each call (as the address checker's strstr does) makes a text of
+// many hits take time in the square of its length.
+const char* FindInRun(const char* text, const char* runEnd, const char* pattern, int nPatternLen)
+{
+    const std::string_view run(text, runEnd - text);
+    const size_t at = run.find(std::string_view(pattern, nPatternLen));
+    return at == std::string_view::npos ? NULL : text + at;
+}
+
 // Occurrences of a pattern in the zero-terminated runs of [text, end),
 // without overlap.
 int CountOccurrences(const char* text, const char* end, const char* pattern, int nPatternLen)
 {
     int nCount = 0;
-    for (const char* run = text; run < end; run += strlen(run) + 1) {
-        for (const char* hit = strstr(run, pattern); hit != NULL; hit = strstr(hit + nPatternLen, pattern))
+    for (const char* run = text; run < end;) {
+        const char* runEnd = run + strlen(run);
+        for (const char* hit = FindInRun(run, runEnd, pattern, nPatternLen); hit != NULL;
+             hit = FindInRun(hit + nPatternLen, runEnd, pattern, nPatternLen))
             ++nCount;
+        run = runEnd + 1;
     }
     return nCount;
 }
@@ -279,7 +294,8 @@ int CString::Replace(LPCSTR lpszOld, LPCSTR lpszNew)
     const char* end = m_pchData + nOldDataLen;
     for (const char* run = m_pchData; run < end;) {
         const char* runEnd = run + strlen(run);
-        for (const char* hit = strstr(run, lpszOld); hit != NULL; hit = strstr(run, lpszOld)) {
+        for (const char* hit = FindInRun(run, runEnd, lpszOld, nOldLen); hit != NULL;
+             hit = FindInRun(run, runEnd, lpszOld, nOldLen)) {
             memcpy(out, run, hit - run);
             out += hit - run;
             if (nNewLen > 0)
