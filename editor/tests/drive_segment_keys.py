@@ -24,9 +24,9 @@ from drive_type_ahead import saved_since  # noqa: E402
 MODIFIERS = {'ctrl': CTRL, 'alt': ALT, 'shift': SHIFT}
 
 
-def key_of(spec):
+def key_of(chord):
     """"ctrl+F8" as (Control_L, F8); a bare name as itself."""
-    *modifiers, name = spec.split('+')
+    *modifiers, name = chord.split('+')
     if not modifiers:
         return name.encode()
     return tuple(MODIFIERS[m] for m in modifiers) + (name.encode(),)
@@ -34,7 +34,7 @@ def key_of(spec):
 
 def main():
     program, document, result, switch = sys.argv[1:5]
-    keys = [key_of(spec) for spec in sys.argv[5:]]
+    keys = [key_of(chord) for chord in sys.argv[5:]]
     title = os.path.basename(document) + ' - Zef Edit'
     with running([program, switch, document], result) as lines:
         display = Display()
